@@ -1,0 +1,20 @@
+#pragma once
+// Core types of the graphics layer shared with the system layer. The drawing calls live in gfx.h.
+#include <cstdint>
+
+// A pane: a rectangle on a surface, five 32-bit values with inclusive corners. Callers build such
+// descriptors themselves for sub-rectangles, so the layout is fixed.
+struct GfxPane {
+    int32_t surface; // surface handle (0 = none)
+    int32_t x0, y0, x1, y1;
+};
+static_assert(sizeof(GfxPane) == 20);
+
+// Called by the end-present step with the front surface's pixels (8-bit, pitch = width) and the
+// current 256-entry RGB palette (768 bytes).
+using GfxPresentSink = void (*)(const uint8_t* pixels, int width, int height, const uint8_t* palette768);
+// Called by the display-mode call: screen size and windowed flag.
+using GfxDisplayModeSink = bool (*)(int width, int height, bool windowed);
+
+void gfxSetPresentSink(GfxPresentSink sink);
+void gfxSetDisplayModeSink(GfxDisplayModeSink sink);
