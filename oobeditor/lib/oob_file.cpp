@@ -1,0 +1,342 @@
+#include "oobeditor/lib/oob_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "oobeditor/lib/oob_io.h"
+
+using namespace oobl;
+
+namespace {
+
+std::string decodeText(const uint8_t* p, uint32_t maxLen) {
+    std::string s;
+    for (uint32_t i = 0; i < maxLen && p[i] != 0; ++i) s.push_back(static_cast<char>(p[i]));
+    return s;
+}
+
+void encodeText(uint8_t* p, uint32_t len, const std::string& s) {
+    for (uint32_t i = 0; i < len; ++i) p[i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
+}
+
+uint8_t clampByte(uint8_t v, uint8_t lo, uint8_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void setMessage(std::string* message, const std::string& text) {
+    if (message) *message = text;
+}
+
+} // namespace
+
+std::string oobTrim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return s.substr(b, e - b);
+}
+
+std::string ObatFileNameOf(int nation) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "obat%03d.obf", nation);
+    return buf;
+}
+
+bool ObatFileExists(OobFile& f, const std::string& folder, int nation) {
+    f.fileName = ObatFileNameOf(nation);
+    return !oobFindNoCase(folder, f.fileName).empty();
+}
+
+bool ObatFileExists(const std::string& folder, int nation) {
+    return !oobFindNoCase(folder, ObatFileNameOf(nation)).empty();
+}
+
+void TidyUnitSlots(OobFile& f) {
+    for (int i = 1; i < kUnitEntries; ++i) {
+        OobUnit& u = f.units[i];
+        u.name = oobTrim(u.name);
+        if (u.name.size() > kNameLen) u.name.resize(kNameLen);
+        if (u.name.empty() && u.nation == f.nation && u.classId == 0) {
+            u.nation = 0;
+            u.firstYear = u.lastYear = 0;
+            u.firstMonth = u.lastMonth = 0;
+        }
+    }
+}
+
+void TidyFormationSlots(OobFile& f) {
+    for (int i = 1; i < kFormationEntries; ++i) {
+        OobFormation& r = f.formations[i];
+        r.name = oobTrim(r.name);
+        if (r.name.size() > kNameLen) r.name.resize(kNameLen);
+        if (r.name.empty() && r.country == f.nation) {
+            r.country = 0;
+            r.fromYear = r.toYear = 0;
+            r.fromMonth = r.toMonth = 0;
+        }
+    }
+}
+
+void DecodeObatWeapons(OobFile& f) {
+    const uint8_t* b = f.image.data();
+    f.comment = decodeText(b + kComment, kCommentLen);
+    for (int i = 1; i < kWeaponEntries; ++i) {
+        OobWeapon& w = f.weapons[i];
+        w.name = decodeText(b + at(kWpnName, kNameLen, i), kNameLen);
+        w.weaponClass = b[at(kWpnClass, 1, i)];
+        w.size = b[at(kWpnSize, 1, i)];
+        w.warheadSize = b[at(kWpnWarhead, 1, i)];
+        w.hePen = b[at(kWpnPen, kWpnPenW, i)];
+        w.apPen = b[at(kWpnPen, kWpnPenW, i) + 1];
+        w.heKill = b[at(kWpnKill, kWpnKillW, i)];
+        w.apKill = b[at(kWpnKill, kWpnKillW, i) + 1];
+        w.accuracy = b[at(kWpnAccuracy, 1, i)];
+        w.range = b[at(kWpnRange, 1, i)];
+        w.sabotRange = b[at(kWpnSabotRange, 1, i)];
+        w.sabotPen = b[at(kWpnSabotPen, 1, i)];
+        w.heatPen = b[at(kWpnHeatPen, 1, i)];
+    }
+}
+
+void DecodeObatUnits(OobFile& f) {
+    const uint8_t* b = f.image.data();
+    for (int i = 1; i < kUnitEntries; ++i) {
+        OobUnit& u = f.units[i];
+        u.name = oobTrim(decodeText(b + at(kUnitName, kNameLen, i), kNameLen));
+        u.classId = b[at(kUnitClass, 1, i)];
+        u.icon = oobGet16(b + at(kUnitIcon, kWord, i));
+        u.picture = oobGet16(b + at(kUnitPicture, kWord, i));
+        u.size = b[at(kUnitSize, 1, i)];
+        u.crew = b[at(kUnitCrew, 1, i)];
+        for (int k = 0; k < 4; ++k) u.weapon[k] = b[at(kUnitWeapon, kUnitWeaponW, i) + k];
+        for (int k = 0; k < 8; ++k) u.rounds[k / 2][k % 2] = b[at(kUnitRounds, kUnitRoundsW, i) + k];
+        u.speed = b[at(kUnitSpeed, 1, i)];
+        for (int k = 0; k < 14; ++k) u.armour[k / 7][k % 7] = b[at(kUnitArmour, kUnitArmourW, i) + k];
+        for (int k = 0; k < 7; ++k) u.era[k] = b[at(kUnitEra, kUnitEraW, i) + k];
+        u.radio = b[at(kUnitRadio, 1, i)];
+        u.firstYear = b[at(kUnitFirstYear, 1, i)];
+        u.lastYear = b[at(kUnitLastYear, 1, i)];
+        u.cost = oobGet16(b + at(kUnitCost, kWord, i));
+        u.nation = b[at(kUnitNation, 1, i)];
+        u.fireControl = b[at(kUnitFireControl, 1, i)];
+        u.sabotRounds = b[at(kUnitSabotRounds, 1, i)];
+        u.heatRounds = b[at(kUnitHeatRounds, 1, i)];
+        u.stabiliser = b[at(kUnitStabiliser, 1, i)];
+        u.ew = b[at(kUnitEw, 1, i)];
+        u.rateOfFire = b[at(kUnitRateOfFire, 1, i)];
+        u.vision = b[at(kUnitVision, 1, i)];
+        u.smokeDischargers = b[at(kUnitSmokeDischargers, 1, i)];
+        u.swimSpeed = b[at(kUnitSwimSpeed, 1, i)];
+        u.survivability = b[at(kUnitSurvivability, 1, i)];
+        u.liftCapacity = b[at(kUnitLiftCapacity, 1, i)];
+        u.loadCost = b[at(kUnitLoadCost, 1, i)];
+        u.rangeFinder = b[at(kUnitRangeFinder, 1, i)];
+        u.moveClass = b[at(kUnitMoveClass, 1, i)];
+        u.firstMonth = b[at(kUnitFirstMonth, 1, i)];
+        u.lastMonth = b[at(kUnitLastMonth, 1, i)];
+        u.unitSound = b[at(kUnitSound, 1, i)];
+        for (int k = 0; k < 4; ++k) u.weaponSound[k] = b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k];
+        u.reservedA = b[at(kUnitReservedA, 1, i)];
+        u.reservedB = b[at(kUnitReservedB, 1, i)];
+        u.winterIcon = oobGet16(b + at(kUnitWinterIcon, kWord, i));
+        u.desertIcon = oobGet16(b + at(kUnitDesertIcon, kWord, i));
+    }
+}
+
+void DecodeObatFormations(OobFile& f) {
+    const uint8_t* b = f.image.data();
+    for (int i = 1; i < kFormationEntries; ++i) {
+        OobFormation& r = f.formations[i];
+        r.name = decodeText(b + at(kFormName, kNameLen, i), kNameLen);
+        r.country = b[at(kFormCountry, 1, i)];
+        r.fromYear = b[at(kFormFromYear, 1, i)];
+        r.toYear = b[at(kFormToYear, 1, i)];
+        r.buyPage = b[at(kFormBuyPage, 1, i)];
+        r.formationType = b[at(kFormType, 1, i)];
+        for (int k = 0; k < kFormationSlots; ++k) r.slot[k] = oobGet16(b + at(kFormSlot, kFormSlotW, i) + 2 * k);
+        r.fromMonth = b[at(kFormFromMonth, 1, i)];
+        r.toMonth = b[at(kFormToMonth, 1, i)];
+        r.expMod = static_cast<int8_t>(b[at(kFormExpMod, 1, i)]);
+        r.morMod = static_cast<int8_t>(b[at(kFormMorMod, 1, i)]);
+    }
+}
+
+void EncodeObatWeapons(OobFile& f) {
+    uint8_t* b = f.image.data();
+    encodeText(b + kComment, kCommentLen, f.comment);
+    for (int i = 1; i < kWeaponEntries; ++i) {
+        const OobWeapon& w = f.weapons[i];
+        encodeText(b + at(kWpnName, kNameLen, i), kNameLen, oobTrim(w.name));
+        b[at(kWpnClass, 1, i)] = w.weaponClass;
+        b[at(kWpnSize, 1, i)] = w.size;
+        b[at(kWpnWarhead, 1, i)] = w.warheadSize;
+        b[at(kWpnPen, kWpnPenW, i)] = w.hePen;
+        b[at(kWpnPen, kWpnPenW, i) + 1] = w.apPen;
+        b[at(kWpnKill, kWpnKillW, i)] = w.heKill;
+        b[at(kWpnKill, kWpnKillW, i) + 1] = w.apKill;
+        b[at(kWpnAccuracy, 1, i)] = w.accuracy;
+        b[at(kWpnRange, 1, i)] = w.range;
+        b[at(kWpnSabotRange, 1, i)] = w.sabotRange;
+        b[at(kWpnSabotPen, 1, i)] = w.sabotPen;
+        b[at(kWpnHeatPen, 1, i)] = w.heatPen;
+    }
+}
+
+void EncodeObatUnits(OobFile& f) {
+    uint8_t* b = f.image.data();
+    for (int i = 1; i < kUnitEntries; ++i) {
+        const OobUnit& u = f.units[i];
+        encodeText(b + at(kUnitName, kNameLen, i), kNameLen, oobTrim(u.name));
+        b[at(kUnitClass, 1, i)] = u.classId;
+        oobPut16(b + at(kUnitIcon, kWord, i), u.icon);
+        oobPut16(b + at(kUnitPicture, kWord, i), u.picture);
+        b[at(kUnitSize, 1, i)] = u.size;
+        b[at(kUnitCrew, 1, i)] = u.crew;
+        for (int k = 0; k < 4; ++k) b[at(kUnitWeapon, kUnitWeaponW, i) + k] = u.weapon[k];
+        for (int k = 0; k < 8; ++k) b[at(kUnitRounds, kUnitRoundsW, i) + k] = u.rounds[k / 2][k % 2];
+        b[at(kUnitSpeed, 1, i)] = u.speed;
+        for (int k = 0; k < 14; ++k) b[at(kUnitArmour, kUnitArmourW, i) + k] = u.armour[k / 7][k % 7];
+        for (int k = 0; k < 7; ++k) b[at(kUnitEra, kUnitEraW, i) + k] = u.era[k];
+        b[at(kUnitRadio, 1, i)] = u.radio;
+        b[at(kUnitFirstYear, 1, i)] = clampByte(u.firstYear, 1, 120);
+        b[at(kUnitLastYear, 1, i)] = clampByte(u.lastYear, 1, 120);
+        oobPut16(b + at(kUnitCost, kWord, i), u.cost);
+        b[at(kUnitNation, 1, i)] = u.nation;
+        b[at(kUnitFireControl, 1, i)] = u.fireControl;
+        b[at(kUnitSabotRounds, 1, i)] = u.sabotRounds;
+        b[at(kUnitHeatRounds, 1, i)] = u.heatRounds;
+        b[at(kUnitStabiliser, 1, i)] = u.stabiliser;
+        b[at(kUnitEw, 1, i)] = u.ew;
+        b[at(kUnitRateOfFire, 1, i)] = u.rateOfFire;
+        b[at(kUnitVision, 1, i)] = u.vision;
+        b[at(kUnitSmokeDischargers, 1, i)] = u.smokeDischargers;
+        b[at(kUnitSwimSpeed, 1, i)] = u.swimSpeed;
+        b[at(kUnitSurvivability, 1, i)] = u.survivability;
+        b[at(kUnitLiftCapacity, 1, i)] = u.liftCapacity;
+        b[at(kUnitLoadCost, 1, i)] = u.loadCost;
+        b[at(kUnitRangeFinder, 1, i)] = u.rangeFinder;
+        b[at(kUnitMoveClass, 1, i)] = u.moveClass;
+        b[at(kUnitFirstMonth, 1, i)] = clampByte(u.firstMonth, 1, 12);
+        b[at(kUnitLastMonth, 1, i)] = clampByte(u.lastMonth, 1, 12);
+        b[at(kUnitSound, 1, i)] = u.unitSound;
+        for (int k = 0; k < 4; ++k) b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k] = u.weaponSound[k];
+        b[at(kUnitReservedA, 1, i)] = u.reservedA;
+        b[at(kUnitReservedB, 1, i)] = u.reservedB;
+        oobPut16(b + at(kUnitWinterIcon, kWord, i), u.winterIcon);
+        oobPut16(b + at(kUnitDesertIcon, kWord, i), u.desertIcon);
+    }
+}
+
+void EncodeObatFormations(OobFile& f) {
+    uint8_t* b = f.image.data();
+    for (int i = 1; i < kFormationEntries; ++i) {
+        const OobFormation& r = f.formations[i];
+        encodeText(b + at(kFormName, kNameLen, i), kNameLen, oobTrim(r.name));
+        b[at(kFormCountry, 1, i)] = r.country;
+        b[at(kFormFromYear, 1, i)] = clampByte(r.fromYear, 1, 120);
+        b[at(kFormToYear, 1, i)] = clampByte(r.toYear, 1, 120);
+        b[at(kFormBuyPage, 1, i)] = r.buyPage;
+        b[at(kFormType, 1, i)] = r.formationType;
+        for (int k = 0; k < kFormationSlots; ++k) oobPut16(b + at(kFormSlot, kFormSlotW, i) + 2 * k, r.slot[k]);
+        b[at(kFormFromMonth, 1, i)] = clampByte(r.fromMonth, 1, 12);
+        // An end month of 0 means "to the end of the year".
+        b[at(kFormToMonth, 1, i)] = (r.toMonth < 1 || r.toMonth > 12) ? 12 : r.toMonth;
+        b[at(kFormExpMod, 1, i)] = static_cast<uint8_t>(r.expMod);
+        b[at(kFormMorMod, 1, i)] = static_cast<uint8_t>(r.morMod);
+    }
+}
+
+void oobEncodeAll(OobFile& f) {
+    TidyUnitSlots(f);
+    TidyFormationSlots(f);
+    EncodeObatWeapons(f);
+    EncodeObatUnits(f);
+    EncodeObatFormations(f);
+}
+
+OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFile& out, std::string* message) {
+    if (bytes.size() != kFileSize) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "Wrong file size: %zu bytes (an order-of-battle file has %u)", bytes.size(),
+                      static_cast<unsigned>(kFileSize));
+        setMessage(message, buf);
+        return OobStatus::WrongSize;
+    }
+    // Decode into a fresh copy so a failure can never leave half a file behind.
+    auto tmp = std::make_unique<OobFile>();
+    std::copy(bytes.begin(), bytes.end(), tmp->image.begin());
+    tmp->nation = nation;
+    tmp->fileName = out.fileName;
+    DecodeObatUnits(*tmp);
+    TidyUnitSlots(*tmp);
+    DecodeObatWeapons(*tmp);
+    DecodeObatFormations(*tmp);
+    TidyFormationSlots(*tmp);
+    tmp->loaded = true;
+    out = std::move(*tmp);
+    return OobStatus::Ok;
+}
+
+OobStatus oobReadPath(OobFile& f, const std::string& path, uint16_t nation, std::string* message) {
+    std::vector<uint8_t> bytes;
+    std::string name = std::filesystem::path(path).filename().string();
+    switch (oobReadWholeFile(path, kFileSize + 1, bytes)) {
+    case OobIo::Ok:
+        break;
+    case OobIo::NotFound:
+        setMessage(message, "Unable to find " + name);
+        return OobStatus::NotFound;
+    case OobIo::TooLarge:
+        bytes.resize(kFileSize + 1); // reported as the wrong size below
+        break;
+    default:
+        setMessage(message, "Unable to read " + name);
+        return OobStatus::ReadError;
+    }
+    std::string why;
+    OobStatus st = oobDecodeImage(bytes, nation, f, &why);
+    if (st != OobStatus::Ok) setMessage(message, name + ": " + why);
+    return st;
+}
+
+OobStatus ReadObatFile(OobFile& f, const std::string& folder, int nation, std::string* message) {
+    std::string name = ObatFileNameOf(nation);
+    std::string path = oobFindNoCase(folder, name);
+    if (path.empty()) {
+        setMessage(message, "Unable to find " + name);
+        return OobStatus::NotFound;
+    }
+    OobStatus st = oobReadPath(f, path, static_cast<uint16_t>(nation), message);
+    if (st == OobStatus::Ok) f.fileName = name;
+    return st;
+}
+
+OobStatus oobWritePath(OobFile& f, const std::string& path, std::string* message) {
+    oobEncodeAll(f);
+    std::string why;
+    if (!oobWriteFileAtomic(path, f.image.data(), f.image.size(), &why)) {
+        setMessage(message, "Unable to save " + path + (why.empty() ? "" : ": " + why));
+        return OobStatus::WriteError;
+    }
+    return OobStatus::Ok;
+}
+
+OobStatus WriteObatFileAs(OobFile& f, const std::string& fileName, const std::string& folder, std::string* message) {
+    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
+        fileName == "." || fileName == "..") {
+        setMessage(message, "Not a file name: " + fileName);
+        return OobStatus::BadName;
+    }
+    // Replace an existing file of that name in any letter case rather than creating a twin.
+    std::string path = oobFindNoCase(folder, fileName);
+    if (path.empty()) path = oobJoin(folder, fileName);
+    OobStatus st = oobWritePath(f, path, message);
+    if (st == OobStatus::Ok) f.fileName = fileName;
+    return st;
+}
+
+OobStatus WriteObatFile(OobFile& f, int nation, const std::string& folder, std::string* message) {
+    return WriteObatFileAs(f, ObatFileNameOf(nation), folder, message);
+}

@@ -1,0 +1,90 @@
+#include "oobeditor/lib/oob_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+} // namespace
+
+std::string oobJoin(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string oobFindNoCase(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    std::string exact = oobJoin(folder, name);
+    if (fs::is_regular_file(exact, ec)) return exact;
+    std::string want = lower(name);
+    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (lower(it->path().filename().string()) != want) continue;
+        if (it->is_regular_file(ec)) return oobJoin(folder, it->path().filename().string());
+    }
+    return "";
+}
+
+OobIo oobReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out) {
+    out.clear();
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) return errno == ENOENT ? OobIo::NotFound : OobIo::ReadError;
+    out.resize(maxBytes);
+    size_t got = std::fread(out.data(), 1, maxBytes, f.get());
+    if (std::ferror(f.get())) {
+        out.clear();
+        return OobIo::ReadError;
+    }
+    out.resize(got);
+    if (got == maxBytes && std::fgetc(f.get()) != EOF) return OobIo::TooLarge;
+    return OobIo::Ok;
+}
+
+bool oobWriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why) {
+    std::string tmp = path + ".tmp";
+    {
+        FilePtr f(std::fopen(tmp.c_str(), "wb"));
+        if (!f) {
+            if (why) *why = std::strerror(errno);
+            return false;
+        }
+        bool ok = std::fwrite(data, 1, size, f.get()) == size;
+        ok = (std::fflush(f.get()) == 0) && ok;
+        int err = errno;
+        std::FILE* raw = f.release();
+        ok = (std::fclose(raw) == 0) && ok;
+        if (!ok) {
+            if (why) *why = std::strerror(err);
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        if (why) *why = ec.message();
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
