@@ -1,0 +1,143 @@
+#pragma once
+// The graphics layer: 8-bit surfaces, panes, primitives, glyphs, shape frames, LBM pictures and the
+// palette. One thread only (the window thread); every call validates its arguments and never
+// touches memory outside the surfaces and the (pointer, size) views it is given.
+//
+// Coordinates of every draw call are relative to the pane's top-left corner (x0, y0). A draw is
+// clipped at the pane's inclusive corners, at the surface edges and at the clip limits.
+//
+// Shape frames (the layout is in gfx_files.h): a frame is W x H pixels with an origin (u, v).
+// Drawing a frame at (x, y) puts its pixel (c, r) at (x - u + c, y - v + r): the origin is the
+// frame's hot spot. Scaled and rotated draws keep the hot spot at (x, y).
+#include "platform/gfx/gfx_core.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A loaded shape file: every frame call bounds-checks against size.
+struct GfxShape {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// A loaded font file (layout in gfx_files.h).
+struct GfxFont {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// How the opaque pixels of a frame reach the surface.
+enum GfxDrawMode : int {
+    GFX_DRAW_PLAIN = 0,      // dst = src
+    GFX_DRAW_TRANSLATED = 1, // dst = translation[src] (the table chosen by gfxSetTranslation)
+    GFX_DRAW_SHADOW = 2,     // dst = translation[dst]: darkens what lies under the frame's shape
+    GFX_DRAW_REMAP = 3,      // dst = remap[src] (the table set by gfxSetRemapTable)
+};
+
+// ---- Surfaces ------------------------------------------------------------------------------
+// Handles are small positive integers; 0 is failure (bad size or out of memory). Pixels are one
+// byte each, pitch = width, all 0 when created.
+int gfxCreateSurface(int width, int height);
+bool gfxDestroySurface(int surface);
+uint8_t* gfxSurfacePixels(int surface); // nullptr for an unknown handle
+int gfxSurfaceWidth(int surface);       // 0 for an unknown handle
+int gfxSurfaceHeight(int surface);
+// Set-up after creating the back surface; the two values are accepted and have no effect.
+bool gfxSurfaceSetup(int surface, int a, int b);
+
+// ---- Panes ---------------------------------------------------------------------------------
+// Creates a descriptor {surface, x0, y0, x1, y1} with INCLUSIVE corners (x1, y1 is the last pixel
+// inside), owned by the library until gfxDestroyPane. Callers may also build GfxPane values of
+// their own; every draw call accepts either. nullptr for an unknown surface.
+GfxPane* gfxCreatePane(int surface, int x0, int y0, int x1, int y1);
+bool gfxDestroyPane(GfxPane* pane); // false (and nothing freed) for a pointer not made here
+
+// Draws never write past these surface coordinates (inclusive); the start-up sets them to
+// width - 1, height - 1. Negative values remove the limit (the default).
+void gfxSetClipLimits(int maxX, int maxY);
+
+// ---- Display and present -------------------------------------------------------------------
+// Display mode: only 8 bits per pixel. Calls the display-mode sink (gfx_core.h) and returns its
+// result; true without a sink.
+bool gfxSetDisplayMode(int width, int height, int bitsPerPixel, int windowed, int flag);
+// Bracket of a composition on a surface. gfxEndPresent with show != 0 hands the surface's pixels
+// and the current palette to the present sink (nothing without a sink); show == 0 only closes
+// the bracket. False for an unknown surface.
+bool gfxBeginPresent(int surface, int show);
+bool gfxEndPresent(int surface, int show);
+// Hands the last presented surface to the sink again with the current palette (palette changes
+// between two frames). False when nothing was presented yet.
+bool gfxRepresent();
+
+// ---- Primitives ----------------------------------------------------------------------------
+// Copies source pane pixels from (sx, sy) (source pane coordinates) to the end of the source
+// pane, placed at (tx, ty) of the target pane. transparent: a colour 0..255 that is not copied,
+// or -1 to copy every pixel. Overlapping copies on one surface are handled.
+bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, int tx, int ty,
+                 int transparent);
+bool gfxFillPane(const GfxPane* pane, int colour); // colour: its low 8 bits
+// Straight line, both end points drawn.
+bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour);
+bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour);
+int gfxReadPixel(const GfxPane* pane, int x, int y); // colour 0..255, -1 outside or invalid
+// Outline of an axis-aligned ellipse; radii 0 give a point or a line, negative radii draw nothing.
+bool gfxEllipse(const GfxPane* pane, int cx, int cy, int rx, int ry, int colour);
+
+// ---- Glyphs --------------------------------------------------------------------------------
+// Draws the glyph of character ch (0..255; negative char values are taken as unsigned) with its
+// top-left at (x, y): pixels equal to the font's background value are left unchanged, every
+// other pixel p is drawn as table[p]. Returns the glyph's width (0: no glyph or bad font).
+int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256);
+int gfxCharWidth(GfxFont font, int ch);  // 0 for a missing glyph or a bad font
+int gfxFontLineHeight(GfxFont font);     // the value at byte 8; 0 for a bad font
+int gfxFontBackground(GfxFont font);     // the value at byte 12; -1 for a bad font
+
+// ---- Shape frames --------------------------------------------------------------------------
+// A bad shape has 0 frames; a frame index outside 0..count-1 or a frame whose data is missing
+// names no frame: size and origin 0, draws draw nothing and return false.
+int gfxFrameCount(GfxShape shape);
+int32_t gfxFrameSize(GfxShape shape, int frame);   // width << 16 | height
+int32_t gfxFrameOrigin(GfxShape shape, int frame); // u << 16 | (v & 0xFFFF)
+bool gfxFrameDims(GfxShape shape, int frame, int* width, int* height);
+bool gfxFrameOriginXY(GfxShape shape, int frame, int* u, int* v);
+
+bool gfxDrawFrame(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
+// Colours through the table chosen by gfxSetTranslation.
+bool gfxDrawFrameTranslated(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
+// Chooses the translation table (copied; identity until set). nullptr sets the identity.
+void gfxSetTranslation(const uint8_t* table256);
+const uint8_t* gfxTranslation();
+// The colour remap table used by GFX_DRAW_REMAP (copied; identity until set).
+void gfxSetRemapTable(const uint8_t* table256);
+const uint8_t* gfxRemapTable();
+// Scales are 16.16 fixed point (65536 = 1:1); a negative scale mirrors on that axis; 0 draws
+// nothing. Nearest-pixel sampling.
+bool gfxDrawFrameScaled(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
+                        int32_t scaleY);
+// The general draw: scale (mirror), then rotate by angle tenths of a degree, clockwise on the
+// screen (bearing 90 degrees points down), about the hot spot, in the given mode.
+bool gfxDrawFrameEx(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
+                    int32_t scaleY, int32_t angleTenths, GfxDrawMode mode);
+bool gfxDrawFrameMirrored(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
+bool gfxDrawFrameShadow(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
+// Encodes the pane as a frame: pixels equal to transparent (0..255, or -1 for none) become
+// transparent; the frame is the pane's size with origin (u, v). Returns the frame's size in
+// bytes; with a target, writes the frame there when capacity suffices (0 when it does not, or
+// for a bad pane).
+size_t gfxEncodePaneAsFrame(const GfxPane* pane, int transparent, int u, int v, uint8_t* target,
+                            size_t capacity);
+
+// ---- Pictures and palette ------------------------------------------------------------------
+// Draws an LBM picture (ILBM or PBM, see gfx_files.h) with its top-left at the pane's top-left,
+// clipped to the pane. False for a bad file.
+bool gfxDrawPicture(const GfxPane* pane, const uint8_t* lbm, size_t size);
+// The picture's colour map as 256 RGB triples (8-bit components; entries beyond the map are 0).
+bool gfxPaletteFromPicture(const uint8_t* lbm, size_t size, uint8_t* palette768);
+// Sets one entry of the display palette (8-bit components); the next present shows it.
+bool gfxSetPaletteEntry(int index, const uint8_t* rgb3, int flag);
+void gfxSetPalette(const uint8_t* palette768);
+const uint8_t* gfxPalette(); // the current 768-byte display palette
+
+// Back to the start state: every surface and pane destroyed, palette black, tables identity, no
+// clip limits. The sinks are kept (the system layer installs them once). For tests.
+void gfxReset();
