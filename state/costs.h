@@ -1,0 +1,11 @@
+#pragma once
+// Purchase prices: a unit type's base cost scaled by the experience and morale of its crew.
+#include <cstdint>
+
+extern const int16_t gNationalExperience[100][13];
+extern const int16_t gNationalMorale[100][13];
+
+int16_t battleEra(int16_t year); // the column of the national tables, 0..12
+int16_t scaleCostByQuality(int16_t morale, int16_t experience, int16_t cost);
+int16_t unitCostForSide(int16_t cost, int16_t side, int16_t moraleMod, int16_t experienceMod);
+int16_t baseExperienceForSide(int16_t side);

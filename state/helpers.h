@@ -1,0 +1,50 @@
+#pragma once
+// Hex geometry, line tracing, map objects, waits and small helpers shared by every rule and screen.
+#include <cstdint>
+
+// Hex directions 0..5: 0 +x, 1 and 2 to the next row, 3 -x, 4 and 5 to the previous row; odd rows
+// are shifted half a hex toward larger x.
+void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y);
+void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y);
+void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY);
+struct HexDelta {
+    int16_t dX, dY, absX, absY;
+};
+HexDelta hexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// flags may be null: then the lowest marked direction is returned; else six 0/1 marks and 6.
+int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t wrapDirection(int16_t d);
+int16_t wrapIndex(int16_t v, int16_t n);
+int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+int16_t angleBetween(int16_t a, int16_t b);
+int16_t normaliseBearing(int16_t a);
+int16_t circularDifference(int16_t start, int16_t end, int16_t n);
+int16_t hexDirectionBearing(int16_t direction);
+
+// Line tracing. One tracer for the program: traces never nest.
+int16_t traceLineBothWays(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,
+                          int16_t budget, int16_t smokeMode);
+int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2,
+                        int16_t budget, int16_t smokeMode);
+void beginLineTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2);
+void setTraceAxis(int16_t from, int16_t to, int16_t axis);
+void resetTraceAxis(int16_t axis);
+void stepTraceAxis(int16_t axis);
+int16_t traceAxisPosition(int16_t axis);
+int16_t traceStepCount();
+int16_t traceShotPath(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t skip);
+
+// Map objects.
+void placeMapObject(int32_t k, int16_t x, int16_t y);
+void removeMapObject(int32_t k);
+int16_t restackHex(int16_t x, int16_t y);
+
+// Waits and other helpers.
+void waitMilliseconds(int32_t ms);
+void waitOrKey(int32_t ms);
+bool isAvailableOnBattleDate(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t toYear);
+bool containsTextNoCase(const char* text, const char* pattern);
+void queryComputerName();
+bool dropCachedBlockHook(int32_t* failures);

@@ -1,0 +1,71 @@
+#pragma once
+// The vocabulary of unit classes: names, families, armoured hulls, default movement classes, the
+// class sets the rules test, and the weapon kinds. Constant data; nothing writes it.
+#include <cstdint>
+
+enum UnitFamily : uint8_t {
+    kFamilyInvalid = 0,
+    kFamilyArmour = 1,      // armoured vehicles, fortifications and armed aircraft
+    kFamilyCarrier = 2,     // armoured carriers
+    kFamilyGun = 3,         // guns and heavy weapons
+    kFamilyInfantry = 4,
+    kFamilySupport = 5,     // infantry support teams
+    kFamilySoftTransport = 6,
+    kFamilyOffMap = 7,      // off-map and naval fire support
+};
+
+enum MovementClass : uint8_t {
+    kMoveFoot = 0, // foot and towed
+    kMoveWheeled = 1,
+    kMoveAllTerrain = 2,
+    kMoveTracked = 3,
+    kMoveBoat = 4,
+    kMoveAssaultBoat = 5,
+    kMoveAmphibious = 6,
+    kMoveAircraft = 7,
+    kMoveInvalid = 8,
+};
+
+extern const char* const gUnitClassName[256];
+extern const uint8_t gClassFamily[256];
+extern const uint8_t gClassArmoured[256];
+extern const uint8_t gClassMovement[256];
+
+enum ClassSet : uint8_t {
+    kSetAircraft,
+    kSetHelicopter,
+    kSetCarrier,
+    kSetOffMapSupport,
+    kSetFiresMissions,
+    kSetFootAndAir,
+    kSetAlwaysSmoke,
+    kSetBigGun,
+    kSetTank,
+    kSetArtillerySmoke,
+    kSetEliteInfantry,
+    kSetEngineerInfantry,
+    kSetNoSmoke,
+    kSetMilitia,
+    kSetOffMapArtillery,
+    kSetObserver,
+    kSetRiverCrossingException,
+    kSetSki,
+    kSetEngineer,
+    kSetAmmoCarrier,
+    kSetMotorcycleWagon,
+    kSetWireBlocked,
+    kSetWireTrained,
+    kSetBicyclePack,
+    kClassSetCount,
+};
+
+bool classInSet(ClassSet set, int cls);
+bool isHelicopterClass(int cls);
+bool isSkiClass(int cls);
+bool isEngineerClass(int cls);
+
+// Weapon kinds 1..21 and their names ("Unknown Class" for other values).
+const char* weaponKindName(int kind);
+bool isGuidedWeaponKind(int kind);     // 12, 13, 16, 17, 20, 21
+bool isAntiAirWeaponKind(int kind);    // 4, 12, 19
+bool isIncendiaryWeaponKind(int kind); // 8, 9, 18
