@@ -1,0 +1,243 @@
+// INI text rules. Lines are kept byte for byte; a write touches only the line of its key (or
+// inserts one), so comments, blank lines, order and other sections survive.
+#include "platform/win/ini_text.h"
+
+#include <cctype>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// A header line gives its name; other lines give nothing.
+bool headerName(std::string_view line, std::string_view* name) {
+    std::string_view t = trim(line);
+    if (t.empty() || t[0] != '[') return false;
+    size_t rb = t.rfind(']');
+    if (rb == std::string_view::npos || rb == 0) return false;
+    *name = trim(t.substr(1, rb - 1));
+    return true;
+}
+
+// A key line gives its name and value; comments and lines without '=' give nothing.
+bool keyLine(std::string_view line, std::string_view* name, std::string_view* value) {
+    std::string_view t = trim(line);
+    if (t.empty() || t[0] == ';' || t[0] == '[') return false;
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return false;
+    std::string_view n = trim(t.substr(0, eq));
+    if (n.empty()) return false;
+    *name = n;
+    *value = trim(t.substr(eq + 1));
+    return true;
+}
+
+// One line of the file with its own line ending ("\n", "\r\n" or none for an unterminated end).
+struct RawLine {
+    std::string_view body;
+    std::string_view eol;
+};
+
+std::vector<RawLine> splitLines(std::string_view text) {
+    std::vector<RawLine> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            lines.push_back({text.substr(pos), {}});
+            break;
+        }
+        size_t bodyEnd = nl;
+        if (bodyEnd > pos && text[bodyEnd - 1] == '\r') --bodyEnd;
+        lines.push_back({text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)});
+        pos = nl + 1;
+    }
+    return lines;
+}
+
+// New lines follow the file's own line ending.
+std::string_view fileEol(const std::vector<RawLine>& lines) {
+    for (const RawLine& l : lines)
+        if (!l.eol.empty()) return l.eol;
+    return "\n";
+}
+
+std::string join(const std::vector<RawLine>& lines) {
+    std::string out;
+    size_t n = 0;
+    for (const RawLine& l : lines)
+        n += l.body.size() + l.eol.size();
+    out.reserve(n);
+    for (const RawLine& l : lines) {
+        out.append(l.body);
+        out.append(l.eol);
+    }
+    return out;
+}
+
+} // namespace
+
+bool iniEqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+const IniSection* IniModel::find(std::string_view section) const {
+    for (const IniSection& s : sections)
+        if (iniEqualNoCase(s.name, section)) return &s;
+    return nullptr;
+}
+
+const IniKey* IniModel::find(std::string_view section, std::string_view key) const {
+    const IniSection* s = find(section);
+    if (!s) return nullptr;
+    for (const IniKey& k : s->keys)
+        if (iniEqualNoCase(k.name, key)) return &k;
+    return nullptr;
+}
+
+IniModel iniParse(std::string_view text) {
+    IniModel m;
+    IniSection* cur = nullptr;
+    for (const RawLine& l : splitLines(text)) {
+        std::string_view name, value;
+        if (headerName(l.body, &name)) {
+            m.sections.push_back({std::string(name), {}});
+            cur = &m.sections.back();
+        } else if (cur && keyLine(l.body, &name, &value)) {
+            cur->keys.push_back({std::string(name), std::string(value)});
+        }
+    }
+    return m;
+}
+
+std::string iniUnquote(std::string_view v) {
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+int32_t iniLeadingInt(std::string_view v) {
+    size_t i = 0;
+    while (i < v.size() && static_cast<unsigned char>(v[i]) <= ' ')
+        ++i;
+    bool neg = false;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) neg = v[i++] == '-';
+    unsigned base = 10;
+    if (i + 1 < v.size() && v[i] == '0' && (v[i + 1] == 'x' || v[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    // Unsigned arithmetic wraps as the 32-bit reader does on overflow.
+    uint32_t n = 0;
+    for (; i < v.size(); ++i) {
+        char c = v[i];
+        unsigned d;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            break;
+        n = n * base + d;
+    }
+    if (neg) n = 0u - n;
+    return static_cast<int32_t>(n);
+}
+
+bool iniValidName(std::string_view section, std::string_view key) {
+    auto clean = [](std::string_view s) {
+        return s.find_first_of("\r\n") == std::string_view::npos && s.find('\0') == std::string_view::npos;
+    };
+    if (!clean(section) || section.find(']') != std::string_view::npos) return false;
+    std::string_view k = trim(key);
+    if (k.empty() || !clean(key) || key.find('=') != std::string_view::npos) return false;
+    return k[0] != ';' && k[0] != '[';
+}
+
+bool iniValidValue(std::string_view value) {
+    return value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::string iniSetKey(std::string_view text, std::string_view section, std::string_view key,
+                      std::optional<std::string_view> value) {
+    std::vector<RawLine> lines = splitLines(text);
+    const std::string_view eol = fileEol(lines);
+    std::string newLine; // must outlive the views in lines
+    size_t header = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (headerName(lines[i].body, &name) && iniEqualNoCase(name, section)) {
+            header = i;
+            break;
+        }
+    }
+    std::string_view wantKey = trim(key);
+    if (header == lines.size()) {
+        if (!value) return std::string(text);
+        std::string out(text);
+        if (!out.empty() && out.back() != '\n') out.append(eol);
+        if (!lines.empty() && !trim(lines.back().body).empty()) out.append(eol);
+        out.append("[").append(section).append("]").append(eol);
+        out.append(wantKey).append("=").append(*value).append(eol);
+        return out;
+    }
+    size_t lastKey = header;
+    bool removed = false;
+    for (size_t i = header + 1; i < lines.size(); ++i) {
+        std::string_view name, v;
+        if (headerName(lines[i].body, &name)) break;
+        if (!keyLine(lines[i].body, &name, &v)) continue;
+        if (iniEqualNoCase(name, wantKey)) {
+            if (!value) {
+                // Every copy goes, so that a later read does not find a second one.
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+                --i;
+                removed = true;
+                continue;
+            } else {
+                // Keep the spelling already in the file.
+                newLine.assign(name).append("=").append(*value);
+                lines[i].body = newLine;
+                if (lines[i].eol.empty()) lines[i].eol = eol;
+            }
+            return join(lines);
+        }
+        lastKey = i;
+    }
+    if (!value) return removed ? join(lines) : std::string(text);
+    newLine.assign(wantKey).append("=").append(*value);
+    if (lines[lastKey].eol.empty()) lines[lastKey].eol = eol;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastKey + 1), RawLine{newLine, eol});
+    return join(lines);
+}
+
+std::string iniRemoveSection(std::string_view text, std::string_view section) {
+    std::vector<RawLine> lines = splitLines(text);
+    std::vector<RawLine> kept;
+    kept.reserve(lines.size());
+    bool inside = false;
+    for (const RawLine& l : lines) {
+        std::string_view name;
+        if (headerName(l.body, &name)) inside = iniEqualNoCase(name, section);
+        if (!inside) kept.push_back(l);
+    }
+    return join(kept);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// INI profile files read and written with the private-profile rules of the platform the programs
+// were written for: section and key names match without regard to case, a missing key gives the
+// default, the integer reader takes leading digits and reads a non-number as 0, every write goes
+// to the file at once and keeps every other line. Paths are real paths (see path.h).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Integer read: optional blanks and sign, then decimal digits (or 0x and hex digits) up to the first
+// other character; "12abc" reads 12, "abc" reads 0, "-600" reads -600. A missing file, section or
+// key, or an empty value, gives def.
+int32_t winGetPrivateProfileInt(std::string_view section, std::string_view key, int32_t def,
+                                const std::string& file);
+
+// String read into a caller's buffer: copies at most size - 1 characters and a terminating zero,
+// returns the number of characters copied. The value is trimmed and one pair of enclosing quotes is
+// removed. A missing key copies def.
+uint32_t winGetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    char* buf, uint32_t size, const std::string& file);
+
+// The same read without a length limit.
+std::string winGetProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                const std::string& file);
+
+// True when the section holds the key (whatever its value).
+bool winProfileHasKey(std::string_view section, std::string_view key, const std::string& file);
+
+// Names of the keys of a section, in file order (first spelling of each), and of all sections.
+std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, const std::string& file);
+std::vector<std::string> winGetPrivateProfileSections(const std::string& file);
+
+// Writes key=value: an existing key keeps its place and spelling, a new key goes after the last
+// key of its section, a new section at the end of the file; the file is created when missing.
+// Refuses (false) names or values that would break the line structure (line breaks, '=' in a key,
+// ']' in a section), a read-only file and a missing folder. The file is replaced atomically.
+bool winWritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                                  const std::string& file);
+bool winWritePrivateProfileInt(std::string_view section, std::string_view key, int32_t value,
+                               const std::string& file);
+// Removes a key, or a whole section with its lines. Removing what is not there succeeds.
+bool winDeletePrivateProfileKey(std::string_view section, std::string_view key, const std::string& file);
+bool winDeletePrivateProfileSection(std::string_view section, const std::string& file);
+
+// Strict integer text: optional blanks, optional sign, decimal digits or 0x/$ and hex digits,
+// optional blanks, nothing else, and within 32 bits. Used where a non-number must keep a default.
+bool winParseStrictInt(std::string_view text, int32_t* out);
+
+// An INI file object for the form programs: every read and write goes to the file at once.
+// readInteger gives def for a value that is not a strict integer; readBool is readInteger != 0.
+class WinIniFile {
+  public:
+    explicit WinIniFile(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+    std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
+    int32_t readInteger(std::string_view section, std::string_view key, int32_t def) const;
+    bool readBool(std::string_view section, std::string_view key, bool def) const;
+    bool hasKey(std::string_view section, std::string_view key) const;
+
+    bool writeString(std::string_view section, std::string_view key, std::string_view value) const;
+    bool writeInteger(std::string_view section, std::string_view key, int32_t value) const;
+    bool writeBool(std::string_view section, std::string_view key, bool value) const; // "1" / "0"
+    bool deleteKey(std::string_view section, std::string_view key) const;
+    bool eraseSection(std::string_view section) const;
+
+  private:
+    std::string path_;
+};
