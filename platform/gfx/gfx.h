@@ -88,9 +88,9 @@ bool gfxEllipse(const GfxPane* pane, int cx, int cy, int rx, int ry, int colour)
 // top-left at (x, y): pixels equal to the font's background value are left unchanged, every
 // other pixel p is drawn as table[p]. Returns the glyph's width (0: no glyph or bad font).
 int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256);
-int gfxCharWidth(GfxFont font, int ch);  // 0 for a missing glyph or a bad font
-int gfxFontLineHeight(GfxFont font);     // the value at byte 8; 0 for a bad font
-int gfxFontBackground(GfxFont font);     // the value at byte 12; -1 for a bad font
+int gfxCharWidth(GfxFont font, int ch); // 0 for a missing glyph or a bad font
+int gfxFontLineHeight(GfxFont font);    // the value at byte 8; 0 for a bad font
+int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad font
 
 // ---- Shape frames --------------------------------------------------------------------------
 // A bad shape has 0 frames; a frame index outside 0..count-1 or a frame whose data is missing

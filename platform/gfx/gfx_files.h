@@ -56,8 +56,8 @@ std::vector<uint8_t> gfxWriteShapeFile(const std::vector<std::vector<uint8_t>>& 
 
 // Encodes an 8-bit image (rows top-down, pitch bytes apart) as a frame; transparent is 0..255 or
 // -1 for none. Empty on bad arguments (sizes outside 1..65535).
-std::vector<uint8_t> gfxEncodeImage(const uint8_t* pixels, int width, int height, int pitch,
-                                    int transparent, int u, int v);
+std::vector<uint8_t> gfxEncodeImage(const uint8_t* pixels, int width, int height, int pitch, int transparent,
+                                    int u, int v);
 
 // One frame decoded to an 8-bit image: W x H, rows top-down, pitch W; pixels that no code sets
 // hold the transparent index given to the decoder.

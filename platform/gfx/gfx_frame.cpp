@@ -1,0 +1,521 @@
+// Shape files and frames: directory, draws (plain, translated, remapped, shadow, mirrored,
+// scaled, rotated), the frame encoder and the frame decoder.
+#include "platform/gfx/gfx_internal.h"
+
+#include <cmath>
+#include <vector>
+
+using gfxi::Frame;
+using gfxi::ShapeDir;
+using gfxi::Target;
+
+namespace {
+
+struct Tables {
+    uint8_t translation[256];
+    uint8_t remap[256];
+    Tables() { reset(); }
+    void reset() {
+        for (int i = 0; i < 256; ++i)
+            translation[i] = remap[i] = static_cast<uint8_t>(i);
+    }
+};
+
+Tables& tables() {
+    static Tables t;
+    return t;
+}
+
+// Writes decoded spans straight to the surface. Frame column c lands at baseX + c (baseX - c when
+// mirrored); fc0..fc1 and fr0.. are the visible frame columns and rows.
+template <int Mode, bool Mirror> struct SurfaceSink {
+    uint8_t* pix;
+    int pitch;
+    int64_t baseX, baseY;
+    int fc0, fc1, fr0;
+    const uint8_t* tab;
+
+    inline uint8_t* row(int r) const { return pix + static_cast<size_t>(baseY + r) * pitch; }
+
+    inline void run(int r, int c, int n, uint8_t b) {
+        if (r < fr0) return;
+        int a = std::max(c, fc0), e = std::min(c + n - 1, fc1);
+        if (a > e) return;
+        const size_t cnt = static_cast<size_t>(e - a + 1);
+        uint8_t* d = row(r) + (Mirror ? baseX - e : baseX + a);
+        if constexpr (Mode == GFX_DRAW_SHADOW) {
+            for (size_t i = 0; i < cnt; ++i)
+                d[i] = tab[d[i]];
+        } else if constexpr (Mode == GFX_DRAW_PLAIN) {
+            std::memset(d, b, cnt);
+        } else {
+            std::memset(d, tab[b], cnt);
+        }
+    }
+
+    inline void lit(int r, int c, const uint8_t* s, int n) {
+        if (r < fr0) return;
+        int a = std::max(c, fc0), e = std::min(c + n - 1, fc1);
+        if (a > e) return;
+        const int cnt = e - a + 1;
+        s += a - c;
+        if constexpr (Mirror) {
+            uint8_t* d = row(r) + (baseX - a);
+            for (int i = 0; i < cnt; ++i) {
+                if constexpr (Mode == GFX_DRAW_SHADOW)
+                    d[-i] = tab[d[-i]];
+                else if constexpr (Mode == GFX_DRAW_PLAIN)
+                    d[-i] = s[i];
+                else
+                    d[-i] = tab[s[i]];
+            }
+        } else {
+            uint8_t* d = row(r) + (baseX + a);
+            if constexpr (Mode == GFX_DRAW_PLAIN) {
+                std::memcpy(d, s, static_cast<size_t>(cnt));
+            } else {
+                for (int i = 0; i < cnt; ++i) {
+                    if constexpr (Mode == GFX_DRAW_SHADOW)
+                        d[i] = tab[d[i]];
+                    else
+                        d[i] = tab[s[i]];
+                }
+            }
+        }
+    }
+};
+
+const uint8_t* modeTable(GfxDrawMode mode) {
+    return mode == GFX_DRAW_REMAP ? tables().remap : tables().translation;
+}
+
+template <int Mode, bool Mirror>
+void drawFast(const Target& t, const Frame& f, int64_t hx, int64_t hy, const uint8_t* tab) {
+    SurfaceSink<Mode, Mirror> s;
+    s.pix = t.pix;
+    s.pitch = t.pitch;
+    int64_t c0, c1;
+    if (Mirror) {
+        s.baseX = hx + f.u - 1;
+        c0 = s.baseX - t.cx1;
+        c1 = s.baseX - t.cx0;
+    } else {
+        s.baseX = hx - f.u;
+        c0 = t.cx0 - s.baseX;
+        c1 = t.cx1 - s.baseX;
+    }
+    s.baseY = hy - f.v;
+    int64_t r0 = t.cy0 - s.baseY, r1 = t.cy1 - s.baseY;
+    c0 = std::max<int64_t>(c0, 0);
+    c1 = std::min<int64_t>(c1, f.w - 1);
+    r0 = std::max<int64_t>(r0, 0);
+    r1 = std::min<int64_t>(r1, f.h - 1);
+    if (c0 > c1 || r0 > r1) return;
+    s.fc0 = static_cast<int>(c0);
+    s.fc1 = static_cast<int>(c1);
+    s.fr0 = static_cast<int>(r0);
+    s.tab = tab;
+    gfxi::decodeFrame(f, static_cast<int>(r1), s);
+}
+
+template <bool Mirror>
+void drawFastMode(const Target& t, const Frame& f, int64_t hx, int64_t hy, GfxDrawMode mode) {
+    const uint8_t* tab = modeTable(mode);
+    switch (mode) {
+    case GFX_DRAW_TRANSLATED:
+        drawFast<GFX_DRAW_TRANSLATED, Mirror>(t, f, hx, hy, tab);
+        break;
+    case GFX_DRAW_SHADOW:
+        drawFast<GFX_DRAW_SHADOW, Mirror>(t, f, hx, hy, tab);
+        break;
+    case GFX_DRAW_REMAP:
+        drawFast<GFX_DRAW_REMAP, Mirror>(t, f, hx, hy, tab);
+        break;
+    default:
+        drawFast<GFX_DRAW_PLAIN, Mirror>(t, f, hx, hy, tab);
+        break;
+    }
+}
+
+constexpr int64_t kMaxScratch = 16 * 1024 * 1024;
+
+// Scaled and rotated draw: the frame is decoded once into a scratch image, then every target pixel
+// inside the transformed box samples the source pixel under its centre.
+bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
+                 int angleTenths, GfxDrawMode mode) {
+    const int64_t area = static_cast<int64_t>(f.w) * f.h;
+    if (area > kMaxScratch) return false;
+    static thread_local std::vector<uint8_t> pix, mask;
+    pix.assign(static_cast<size_t>(area), 0);
+    mask.assign(static_cast<size_t>(area), 0);
+    gfxi::ImageSink sink{pix.data(), mask.data(), f.w, f.h};
+    gfxi::decodeFrame(f, f.h - 1, sink);
+
+    double cs, sn;
+    switch (angleTenths) { // exact values where they matter, so quarter turns stay pixel-exact
+    case 0:
+        cs = 1, sn = 0;
+        break;
+    case 900:
+        cs = 0, sn = 1;
+        break;
+    case 1800:
+        cs = -1, sn = 0;
+        break;
+    case 2700:
+        cs = 0, sn = -1;
+        break;
+    default: {
+        double a = angleTenths * (M_PI / 1800.0);
+        cs = std::cos(a);
+        sn = std::sin(a);
+    }
+    }
+    const double fx = scaleX / 65536.0, fy = scaleY / 65536.0;
+    // Forward: d = R * S * (p - origin); inverse: p = origin + S^-1 * R^-1 * d.
+    const double m00 = cs * fx, m01 = -sn * fy, m10 = sn * fx, m11 = cs * fy;
+    const double i00 = cs / fx, i01 = sn / fx, i10 = -sn / fy, i11 = cs / fy;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    const double px[2] = {-double(f.u), double(f.w) - f.u}, py[2] = {-double(f.v), double(f.h) - f.v};
+    for (double a : px)
+        for (double b : py) {
+            double X = m00 * a + m01 * b, Y = m10 * a + m11 * b;
+            minX = std::min(minX, X);
+            maxX = std::max(maxX, X);
+            minY = std::min(minY, Y);
+            maxY = std::max(maxY, Y);
+        }
+    // Target pixel X is inside when its centre X + 0.5 - hx lies in [minX, maxX].
+    double bx0 = std::ceil(minX - 0.5) + double(hx), bx1 = std::floor(maxX - 0.5) + double(hx);
+    double by0 = std::ceil(minY - 0.5) + double(hy), by1 = std::floor(maxY - 0.5) + double(hy);
+    bx0 = std::max(bx0, double(t.cx0));
+    bx1 = std::min(bx1, double(t.cx1));
+    by0 = std::max(by0, double(t.cy0));
+    by1 = std::min(by1, double(t.cy1));
+    if (!(bx0 <= bx1) || !(by0 <= by1)) return true;
+    const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
+    const int64_t stepU = std::llround(i00 * 65536.0), stepV = std::llround(i10 * 65536.0);
+    const uint8_t* tab = modeTable(mode);
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        const double dyc = Y + 0.5 - double(hy);
+        const double dxc = X0 + 0.5 - double(hx);
+        int64_t u = std::llround((f.u + i00 * dxc + i01 * dyc) * 65536.0);
+        int64_t v = std::llround((f.v + i10 * dxc + i11 * dyc) * 65536.0);
+        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch;
+        for (int X = X0; X <= X1; ++X, u += stepU, v += stepV) {
+            const int64_t c = u >> 16, r = v >> 16;
+            if (c < 0 || r < 0 || c >= f.w || r >= f.h) continue;
+            const size_t k = static_cast<size_t>(r) * f.w + static_cast<size_t>(c);
+            if (!mask[k]) continue;
+            switch (mode) {
+            case GFX_DRAW_PLAIN:
+                d[X] = pix[k];
+                break;
+            case GFX_DRAW_SHADOW:
+                d[X] = tab[d[X]];
+                break;
+            default:
+                d[X] = tab[pix[k]];
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool drawFrameImpl(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
+                   int32_t scaleY, int32_t angleTenths, GfxDrawMode mode) {
+    Target t;
+    if (!gfxi::paneTarget(pane, &t)) return false;
+    Frame f;
+    if (!gfxi::frameOf(shape, frame, &f)) return false;
+    if (mode < GFX_DRAW_PLAIN || mode > GFX_DRAW_REMAP) mode = GFX_DRAW_PLAIN;
+    if (scaleX == 0 || scaleY == 0 || f.w == 0 || f.h == 0 || t.empty()) return true;
+    int angle = angleTenths % 3600;
+    if (angle < 0) angle += 3600;
+    const int64_t hx = t.ox + x, hy = t.oy + y;
+    if (angle == 0 && scaleY == 65536 && (scaleX == 65536 || scaleX == -65536)) {
+        if (scaleX > 0)
+            drawFastMode<false>(t, f, hx, hy, mode);
+        else
+            drawFastMode<true>(t, f, hx, hy, mode);
+        return true;
+    }
+    return drawGeneral(t, f, hx, hy, scaleX, scaleY, angle, mode);
+}
+
+} // namespace
+
+void gfxResetTables() {
+    tables().reset();
+}
+
+void gfxSetTranslation(const uint8_t* table256) {
+    if (table256)
+        std::memcpy(tables().translation, table256, 256);
+    else
+        for (int i = 0; i < 256; ++i)
+            tables().translation[i] = static_cast<uint8_t>(i);
+}
+const uint8_t* gfxTranslation() {
+    return tables().translation;
+}
+
+void gfxSetRemapTable(const uint8_t* table256) {
+    if (table256)
+        std::memcpy(tables().remap, table256, 256);
+    else
+        for (int i = 0; i < 256; ++i)
+            tables().remap[i] = static_cast<uint8_t>(i);
+}
+const uint8_t* gfxRemapTable() {
+    return tables().remap;
+}
+
+int gfxFrameCount(GfxShape shape) {
+    ShapeDir d;
+    return gfxi::parseShape(shape, &d) ? d.count : 0;
+}
+
+bool gfxFrameDims(GfxShape shape, int frame, int* width, int* height) {
+    Frame f;
+    bool ok = gfxi::frameOf(shape, frame, &f);
+    if (width) *width = ok ? f.w : 0;
+    if (height) *height = ok ? f.h : 0;
+    return ok;
+}
+
+bool gfxFrameOriginXY(GfxShape shape, int frame, int* u, int* v) {
+    Frame f;
+    bool ok = gfxi::frameOf(shape, frame, &f);
+    if (u) *u = ok ? f.u : 0;
+    if (v) *v = ok ? f.v : 0;
+    return ok;
+}
+
+int32_t gfxFrameSize(GfxShape shape, int frame) {
+    Frame f;
+    if (!gfxi::frameOf(shape, frame, &f)) return 0;
+    return static_cast<int32_t>((static_cast<uint32_t>(f.w) << 16) | static_cast<uint32_t>(f.h));
+}
+
+int32_t gfxFrameOrigin(GfxShape shape, int frame) {
+    Frame f;
+    if (!gfxi::frameOf(shape, frame, &f)) return 0;
+    return static_cast<int32_t>((static_cast<uint32_t>(f.u & 0xFFFF) << 16) |
+                                static_cast<uint32_t>(f.v & 0xFFFF));
+}
+
+bool gfxDrawFrame(const GfxPane* pane, GfxShape shape, int frame, int x, int y) {
+    return drawFrameImpl(pane, shape, frame, x, y, 65536, 65536, 0, GFX_DRAW_PLAIN);
+}
+bool gfxDrawFrameTranslated(const GfxPane* pane, GfxShape shape, int frame, int x, int y) {
+    return drawFrameImpl(pane, shape, frame, x, y, 65536, 65536, 0, GFX_DRAW_TRANSLATED);
+}
+bool gfxDrawFrameScaled(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
+                        int32_t scaleY) {
+    return drawFrameImpl(pane, shape, frame, x, y, scaleX, scaleY, 0, GFX_DRAW_PLAIN);
+}
+bool gfxDrawFrameEx(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
+                    int32_t scaleY, int32_t angleTenths, GfxDrawMode mode) {
+    return drawFrameImpl(pane, shape, frame, x, y, scaleX, scaleY, angleTenths, mode);
+}
+bool gfxDrawFrameMirrored(const GfxPane* pane, GfxShape shape, int frame, int x, int y) {
+    return drawFrameImpl(pane, shape, frame, x, y, -65536, 65536, 0, GFX_DRAW_PLAIN);
+}
+bool gfxDrawFrameShadow(const GfxPane* pane, GfxShape shape, int frame, int x, int y) {
+    return drawFrameImpl(pane, shape, frame, x, y, 65536, 65536, 0, GFX_DRAW_SHADOW);
+}
+
+// ---- Encoder -----------------------------------------------------------------------------
+
+namespace {
+
+// Encodes W x H pixels where opaque(x, y) tells which are drawn.
+template <class Opaque>
+std::vector<uint8_t> encodeCore(const uint8_t* pixels, size_t pitch, int w, int h, int u, int v,
+                                Opaque opaque) {
+    int bx0 = w, by0 = h, bx1 = -1, by1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (opaque(x, y)) {
+                bx0 = std::min(bx0, x);
+                bx1 = std::max(bx1, x);
+                by0 = std::min(by0, y);
+                by1 = std::max(by1, y);
+            }
+    std::vector<uint8_t> out(gfxi::kFrameHeader);
+    if (bx1 < 0) { // nothing opaque: one empty row
+        bx0 = 0;
+        by0 = 0;
+        by1 = 0;
+    }
+    gfxi::wr16(&out[0], static_cast<uint32_t>(h));
+    gfxi::wr16(&out[2], static_cast<uint32_t>(w));
+    gfxi::wr16(&out[4], static_cast<uint32_t>(u));
+    gfxi::wr16(&out[6], static_cast<uint32_t>(v));
+    gfxi::wr32(&out[8], static_cast<uint32_t>(bx0));
+    gfxi::wr32(&out[12], static_cast<uint32_t>(by0));
+    gfxi::wr32(&out[16], static_cast<uint32_t>(bx1));
+    gfxi::wr32(&out[20], static_cast<uint32_t>(by1));
+    for (int y = by0; y <= by1 && bx1 >= 0; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+        int last = -1;
+        for (int x = bx1; x >= bx0; --x)
+            if (opaque(x, y)) {
+                last = x;
+                break;
+            }
+        int x = bx0;
+        while (x <= last) {
+            if (!opaque(x, y)) {
+                int n = 0;
+                while (x <= last && !opaque(x, y) && n < 255)
+                    ++x, ++n;
+                out.push_back(1);
+                out.push_back(static_cast<uint8_t>(n));
+                continue;
+            }
+            int e = x; // end of the opaque span (exclusive)
+            while (e <= last && opaque(e, y))
+                ++e;
+            while (x < e) {
+                int run = 1;
+                while (x + run < e && run < 127 && row[x + run] == row[x])
+                    ++run;
+                if (run >= 3 || run == e - x) {
+                    out.push_back(static_cast<uint8_t>(2 * run));
+                    out.push_back(row[x]);
+                    x += run;
+                    continue;
+                }
+                int j = x; // literal up to the next run of three
+                while (j < e && j - x < 127) {
+                    if (j + 2 < e && row[j] == row[j + 1] && row[j] == row[j + 2]) break;
+                    ++j;
+                }
+                out.push_back(static_cast<uint8_t>(2 * (j - x) + 1));
+                out.insert(out.end(), row + x, row + j);
+                x = j;
+            }
+        }
+        out.push_back(0);
+    }
+    if (bx1 < 0) out.push_back(0);
+    return out;
+}
+
+} // namespace
+
+std::vector<uint8_t> gfxEncodeImage(const uint8_t* pixels, int width, int height, int pitch, int transparent,
+                                    int u, int v) {
+    if (!pixels || width < 1 || height < 1 || width > 65535 || height > 65535 || pitch < width) return {};
+    if (transparent < 0)
+        return encodeCore(pixels, static_cast<size_t>(pitch), width, height, u, v,
+                          [](int, int) { return true; });
+    const uint8_t tc = static_cast<uint8_t>(transparent);
+    const size_t p = static_cast<size_t>(pitch);
+    return encodeCore(pixels, p, width, height, u, v,
+                      [&](int x, int y) { return pixels[static_cast<size_t>(y) * p + x] != tc; });
+}
+
+size_t gfxEncodePaneAsFrame(const GfxPane* pane, int transparent, int u, int v, uint8_t* target,
+                            size_t capacity) {
+    if (!pane) return 0;
+    const uint8_t* spix = gfxSurfacePixels(pane->surface);
+    if (!spix) return 0;
+    const int sw = gfxSurfaceWidth(pane->surface), sh = gfxSurfaceHeight(pane->surface);
+    const int64_t w = static_cast<int64_t>(pane->x1) - pane->x0 + 1;
+    const int64_t h = static_cast<int64_t>(pane->y1) - pane->y0 + 1;
+    if (w < 1 || h < 1 || w > 65535 || h > 65535 || w * h > kMaxScratch) return 0;
+    // Copy the pane out; pixels beyond the surface are transparent.
+    std::vector<uint8_t> pix(static_cast<size_t>(w * h), 0), on(static_cast<size_t>(w * h), 0);
+    for (int64_t y = 0; y < h; ++y) {
+        const int64_t Y = pane->y0 + y;
+        if (Y < 0 || Y >= sh) continue;
+        for (int64_t x = 0; x < w; ++x) {
+            const int64_t X = pane->x0 + x;
+            if (X < 0 || X >= sw) continue;
+            const uint8_t c = spix[static_cast<size_t>(Y) * sw + static_cast<size_t>(X)];
+            const size_t k = static_cast<size_t>(y * w + x);
+            pix[k] = c;
+            on[k] = (transparent < 0 || c != static_cast<uint8_t>(transparent)) ? 1 : 0;
+        }
+    }
+    const size_t pitch = static_cast<size_t>(w);
+    std::vector<uint8_t> enc =
+        encodeCore(pix.data(), pitch, static_cast<int>(w), static_cast<int>(h), u, v,
+                   [&](int x, int y) { return on[static_cast<size_t>(y) * pitch + x] != 0; });
+    if (target) {
+        if (capacity < enc.size()) return 0;
+        std::memcpy(target, enc.data(), enc.size());
+    }
+    return enc.size();
+}
+
+// ---- Shape files ---------------------------------------------------------------------------
+
+GfxShapeForm gfxShapeForm(GfxShape shape) {
+    ShapeDir d;
+    return gfxi::parseShape(shape, &d) ? d.form : GfxShapeForm::Invalid;
+}
+
+size_t gfxFrameOffset(GfxShape shape, int frame) {
+    ShapeDir d;
+    return gfxi::parseShape(shape, &d) ? gfxi::frameOffset(d, frame) : 0;
+}
+
+bool gfxValidateShape(GfxShape shape) {
+    ShapeDir d;
+    if (!gfxi::parseShape(shape, &d)) return false;
+    for (int i = 0; i < d.count; ++i) {
+        int64_t off = gfxi::dirOffset(d, i);
+        if (off == static_cast<int64_t>(d.size)) continue;                 // empty frame at the end
+        if (i + 1 < d.count && gfxi::dirOffset(d, i + 1) == off) continue; // empty frame
+        if (gfxi::frameOffset(d, i) == 0) return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> gfxWriteShapeFile(const std::vector<std::vector<uint8_t>>& frames, GfxShapeForm form) {
+    if (form == GfxShapeForm::Invalid) form = GfxShapeForm::OffsetFirst;
+    const size_t n = frames.size();
+    size_t total = 8 + 8 * n;
+    for (const auto& f : frames)
+        total += f.size();
+    if (total > 0x7FFFFFFFu) return {};
+    std::vector<uint8_t> out(8 + 8 * n);
+    std::memcpy(out.data(), form == GfxShapeForm::OffsetFirst ? "1.10" : "01.1", 4);
+    gfxi::wr32(&out[4], static_cast<uint32_t>(n));
+    size_t off = 8 + 8 * n;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t* e = &out[8 + 8 * i];
+        gfxi::wr32(form == GfxShapeForm::OffsetFirst ? e : e + 4, static_cast<uint32_t>(off));
+        off += frames[i].size();
+    }
+    out.reserve(total);
+    for (const auto& f : frames)
+        out.insert(out.end(), f.begin(), f.end());
+    return out;
+}
+
+GfxDecodeResult gfxDecodeFrame(GfxShape shape, int frame, uint8_t transparent, GfxImage8* out) {
+    ShapeDir d;
+    if (!out) return GfxDecodeResult::BadFile;
+    if (!gfxi::parseShape(shape, &d)) return GfxDecodeResult::BadFile;
+    Frame f;
+    if (!gfxi::frameAt(d, frame, &f)) return GfxDecodeResult::NoFrame;
+    if (static_cast<int64_t>(f.w) * f.h > kMaxScratch) return GfxDecodeResult::BadFile;
+    GfxImage8 img;
+    img.width = f.w;
+    img.height = f.h;
+    img.originX = f.u;
+    img.originY = f.v;
+    img.pixels.assign(static_cast<size_t>(f.w) * f.h, transparent);
+    if (f.w > 0 && f.h > 0) {
+        gfxi::ImageSink sink{img.pixels.data(), nullptr, f.w, f.h};
+        gfxi::decodeFrame(f, f.h - 1, sink);
+    }
+    *out = std::move(img);
+    return GfxDecodeResult::Ok;
+}

@@ -1,0 +1,389 @@
+// Surfaces, panes, clipping, primitives, present and the palette.
+#include "platform/gfx/gfx_internal.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct Surface {
+    int w = 0, h = 0;
+    std::vector<uint8_t> pix;
+};
+
+constexpr int kMaxSurfaces = 4096;
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = 64 * 1024 * 1024;
+
+struct State {
+    std::vector<std::unique_ptr<Surface>> surfaces; // handle = index + 1
+    std::unordered_map<GfxPane*, std::unique_ptr<GfxPane>> panes;
+    uint8_t palette[768] = {};
+    int clipMaxX = -1, clipMaxY = -1;
+    int lastPresented = 0;
+    GfxPresentSink presentSink = nullptr;
+    GfxDisplayModeSink displaySink = nullptr;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+Surface* surfaceOf(int handle) {
+    State& s = st();
+    if (handle <= 0 || handle > static_cast<int>(s.surfaces.size())) return nullptr;
+    return s.surfaces[static_cast<size_t>(handle - 1)].get();
+}
+
+} // namespace
+
+namespace gfxi {
+
+bool paneTarget(const GfxPane* pane, Target* t) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return false;
+    t->pix = s->pix.data();
+    t->pitch = s->w;
+    t->surfaceW = s->w;
+    t->surfaceH = s->h;
+    t->ox = pane->x0;
+    t->oy = pane->y0;
+    int maxX = s->w - 1, maxY = s->h - 1;
+    if (st().clipMaxX >= 0) maxX = std::min(maxX, st().clipMaxX);
+    if (st().clipMaxY >= 0) maxY = std::min(maxY, st().clipMaxY);
+    t->cx0 = std::max(pane->x0, 0);
+    t->cy0 = std::max(pane->y0, 0);
+    t->cx1 = std::min(pane->x1, maxX);
+    t->cy1 = std::min(pane->y1, maxY);
+    return true;
+}
+
+} // namespace gfxi
+
+using gfxi::Target;
+
+void gfxSetPresentSink(GfxPresentSink sink) {
+    st().presentSink = sink;
+}
+void gfxSetDisplayModeSink(GfxDisplayModeSink sink) {
+    st().displaySink = sink;
+}
+
+int gfxCreateSurface(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
+    if (static_cast<int64_t>(width) * height > kMaxPixels) return 0;
+    State& s = st();
+    size_t slot = 0;
+    while (slot < s.surfaces.size() && s.surfaces[slot])
+        ++slot;
+    if (slot >= static_cast<size_t>(kMaxSurfaces)) return 0;
+    auto surf = std::make_unique<Surface>();
+    surf->w = width;
+    surf->h = height;
+    surf->pix.assign(static_cast<size_t>(width) * height, 0);
+    if (slot == s.surfaces.size())
+        s.surfaces.push_back(std::move(surf));
+    else
+        s.surfaces[slot] = std::move(surf);
+    return static_cast<int>(slot) + 1;
+}
+
+bool gfxDestroySurface(int surface) {
+    if (!surfaceOf(surface)) return false;
+    State& s = st();
+    s.surfaces[static_cast<size_t>(surface - 1)].reset();
+    while (!s.surfaces.empty() && !s.surfaces.back())
+        s.surfaces.pop_back();
+    if (s.lastPresented == surface) s.lastPresented = 0;
+    return true;
+}
+
+uint8_t* gfxSurfacePixels(int surface) {
+    Surface* s = surfaceOf(surface);
+    return s ? s->pix.data() : nullptr;
+}
+int gfxSurfaceWidth(int surface) {
+    Surface* s = surfaceOf(surface);
+    return s ? s->w : 0;
+}
+int gfxSurfaceHeight(int surface) {
+    Surface* s = surfaceOf(surface);
+    return s ? s->h : 0;
+}
+bool gfxSurfaceSetup(int surface, int, int) {
+    return surfaceOf(surface) != nullptr;
+}
+
+GfxPane* gfxCreatePane(int surface, int x0, int y0, int x1, int y1) {
+    if (!surfaceOf(surface)) return nullptr;
+    auto p = std::make_unique<GfxPane>(GfxPane{surface, x0, y0, x1, y1});
+    GfxPane* raw = p.get();
+    st().panes.emplace(raw, std::move(p));
+    return raw;
+}
+
+bool gfxDestroyPane(GfxPane* pane) {
+    return st().panes.erase(pane) > 0;
+}
+
+void gfxSetClipLimits(int maxX, int maxY) {
+    st().clipMaxX = maxX < 0 ? -1 : maxX;
+    st().clipMaxY = maxY < 0 ? -1 : maxY;
+}
+
+bool gfxSetDisplayMode(int width, int height, int bitsPerPixel, int windowed, int) {
+    if (width <= 0 || height <= 0 || bitsPerPixel != 8) return false;
+    if (st().displaySink) return st().displaySink(width, height, windowed != 0);
+    return true;
+}
+
+bool gfxBeginPresent(int surface, int) {
+    return surfaceOf(surface) != nullptr;
+}
+
+bool gfxEndPresent(int surface, int show) {
+    Surface* s = surfaceOf(surface);
+    if (!s) return false;
+    if (show) {
+        st().lastPresented = surface;
+        if (st().presentSink) st().presentSink(s->pix.data(), s->w, s->h, st().palette);
+    }
+    return true;
+}
+
+bool gfxRepresent() {
+    Surface* s = surfaceOf(st().lastPresented);
+    if (!s) return false;
+    if (st().presentSink) st().presentSink(s->pix.data(), s->w, s->h, st().palette);
+    return true;
+}
+
+bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, int tx, int ty,
+                 int transparent) {
+    if (!source) return false;
+    Surface* src = surfaceOf(source->surface);
+    Target t;
+    if (!src || !gfxi::paneTarget(target, &t)) return false;
+    // The block: source pane coordinates [max(sx,0), paneW-1] x [max(sy,0), paneH-1], read from
+    // the part of the source pane that lies on its surface.
+    int64_t bx0 = static_cast<int64_t>(source->x0) + std::max(sx, 0);
+    int64_t by0 = static_cast<int64_t>(source->y0) + std::max(sy, 0);
+    int64_t bx1 = source->x1, by1 = source->y1;
+    bx0 = std::max<int64_t>(bx0, 0);
+    by0 = std::max<int64_t>(by0, 0);
+    bx1 = std::min<int64_t>(bx1, src->w - 1);
+    by1 = std::min<int64_t>(by1, src->h - 1);
+    // Source surface (X, Y) goes to target surface (X + dx, Y + dy).
+    int64_t dx = t.ox + tx - (static_cast<int64_t>(source->x0) + sx);
+    int64_t dy = t.oy + ty - (static_cast<int64_t>(source->y0) + sy);
+    bx0 = std::max<int64_t>(bx0, t.cx0 - dx);
+    bx1 = std::min<int64_t>(bx1, t.cx1 - dx);
+    by0 = std::max<int64_t>(by0, t.cy0 - dy);
+    by1 = std::min<int64_t>(by1, t.cy1 - dy);
+    if (bx0 > bx1 || by0 > by1) return true;
+    const size_t w = static_cast<size_t>(bx1 - bx0 + 1);
+    const bool same = src->pix.data() == t.pix;
+    std::vector<uint8_t> tmp;
+    if (same && transparent >= 0) tmp.resize(w);
+    const bool upward = same && dy > 0; // copy bottom rows first when moving down
+    for (int64_t i = 0; i <= by1 - by0; ++i) {
+        int64_t y = upward ? by1 - i : by0 + i;
+        const uint8_t* s = src->pix.data() + static_cast<size_t>(y) * src->w + bx0;
+        uint8_t* d = t.pix + static_cast<size_t>(y + dy) * t.pitch + (bx0 + dx);
+        if (transparent < 0) {
+            std::memmove(d, s, w);
+        } else {
+            if (same) {
+                std::memcpy(tmp.data(), s, w);
+                s = tmp.data();
+            }
+            const uint8_t tc = static_cast<uint8_t>(transparent);
+            for (size_t k = 0; k < w; ++k)
+                if (s[k] != tc) d[k] = s[k];
+        }
+    }
+    return true;
+}
+
+bool gfxFillPane(const GfxPane* pane, int colour) {
+    Target t;
+    if (!gfxi::paneTarget(pane, &t)) return false;
+    if (t.empty()) return true;
+    for (int y = t.cy0; y <= t.cy1; ++y)
+        std::memset(t.pix + static_cast<size_t>(y) * t.pitch + t.cx0, colour & 0xFF,
+                    static_cast<size_t>(t.cx1 - t.cx0 + 1));
+    return true;
+}
+
+namespace {
+
+inline void plot(const Target& t, int64_t x, int64_t y, uint8_t c) {
+    if (x < t.cx0 || x > t.cx1 || y < t.cy0 || y > t.cy1) return;
+    t.pix[static_cast<size_t>(y) * t.pitch + static_cast<size_t>(x)] = c;
+}
+
+// Liang-Barsky clip of a segment to a box, for end points far outside the surface.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, double bx0, double by0, double bx1,
+                 double by1) {
+    double t0 = 0, t1 = 1, dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - bx0, bx1 - x0, y0 - by0, by1 - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+        } else {
+            double r = q[i] / p[i];
+            if (p[i] < 0) {
+                if (r > t1) return false;
+                t0 = std::max(t0, r);
+            } else {
+                if (r < t0) return false;
+                t1 = std::min(t1, r);
+            }
+        }
+    }
+    double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy, nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
+    x0 = nx0;
+    y0 = ny0;
+    x1 = nx1;
+    y1 = ny1;
+    return true;
+}
+
+void lineOn(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint8_t c) {
+    constexpr int64_t kFar = 1 << 20;
+    auto far = [](int64_t v) { return v < -kFar || v > kFar; };
+    if (far(x0) || far(y0) || far(x1) || far(y1)) {
+        double fx0 = double(x0), fy0 = double(y0), fx1 = double(x1), fy1 = double(y1);
+        if (!clipSegment(fx0, fy0, fx1, fy1, t.cx0 - 2.0, t.cy0 - 2.0, t.cx1 + 2.0, t.cy1 + 2.0)) return;
+        x0 = std::llround(fx0);
+        y0 = std::llround(fy0);
+        x1 = std::llround(fx1);
+        y1 = std::llround(fy1);
+    }
+    int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
+    int64_t dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
+    int64_t err = dx + dy;
+    for (;;) {
+        plot(t, x0, y0, c);
+        if (x0 == x1 && y0 == y1) break;
+        int64_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+} // namespace
+
+bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
+    Target t;
+    if (!gfxi::paneTarget(pane, &t)) return false;
+    if (t.empty()) return true;
+    lineOn(t, t.ox + x0, t.oy + y0, t.ox + x1, t.oy + y1, static_cast<uint8_t>(colour));
+    return true;
+}
+
+bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
+    Target t;
+    if (!gfxi::paneTarget(pane, &t)) return false;
+    plot(t, t.ox + x, t.oy + y, static_cast<uint8_t>(colour));
+    return true;
+}
+
+int gfxReadPixel(const GfxPane* pane, int x, int y) {
+    if (!pane) return -1;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return -1;
+    int64_t X = static_cast<int64_t>(pane->x0) + x, Y = static_cast<int64_t>(pane->y0) + y;
+    if (X < pane->x0 || X > pane->x1 || Y < pane->y0 || Y > pane->y1) return -1;
+    if (X < 0 || Y < 0 || X >= s->w || Y >= s->h) return -1;
+    return s->pix[static_cast<size_t>(Y) * s->w + static_cast<size_t>(X)];
+}
+
+bool gfxEllipse(const GfxPane* pane, int cx, int cy, int rx, int ry, int colour) {
+    Target t;
+    if (!gfxi::paneTarget(pane, &t)) return false;
+    if (rx < 0 || ry < 0) return true;
+    if (t.empty()) return true;
+    const uint8_t c = static_cast<uint8_t>(colour);
+    const int64_t X = t.ox + cx, Y = t.oy + cy;
+    constexpr int64_t kCap = 16384; // keeps the integer error terms inside 64 bits
+    const int64_t a = std::min<int64_t>(rx, kCap), b = std::min<int64_t>(ry, kCap);
+    if (a == 0 || b == 0) {
+        lineOn(t, X - a, Y - b, X + a, Y + b, c);
+        return true;
+    }
+    auto plot4 = [&](int64_t x, int64_t y) {
+        plot(t, X + x, Y + y, c);
+        plot(t, X - x, Y + y, c);
+        plot(t, X + x, Y - y, c);
+        plot(t, X - x, Y - y, c);
+    };
+    const int64_t a2 = a * a, b2 = b * b;
+    int64_t x = 0, y = b;
+    int64_t dx = 0, dy = 2 * a2 * y;
+    // Midpoint algorithm with every error term scaled by 4 to stay in integers.
+    int64_t d1 = 4 * b2 - 4 * a2 * b + a2;
+    while (dx < dy) {
+        plot4(x, y);
+        ++x;
+        dx += 2 * b2;
+        if (d1 < 0) {
+            d1 += 4 * (dx + b2);
+        } else {
+            --y;
+            dy -= 2 * a2;
+            d1 += 4 * (dx - dy + b2);
+        }
+    }
+    int64_t d2 = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    while (y >= 0) {
+        plot4(x, y);
+        --y;
+        dy -= 2 * a2;
+        if (d2 > 0) {
+            d2 += 4 * (a2 - dy);
+        } else {
+            ++x;
+            dx += 2 * b2;
+            d2 += 4 * (dx - dy + a2);
+        }
+    }
+    return true;
+}
+
+bool gfxSetPaletteEntry(int index, const uint8_t* rgb3, int) {
+    if (index < 0 || index > 255 || !rgb3) return false;
+    std::memcpy(st().palette + 3 * index, rgb3, 3);
+    return true;
+}
+
+void gfxSetPalette(const uint8_t* palette768) {
+    if (palette768) std::memcpy(st().palette, palette768, 768);
+}
+
+const uint8_t* gfxPalette() {
+    return st().palette;
+}
+
+void gfxResetTables(); // gfx_frame.cpp
+
+void gfxReset() {
+    State& s = st();
+    s.panes.clear();
+    s.surfaces.clear();
+    std::memset(s.palette, 0, sizeof s.palette);
+    s.clipMaxX = s.clipMaxY = -1;
+    s.lastPresented = 0;
+    gfxResetTables();
+}
