@@ -2,6 +2,7 @@
 // The terrain model of the battle map: the terrain-type table with its families, the edge-piece
 // masks, the picture-code rule and the terrain context that every terrain writer reads. The
 // per-hex arrays themselves are part of the global state block (state/state.h).
+#include <array>
 #include <cstdint>
 
 #include "state/state.h"
@@ -22,8 +23,8 @@ struct TerrainTypeRec {
 #pragma pack(pop)
 static_assert(sizeof(TerrainTypeRec) == 14);
 
-extern const TerrainTypeRec gTerrainTypes[kTerrainTypeCount];
-extern const uint8_t gEdgePieceMask[31]; // frame k covers the hex sides in bit mask k
+extern const std::array<TerrainTypeRec, kTerrainTypeCount> gTerrainTypes;
+extern const std::array<uint8_t, 31> gEdgePieceMask; // frame k covers the hex sides in bit mask k
 
 // Terrain ids cited by the rules.
 constexpr int16_t kTerIdWater = 40;

@@ -1,6 +1,7 @@
 #pragma once
 // The vocabulary of unit classes: names, families, armoured hulls, default movement classes, the
 // class sets the rules test, and the weapon kinds. Constant data; nothing writes it.
+#include <array>
 #include <cstdint>
 
 enum UnitFamily : uint8_t {
@@ -27,9 +28,9 @@ enum MovementClass : uint8_t {
 };
 
 extern const char* const gUnitClassName[256];
-extern const uint8_t gClassFamily[256];
-extern const uint8_t gClassArmoured[256];
-extern const uint8_t gClassMovement[256];
+extern const std::array<uint8_t, 256> gClassFamily;   // UnitFamily of each class
+extern const std::array<uint8_t, 256> gClassArmoured; // 1 = armoured hull (hard target)
+extern const std::array<uint8_t, 256> gClassMovement; // default MovementClass
 
 enum ClassSet : uint8_t {
     kSetAircraft,

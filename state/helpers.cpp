@@ -1,0 +1,372 @@
+#include "state/helpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win/clock.h"
+#include "state/hooks.h"
+#include "state/state.h"
+
+namespace {
+constexpr int16_t kStepEven[6][2] = {{1, 0}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
+constexpr int16_t kStepOdd[6][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {0, -1}, {1, -1}};
+constexpr int16_t kBearing[6] = {0, 63, 117, 180, 243, 297};
+
+// The line tracer: three axes (X, Y, height), shared by every trace.
+struct TraceAxis {
+    int32_t step = 1, delta = 0, acc = 0, pos = 0;
+};
+TraceAxis sAxis[3];
+int32_t sSteps = 0;
+int16_t sLastX = 0, sLastY = 0;
+
+int16_t abs16(int32_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
+} // namespace
+
+void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y) {
+    *X = static_cast<int16_t>(2 * x + (y & 1));
+    *Y = static_cast<int16_t>(2 * y);
+}
+
+void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y) {
+    int16_t row = static_cast<int16_t>(static_cast<uint16_t>(Y) / 2);
+    *y = row;
+    *x = static_cast<int16_t>((X - (row & 1)) / 2);
+}
+
+void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
+    if (direction >= 0 && direction < 6) {
+        for (int i = 0; i < count; ++i) {
+            const int16_t* s = (y & 1) ? kStepOdd[direction] : kStepEven[direction];
+            x = static_cast<int16_t>(x + s[0]);
+            y = static_cast<int16_t>(y + s[1]);
+        }
+    }
+    *outX = x;
+    *outY = y;
+}
+
+HexDelta hexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    int16_t X1, Y1, X2, Y2;
+    toDoubledCoords(x1, y1, &X1, &Y1);
+    toDoubledCoords(x2, y2, &X2, &Y2);
+    HexDelta d;
+    d.dX = static_cast<int16_t>(X2 - X1);
+    d.dY = static_cast<int16_t>(Y2 - Y1);
+    d.absX = abs16(d.dX);
+    d.absY = abs16(d.dY);
+    return d;
+}
+
+int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    HexDelta d = hexDelta(x1, y1, x2, y2);
+    int32_t a = d.absX, b = d.absY;
+    int32_t rows = b / 2;
+    if (2 * a < b) return static_cast<int16_t>(rows);
+    return static_cast<int16_t>(rows + (a - rows) / 2);
+}
+
+int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    static constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
+    HexDelta d = hexDelta(x1, y1, x2, y2);
+    uint8_t marks[6] = {0, 0, 0, 0, 0, 0};
+    int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
+    int32_t wide = 2 * d.absX, tall = 3 * d.absY;
+    if (wide < tall) {
+        marks[kDiagonal[q]] = 1;
+    } else {
+        marks[d.dX >= 0 ? 0 : 3] = 1;
+        if (wide == tall) marks[kDiagonal[q]] = 1;
+    }
+    if (flags) {
+        std::memcpy(flags, marks, 6);
+        return 6;
+    }
+    for (int16_t i = 0; i < 6; ++i)
+        if (marks[i]) return i;
+    return 0;
+}
+
+int16_t wrapDirection(int16_t d) { return wrapIndex(d, 6); }
+
+int16_t wrapIndex(int16_t v, int16_t n) {
+    if (v < 0) return static_cast<int16_t>(v + n);
+    if (v >= n) return static_cast<int16_t>(v - n);
+    return v;
+}
+
+int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    int32_t dx = x2 - x1, dy = y2 - y1;
+    int64_t sum = int64_t(dx) * dx + int64_t(dy) * dy;
+    int64_t lo = std::max(std::abs(dx), std::abs(dy));
+    int64_t hi = 2 * lo;
+    // Largest g in [lo, hi] with g * g <= sum.
+    while (lo < hi) {
+        int64_t mid = (lo + hi + 1) / 2;
+        if (mid * mid <= sum)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    int64_t g = lo;
+    if (g * g == sum) return static_cast<int16_t>(g);
+    return static_cast<int16_t>(sum > g * g + g ? g + 1 : g);
+}
+
+int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    HexDelta d = hexDelta(x1, y1, x2, y2);
+    double h = std::sqrt(double(d.dX) * d.dX + double(d.dY) * d.dY);
+    if (!(h > 0.0)) return 0;
+    double c = double(d.dX) / h;
+    if (c > 1.0) c = 1.0;
+    if (c < -1.0) c = -1.0;
+    double e = std::acos(c) * 180.0 / 3.14159265358979323846;
+    if (!std::isfinite(e)) return 0;
+    if (d.dY < 0) e = 360.0 - e;
+    int b = static_cast<int>(e + 0.5);
+    return static_cast<int16_t>(b >= 360 ? b - 360 : b);
+}
+
+int16_t angleBetween(int16_t a, int16_t b) {
+    int32_t d = std::abs(int32_t(a) - b);
+    if (d > 180) d = std::abs(d - 360);
+    return static_cast<int16_t>(d);
+}
+
+int16_t normaliseBearing(int16_t a) {
+    if (a > 359) return static_cast<int16_t>(a - 360);
+    if (a < 0) return static_cast<int16_t>(a + 360);
+    return a;
+}
+
+int16_t circularDifference(int16_t start, int16_t end, int16_t n) {
+    int32_t d = int32_t(end) - start;
+    if (d < -(n / 2)) return static_cast<int16_t>(n + d);
+    if (d > n / 2) return static_cast<int16_t>(d - n);
+    return static_cast<int16_t>(d);
+}
+
+int16_t hexDirectionBearing(int16_t direction) {
+    if (direction < 0 || direction > 5) return 0;
+    return kBearing[direction];
+}
+
+// ---- Line tracing ----
+
+void setTraceAxis(int16_t from, int16_t to, int16_t axis) {
+    if (axis < 0 || axis > 2) return;
+    TraceAxis& a = sAxis[axis];
+    a.step = to >= from ? 1 : -1;
+    a.delta = std::abs(int32_t(to) - from);
+    a.pos = from;
+}
+
+void resetTraceAxis(int16_t axis) {
+    if (axis < 0 || axis > 2) return;
+    sAxis[axis].acc = axis == 2 ? sSteps / 2 : 0;
+}
+
+void stepTraceAxis(int16_t axis) {
+    if (axis < 0 || axis > 2 || sSteps <= 0) return;
+    TraceAxis& a = sAxis[axis];
+    a.acc += a.delta;
+    while (static_cast<uint32_t>(a.acc) >= static_cast<uint32_t>(sSteps)) {
+        a.pos += a.step;
+        a.acc -= sSteps;
+    }
+}
+
+int16_t traceAxisPosition(int16_t axis) {
+    if (axis < 0 || axis > 2) return 0;
+    return static_cast<int16_t>(sAxis[axis].pos);
+}
+
+int16_t traceStepCount() { return static_cast<int16_t>(sSteps); }
+
+void beginLineTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2) {
+    static constexpr int16_t kStartX[6] = {1, 1, 0, 0, 0, 1};
+    static constexpr int16_t kStartY[6] = {0, 1, 1, 1, 0, 0};
+    static constexpr int16_t kEndX[6] = {0, 0, 1, 1, 1, 0};
+    static constexpr int16_t kEndY[6] = {1, 0, 0, 0, 1, 1};
+    sLastX = x1;
+    sLastY = y1;
+    int16_t X1, Y1, X2, Y2;
+    toDoubledCoords(x1, y1, &X1, &Y1);
+    toDoubledCoords(x2, y2, &X2, &Y2);
+    int16_t e = directionsTowardHex(nullptr, x1, y1, x2, y2);
+    setTraceAxis(static_cast<int16_t>(X1 + kStartX[e]), static_cast<int16_t>(X2 + kEndX[e]), 0);
+    setTraceAxis(static_cast<int16_t>(Y1 + kStartY[e]), static_cast<int16_t>(Y2 + kEndY[e]), 1);
+    setTraceAxis(h1, h2, 2);
+    sSteps = std::max(sAxis[0].delta, sAxis[1].delta);
+    resetTraceAxis(0);
+    resetTraceAxis(1);
+    resetTraceAxis(2);
+}
+
+int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2,
+                        int16_t budget, int16_t smokeMode) {
+    if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return -1;
+    if (x1 > gMaxX - 1 || x2 > gMaxX - 1 || y1 > gMaxY - 1 || y2 > gMaxY - 1) return -1;
+    beginLineTrace(x1, y1, h1, x2, y2, h2);
+    int32_t left = budget;
+    for (int32_t i = 0; i < sSteps; ++i) {
+        stepTraceAxis(0);
+        stepTraceAxis(1);
+        stepTraceAxis(2);
+        int16_t x, y;
+        fromDoubledCoords(static_cast<int16_t>(sAxis[0].pos), static_cast<int16_t>(sAxis[1].pos), &x, &y);
+        if (x == sLastX && y == sLastY) continue;
+        if (x == x2 && y == y2) return static_cast<int16_t>(left);
+        sLastX = x;
+        sLastY = y;
+        // The shifted ends can touch a hex past the last map column; such a line is off the map.
+        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows) return -1;
+        const BlockRec& b = gBlock[hexIndex(x, y)];
+        int32_t lineHeight = sAxis[2].pos;
+        if (lineHeight < b.height) return -1;
+        if (smokeMode)
+            left -= b.smoke == 101 ? 15 : b.smoke / 15;
+        else
+            left -= b.smoke;
+        if (b.height + b.coverHeight > lineHeight) left -= b.coverDensity;
+        if (left < 0) return static_cast<int16_t>(std::max<int32_t>(left, -32768));
+    }
+    return static_cast<int16_t>(left);
+}
+
+int16_t traceLineBothWays(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,
+                          int16_t budget, int16_t smokeMode) {
+    int16_t there = traceLineOneWay(x1, y1, h1, x2, y2, h2, budget, smokeMode);
+    if (there < 0) return there;
+    return traceLineOneWay(x2, y2, h2, x1, y1, h1, budget, smokeMode);
+}
+
+int16_t traceShotPath(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t skip) {
+    if (X1 == X2 && Y1 == Y2) return 0;
+    setTraceAxis(X1, X2, 0);
+    setTraceAxis(Y1, Y2, 1);
+    setTraceAxis(0, 0, 2);
+    sSteps = std::max(sAxis[0].delta, sAxis[1].delta);
+    resetTraceAxis(0);
+    resetTraceAxis(1);
+    resetTraceAxis(2);
+    for (int32_t i = 0; i < sSteps && i < int32_t(skip) + 640; ++i) {
+        stepTraceAxis(0);
+        stepTraceAxis(1);
+        stepTraceAxis(2);
+        if (i >= skip) {
+            gShotPath[i - skip].x = static_cast<int16_t>(sAxis[0].pos);
+            gShotPath[i - skip].y = static_cast<int16_t>(sAxis[1].pos);
+        }
+    }
+    return static_cast<int16_t>(sSteps);
+}
+
+// ---- Map objects ----
+
+int16_t restackHex(int16_t x, int16_t y) {
+    if (x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1) return 0;
+    int count = 0;
+    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) ++count;
+    int place = 0;
+    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u) {
+        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) {
+            gLoc[u].stackPlace = static_cast<uint8_t>(place++);
+            gLoc[u].stackCount = static_cast<uint8_t>(count);
+        }
+    }
+    return static_cast<int16_t>(count);
+}
+
+void placeMapObject(int32_t k, int16_t x, int16_t y) {
+    if (k < 0 || k > 31999) return;
+    int16_t oldX = gLoc[k].x, oldY = gLoc[k].y;
+    gLoc[k].x = x;
+    gLoc[k].y = y;
+    restackHex(x, y);
+    restackHex(oldX, oldY);
+    gStateHooks.recordMapObject(k);
+    if (k <= 999 && gUnit[k].status < kStatusAbandoned) {
+        LocRec& flag = gLoc[tqz::kLocNationBase + k];
+        flag.x = gLoc[k].x;
+        flag.y = gLoc[k].y;
+        flag.hidden = gLoc[k].hidden;
+        flag.owner = gUnit[k].side;
+        gStateHooks.setHelicopterAltitude(static_cast<int16_t>(k), 1);
+        gStateHooks.recordMapObject(tqz::kLocNationBase + k);
+    }
+}
+
+void removeMapObject(int32_t k) { placeMapObject(k, -1, -1); }
+
+// ---- Waits and other helpers ----
+
+void waitMilliseconds(int32_t ms) {
+    if (!gWaitsEnabled) return;
+    if (winVirtualClock()) {
+        gStateHooks.serviceMessages();
+        gStateHooks.pollButtons();
+        if (ms > 0) winSleep(static_cast<uint32_t>(ms));
+    } else {
+        uint32_t start = winTimeGetTime();
+        for (;;) {
+            gStateHooks.serviceMessages();
+            gStateHooks.pollButtons();
+            if (static_cast<int64_t>(winTimeGetTime() - start) >= ms) break;
+            winSleep(1);
+        }
+    }
+    gStateHooks.recordDelay(ms);
+}
+
+void waitOrKey(int32_t ms) {
+    if (!gWaitsEnabled) return;
+    gStateHooks.clearInput();
+    uint32_t start = winTimeGetTime();
+    for (;;) {
+        gStateHooks.pollButtons();
+        gStateHooks.serviceMessages();
+        gStateHooks.presentBackBuffer();
+        if (gStateHooks.inputArrived()) {
+            gStateHooks.consumeKey();
+            break;
+        }
+        if (static_cast<int64_t>(winTimeGetTime() - start) >= ms) break;
+        winSleep(5);
+    }
+}
+
+bool isAvailableOnBattleDate(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t toYear) {
+    int16_t y = gScenario.year, m = gScenario.month;
+    if (y > toYear || y < fromYear) return false;
+    if (y == fromYear && m < fromMonth) return false;
+    if (y == toYear && m > toMonth) return false;
+    return true;
+}
+
+bool containsTextNoCase(const char* text, const char* pattern) {
+    if (!text || !pattern) return false;
+    char t[120], p[120];
+    std::strncpy(t, text, sizeof(t) - 1);
+    t[sizeof(t) - 1] = 0;
+    std::strncpy(p, pattern, sizeof(p) - 1);
+    p[sizeof(p) - 1] = 0;
+    for (char* c = t; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char* c = p; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return std::strstr(t, p) != nullptr;
+}
+
+void queryComputerName() {
+    char name[16];
+    gStateHooks.queryComputerName(name, sizeof(name));
+}
+
+bool dropCachedBlockHook(int32_t* failures) {
+    bool dropped = gStateHooks.dropCachedBlock();
+    if (!dropped && failures) ++*failures;
+    return dropped;
+}

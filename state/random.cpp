@@ -1,0 +1,74 @@
+#include "state/random.h"
+
+#include <chrono>
+
+#include "platform/win/env.h"
+
+namespace {
+// The 15-bit linear congruential generator of the C library family, and a 31-bit one beside it.
+class BuiltinSource : public RandomSource {
+  public:
+    int32_t raw15() override {
+        state15_ = state15_ * 214013u + 2531011u;
+        return static_cast<int32_t>((state15_ >> 16) & 0x7FFF);
+    }
+    int32_t raw31() override {
+        state31_ = state31_ * 1103515245u + 12345u;
+        uint32_t hi = (state31_ >> 1) & 0x7FFFFFFF;
+        return static_cast<int32_t>(hi);
+    }
+    void seed(uint32_t s) {
+        state15_ = s;
+        state31_ = s ^ 0x5DEECE66u;
+    }
+
+  private:
+    uint32_t state15_ = 1;
+    uint32_t state31_ = 1 ^ 0x5DEECE66u;
+};
+
+BuiltinSource sBuiltin;
+RandomSource* sSource = &sBuiltin;
+} // namespace
+
+void setRandomSource(RandomSource* source) { sSource = source ? source : &sBuiltin; }
+RandomSource* randomSource() { return sSource; }
+
+void seedRandom(uint32_t seed) { sBuiltin.seed(seed); }
+
+void seedRandomFromClock() {
+    uint32_t seed = 0;
+    if (envSeed(&seed)) {
+        sBuiltin.seed(seed);
+        return;
+    }
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    sBuiltin.seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+}
+
+int16_t randomBelow(int16_t n) {
+    if (n <= 0) return 0;
+    int32_t mask = 32767;
+    for (int32_t m = 1; m <= 16383; m = m * 2 + 1) {
+        if (m > n) {
+            mask = m;
+            break;
+        }
+    }
+    for (;;) {
+        int32_t draw = sSource->raw15() & mask;
+        if (draw < n) return static_cast<int16_t>(draw);
+    }
+}
+
+int16_t randomOneTo(int16_t n) {
+    if (n == 0) return 0;
+    int16_t draw = randomBelow(n);
+    return static_cast<int16_t>(draw + 1);
+}
+
+int32_t randomModulo(int32_t n) {
+    if (n == 0) return 0;
+    int32_t draw = sSource->raw31();
+    return draw % n;
+}
