@@ -1,0 +1,27 @@
+// Shape reader and frame draws: every frame of the input drawn plainly, mirrored, scaled and
+// rotated into a small pane, and decoded to an image.
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_files.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static int surface = gfxCreateSurface(64, 48);
+    GfxPane pane{surface, 4, 4, 59, 43};
+    GfxShape shape{data, size};
+    gfxValidateShape(shape);
+    const int n = gfxFrameCount(shape);
+    for (int i = 0; i < n && i < 64; ++i) {
+        gfxFrameSize(shape, i);
+        gfxFrameOrigin(shape, i);
+        gfxDrawFrame(&pane, shape, i, 20, 20);
+        gfxDrawFrameTranslated(&pane, shape, i, -3, 40);
+        gfxDrawFrameMirrored(&pane, shape, i, 50, 5);
+        gfxDrawFrameEx(&pane, shape, i, 30, 30, 98304, 40000, 450 * i, GFX_DRAW_SHADOW);
+        GfxImage8 img;
+        if (gfxDecodeFrame(shape, i, 240, &img) == GfxDecodeResult::Ok &&
+            img.pixels.size() != static_cast<size_t>(img.width) * img.height)
+            std::abort();
+    }
+    return 0;
+}
