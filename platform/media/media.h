@@ -9,6 +9,8 @@
 // Without an audio device, under TQZ_HEADLESS=1 or with SDL_AUDIODRIVER=dummy, a silent back end
 // keeps the same behaviour: a sound "plays" for the duration given in its WAV header on the
 // multimedia clock (winTimeGetTime), or ends at once under TQZ_FAST.
+//
+// Every call is made from the window thread; only the notices come from the media threads.
 #include <cstdint>
 #include <string>
 
