@@ -142,6 +142,16 @@ void presentDetach() {
 
 void presentRefresh() { showTexture(); }
 
+void presentReset() {
+    presentDetach();
+    Present& p = ps();
+    p.frame.clear();
+    p.frameW = p.frameH = 0;
+    p.rgbValid = false;
+    p.modeSet = false;
+    p.windowed = true;
+}
+
 void presentSetVsync(bool on) {
     Present& p = ps();
     p.vsync = on;
@@ -157,8 +167,9 @@ void setWindowSizeOverride(int w, int h) {
 
 void mapWindowPoint(int wx, int wy, int* sx, int* sy) {
     Present& p = ps();
-    int scrW = p.frameW > 0 ? p.frameW : (p.modeSet ? p.modeW : lastScreenWidth());
-    int scrH = p.frameH > 0 ? p.frameH : (p.modeSet ? p.modeH : lastScreenHeight());
+    // The screen is the display mode's size; before a mode is set, the frame's or the requested one.
+    int scrW = p.modeSet ? p.modeW : (p.frameW > 0 ? p.frameW : lastScreenWidth());
+    int scrH = p.modeSet ? p.modeH : (p.frameH > 0 ? p.frameH : lastScreenHeight());
     int ww = p.overrideW, wh = p.overrideH;
     if ((ww <= 0 || wh <= 0) && window()) SDL_GetWindowSize(window(), &ww, &wh);
     if (ww <= 0 || wh <= 0) {

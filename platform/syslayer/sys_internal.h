@@ -15,6 +15,7 @@ bool headless();           // TQZ_HEADLESS
 void presentAttach(SDL_Window* window); // renderer and texture for a new main window
 void presentDetach();                   // before the window goes
 void presentRefresh();                  // shows the last frame again (expose, resize)
+void presentReset();                    // a new session: no frame, no display mode
 void presentSetVsync(bool on);
 void presentSetAccelerated(bool on);
 // Maps a window position to screen pixels with the current window size and screen size.

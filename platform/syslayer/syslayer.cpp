@@ -534,6 +534,7 @@ bool sysStartup(const char* caption, SysExitCallback exitCallback) {
     c.defaultClose = false;
     c.services = 0;
     c.mouseButtons = 0;
+    sysi::presentReset();
     gfxSetPresentSink(&sysPresentFrame);
     gfxSetDisplayModeSink(&sysSetDisplayMode);
     std::string script = envInputScript();
