@@ -246,7 +246,7 @@ bool drawFrameImpl(const GfxPane* pane, GfxShape shape, int frame, int x, int y,
 
 } // namespace
 
-void gfxResetTables() {
+void gfxi::resetTables() {
     tables().reset();
 }
 

@@ -189,4 +189,7 @@ struct Target {
 };
 bool paneTarget(const GfxPane* pane, Target* t);
 
+// Translation and remap tables back to the identity (gfxReset).
+void resetTables();
+
 } // namespace gfxi

@@ -376,8 +376,6 @@ const uint8_t* gfxPalette() {
     return st().palette;
 }
 
-void gfxResetTables(); // gfx_frame.cpp
-
 void gfxReset() {
     State& s = st();
     s.panes.clear();
@@ -385,5 +383,5 @@ void gfxReset() {
     std::memset(s.palette, 0, sizeof s.palette);
     s.clipMaxX = s.clipMaxY = -1;
     s.lastPresented = 0;
-    gfxResetTables();
+    gfxi::resetTables();
 }

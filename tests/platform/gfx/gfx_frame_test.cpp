@@ -306,3 +306,49 @@ TEST_F(GfxFrame, CorruptShapesAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// A frame written by hand: header fields, then codes.
+std::vector<uint8_t> rawFrame(int w, int h, int x0, int y0, int y1, std::vector<uint8_t> codes) {
+    std::vector<uint8_t> f(24, 0);
+    auto put32 = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i)
+            f[at + i] = uint8_t(uint32_t(v) >> (8 * i));
+    };
+    f[0] = uint8_t(h);
+    f[2] = uint8_t(w);
+    put32(8, x0);
+    put32(12, y0);
+    put32(16, w - 1);
+    put32(20, y1);
+    f.insert(f.end(), codes.begin(), codes.end());
+    return f;
+}
+
+TEST(GfxFrameRules, DecoderRowRules) {
+    // Rows: a negative first row starts at row 0 and decodes y1 - y0 + 1 rows.
+    std::vector<uint8_t> codes;
+    for (int r = 0; r < 16; ++r)
+        codes.insert(codes.end(), {2, uint8_t(r + 1), 0});
+    auto f = gfxWriteShapeFile({rawFrame(1, 20, 0, -2, 10, codes)});
+    GfxImage8 img;
+    ASSERT_EQ(gfxDecodeFrame({f.data(), f.size()}, 0, 0, &img), GfxDecodeResult::Ok);
+    EXPECT_EQ(img.pixels[12], 13);
+    EXPECT_EQ(img.pixels[13], 0);
+    // A literal longer than its row fills the row and the byte after the run goes on decoding;
+    // the very last byte is not a code.
+    f = gfxWriteShapeFile({rawFrame(3, 2, 1, 0, 1, {7, 4, 5, 6, 0, 2, 8, 2})});
+    ASSERT_EQ(gfxDecodeFrame({f.data(), f.size()}, 0, 0, &img), GfxDecodeResult::Ok);
+    EXPECT_EQ(img.pixels, (std::vector<uint8_t>{0, 4, 5, 0, 8, 0}));
+    // The draw follows the same rules.
+    gfxReset();
+    int s = gfxCreateSurface(4, 3);
+    GfxPane p{s, 0, 0, 3, 2};
+    gfxDrawFrame(&p, {f.data(), f.size()}, 0, 0, 0);
+    const uint8_t* px = gfxSurfacePixels(s);
+    EXPECT_EQ(std::vector<uint8_t>(px, px + 8), (std::vector<uint8_t>{0, 4, 5, 0, 0, 8, 0, 0}));
+    gfxReset();
+}
+
+} // namespace
