@@ -108,7 +108,9 @@ void sysSetCursor(SysCursor cursor) {
     if (changed) applyCursor();
 }
 
-SysCursor sysCurrentCursor() { return gCurrent; }
+SysCursor sysCurrentCursor() {
+    return gCurrent;
+}
 
 bool sysSetWindowIconFile(const std::string& path, int size) {
     SysIconImage img;

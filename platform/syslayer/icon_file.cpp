@@ -15,10 +15,12 @@ namespace {
 constexpr int kMaxIconSide = 256;
 constexpr uint64_t kMaxIconFile = 4u << 20;
 
-uint16_t rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t rd16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool fail(std::string* error, const char* text) {
@@ -32,11 +34,11 @@ bool isPng(const uint8_t* p, size_t n) {
 }
 
 struct Entry {
-    int width, height;  // from the directory (0 means 256)
-    int hotX, hotY;     // cursors only
+    int width, height; // from the directory (0 means 256)
+    int hotX, hotY;    // cursors only
     const uint8_t* data;
     size_t size;
-    int depth;          // bits per pixel of the payload, 0 when unreadable
+    int depth; // bits per pixel of the payload, 0 when unreadable
 };
 
 int payloadDepth(const uint8_t* p, size_t n) {
@@ -121,13 +123,15 @@ bool decodeBmp(const uint8_t* p, size_t n, SysIconImage* out, std::string* error
                     idx = (row[x / 8] >> (7 - (x & 7))) & 1;
                 if (idx < colours) {
                     const uint8_t* q = p + palOff + idx * 4;
-                    c = 0xFF000000u | (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[0];
+                    c = 0xFF000000u | (static_cast<uint32_t>(q[2]) << 16) |
+                        (static_cast<uint32_t>(q[1]) << 8) | q[0];
                 } else {
                     c = 0xFF000000u;
                 }
             } else if (bpp == 24) {
                 const uint8_t* q = row + x * 3;
-                c = 0xFF000000u | (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) | q[0];
+                c = 0xFF000000u | (static_cast<uint32_t>(q[2]) << 16) | (static_cast<uint32_t>(q[1]) << 8) |
+                    q[0];
             } else {
                 const uint8_t* q = row + x * 4;
                 c = (static_cast<uint32_t>(q[3]) << 24) | (static_cast<uint32_t>(q[2]) << 16) |
@@ -221,5 +225,6 @@ bool sysParseIconFile(const uint8_t* data, size_t size, int wantSize, SysIconIma
 bool sysReadIconFile(const std::string& path, int wantSize, SysIconImage* out, std::string* error) {
     std::string bytes;
     if (!winReadFile(path, &bytes, kMaxIconFile)) return fail(error, "icon file missing or unreadable");
-    return sysParseIconFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wantSize, out, error);
+    return sysParseIconFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wantSize, out,
+                            error);
 }

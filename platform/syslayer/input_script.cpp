@@ -11,16 +11,21 @@
 namespace {
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string trim(const std::string& s) {
     size_t a = 0, b = s.size();
-    while (a < b && isSpace(s[a])) ++a;
-    while (b > a && isSpace(s[b - 1])) --b;
+    while (a < b && isSpace(s[a]))
+        ++a;
+    while (b > a && isSpace(s[b - 1]))
+        --b;
     return s.substr(a, b - a);
 }
 
@@ -28,9 +33,11 @@ std::vector<std::string> words(const std::string& s) {
     std::vector<std::string> out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && isSpace(s[i])) ++i;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
         size_t j = i;
-        while (j < s.size() && !isSpace(s[j])) ++j;
+        while (j < s.size() && !isSpace(s[j]))
+            ++j;
         if (j > i) out.push_back(s.substr(i, j - i));
         i = j;
     }
@@ -86,12 +93,12 @@ bool sysKeyForName(const std::string& name, SysScriptKey* out) {
         char text;
     };
     static const Named kNames[] = {
-        {"ESC", SDLK_ESCAPE, 0},       {"ESCAPE", SDLK_ESCAPE, 0},  {"ENTER", SDLK_RETURN, 0},
-        {"RETURN", SDLK_RETURN, 0},    {"SPACE", SDLK_SPACE, ' '},  {"BACKSPACE", SDLK_BACKSPACE, 0},
-        {"TAB", SDLK_TAB, 0},          {"UP", SDLK_UP, 0},          {"DOWN", SDLK_DOWN, 0},
-        {"LEFT", SDLK_LEFT, 0},        {"RIGHT", SDLK_RIGHT, 0},    {"HOME", SDLK_HOME, 0},
-        {"END", SDLK_END, 0},          {"PGUP", SDLK_PAGEUP, 0},    {"PGDN", SDLK_PAGEDOWN, 0},
-        {"INSERT", SDLK_INSERT, 0},    {"DELETE", SDLK_DELETE, 0},  {"DEL", SDLK_DELETE, 0},
+        {"ESC", SDLK_ESCAPE, 0},    {"ESCAPE", SDLK_ESCAPE, 0}, {"ENTER", SDLK_RETURN, 0},
+        {"RETURN", SDLK_RETURN, 0}, {"SPACE", SDLK_SPACE, ' '}, {"BACKSPACE", SDLK_BACKSPACE, 0},
+        {"TAB", SDLK_TAB, 0},       {"UP", SDLK_UP, 0},         {"DOWN", SDLK_DOWN, 0},
+        {"LEFT", SDLK_LEFT, 0},     {"RIGHT", SDLK_RIGHT, 0},   {"HOME", SDLK_HOME, 0},
+        {"END", SDLK_END, 0},       {"PGUP", SDLK_PAGEUP, 0},   {"PGDN", SDLK_PAGEDOWN, 0},
+        {"INSERT", SDLK_INSERT, 0}, {"DELETE", SDLK_DELETE, 0}, {"DEL", SDLK_DELETE, 0},
     };
     std::string u = upper(name);
     for (const Named& n : kNames)
@@ -109,12 +116,15 @@ bool sysKeyForName(const std::string& name, SysScriptKey* out) {
 
 SysScriptParse sysParseScriptLine(const std::string& raw, SysScriptCommand* out, std::string* error) {
     std::string line = raw;
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
     size_t start = 0;
-    while (start < line.size() && isSpace(line[start])) ++start;
+    while (start < line.size() && isSpace(line[start]))
+        ++start;
     if (start == line.size() || line[start] == '#') return SysScriptParse::Skip;
     size_t cmdEnd = start;
-    while (cmdEnd < line.size() && !isSpace(line[cmdEnd])) ++cmdEnd;
+    while (cmdEnd < line.size() && !isSpace(line[cmdEnd]))
+        ++cmdEnd;
     std::string cmd = upper(line.substr(start, cmdEnd - start));
     // The argument text: everything after the one separator that follows the command.
     std::string rest = cmdEnd < line.size() ? line.substr(cmdEnd + 1) : "";

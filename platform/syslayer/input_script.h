@@ -21,9 +21,9 @@ struct SysScriptCommand {
     std::vector<SysScriptKey> keys; // Key: one; Text: one a character
     int x = 0, y = 0;
     bool right = false;
-    int count = 0;     // Idle
-    std::string file;  // Shot
-    int line = 0;      // line number in the script, for messages
+    int count = 0;    // Idle
+    std::string file; // Shot
+    int line = 0;     // line number in the script, for messages
 };
 
 enum class SysScriptParse { Command, Skip, Bad };

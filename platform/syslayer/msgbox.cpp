@@ -37,7 +37,9 @@ int buttonsOf(uint32_t flags, Button* out) {
         out[0] = {SYS_IDRETRY, "Retry"};
         out[1] = {SYS_IDCANCEL, "Cancel"};
         return 2;
-    default: out[0] = {SYS_IDOK, "OK"}; return 1;
+    default:
+        out[0] = {SYS_IDOK, "OK"};
+        return 1;
     }
 }
 
@@ -54,7 +56,9 @@ int sysMessageBoxDefaultButton(uint32_t flags) {
     return b[defaultIndex(flags, n)].id;
 }
 
-void sysSetMessageBoxAnswerer(SysMessageBoxAnswerer answerer) { gAnswerer = std::move(answerer); }
+void sysSetMessageBoxAnswerer(SysMessageBoxAnswerer answerer) {
+    gAnswerer = std::move(answerer);
+}
 
 int sysMessageBox(const char* caption, const char* text, uint32_t flags) {
     const char* cap = caption ? caption : "";

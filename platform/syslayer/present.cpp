@@ -56,8 +56,10 @@ void convertRows(const uint8_t* src, int w, int h, uint8_t* dst, int dstPitch) {
     const uint32_t* lut = ps().lut;
     for (int y = 0; y < h; ++y) {
         const uint8_t* s = src + static_cast<size_t>(y) * static_cast<size_t>(w);
-        uint32_t* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch));
-        for (int x = 0; x < w; ++x) d[x] = lut[s[x]];
+        uint32_t* d =
+            reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch));
+        for (int x = 0; x < w; ++x)
+            d[x] = lut[s[x]];
     }
 }
 
@@ -140,7 +142,9 @@ void presentDetach() {
     p.overrideW = p.overrideH = 0;
 }
 
-void presentRefresh() { showTexture(); }
+void presentRefresh() {
+    showTexture();
+}
 
 void presentReset() {
     presentDetach();
@@ -158,7 +162,9 @@ void presentSetVsync(bool on) {
     if (p.renderer && !headless()) SDL_RenderSetVSync(p.renderer, on ? 1 : 0);
 }
 
-void presentSetAccelerated(bool on) { ps().accelerated = on; }
+void presentSetAccelerated(bool on) {
+    ps().accelerated = on;
+}
 
 void setWindowSizeOverride(int w, int h) {
     ps().overrideW = w;

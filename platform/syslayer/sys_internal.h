@@ -7,9 +7,9 @@
 
 namespace sysi {
 
-bool videoStarted();       // SDL video is up (between sysStartup and sysShutdown)
-SDL_Window* window();      // the main window, nullptr before it exists
-bool headless();           // TQZ_HEADLESS
+bool videoStarted();  // SDL video is up (between sysStartup and sysShutdown)
+SDL_Window* window(); // the main window, nullptr before it exists
+bool headless();      // TQZ_HEADLESS
 
 // present.cpp
 void presentAttach(SDL_Window* window); // renderer and texture for a new main window

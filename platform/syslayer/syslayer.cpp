@@ -124,46 +124,83 @@ uint32_t vkFromKeycode(SDL_Keycode k) {
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + static_cast<uint32_t>(k - SDLK_KP_1);
     switch (k) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return SYS_VK_RETURN;
-    case SDLK_ESCAPE: return SYS_VK_ESCAPE;
-    case SDLK_BACKSPACE: return SYS_VK_BACK;
-    case SDLK_TAB: return SYS_VK_TAB;
-    case SDLK_SPACE: return SYS_VK_SPACE;
-    case SDLK_LEFT: return SYS_VK_LEFT;
-    case SDLK_UP: return SYS_VK_UP;
-    case SDLK_RIGHT: return SYS_VK_RIGHT;
-    case SDLK_DOWN: return SYS_VK_DOWN;
-    case SDLK_PAGEUP: return SYS_VK_PRIOR;
-    case SDLK_PAGEDOWN: return SYS_VK_NEXT;
-    case SDLK_END: return SYS_VK_END;
-    case SDLK_HOME: return SYS_VK_HOME;
-    case SDLK_INSERT: return SYS_VK_INSERT;
-    case SDLK_DELETE: return SYS_VK_DELETE;
-    case SDLK_PAUSE: return SYS_VK_PAUSE;
+    case SDLK_KP_ENTER:
+        return SYS_VK_RETURN;
+    case SDLK_ESCAPE:
+        return SYS_VK_ESCAPE;
+    case SDLK_BACKSPACE:
+        return SYS_VK_BACK;
+    case SDLK_TAB:
+        return SYS_VK_TAB;
+    case SDLK_SPACE:
+        return SYS_VK_SPACE;
+    case SDLK_LEFT:
+        return SYS_VK_LEFT;
+    case SDLK_UP:
+        return SYS_VK_UP;
+    case SDLK_RIGHT:
+        return SYS_VK_RIGHT;
+    case SDLK_DOWN:
+        return SYS_VK_DOWN;
+    case SDLK_PAGEUP:
+        return SYS_VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return SYS_VK_NEXT;
+    case SDLK_END:
+        return SYS_VK_END;
+    case SDLK_HOME:
+        return SYS_VK_HOME;
+    case SDLK_INSERT:
+        return SYS_VK_INSERT;
+    case SDLK_DELETE:
+        return SYS_VK_DELETE;
+    case SDLK_PAUSE:
+        return SYS_VK_PAUSE;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return SYS_VK_SHIFT;
+    case SDLK_RSHIFT:
+        return SYS_VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return SYS_VK_CONTROL;
+    case SDLK_RCTRL:
+        return SYS_VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return SYS_VK_MENU;
-    case SDLK_KP_0: return 0x60;
-    case SDLK_KP_MULTIPLY: return 0x6A;
-    case SDLK_KP_PLUS: return 0x6B;
-    case SDLK_KP_MINUS: return 0x6D;
-    case SDLK_KP_PERIOD: return 0x6E;
-    case SDLK_KP_DIVIDE: return 0x6F;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_BACKQUOTE: return 0xC0;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+    case SDLK_RALT:
+        return SYS_VK_MENU;
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_KP_MULTIPLY:
+        return 0x6A;
+    case SDLK_KP_PLUS:
+        return 0x6B;
+    case SDLK_KP_MINUS:
+        return 0x6D;
+    case SDLK_KP_PERIOD:
+        return 0x6E;
+    case SDLK_KP_DIVIDE:
+        return 0x6F;
+    case SDLK_SEMICOLON:
+        return 0xBA;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_PERIOD:
+        return 0xBE;
+    case SDLK_SLASH:
+        return 0xBF;
+    case SDLK_BACKQUOTE:
+        return 0xC0;
+    case SDLK_LEFTBRACKET:
+        return 0xDB;
+    case SDLK_BACKSLASH:
+        return 0xDC;
+    case SDLK_RIGHTBRACKET:
+        return 0xDD;
+    case SDLK_QUOTE:
+        return 0xDE;
+    default:
+        return 0;
     }
 }
 
@@ -172,11 +209,16 @@ uint32_t vkFromKeycode(SDL_Keycode k) {
 int charOfKeyDown(SDL_Keycode k, uint16_t mod) {
     switch (k) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 0x0D;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
-    default: break;
+    case SDLK_KP_ENTER:
+        return 0x0D;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_BACKSPACE:
+        return 0x08;
+    case SDLK_TAB:
+        return 0x09;
+    default:
+        break;
     }
     if ((mod & KMOD_CTRL) && !(mod & KMOD_ALT) && k >= SDLK_a && k <= SDLK_z) return 1 + (k - SDLK_a);
     return 0;
@@ -232,7 +274,9 @@ void postTextInput(const char* text) {
 
 // ---- Script replay ----------------------------------------------------------------------------
 
-void requestClose(bool forced) { postInternal(kCloseRequest, forced ? 1 : 0, 0); }
+void requestClose(bool forced) {
+    postInternal(kCloseRequest, forced ? 1 : 0, 0);
+}
 
 void emitScriptKey(const SysScriptKey& key) {
     SDL_Event e;
@@ -273,7 +317,8 @@ void feedScript() {
     switch (cmd.kind) {
     case SysScriptCommand::Key:
     case SysScriptCommand::Text:
-        for (const SysScriptKey& k : cmd.keys) emitScriptKey(k);
+        for (const SysScriptKey& k : cmd.keys)
+            emitScriptKey(k);
         break;
     case SysScriptCommand::Move:
         c.mouseX = cmd.x;
@@ -359,7 +404,9 @@ void dispatch(const QueuedMsg& m) {
     }
 }
 
-bool dueNow(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
+bool dueNow(uint32_t due, uint32_t now) {
+    return static_cast<int32_t>(now - due) >= 0;
+}
 
 void fireTimers() {
     Core& c = core();
@@ -393,7 +440,8 @@ void fireTimers() {
 void pumpSdl() {
     if (!core().videoUp) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) sysi::convertEvent(e);
+    while (SDL_PollEvent(&e))
+        sysi::convertEvent(e);
 }
 
 FILE* gTextLog = nullptr;
@@ -419,22 +467,39 @@ FILE* textLogFile() {
 
 namespace sysi {
 
-bool videoStarted() { return core().videoUp; }
-SDL_Window* window() { return core().window; }
-bool headless() { return envHeadless(); }
-int32_t lastScreenWidth() { return core().screenW; }
-int32_t lastScreenHeight() { return core().screenH; }
+bool videoStarted() {
+    return core().videoUp;
+}
+SDL_Window* window() {
+    return core().window;
+}
+bool headless() {
+    return envHeadless();
+}
+int32_t lastScreenWidth() {
+    return core().screenW;
+}
+int32_t lastScreenHeight() {
+    return core().screenH;
+}
 
 void convertEvent(const SDL_Event& e) {
     Core& c = core();
     switch (e.type) {
-    case SDL_QUIT: requestClose(false); break;
+    case SDL_QUIT:
+        requestClose(false);
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: requestClose(false); break;
+        case SDL_WINDOWEVENT_CLOSE:
+            requestClose(false);
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: presentRefresh(); break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            presentRefresh();
+            break;
+        default:
+            break;
         }
         break;
     case SDL_KEYDOWN: {
@@ -463,7 +528,9 @@ void convertEvent(const SDL_Event& e) {
         }
         break;
     }
-    case SDL_TEXTINPUT: postTextInput(e.text.text); break;
+    case SDL_TEXTINPUT:
+        postTextInput(e.text.text);
+        break;
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         mapWindowPoint(e.motion.x, e.motion.y, &c.mouseX, &c.mouseY);
@@ -489,17 +556,20 @@ void convertEvent(const SDL_Event& e) {
             bit = SYS_MK_MBUTTON;
             msg = down ? SYS_WM_MBUTTONDOWN : SYS_WM_MBUTTONUP;
             break;
-        default: return;
+        default:
+            return;
         }
         if (down)
             c.mouseButtons |= bit;
         else
             c.mouseButtons &= ~bit;
         mapWindowPoint(e.button.x, e.button.y, &c.mouseX, &c.mouseY);
-        postInternal(msg, mkBits(static_cast<uint16_t>(SDL_GetModState())), sysMakePointParam(c.mouseX, c.mouseY));
+        postInternal(msg, mkBits(static_cast<uint16_t>(SDL_GetModState())),
+                     sysMakePointParam(c.mouseX, c.mouseY));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -546,15 +616,17 @@ bool sysStartup(const char* caption, SysExitCallback exitCallback) {
     return true;
 }
 
-bool sysIsStarted() { return core().started; }
+bool sysIsStarted() {
+    return core().started;
+}
 
 void* sysCreateMainWindow(const SysWindowClass& cls) {
     Core& c = core();
     if (!c.started) return nullptr;
     if (c.window) return c.window;
     uint32_t flags = SDL_WINDOW_RESIZABLE | (envHeadless() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    SDL_Window* w = SDL_CreateWindow(c.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.screenW,
-                                     c.screenH, flags);
+    SDL_Window* w = SDL_CreateWindow(c.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     c.screenW, c.screenH, flags);
     if (!w) {
         std::fprintf(stderr, "the main window cannot be made: %s\n", SDL_GetError());
         return nullptr;
@@ -570,9 +642,13 @@ void* sysCreateMainWindow(const SysWindowClass& cls) {
     return w;
 }
 
-void* sysMainWindow() { return core().window; }
+void* sysMainWindow() {
+    return core().window;
+}
 
-void sysSetWindowProc(SysWndProc proc) { core().proc = proc; }
+void sysSetWindowProc(SysWndProc proc) {
+    core().proc = proc;
+}
 
 intptr_t sysDefWindowProc(void*, uint32_t msg, uintptr_t, intptr_t) {
     if (msg == SYS_WM_CLOSE) core().defaultClose = true;
@@ -587,7 +663,8 @@ void sysServiceMessages() {
     pumpSdl();
     if (queueEmpty()) feedScript();
     QueuedMsg m;
-    for (int n = 0; n < kMaxDispatchPerService && !c.closed && popMessage(&m); ++n) dispatch(m);
+    for (int n = 0; n < kMaxDispatchPerService && !c.closed && popMessage(&m); ++n)
+        dispatch(m);
     if (!c.closed) fireTimers();
 }
 
@@ -599,8 +676,12 @@ int32_t sysOption(int32_t n, int32_t value) {
     return value;
 }
 
-void sysOptionValue(int32_t value) { core().lastOptionValue = value; }
-int32_t sysLastOptionValue() { return core().lastOptionValue; }
+void sysOptionValue(int32_t value) {
+    core().lastOptionValue = value;
+}
+int32_t sysLastOptionValue() {
+    return core().lastOptionValue;
+}
 
 void sysShutdown() {
     Core& c = core();
@@ -639,12 +720,24 @@ void sysScreenSizes(int32_t& width, int32_t& height, int32_t& xOffset, int32_t& 
         h = std::clamp(height, kSysMinScreenHeight, kSysMaxScreenHeight);
     } else {
         switch (w) {
-        case 800: h = 600; break;
-        case 1024: h = 768; break;
-        case 1152: h = 864; break;
-        case 1280: h = 1024; break;
-        case 1600: h = 1280; break;
-        default: h = std::clamp(w * 3 / 4, kSysMinScreenHeight, kSysMaxScreenHeight); break;
+        case 800:
+            h = 600;
+            break;
+        case 1024:
+            h = 768;
+            break;
+        case 1152:
+            h = 864;
+            break;
+        case 1280:
+            h = 1024;
+            break;
+        case 1600:
+            h = 1280;
+            break;
+        default:
+            h = std::clamp(w * 3 / 4, kSysMinScreenHeight, kSysMaxScreenHeight);
+            break;
         }
     }
     width = w;
@@ -717,13 +810,19 @@ int32_t sysGetSystemMetrics(int index) {
     }
     constexpr int32_t kCaption = 23; // a maximised window's title bar
     switch (index) {
-    case SYS_SM_CXSCREEN: return screenW;
-    case SYS_SM_CYSCREEN: return screenH;
-    case SYS_SM_CXFULLSCREEN: return usableW;
-    case SYS_SM_CYFULLSCREEN: return std::max(0, usableH - kCaption);
+    case SYS_SM_CXSCREEN:
+        return screenW;
+    case SYS_SM_CYSCREEN:
+        return screenH;
+    case SYS_SM_CXFULLSCREEN:
+        return usableW;
+    case SYS_SM_CYFULLSCREEN:
+        return std::max(0, usableH - kCaption);
     case SYS_SM_CXFRAME:
-    case SYS_SM_CYFRAME: return 4;
-    default: return 0;
+    case SYS_SM_CYFRAME:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -752,7 +851,9 @@ void sysLogText(int pane, int x, int y, int ink, const char* text) {
     if (gTextLogCapture) gCapturedLog.push_back(std::move(line));
 }
 
-bool sysTextLogEnabled() { return textLogFile() != nullptr || gTextLogCapture; }
+bool sysTextLogEnabled() {
+    return textLogFile() != nullptr || gTextLogCapture;
+}
 
 // ---- Test hooks ---------------------------------------------------------------------------------
 
@@ -785,11 +886,21 @@ bool sysLoadInputScript(const std::string& path) {
     return true;
 }
 
-size_t sysPendingInputLines() { return core().script.size(); }
-void sysSetCloseAtScriptEnd(bool close) { core().closeAtScriptEnd = close; }
-void sysSetServiceObserver(std::function<void()> observer) { core().observer = std::move(observer); }
-uint64_t sysServiceCount() { return core().services; }
-bool sysWindowClosed() { return core().closed; }
+size_t sysPendingInputLines() {
+    return core().script.size();
+}
+void sysSetCloseAtScriptEnd(bool close) {
+    core().closeAtScriptEnd = close;
+}
+void sysSetServiceObserver(std::function<void()> observer) {
+    core().observer = std::move(observer);
+}
+uint64_t sysServiceCount() {
+    return core().services;
+}
+bool sysWindowClosed() {
+    return core().closed;
+}
 
 bool sysSetTextLogFile(const std::string& path) {
     if (gTextLog) std::fclose(gTextLog);
@@ -805,7 +916,9 @@ void sysSetTextLogCapture(bool on) {
     gCapturedLog.clear();
 }
 
-std::vector<std::string> sysCapturedTextLog() { return gCapturedLog; }
+std::vector<std::string> sysCapturedTextLog() {
+    return gCapturedLog;
+}
 
 void sysSetWindowSizeForTest(int width, int height) {
     if (core().window) SDL_SetWindowSize(core().window, width, height);

@@ -25,9 +25,9 @@ bool sysIsStarted();
 
 // The main window's class record.
 struct SysWindowClass {
-    uint32_t style = 0;       // class style bits (kept; closing is always by the exit callback)
+    uint32_t style = 0;        // class style bits (kept; closing is always by the exit callback)
     SysWndProc proc = nullptr; // receives the window's messages until sysSetWindowProc replaces it
-    std::string iconFile;     // ".ico" file shown as the window icon; "" = none
+    std::string iconFile;      // ".ico" file shown as the window icon; "" = none
     int iconSize = 32;
     std::string className;
 };
@@ -120,10 +120,15 @@ enum : uint32_t {
 
 // lParam of a mouse message: x in the low 16 bits, y in the high 16 bits (screen pixels).
 inline intptr_t sysMakePointParam(int x, int y) {
-    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
+    return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                                 static_cast<uint32_t>(x & 0xFFFF));
 }
-inline int sysParamX(intptr_t lParam) { return static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF); }
-inline int sysParamY(intptr_t lParam) { return static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF); }
+inline int sysParamX(intptr_t lParam) {
+    return static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
+}
+inline int sysParamY(intptr_t lParam) {
+    return static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
 
 // True when the key (a VK code) is down now or was pressed since the last query for it.
 bool sysAsyncKeyState(uint32_t vk);
@@ -170,7 +175,8 @@ enum : int {
 int sysMessageBox(const char* caption, const char* text, uint32_t flags);
 // The button a box with these flags gives when it is just confirmed.
 int sysMessageBoxDefaultButton(uint32_t flags);
-using SysMessageBoxAnswerer = std::function<int(const std::string& caption, const std::string& text, uint32_t flags)>;
+using SysMessageBoxAnswerer =
+    std::function<int(const std::string& caption, const std::string& text, uint32_t flags)>;
 // Installs a function that answers every box (tests); an empty function restores the default.
 void sysSetMessageBoxAnswerer(SysMessageBoxAnswerer answerer);
 

@@ -18,7 +18,8 @@ constexpr int kW = 1600, kH = 1280;
 std::vector<uint8_t>& pixels() {
     static std::vector<uint8_t> p = [] {
         std::vector<uint8_t> v(static_cast<size_t>(kW) * kH);
-        for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>((i * 7 + i / kW) & 0xFF);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = static_cast<uint8_t>((i * 7 + i / kW) & 0xFF);
         return v;
     }();
     return p;
@@ -26,7 +27,8 @@ std::vector<uint8_t>& pixels() {
 
 uint8_t* palette() {
     static uint8_t pal[768];
-    for (int i = 0; i < 768; ++i) pal[i] = static_cast<uint8_t>(i * 5);
+    for (int i = 0; i < 768; ++i)
+        pal[i] = static_cast<uint8_t>(i * 5);
     return pal;
 }
 

@@ -27,9 +27,11 @@ std::vector<uint8_t> bmpPayload(int size, int bpp) {
     put32(b, size * 2);
     put16(b, 1);
     put16(b, bpp);
-    for (int i = 0; i < 6; ++i) put32(b, 0);
+    for (int i = 0; i < 6; ++i)
+        put32(b, 0);
     if (bpp == 4)
-        for (int i = 0; i < 16; ++i) put32(b, (i * 16) | ((255 - i * 16) << 16)); // B = i*16, R = 255 - i*16
+        for (int i = 0; i < 16; ++i)
+            put32(b, (i * 16) | ((255 - i * 16) << 16)); // B = i*16, R = 255 - i*16
     size_t stride = ((size * bpp + 31) / 32) * 4;
     for (int fileRow = 0; fileRow < size; ++fileRow) {
         int y = size - 1 - fileRow; // rows bottom up
@@ -79,7 +81,8 @@ std::vector<uint8_t> iconFile(uint16_t type, const std::vector<Pic>& pics) {
         put32(f, offset);
         offset += static_cast<uint32_t>(p.payload.size());
     }
-    for (const Pic& p : pics) f.insert(f.end(), p.payload.begin(), p.payload.end());
+    for (const Pic& p : pics)
+        f.insert(f.end(), p.payload.begin(), p.payload.end());
     return f;
 }
 
@@ -98,15 +101,16 @@ TEST(SysIconFile, PicksTheNearestSizeAndDecodesColoursMaskAndHotSpot) {
     EXPECT_EQ(img.width, 16);
     EXPECT_EQ(img.hotX, 3);
     EXPECT_EQ(img.hotY, 5);
-    EXPECT_EQ(img.argb[2 * 16 + 0], 0u);                // masked out
-    EXPECT_EQ(img.argb[2 * 16 + 1], 0xFFCF0030u);       // palette entry 3: R = 207, B = 48
-    EXPECT_EQ(img.argb[15 * 16 + 15], 0xFF1F00E0u);     // entry 14
+    EXPECT_EQ(img.argb[2 * 16 + 0], 0u);            // masked out
+    EXPECT_EQ(img.argb[2 * 16 + 1], 0xFFCF0030u);   // palette entry 3: R = 207, B = 48
+    EXPECT_EQ(img.argb[15 * 16 + 15], 0xFF1F00E0u); // entry 14
 }
 
 TEST(SysIconFile, PngPayloadAndScalingToTheAskedSize) {
     std::string png = ::testing::TempDir() + "sys_icon.png";
     std::vector<uint8_t> rgb(16 * 16 * 3, 0);
-    for (int i = 0; i < 16 * 16; ++i) rgb[i * 3] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 16 * 16; ++i)
+        rgb[i * 3] = static_cast<uint8_t>(i);
     ASSERT_TRUE(writePngRgb(png, rgb.data(), 16, 16));
     std::string bytes;
     ASSERT_TRUE(winReadFile(png, &bytes));

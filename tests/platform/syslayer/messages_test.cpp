@@ -110,8 +110,9 @@ TEST(SysMouse, WindowPositionsMapBackToScreenPixels) {
     sysSetWindowSizeForTest(1400, 1000);
     struct Case {
         int wx, wy, sx, sy;
-    } cases[] = {{60, 20, 0, 0}, {61, 21, 0, 0}, {62, 22, 1, 1}, {1339, 979, 639, 479}, {700, 500, 320, 240},
-                 {5, 5, 0, 0},   {1399, 999, 639, 479}}; // the bars clamp to the screen's edges
+    } cases[] = {
+        {60, 20, 0, 0},       {61, 21, 0, 0}, {62, 22, 1, 1},       {1339, 979, 639, 479},
+        {700, 500, 320, 240}, {5, 5, 0, 0},   {1399, 999, 639, 479}}; // the bars clamp to the screen's edges
     for (const Case& c : cases) {
         SysScreenDriver::clearMessages();
         SDL_Event e{};
@@ -189,9 +190,22 @@ TEST(SysScript, ParsesCommandsAndRefusesBadLines) {
     EXPECT_EQ(c.file, "out/a b.png");
     EXPECT_EQ(sysParseScriptLine("  # a comment", &c, &err), SysScriptParse::Skip);
     EXPECT_EQ(sysParseScriptLine("", &c, &err), SysScriptParse::Skip);
-    const char* badLines[] = {"jump 1 2", "key", "key NOSUCH", "key F13", "move 1", "move x y", "move -1 5",
-                              "move 1 2 3", "click 1 2 middle", "idle", "idle -3", "idle 99999999999",
-                              "shot", "quit now", "text", "text caf\xc3\xa9"};
+    const char* badLines[] = {"jump 1 2",
+                              "key",
+                              "key NOSUCH",
+                              "key F13",
+                              "move 1",
+                              "move x y",
+                              "move -1 5",
+                              "move 1 2 3",
+                              "click 1 2 middle",
+                              "idle",
+                              "idle -3",
+                              "idle 99999999999",
+                              "shot",
+                              "quit now",
+                              "text",
+                              "text caf\xc3\xa9"};
     for (const char* l : badLines) {
         err.clear();
         EXPECT_EQ(sysParseScriptLine(l, &c, &err), SysScriptParse::Bad) << l;
@@ -241,7 +255,8 @@ TEST(SysScript, ServiceCapEndsAScreenThatNeverReturns) {
     SysScreenDriver d;
     ASSERT_TRUE(d.started());
     auto screen = [] {
-        for (;;) sysServiceMessages();
+        for (;;)
+            sysServiceMessages();
     };
     EXPECT_EQ(d.run(screen, 50), SysScreenDriver::Outcome::ServiceCap);
     EXPECT_FALSE(sysWindowClosed());
@@ -251,18 +266,24 @@ TEST(SysQueue, NoticesPostedFromOtherThreadsArriveInOrder) {
     SysScreenDriver d;
     ASSERT_TRUE(d.started());
     std::thread t([] {
-        for (uint32_t n = 0; n <= 20; ++n) sysPostMessage(SYS_WM_SOUND_FIRST + n, n, 0);
+        for (uint32_t n = 0; n <= 20; ++n)
+            sysPostMessage(SYS_WM_SOUND_FIRST + n, n, 0);
     });
     t.join();
     d.service();
     const Msgs& m = SysScreenDriver::messages();
     ASSERT_EQ(m.size(), 21u);
-    for (uint32_t n = 0; n <= 20; ++n) EXPECT_EQ(m[n].msg, SYS_WM_SOUND_FIRST + n);
+    for (uint32_t n = 0; n <= 20; ++n)
+        EXPECT_EQ(m[n].msg, SYS_WM_SOUND_FIRST + n);
 }
 
 int gExitCalls = 0;
-void countExit() { ++gExitCalls; }
-intptr_t swallowClose(void*, uint32_t msg, uintptr_t, intptr_t) { return msg == SYS_WM_CLOSE ? 0 : 0; }
+void countExit() {
+    ++gExitCalls;
+}
+intptr_t swallowClose(void*, uint32_t msg, uintptr_t, intptr_t) {
+    return msg == SYS_WM_CLOSE ? 0 : 0;
+}
 
 TEST(SysClose, ClosingTheWindowEndsThroughTheExitCallbackOnce) {
     sysShutdown();
@@ -297,9 +318,10 @@ TEST(SysClose, ClosingTheWindowEndsThroughTheExitCallbackOnce) {
 TEST(SysScreenSizes, SizesKeepTheWholeScreenPaneOnTheScreen) {
     struct Case {
         int32_t w, h, ew, eh;
-    } cases[] = {{640, 480, 640, 480},   {800, 480, 800, 600},    {1024, 480, 1024, 768}, {1152, 480, 1152, 864},
-                 {1280, 480, 1280, 1024}, {1600, 480, 1600, 1280}, {300, 100, 640, 480},  {5000, 5000, 1600, 1280},
-                 {1000, 480, 1000, 750},  {1024, 600, 1024, 600}};
+    } cases[] = {{640, 480, 640, 480},   {800, 480, 800, 600},     {1024, 480, 1024, 768},
+                 {1152, 480, 1152, 864}, {1280, 480, 1280, 1024},  {1600, 480, 1600, 1280},
+                 {300, 100, 640, 480},   {5000, 5000, 1600, 1280}, {1000, 480, 1000, 750},
+                 {1024, 600, 1024, 600}};
     for (const Case& c : cases) {
         int32_t w = c.w, h = c.h, xo = -7, yo = -7;
         sysScreenSizes(w, h, xo, yo);
@@ -345,7 +367,8 @@ TEST(SysTextLog, LinesCarryPanePositionInkAndText) {
     sysLogText(3, 12, 40, 14, "MISSION\n");
     sysLogText(1, 25, 90, 10, "Turn  5");
     ASSERT_TRUE(sysSetTextLogFile(""));
-    EXPECT_EQ(sysCapturedTextLog(), (std::vector<std::string>{"3 12 40 14 MISSION\\n", "1 25 90 10 Turn  5"}));
+    EXPECT_EQ(sysCapturedTextLog(),
+              (std::vector<std::string>{"3 12 40 14 MISSION\\n", "1 25 90 10 Turn  5"}));
     sysSetTextLogCapture(false);
     FILE* f = std::fopen(path.c_str(), "r");
     ASSERT_TRUE(f);

@@ -32,7 +32,8 @@ void drawLabel(const GfxPane* pane, int x, int y, const char* text) {
                 for (int r = 0; r < 7; ++r)
                     for (int c = 0; c < 5; ++c)
                         if (g.rows[r] & (0x10 >> c))
-                            for (int k = 0; k < 9; ++k) gfxWritePixel(pane, x + c * 3 + k % 3, y + r * 3 + k / 3, kInk);
+                            for (int k = 0; k < 9; ++k)
+                                gfxWritePixel(pane, x + c * 3 + k % 3, y + r * 3 + k / 3, kInk);
 }
 
 struct Button {
@@ -59,14 +60,18 @@ intptr_t screenProc(void* w, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
         gIn.clickX = sysParamX(lParam);
         gIn.clickY = sysParamY(lParam);
         return 0;
-    case SYS_WM_CHAR: gIn.key = static_cast<int>(wParam & 0xFF); return 0;
-    default: return sysDefWindowProc(w, msg, wParam, lParam);
+    case SYS_WM_CHAR:
+        gIn.key = static_cast<int>(wParam & 0xFF);
+        return 0;
+    default:
+        return sysDefWindowProc(w, msg, wParam, lParam);
     }
 }
 
 int hit(int x, int y) {
     for (int i = 0; i < 2; ++i)
-        if (x >= kButtons[i].x0 && x < kButtons[i].x1 && y >= kButtons[i].y0 && y < kButtons[i].y1) return i + 1;
+        if (x >= kButtons[i].x0 && x < kButtons[i].x1 && y >= kButtons[i].y0 && y < kButtons[i].y1)
+            return i + 1;
     return 0;
 }
 
@@ -104,7 +109,8 @@ int inkPixels(const char* text) {
     for (const char* p = text; *p; ++p)
         for (const Glyph& g : kGlyphs)
             if (g.ch == *p)
-                for (uint8_t row : g.rows) n += 9 * __builtin_popcount(row);
+                for (uint8_t row : g.rows)
+                    n += 9 * __builtin_popcount(row);
     return n;
 }
 
@@ -146,7 +152,8 @@ TEST(SysScreen, ScriptedClickReachesTheRightButtonAndTheShotShowsIt) {
     int ink[2] = {0, 0};
     for (int i = 0; i < 2; ++i)
         for (int y = kButtons[i].y0 + 1; y < kButtons[i].y1 - 1; ++y)
-            for (int x = kButtons[i].x0; x < kButtons[i].x1; ++x) ink[i] += pixelAt(img, x, y) == 0xFFFFFFu;
+            for (int x = kButtons[i].x0; x < kButtons[i].x1; ++x)
+                ink[i] += pixelAt(img, x, y) == 0xFFFFFFu;
     EXPECT_EQ(ink[0], inkPixels("YES")); // every stroke of the labels, nothing else
     EXPECT_EQ(ink[1], inkPixels("NO"));
 

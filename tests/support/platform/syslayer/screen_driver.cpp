@@ -8,7 +8,9 @@ namespace {
 
 std::vector<SysDriverMessage> gMessages;
 
-void driverExit() { throw SysDriverExit{SysDriverExit::WindowClosed}; }
+void driverExit() {
+    throw SysDriverExit{SysDriverExit::WindowClosed};
+}
 
 intptr_t recordingProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     gMessages.push_back({msg, wParam, lParam});
@@ -43,10 +45,13 @@ SysScreenDriver::~SysScreenDriver() {
     sysShutdown();
 }
 
-void SysScreenDriver::queue(const std::string& line) { sysQueueInputLine(line); }
+void SysScreenDriver::queue(const std::string& line) {
+    sysQueueInputLine(line);
+}
 
 void SysScreenDriver::queue(std::initializer_list<std::string> lines) {
-    for (const std::string& l : lines) sysQueueInputLine(l);
+    for (const std::string& l : lines)
+        sysQueueInputLine(l);
 }
 
 SysScreenDriver::Outcome SysScreenDriver::run(const std::function<void()>& screen, uint64_t maxServices) {
@@ -67,13 +72,18 @@ SysScreenDriver::Outcome SysScreenDriver::run(const std::function<void()>& scree
 
 void SysScreenDriver::service(int n) {
     try {
-        for (int i = 0; i < n; ++i) sysServiceMessages();
+        for (int i = 0; i < n; ++i)
+            sysServiceMessages();
     } catch (const SysDriverExit&) {
     }
 }
 
-const std::vector<SysDriverMessage>& SysScreenDriver::messages() { return gMessages; }
-void SysScreenDriver::clearMessages() { gMessages.clear(); }
+const std::vector<SysDriverMessage>& SysScreenDriver::messages() {
+    return gMessages;
+}
+void SysScreenDriver::clearMessages() {
+    gMessages.clear();
+}
 
 bool SysScreenDriver::textLogHas(const std::string& piece) const {
     for (const std::string& l : sysCapturedTextLog())
