@@ -786,7 +786,9 @@ int32_t sysGetSystemMetrics(int index) {
     if (index == SYS_SM_CXFULLSCREEN && c.cxFull >= 0) return c.cxFull;
     if (index == SYS_SM_CYFULLSCREEN && c.cyFull >= 0) return c.cyFull;
     if ((index == SYS_SM_CXFRAME || index == SYS_SM_CYFRAME) && c.cxFrame >= 0) return c.cxFrame;
-    int32_t screenW = 1920, screenH = 1080, usableW = 1920, usableH = 1040;
+    // Headless: a 2560 x 1440 desktop with a 40-pixel task bar, so that every supported screen size
+    // fits a window unclamped and scripted runs get the size they ask for.
+    int32_t screenW = 2560, screenH = 1440, usableW = 2560, usableH = 1400;
     if (!envHeadless()) {
         // The metrics are read before the layer starts, so video may have to be opened for them.
         bool opened = false;

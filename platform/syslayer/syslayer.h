@@ -143,7 +143,7 @@ enum : int {
     SYS_SM_CXFRAME = 32,      // width of a sizing window frame
     SYS_SM_CYFRAME = 33,
 };
-// Under TQZ_HEADLESS fixed values (1920 x 1080 screen, 1920 x 1037 client, 4-pixel frames) unless a
+// Under TQZ_HEADLESS fixed values (2560 x 1440 screen, 2560 x 1377 client, 4-pixel frames) unless a
 // test overrides them (sys_test.h). Unknown indexes give 0.
 int32_t sysGetSystemMetrics(int index);
 

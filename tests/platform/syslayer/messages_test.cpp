@@ -337,7 +337,9 @@ TEST(SysScreenSizes, SizesKeepTheWholeScreenPaneOnTheScreen) {
 }
 
 TEST(SysMetricsAndBoxes, HeadlessValuesOverridesAndAnswerer) {
-    EXPECT_GT(sysGetSystemMetrics(SYS_SM_CXFULLSCREEN), 1000);
+    // Every supported screen size fits a headless window unclamped.
+    EXPECT_GT(sysGetSystemMetrics(SYS_SM_CXFULLSCREEN), kSysMaxScreenWidth + 8);
+    EXPECT_GT(sysGetSystemMetrics(SYS_SM_CYFULLSCREEN), kSysMaxScreenHeight);
     EXPECT_EQ(sysGetSystemMetrics(SYS_SM_CXFRAME), 4);
     sysSetSystemMetricsForTest(1280, 1000, 4);
     EXPECT_EQ(sysGetSystemMetrics(SYS_SM_CXFULLSCREEN), 1280);
