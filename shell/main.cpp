@@ -1,0 +1,4 @@
+// winTQZEV: the game.
+#include "shell/entry.h"
+
+int main() { return gameMain(); }

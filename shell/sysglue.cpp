@@ -1,0 +1,78 @@
+#include "shell/sysglue.h"
+
+#include "platform/syslayer/sys_test.h"
+#include "platform/syslayer/syslayer.h"
+
+namespace {
+
+ShellTimerProc gTimerProcs[16] = {};
+SysCursor gCursors[3] = {0, 0, 0};
+
+void timerTrampoline(void*, uint32_t, uintptr_t id, uint32_t) {
+    if (id < 16 && gTimerProcs[id]) gTimerProcs[id](static_cast<uint32_t>(id));
+}
+
+} // namespace
+
+bool shellSysStartup(const char* caption, ShellExitCallback onExit) { return sysStartup(caption, onExit); }
+
+bool shellSysCreateMainWindow(const char* caption, const char* iconPath) {
+    SysWindowClass cls;
+    cls.style = 0x203;
+    cls.proc = sysDefWindowProc;
+    cls.iconFile = iconPath ? iconPath : "";
+    cls.iconSize = 32;
+    cls.className = caption ? caption : "";
+    return sysCreateMainWindow(cls) != nullptr;
+}
+
+void shellSysSetWindowProc(SysWndProc proc) { sysSetWindowProc(proc); }
+void shellSysShutdown() { sysShutdown(); }
+int32_t shellSysOption(int32_t number, int32_t value) { return sysOption(number, value); }
+void shellSysOptionValue(int32_t value) { sysOptionValue(value); }
+void* shellMainWindow() { return sysMainWindow(); }
+void shellServiceMessages() { sysServiceMessages(); }
+bool shellQuitRequested() { return sysWindowClosed(); }
+
+void shellSetScreenSizes(int32_t* width, int32_t* height, int32_t* offsetX, int32_t* offsetY) {
+    sysScreenSizes(*width, *height, *offsetX, *offsetY);
+}
+
+void shellScreenMetrics(int32_t* fullWidth, int32_t* fullHeight, int32_t* frameWidth) {
+    *fullWidth = sysGetSystemMetrics(SYS_SM_CXFULLSCREEN);
+    *fullHeight = sysGetSystemMetrics(SYS_SM_CYFULLSCREEN);
+    *frameWidth = sysGetSystemMetrics(SYS_SM_CXFRAME);
+}
+
+bool shellSetTimer(uint32_t id, uint32_t periodMs, ShellTimerProc proc) {
+    if (id == 0 || id >= 16) return false;
+    gTimerProcs[id] = proc;
+    return sysSetTimer(id, periodMs, timerTrampoline) != 0;
+}
+
+void shellKillTimer(uint32_t id) {
+    sysKillTimer(id);
+    if (id < 16) gTimerProcs[id] = nullptr;
+}
+
+void shellMessageBox(const char* caption, const char* text) {
+    sysMessageBox(caption, text, SYS_MB_OK | SYS_MB_ICONERROR);
+}
+
+void shellLoadCursorFile(int slot, const char* path) {
+    if (slot >= 0 && slot < 3) gCursors[slot] = sysLoadCursorFile(path ? path : "", 32);
+}
+
+void shellUseSystemCross(int slot) {
+    if (slot >= 0 && slot < 3) gCursors[slot] = sysLoadStandardCursor(SYS_IDC_CROSS);
+}
+
+void shellSelectCursor(int slot) {
+    if (slot >= 0 && slot < 3) sysSetCursor(gCursors[slot]);
+}
+
+bool shellShiftKeyDown() { return sysAsyncKeyState(SYS_VK_SHIFT); }
+
+void shellLogText(int pane, int x, int y, int ink, const char* text) {
+    sysLogText(pane, x, y, ink, text);
+}

@@ -1,0 +1,264 @@
+#include "shell/text.h"
+
+#include "shell/buttons.h"
+#include "shell/layout.h"
+#include "shell/sysglue.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+GfxFont gCurrentFont;
+GfxFont gDefaultFont;
+int16_t gTextX = 0, gTextY = 0;
+int16_t gLeftMargin = 0;
+int16_t gTextBackground = -1;
+uint8_t gFixedWidth = 0;
+char gTextBuffer[kTextBufferSize];
+TextColourTable gTextColours[6];
+TextColourTable* gButtonStyle[5] = {&gTextColours[1], &gTextColours[2], &gTextColours[4], &gTextColours[5],
+                                    &gTextColours[3]};
+int gFont1Background = 0;
+GfxFont gFonts[kFontCount];
+
+namespace {
+
+TextDrawHook gTextDrawHook = nullptr;
+constexpr int kInks[6] = {10, 11, 14, 15, 13, 118};
+constexpr const char* kFontNames[kFontCount] = {"font1", "font2", "spfont4", "spfont6",
+                                                "spfont1", "spfont7", "spfont8"};
+
+int paneNumberOf(const GfxPane* pane) {
+    for (int n = 0; n < kPaneCount; ++n)
+        if (pane == gPanes[n] || pane == &gPaneDesc[n]) return n;
+    return gCurrentPane;
+}
+
+// Formats into the shared buffer; output that does not fit is cut.
+void formatShared(const char* format, va_list ap) {
+    std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, ap);
+}
+
+} // namespace
+
+GfxFont fontByName(const char* name) {
+    for (int i = 0; i < kFontCount; ++i)
+        if (name && strcasecmp(name, kFontNames[i]) == 0) return gFonts[i];
+    return gDefaultFont;
+}
+
+void initTextColourTables(int font1Background) {
+    gFont1Background = font1Background;
+    for (int t = 0; t < 6; ++t) {
+        std::memset(gTextColours[t].c, 0, 256);
+        gTextColours[t].c[9] = static_cast<uint8_t>(kInks[t]);
+        if (font1Background >= 0 && font1Background < 256) gTextColours[t].c[font1Background] = 255;
+    }
+}
+
+void setTableInk(int table, int ink) {
+    if (table >= 0 && table < 6) gTextColours[table].c[9] = static_cast<uint8_t>(ink);
+}
+
+void resetTextColours() {
+    for (int t = 0; t < 6; ++t) gTextColours[t].c[9] = static_cast<uint8_t>(kInks[t]);
+}
+
+int fontLineHeight() { return gfxFontLineHeight(gCurrentFont); }
+
+void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text) {
+    if (gTextDrawHook) gTextDrawHook(pane, x, y, table, text);
+    gTextY = static_cast<int16_t>(y);
+    if (!text) return;
+    if (!table) table = &gTextColours[0];
+    shellLogText(paneNumberOf(pane), x, y, table->c[9], text);
+    const int lineHeight = gfxFontLineHeight(gCurrentFont);
+    const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
+    for (const char* p = text; *p; ++p) {
+        int ch = static_cast<signed char>(*p);
+        if (ch < 32) {
+            if (ch == '\n') {
+                y += lineHeight;
+                x = gLeftMargin;
+                gTextY = static_cast<int16_t>(y);
+            }
+            continue;
+        }
+        int w = gfxCharWidth(gCurrentFont, ch);
+        int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+        if (gTextBackground != -1 && w > 0 && pane)
+            for (int r = 0; r < lineHeight; ++r) gfxLine(pane, x, y + r, x + w - 1, y + r, gTextBackground);
+        if (pane) gfxDrawGlyph(pane, x + shift, y, gCurrentFont, ch, table->c);
+        x += gFixedWidth ? cell : w;
+    }
+    gTextX = static_cast<int16_t>(x);
+}
+
+void printTextAt(int x, int y, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    formatShared(format, ap);
+    va_end(ap);
+    drawText(paneFor(gCurrentPane), x, y, &gTextColours[0], gTextBuffer);
+}
+
+void printAtInColour(int x, int y, const TextColourTable* table, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    formatShared(format, ap);
+    va_end(ap);
+    drawText(paneFor(gCurrentPane), x, y, table, gTextBuffer);
+}
+
+void printAtTextCursor(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    formatShared(format, ap);
+    va_end(ap);
+    drawText(paneFor(gCurrentPane), gTextX, gTextY, &gTextColours[0], gTextBuffer);
+}
+
+void printCentred(int right, int bottom, int x, int y, const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    formatShared(format, ap);
+    va_end(ap);
+    int px = right < 0 ? -right : (x + right - textWidth(gTextBuffer)) / 2;
+    int py = bottom < 0 ? -bottom : (y + bottom - fontLineHeight()) / 2;
+    drawText(paneFor(gCurrentPane), px, py, &gTextColours[0], gTextBuffer);
+}
+
+void setTextCursor(int x, int y) {
+    gTextX = static_cast<int16_t>(x);
+    gTextY = static_cast<int16_t>(y);
+}
+
+void selectFont(GfxFont font) { gCurrentFont = font; }
+
+int textWidth(const char* text) {
+    if (!text || !*text) return 0;
+    if (gFixedWidth) return gfxCharWidth(gCurrentFont, 'W') * static_cast<int>(std::strlen(text));
+    int w = 0;
+    for (const char* p = text; *p; ++p) w += gfxCharWidth(gCurrentFont, static_cast<unsigned char>(*p));
+    return w;
+}
+
+void setTextDrawHook(TextDrawHook hook) { gTextDrawHook = hook; }
+
+namespace {
+
+int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLength, int x, int y, const char* def) {
+    (void)pane;
+    if (clear) buffer[0] = 0;
+    if (def) std::snprintf(buffer, static_cast<size_t>(maxLength < 120 ? maxLength : 120), "%s", def);
+    size_t len = std::strlen(buffer);
+    const size_t limit = static_cast<size_t>(maxLength - 1 < 119 ? maxLength - 1 : 119);
+    if (len > limit) buffer[len = limit] = 0;
+    for (;;) {
+        if (prompt)
+            printTextAt(x, y, "%s %s", prompt, buffer);
+        else
+            printTextAt(x, y, "%s", buffer);
+        updateScreen();
+        shellServiceMessages();
+        int key = gLastKey;
+        gLastKey = 0;
+        if (key > 0) {
+            if (key >= 32 && key <= 122) {
+                if (len < limit) {
+                    buffer[len++] = static_cast<char>(key);
+                    buffer[len] = 0;
+                }
+            } else if (key == 8) {
+                if (len > 0) {
+                    buffer[--len] = 0;
+                    gfxFillPane(paneFor(gCurrentPane), 12);
+                }
+            } else if (key == 27) {
+                buffer[len = 0] = 0;
+            }
+        }
+        presentBackBuffer();
+        if (key == 13) return 1;
+        if (key == 27) return 0;
+        if (shellQuitRequested()) return 0;
+    }
+}
+
+} // namespace
+
+char* inputText(int pane, char* buffer, bool clear, int maxLength, int x, int y, const char* def) {
+    if (!buffer || maxLength < 1) return buffer;
+    editLoop(pane, buffer, nullptr, clear, maxLength, x, y, def);
+    return buffer;
+}
+
+char* inputTextAtCursor(int pane, char* buffer, bool clear, int maxLength) {
+    return inputText(pane, buffer, clear, maxLength, gTextX, gTextY, nullptr);
+}
+
+int promptText(int pane, char* buffer, const char* prompt, bool clear, int maxLength, int x, int y,
+               const char* def) {
+    if (!buffer || maxLength < 1) return 0;
+    return editLoop(pane, buffer, prompt ? prompt : "", clear, maxLength, x, y, def);
+}
+
+namespace {
+
+void startPrompt(int pane) {
+    gLeftMargin = 1;
+    gCurrentPane = pane;
+    gfxFillPane(paneFor(pane), 12);
+}
+
+} // namespace
+
+int32_t promptNumber(int pane, const char* prompt) {
+    startPrompt(pane);
+    gLastKey = 0;
+    char buf[120] = {};
+    if (!promptText(pane, buf, prompt, true, 120, 3, 3, nullptr)) return -9999;
+    return parseInteger(buf);
+}
+
+uint16_t promptUnsigned(int pane, const char* prompt) {
+    startPrompt(pane);
+    gLastKey = 0;
+    char buf[120] = {};
+    if (!promptText(pane, buf, prompt, true, 120, 3, 3, nullptr)) return 0;
+    int32_t v = parseInteger(buf);
+    return static_cast<uint16_t>(v < 0 ? 0 : v > 65535 ? 65535 : v);
+}
+
+int32_t promptNumberWithDefault(int pane, const char* prompt, int32_t def) {
+    startPrompt(pane);
+    printTextAt(3, 3, "%s", prompt ? prompt : "");
+    updateScreen();
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "%d", def);
+    inputTextAtCursor(pane, buf, false, 120);
+    return parseInteger(buf);
+}
+
+int32_t promptByte(int pane, const char* prompt, int32_t def) {
+    int32_t v = promptNumberWithDefault(pane, prompt, def);
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+int32_t parseInteger(const char* text) {
+    if (!text) return 0;
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-') neg = *p++ == '-';
+    int64_t v = 0;
+    while (*p >= '0' && *p <= '9') {
+        v = v * 10 + (*p++ - '0');
+        if (v > 2147483648LL) v = 2147483648LL; // saturate instead of overflowing
+    }
+    if (neg) v = -v;
+    if (v > INT32_MAX) v = INT32_MAX;
+    return static_cast<int32_t>(v);
+}

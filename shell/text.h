@@ -1,0 +1,59 @@
+#pragma once
+// Text output of every screen: bitmap fonts drawn glyph by glyph through colour tables, bounded
+// printf-style output, and the one-line editor behind the prompts.
+#include <cstdint>
+
+#include "platform/gfx/gfx.h"
+
+struct TextColourTable {
+    uint8_t c[256];
+};
+
+using TextDrawHook = void (*)(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text);
+
+inline constexpr int kTextBufferSize = 622;
+
+extern GfxFont gCurrentFont;
+extern GfxFont gDefaultFont;
+extern int16_t gTextX, gTextY;   // the text cursor
+extern int16_t gLeftMargin;      // where a newline returns to
+extern int16_t gTextBackground;  // -1 none
+extern uint8_t gFixedWidth;
+extern char gTextBuffer[kTextBufferSize];
+extern TextColourTable gTextColours[6];   // inks 10, 11, 14, 15, 13, 118
+extern TextColourTable* gButtonStyle[5];  // per button state value 0..4
+extern int gFont1Background;              // background value of font1 (entry 255 in the tables)
+
+// The loaded fonts, by their file names.
+enum FontId : int { kFont1, kFont2, kSpFont4, kSpFont6, kSpFont1, kSpFont7, kSpFont8, kFontCount };
+extern GfxFont gFonts[kFontCount];
+GfxFont fontByName(const char* name); // "font1", "spfont1", ...; the default font when unknown
+
+// The colour tables' inks at entry 9, background entry 255, everything else 0.
+void initTextColourTables(int font1Background);
+void setTableInk(int table, int ink);
+void resetTextColours();
+
+void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text);
+void printTextAt(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void printAtInColour(int x, int y, const TextColourTable* table, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void printAtTextCursor(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void printCentred(int right, int bottom, int x, int y, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void setTextCursor(int x, int y);
+void selectFont(GfxFont font);
+int textWidth(const char* text);
+int fontLineHeight();
+void setTextDrawHook(TextDrawHook hook);
+
+// The line editor. buffer holds at least min(maxLength, 120) bytes.
+char* inputText(int pane, char* buffer, bool clear, int maxLength, int x, int y, const char* def);
+char* inputTextAtCursor(int pane, char* buffer, bool clear, int maxLength);
+int promptText(int pane, char* buffer, const char* prompt, bool clear, int maxLength, int x, int y,
+               const char* def);
+int32_t promptNumber(int pane, const char* prompt);
+uint16_t promptUnsigned(int pane, const char* prompt);
+int32_t promptNumberWithDefault(int pane, const char* prompt, int32_t def);
+int32_t promptByte(int pane, const char* prompt, int32_t def);
+int32_t parseInteger(const char* text);

@@ -1,0 +1,64 @@
+#include "platform/gfx/gfx.h"
+#include "shell/palcycle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Palette : ::testing::Test {
+    void SetUp() override {
+        gfxReset();
+        for (int i = 0; i < 256; ++i) gLoadedPalette[i * 3] = gLoadedPalette[i * 3 + 1] = gLoadedPalette[i * 3 + 2] =
+            static_cast<uint8_t>(i);
+        resetPaletteCycles();
+        restorePalette();
+    }
+    void TearDown() override { stopPaletteCycling(); }
+    int shown(int i) { return gfxPalette()[i * 3]; }
+};
+
+TEST_F(Palette, RangeRotatesOnePlacePerTick) {
+    gPaletteCycles[0].position = 1;
+    startPaletteCycling();
+    cyclePalette();
+    EXPECT_EQ(shown(241), 240);
+    EXPECT_EQ(shown(242), 241);
+    EXPECT_EQ(shown(243), 242);
+    EXPECT_EQ(shown(240), 243);
+    EXPECT_EQ(gPaletteCycles[0].position, 2);
+    for (int t = 0; t < 3; ++t) cyclePalette(); // back to 1 after the range's length
+    EXPECT_EQ(gPaletteCycles[0].position, 1);
+    EXPECT_EQ(shown(0), 0); // outside every range
+}
+
+TEST_F(Palette, StoppingRestoresTheLoadedPalette) {
+    startPaletteCycling();
+    cyclePalette();
+    cyclePalette();
+    stopPaletteCycling();
+    EXPECT_EQ(std::memcmp(gfxPalette(), gLoadedPalette, 768), 0);
+    startPaletteCycling();
+    stopPaletteCycling();
+    EXPECT_EQ(std::memcmp(gfxPalette(), gLoadedPalette, 768), 0);
+    cyclePalette(); // off: nothing moves
+    EXPECT_EQ(std::memcmp(gfxPalette(), gLoadedPalette, 768), 0);
+}
+
+TEST_F(Palette, CycleFileSetsItsLinesAndIgnoresBadRanges) {
+    parseCycleText("10 13 4 0\n20 29 10 3\n30 31 2 1\n");
+    EXPECT_EQ(gPaletteCycles[0].first, 10);
+    EXPECT_EQ(gPaletteCycles[1].position, 3);
+    EXPECT_EQ(gPaletteCycles[2].last, 31);
+    EXPECT_EQ(gPaletteCycles[3].first, 112); // built-in
+    EXPECT_EQ(gPaletteCycles[8].first, 232);
+    resetPaletteCycles();
+    parseCycleText("250 300 51 0\n5 9 0 0\n-4 2 7 0\nfoo\n60 61 5 0\n");
+    EXPECT_EQ(gPaletteCycles[0].first, 240);
+    EXPECT_EQ(gPaletteCycles[1].first, 244);
+    EXPECT_EQ(gPaletteCycles[2].first, 250);
+    EXPECT_EQ(gPaletteCycles[4].first, 224);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "platform/gfx/gfx_files.h"
+#include "shell/datafile.h"
+#include "shell/hooks.h"
+#include "shell/layout.h"
+#include "shell/palcycle.h"
+#include "shell/pool.h"
+#include "shell/resources.h"
+#include "shell/text.h"
+
+#include <cstring>
+#include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/shell/shell_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(Resources, StartUpLoadsEverythingFromAFixtureFolder) {
+    SysScreenDriver driver;
+    std::string folder = shellfix::makeGameFolder("startup");
+    shellfix::writeText(folder + "/game data/names/ldr03.dat", "Smith\r\nJones\n");
+    ASSERT_EQ(shellfix::startShell(folder), 0);
+    EXPECT_EQ(poolTotalSize(), 40000000);
+    EXPECT_NE(gResidentShapes[kShapeActmenu].data, nullptr);
+    EXPECT_EQ(gfxFrameCount(gResidentShapes[kShapeMouse]), 10);
+    EXPECT_EQ(gLoadedPalette[5 * 3 + 1], 250);
+    EXPECT_EQ(gfxFontLineHeight(gFonts[kSpFont8]), 10);
+    EXPECT_STREQ(gLeaderNames[3][0], "Smith");
+    EXPECT_STREQ(gLeaderNames[3][1], "Jones");
+    EXPECT_STREQ(gRankTitles[98][10], "Gen");
+    EXPECT_EQ(gRemapTable[16], 128);
+    EXPECT_EQ(gRemapTable[128], 128);
+    EXPECT_EQ(gPaneDesc[0].y0, 18);
+    EXPECT_TRUE(loadInterfaceShapeFile("menubut2.shp"));
+    const uint8_t* before = gInterfaceShape.data;
+    EXPECT_TRUE(loadInterfaceShapeFile("MENUBUT2.SHP")); // the current set: nothing read
+    EXPECT_EQ(gInterfaceShape.data, before);
+    EXPECT_FALSE(loadInterfaceShapeFile("nothere.shp"));
+    shellfix::stopShell();
+}
+
+TEST(Resources, MissingFilesGiveTheirExitCodes) {
+    SysScreenDriver driver;
+    struct Case {
+        shellfix::FolderOptions options;
+        int code;
+    } cases[] = {
+        {{.palette = false}, 5},
+        {{.fonts = false}, 3},
+        {{.shapes = false}, 4},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(shellfix::startShell(shellfix::makeGameFolder("missing" + std::to_string(i++), c.options)), c.code);
+        shellfix::stopShell();
+    }
+}
+
+TEST(Resources, LeaderNamesDropLineEndsAndStopAtAHundred) {
+    std::string text;
+    for (int i = 0; i < 150; ++i) text += "Name" + std::to_string(i) + "\r\n";
+    text += "";
+    std::memset(gLeaderNames, 0, sizeof gLeaderNames);
+    parseLeaderNames(4, text.data(), text.size());
+    EXPECT_STREQ(gLeaderNames[4][0], "Name0");
+    EXPECT_STREQ(gLeaderNames[4][99], "Name99");
+    parseLeaderNames(5, "AVeryLongLeaderNameIndeed\n\nB", 28);
+    EXPECT_STREQ(gLeaderNames[5][0], "AVeryLongLeade" "r");
+    EXPECT_STREQ(gLeaderNames[5][1], "");
+    EXPECT_STREQ(gLeaderNames[5][2], "B");
+}
+
+TEST(Resources, RankTitlesCutAtEightAndAtControlCharacters) {
+    parseRankTitles(2, "Abcdefghij\nSg\tt\n\nCol\n", 22);
+    EXPECT_STREQ(gRankTitles[2][0], "Abcdefgh");
+    EXPECT_STREQ(gRankTitles[2][1], "Sg");
+    EXPECT_STREQ(gRankTitles[2][3], "Col");
+}
+
+TEST(Resources, ZoomedTerrainSets) {
+    SysScreenDriver driver;
+    // A source set without frames gives an 8-byte file.
+    std::vector<uint8_t> empty = gfxWriteShapeFile({});
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(buildZoomedTerrainSet(GfxShape{empty.data(), empty.size()}, 2, &out));
+    ASSERT_EQ(out.size(), 8u);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "01.1");
+    EXPECT_EQ(out[4], 0);
+
+    std::vector<uint8_t> src = shellfix::makeShape(3, 40, 20);
+    ASSERT_TRUE(buildZoomedTerrainSet(GfxShape{src.data(), src.size()}, 1, &out));
+    GfxShape zoomed{out.data(), out.size()};
+    EXPECT_EQ(gfxShapeForm(zoomed), GfxShapeForm::OffsetSecond);
+    ASSERT_EQ(gfxFrameCount(zoomed), 3);
+    GfxImage8 img;
+    ASSERT_EQ(gfxDecodeFrame(zoomed, 1, 255, &img), GfxDecodeResult::Ok);
+    EXPECT_EQ(img.width, 120); // the scratch area of zoom 1
+    EXPECT_EQ(img.pixels[0], 21);
+    EXPECT_EQ(img.pixels[static_cast<size_t>(5 * 120 + 30)], 255); // beyond 40 x 30000 / 65536 = 18
+
+    // The game builds a missing zoom level from the zoom-4 set and writes it.
+    std::string folder = shellfix::makeGameFolder("terrain", {.terrainSource = true});
+    ASSERT_EQ(shellfix::startShell(folder), 0);
+    gShellHooks.setZoom(0);
+    EXPECT_TRUE(buildTerrainShapeSet(0));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/game data/Graphics/TER00z0.shp"));
+    EXPECT_FALSE(buildTerrainShapeSet(1)); // no source
+    shellfix::stopShell();
+}
+
+} // namespace

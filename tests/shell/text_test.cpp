@@ -1,0 +1,123 @@
+#include "shell/buttons.h"
+#include "shell/entry.h"
+#include "shell/layout.h"
+#include "shell/text.h"
+#include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/shell/shell_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Text : ::testing::Test {
+    SysScreenDriver driver;
+    void SetUp() override {
+        ASSERT_EQ(shellfix::startShell(shellfix::makeGameFolder("text")), 0);
+        driver.setWindowProc(mainWindowProc);
+        gCurrentPane = kPaneScreen;
+        gLeftMargin = 0;
+    }
+    void TearDown() override { shellfix::stopShell(); }
+    int pixel(int x, int y) { return gfxReadPixel(gBackPane, x, y); }
+};
+
+TEST_F(Text, NewlineReturnsToTheLeftMarginOneLineLower) {
+    gfxFillPane(gBackPane, 0);
+    printTextAt(20, 30, "A\nB");
+    EXPECT_EQ(pixel(20, 31), 10);      // A's bar in the default ink
+    EXPECT_EQ(pixel(0, 41), 10);       // B at the margin, one line (10) lower
+    EXPECT_EQ(gTextX, 6);
+    EXPECT_EQ(gTextY, 40);
+}
+
+TEST_F(Text, FixedWidthCellsCentreNarrowGlyphs) {
+    gfxFillPane(gBackPane, 0);
+    gFixedWidth = 1;
+    printTextAt(0, 0, "il");
+    gFixedWidth = 0;
+    EXPECT_EQ(gTextX, 16);           // two cells of the width of W
+    EXPECT_EQ(pixel(3, 1), 10);      // i shifted by (8 - 2) / 2
+    EXPECT_EQ(pixel(11, 1), 10);     // l in the second cell
+    EXPECT_EQ(pixel(0, 1), 0);
+}
+
+TEST_F(Text, BackgroundCoversOnlyTheGlyphWidth) {
+    gfxFillPane(gBackPane, 0);
+    gFixedWidth = 1;
+    gTextBackground = 33;
+    printTextAt(0, 0, "i");
+    gTextBackground = -1;
+    gFixedWidth = 0;
+    EXPECT_EQ(pixel(0, 0), 33);
+    EXPECT_EQ(pixel(1, 0), 33);
+    EXPECT_EQ(pixel(2, 0), 0);
+}
+
+TEST_F(Text, CentredNegativeRightIsAnAbsolutePosition) {
+    driver.clearTextLog();
+    printCentred(-4, 20, 0, 0, "%s", "HINT");
+    EXPECT_TRUE(driver.textLogHas("4 5"));
+}
+
+TEST_F(Text, SharedBufferIsBounded) {
+    std::string huge(5000, 'x');
+    printTextAt(0, 0, "%s", huge.c_str());
+    EXPECT_EQ(std::string(gTextBuffer).size(), static_cast<size_t>(kTextBufferSize - 1));
+}
+
+TEST_F(Text, PromptResults) {
+    struct Case {
+        std::vector<std::string> lines;
+        int32_t number;
+    } cases[] = {
+        {{"key ESC"}, -9999},
+        {{"text 12ab", "key ENTER"}, 12},
+        {{"key ENTER"}, 0},
+        {{"text 4{2", "key ENTER"}, 42},
+        {{"text 56", "key BACKSPACE", "key ENTER"}, 5},
+    };
+    for (const Case& c : cases) {
+        for (const auto& l : c.lines) driver.queue(l);
+        int32_t got = 1;
+        driver.run([&] { got = promptNumber(kPaneMessage, "NUMBER"); });
+        EXPECT_EQ(got, c.number) << c.lines[0];
+    }
+    int32_t b = 0;
+    driver.queue({"key BACKSPACE", "key BACKSPACE", "text 300", "key ENTER"});
+    driver.run([&] { b = promptByte(kPaneMessage, "BYTE", 17); });
+    EXPECT_EQ(b, 255);
+    driver.queue({"key BACKSPACE", "key BACKSPACE", "text -5", "key ENTER"});
+    driver.run([&] { b = promptByte(kPaneMessage, "BYTE", 17); });
+    EXPECT_EQ(b, 0);
+    uint16_t u = 1;
+    driver.queue({"key ESC"});
+    driver.run([&] { u = promptUnsigned(kPaneMessage, "U"); });
+    EXPECT_EQ(u, 0);
+}
+
+int gDraws = 0;
+void postPerDraw(const GfxPane*, int, int, const TextColourTable*, const char*) {
+    ++gDraws;
+    if (gDraws == 1) sysPostMessage(SYS_WM_KEYDOWN, 'A', 0);
+    if (gDraws == 2) sysPostMessage(SYS_WM_CHAR, 'a', 0);
+    if (gDraws == 3) sysPostMessage(SYS_WM_CHAR, 13, 0);
+}
+
+TEST_F(Text, OneKeyPressReachesTheEditorOnce) {
+    // The key-down and its character message arrive in separate passes of the editor.
+    char buf[20] = {};
+    gDraws = 0;
+    setTextDrawHook(postPerDraw);
+    driver.run([&] { inputText(kPaneMessage, buf, true, 20, 0, 0, nullptr); });
+    setTextDrawHook(nullptr);
+    EXPECT_STREQ(buf, "A");
+}
+
+TEST(ParseInteger, LeadingDigitsRule) {
+    EXPECT_EQ(parseInteger("  -12x"), -12);
+    EXPECT_EQ(parseInteger("abc"), 0);
+    EXPECT_EQ(parseInteger("+7"), 7);
+    EXPECT_EQ(parseInteger(""), 0);
+}
+
+} // namespace

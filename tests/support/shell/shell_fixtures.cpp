@@ -1,0 +1,105 @@
+#include "tests/support/shell/shell_fixtures.h"
+
+#include "platform/gfx/gfx_files.h"
+#include "platform/win/files.h"
+#include "shell/blockcache.h"
+#include "shell/buttons.h"
+#include "shell/datafile.h"
+#include "shell/hints.h"
+#include "shell/hooks.h"
+#include "shell/layout.h"
+#include "shell/palcycle.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace shellfix {
+
+std::vector<uint8_t> makeFont() {
+    std::vector<GfxGlyph> glyphs(128);
+    for (int c = 32; c < 127; ++c) {
+        int w = c == 'i' || c == 'l' ? 2 : c == 'W' ? 8 : 6;
+        glyphs[c].width = w;
+        glyphs[c].pixels.assign(static_cast<size_t>(w * 10), 0);
+        for (int r = 1; r < 9; ++r) glyphs[c].pixels[static_cast<size_t>(r * w)] = kGfxGlyphInk; // a bar
+    }
+    return gfxWriteFont(10, 0, glyphs);
+}
+
+std::vector<uint8_t> makeShape(int frames, int w, int h, uint8_t colour) {
+    std::vector<std::vector<uint8_t>> fs;
+    for (int f = 0; f < frames; ++f) {
+        std::vector<uint8_t> px(static_cast<size_t>(w * h), static_cast<uint8_t>(colour + f));
+        fs.push_back(gfxEncodeImage(px.data(), w, h, w, -1, 0, 0));
+    }
+    return gfxWriteShapeFile(fs);
+}
+
+std::vector<uint8_t> makePalettePicture() {
+    uint8_t pal[768];
+    for (int i = 0; i < 256; ++i) {
+        pal[i * 3] = static_cast<uint8_t>(i);
+        pal[i * 3 + 1] = static_cast<uint8_t>(255 - i);
+        pal[i * 3 + 2] = static_cast<uint8_t>(i / 2);
+    }
+    uint8_t px[16] = {};
+    return gfxWriteLbm(px, 4, 4, 4, pal);
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& data) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    writeFile(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string makeGameFolder(const std::string& name, const FolderOptions& o) {
+    std::string root = (std::filesystem::current_path() / ("shellfix_" + name)).string();
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/game data");
+    if (o.fonts)
+        for (const char* f : {"font1", "font2", "spfont4", "spfont6", "spfont1", "spfont7", "spfont8"})
+            writeFile(root + "/game data/fonts/" + f + ".dat", makeFont());
+    if (o.shapes)
+        for (const char* s : {"mouse", "mbmuz", "pzbut", "menubut1", "menubut2", "menubut3", "actmenu"})
+            writeFile(root + "/game data/Graphics/" + s + ".shp", makeShape(10, 40, 12));
+    if (o.palette) writeFile(root + "/game data/Pictures/Interface/palette.lbm", makePalettePicture());
+    if (o.terrainSource) writeFile(root + "/game data/Graphics/ter00z4.shp", makeShape(3, 20, 20));
+    return root;
+}
+
+int startShell(const std::string& folder, int width) {
+    setGameFolder(folder.c_str());
+    resetShellHooks();
+    readGameIni();
+    gRequestedWidth = width;
+    gRequestedHeight = 480;
+    gFullScreenWidth = gFullScreenHeight = 0;
+    setDisplayMode(true);
+    resetStatusLine();
+    resetButtonToolkit();
+    resetSoundChannels();
+    resetPaletteCycles();
+    return loadGameResources();
+}
+
+void stopShell() {
+    resetButtonToolkit();
+    stopAllSounds();
+    stopPaletteTimer();
+    stopPaletteCycling();
+    freeResourceFiles();
+    closeBlockCache();
+    releaseSurfaces();
+    resetShellHooks();
+}
+
+} // namespace shellfix

@@ -1,0 +1,35 @@
+#pragma once
+// Generated resources for the shell's tests and a game folder that holds them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shellfix {
+
+// A font of line height 10: every printable glyph 6 pixels wide, except 'i' and 'l' (2) and 'W' (8);
+// the background value is 0 and the ink 9.
+std::vector<uint8_t> makeFont();
+// A shape file whose frames are w x h blocks of the given colours (origin 0, 0).
+std::vector<uint8_t> makeShape(int frames, int w, int h, uint8_t colour = 20);
+// A 4 x 4 PBM picture whose palette entry i is (i, 255 - i, i / 2).
+std::vector<uint8_t> makePalettePicture();
+
+struct FolderOptions {
+    bool palette = true;
+    bool fonts = true;
+    bool shapes = true;
+    bool terrainSource = false; // "ter00z4.shp" with 3 frames
+};
+
+// A fresh folder under the test's working directory with "game data" and the files the start-up
+// reads. Returns its path.
+std::string makeGameFolder(const std::string& name, const FolderOptions& options = {});
+void writeFile(const std::string& path, const std::vector<uint8_t>& data);
+void writeText(const std::string& path, const std::string& text);
+
+// Puts the shell into the state a screen expects: game folder, display mode, resources loaded.
+// Returns the exit code the start-up would have given (0 = ready).
+int startShell(const std::string& folder, int width = 640);
+void stopShell();
+
+} // namespace shellfix
