@@ -1,0 +1,54 @@
+#include "costcalc/scaleset.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "oobeditor/lib/oob_io.h"
+#include "platform/win/profile.h"
+
+namespace costcalc {
+
+bool parseScale(std::string_view text, int* value) {
+    int32_t v = 0;
+    if (!winParseStrictInt(text, &v) || v < kMinScale || v > kMaxScale) return false;
+    *value = v;
+    return true;
+}
+
+bool loadScaleSet(const std::string& path, TextGrid& scales) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) return false;
+    auto isSpace = [](int ch) {
+        return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\f' || ch == '\v';
+    };
+    for (int c = 0; c < 256; ++c) {
+        int ch = std::fgetc(f.get());
+        while (ch != EOF && isSpace(ch))
+            ch = std::fgetc(f.get());
+        if (ch == EOF) return false;
+        std::string token;
+        while (ch != EOF && !isSpace(ch)) {
+            if (token.size() >= kMaxScaleToken) return false;
+            token.push_back(static_cast<char>(ch));
+            ch = std::fgetc(f.get());
+        }
+        int v = 0;
+        if (!parseScale(token, &v)) return false;
+        scales.setCell(2, c, std::to_string(v));
+    }
+    return true;
+}
+
+bool saveScaleSet(const std::string& path, const TextGrid& scales) {
+    std::string text;
+    for (int c = 0; c < 256; ++c) {
+        int32_t v = 0;
+        if (!winParseStrictInt(scales.cell(2, c), &v)) v = 0;
+        if (v < kMinScale || v > kMaxScale) return false;
+        text += std::to_string(v);
+        text += "\r\n";
+    }
+    return oobWriteFileAtomic(path, text.data(), text.size());
+}
+
+} // namespace costcalc
