@@ -17,9 +17,15 @@ void resetTerrainContext() {
 }
 
 namespace {
-bool inArrays(int x, int y) { return x >= 0 && y >= 0 && x < tqz::kMapCols && y < tqz::kMapRows; }
-const TerrainTypeRec* typeOf(int id) { return (id >= 0 && id < kTerrainTypeCount) ? &gTerrainTypes[id] : nullptr; }
-bool isOrchardRow(int id) { return id == 262 || id == 263 || id == 517; }
+bool inArrays(int x, int y) {
+    return x >= 0 && y >= 0 && x < tqz::kMapCols && y < tqz::kMapRows;
+}
+const TerrainTypeRec* typeOf(int id) {
+    return (id >= 0 && id < kTerrainTypeCount) ? &gTerrainTypes[id] : nullptr;
+}
+bool isOrchardRow(int id) {
+    return id == 262 || id == 263 || id == 517;
+}
 } // namespace
 
 int16_t hexLevel(int16_t x, int16_t y) {
@@ -60,7 +66,8 @@ void buildHexEdgeOverlays(int16_t x, int16_t y) {
     const int i = hexIndex(x, y);
     EdgeRec& edge = gEdge[i];
     edge.count = 0;
-    for (int16_t& c : edge.code) c = -1;
+    for (int16_t& c : edge.code)
+        c = -1;
     const int16_t own = static_cast<int16_t>(gTerId[i]);
     const TerrainTypeRec* ownType = typeOf(own);
     if (!ownType || ownType->edgePrecedence < 0) return;
@@ -72,12 +79,28 @@ void buildHexEdgeOverlays(int16_t x, int16_t y) {
         int16_t nx = x, ny = y;
         const int16_t odd = static_cast<int16_t>(y & 1);
         switch (d) {
-        case 0: nx = static_cast<int16_t>(x + 1); break;
-        case 1: nx = static_cast<int16_t>(x + odd); ny = static_cast<int16_t>(y + 1); break;
-        case 2: nx = static_cast<int16_t>(x + odd - 1); ny = static_cast<int16_t>(y + 1); break;
-        case 3: nx = static_cast<int16_t>(x - 1); break;
-        case 4: nx = static_cast<int16_t>(x + odd - 1); ny = static_cast<int16_t>(y - 1); break;
-        default: nx = static_cast<int16_t>(x + odd); ny = static_cast<int16_t>(y - 1); break;
+        case 0:
+            nx = static_cast<int16_t>(x + 1);
+            break;
+        case 1:
+            nx = static_cast<int16_t>(x + odd);
+            ny = static_cast<int16_t>(y + 1);
+            break;
+        case 2:
+            nx = static_cast<int16_t>(x + odd - 1);
+            ny = static_cast<int16_t>(y + 1);
+            break;
+        case 3:
+            nx = static_cast<int16_t>(x - 1);
+            break;
+        case 4:
+            nx = static_cast<int16_t>(x + odd - 1);
+            ny = static_cast<int16_t>(y - 1);
+            break;
+        default:
+            nx = static_cast<int16_t>(x + odd);
+            ny = static_cast<int16_t>(y - 1);
+            break;
         }
         // The border ring never lends its terrain to a neighbour's edges.
         if (nx < 1 || ny < 1 || nx > gMaxX - 2 || ny > gMaxY - 2 || !inArrays(nx, ny)) continue;
@@ -90,7 +113,8 @@ void buildHexEdgeOverlays(int16_t x, int16_t y) {
     for (;;) {
         int16_t pick = -1;
         for (int16_t d = 0; d < 6; ++d)
-            if (recorded[d] >= 0 && (pick < 0 || terrainRank(recorded[d]) < terrainRank(pick))) pick = recorded[d];
+            if (recorded[d] >= 0 && (pick < 0 || terrainRank(recorded[d]) < terrainRank(pick)))
+                pick = recorded[d];
         if (pick < 0) break;
         uint8_t mask = 0;
         for (int16_t d = 0; d < 6; ++d)

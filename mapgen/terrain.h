@@ -16,8 +16,8 @@ struct TerrainTypeRec {
     int16_t edgeCode;       // read by no operation
     int16_t reserved;       // always 0
     int16_t variantCount;
-    int16_t familyId;       // level-0 row of the family, -1 none
-    int16_t level;          // 0..15
+    int16_t familyId; // level-0 row of the family, -1 none
+    int16_t level;    // 0..15
     int16_t shapeSet;
 };
 #pragma pack(pop)
@@ -33,8 +33,8 @@ constexpr int16_t kTerIdPaddyFirst = 230;
 constexpr int16_t kTerIdPaddyLast = 245;
 
 // Context of the terrain writers (none of it is saved except through gScenario).
-extern int16_t gGroundSet;   // current ground set, 1 at start
-extern int16_t gPavingId;    // 47, 482 or 483
+extern int16_t gGroundSet; // current ground set, 1 at start
+extern int16_t gPavingId;  // 47, 482 or 483
 extern uint8_t aridTerrain;
 extern uint8_t savannahTerrain;
 extern uint8_t gPalmTrees;

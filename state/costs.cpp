@@ -92,7 +92,9 @@ int16_t unitCostForSide(int16_t cost, int16_t side, int16_t moraleMod, int16_t e
         morale = int32_t(gNationalMorale[nation][era]) + moraleMod;
         experience = int32_t(gNationalExperience[nation][era]) + experienceMod;
     }
-    auto narrow = [](int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); };
+    auto narrow = [](int32_t v) {
+        return static_cast<int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+    };
     int16_t price = scaleCostByQuality(narrow(morale), narrow(experience), cost);
     return price < 1 ? 1 : price;
 }

@@ -8,9 +8,15 @@
 #include "state/unit_classes.h"
 
 namespace {
-bool validSlot(int16_t s) { return s >= 0 && s < tqz::kMaxForms; }
-bool ofSide(int16_t s, int16_t side) { return gForm[s].inUse && gForm[s].side == side; }
-bool computerPlays(int side) { return gSideControl == side || gSideControl == 3; }
+bool validSlot(int16_t s) {
+    return s >= 0 && s < tqz::kMaxForms;
+}
+bool ofSide(int16_t s, int16_t side) {
+    return gForm[s].inUse && gForm[s].side == side;
+}
+bool computerPlays(int side) {
+    return gSideControl == side || gSideControl == 3;
+}
 } // namespace
 
 int16_t countFormationsOfSide(int16_t side) {
@@ -26,9 +32,11 @@ int16_t allocateFormation(int16_t side) {
         if (gForm[s].inUse) continue;
         bool used[tqz::kMaxForms] = {};
         for (int16_t o = 0; o < tqz::kMaxForms; ++o)
-            if (ofSide(o, side) && gForm[o].number >= 0 && gForm[o].number < tqz::kMaxForms) used[gForm[o].number] = true;
+            if (ofSide(o, side) && gForm[o].number >= 0 && gForm[o].number < tqz::kMaxForms)
+                used[gForm[o].number] = true;
         int16_t number = 0;
-        while (number < tqz::kMaxForms - 1 && used[number]) ++number;
+        while (number < tqz::kMaxForms - 1 && used[number])
+            ++number;
         gForm[s].commander = -1;
         gForm[s].superiorUnit = -1;
         gForm[s].side = side;
@@ -132,7 +140,8 @@ void repairFormationTable() {
 
     int16_t holder[2][tqz::kMaxForms];
     for (auto& side : holder)
-        for (int16_t& h : side) h = -1;
+        for (int16_t& h : side)
+            h = -1;
     for (int16_t f = 0; f < tqz::kMaxForms; ++f) {
         const FormRec& r = gForm[f];
         if (!r.inUse || r.side < 0 || r.side > 1 || r.number < 0 || r.number >= tqz::kMaxForms) continue;

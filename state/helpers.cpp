@@ -23,7 +23,9 @@ TraceAxis sAxis[3];
 int32_t sSteps = 0;
 int16_t sLastX = 0, sLastY = 0;
 
-int16_t abs16(int32_t v) { return static_cast<int16_t>(v < 0 ? -v : v); }
+int16_t abs16(int32_t v) {
+    return static_cast<int16_t>(v < 0 ? -v : v);
+}
 } // namespace
 
 void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y) {
@@ -90,7 +92,9 @@ int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, 
     return 0;
 }
 
-int16_t wrapDirection(int16_t d) { return wrapIndex(d, 6); }
+int16_t wrapDirection(int16_t d) {
+    return wrapIndex(d, 6);
+}
 
 int16_t wrapIndex(int16_t v, int16_t n) {
     if (v < 0) return static_cast<int16_t>(v + n);
@@ -184,7 +188,9 @@ int16_t traceAxisPosition(int16_t axis) {
     return static_cast<int16_t>(sAxis[axis].pos);
 }
 
-int16_t traceStepCount() { return static_cast<int16_t>(sSteps); }
+int16_t traceStepCount() {
+    return static_cast<int16_t>(sSteps);
+}
 
 void beginLineTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2) {
     static constexpr int16_t kStartX[6] = {1, 1, 0, 0, 0, 1};
@@ -301,7 +307,9 @@ void placeMapObject(int32_t k, int16_t x, int16_t y) {
     }
 }
 
-void removeMapObject(int32_t k) { placeMapObject(k, -1, -1); }
+void removeMapObject(int32_t k) {
+    placeMapObject(k, -1, -1);
+}
 
 // ---- Waits and other helpers ----
 
@@ -355,8 +363,10 @@ bool containsTextNoCase(const char* text, const char* pattern) {
     t[sizeof(t) - 1] = 0;
     std::strncpy(p, pattern, sizeof(p) - 1);
     p[sizeof(p) - 1] = 0;
-    for (char* c = t; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    for (char* c = p; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char* c = t; *c; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char* c = p; *c; ++c)
+        *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     return std::strstr(t, p) != nullptr;
 }
 

@@ -7,11 +7,15 @@ namespace {
 char sLastMessage[512];
 
 void noVoid() {}
-bool noBool() { return false; }
+bool noBool() {
+    return false;
+}
 void noDelay(int32_t) {}
 void noObject(int32_t) {}
 void noHeli(int16_t, int16_t) {}
-int16_t noLeader(int16_t, int16_t, int16_t, int16_t) { return -1; }
+int16_t noLeader(int16_t, int16_t, int16_t, int16_t) {
+    return -1;
+}
 void noSheet(int16_t, int16_t, int16_t, int16_t) {}
 void noMessage(const char*) {}
 void noName(char* buf, uint32_t size) {
@@ -19,8 +23,8 @@ void noName(char* buf, uint32_t size) {
 }
 
 constexpr StateHooks kDefaults = {
-    noVoid, noVoid, noVoid, noVoid, noBool, noVoid, noDelay, noObject, noVoid,
-    noHeli, noLeader, noSheet, noBool, noMessage, noBool, noName,
+    noVoid, noVoid, noVoid,   noVoid,  noBool, noVoid,    noDelay, noObject,
+    noVoid, noHeli, noLeader, noSheet, noBool, noMessage, noBool,  noName,
 };
 } // namespace
 
@@ -31,7 +35,9 @@ void resetStateHooks() {
     sLastMessage[0] = 0;
 }
 
-const char* lastStateMessage() { return sLastMessage; }
+const char* lastStateMessage() {
+    return sLastMessage;
+}
 
 void stateMessage(const char* fmt, ...) {
     va_list ap;

@@ -6,12 +6,12 @@
 
 struct StateHooks {
     // System layer and toolkit, used by the waits.
-    void (*serviceMessages)();    // one pass of the window-message service
-    void (*pollButtons)();        // one poll of the current button list
+    void (*serviceMessages)(); // one pass of the window-message service
+    void (*pollButtons)();     // one poll of the current button list
     void (*presentBackBuffer)();
-    void (*clearInput)();         // clears the last key and the mouse click flags
-    bool (*inputArrived)();       // a key or a mouse click since clearInput
-    void (*consumeKey)();         // drops the key that ended a wait
+    void (*clearInput)();   // clears the last key and the mouse click flags
+    bool (*inputArrived)(); // a key or a mouse click since clearInput
+    void (*consumeKey)();   // drops the key that ended a wait
     // Turn recorder.
     void (*recordDelay)(int32_t ms);
     void (*recordMapObject)(int32_t k);

@@ -31,7 +31,9 @@ int16_t col16(const uint8_t* f, uint32_t base, int i) {
     const uint8_t* p = f + base + 2u * static_cast<uint32_t>(i);
     return static_cast<int16_t>(p[0] | (p[1] << 8));
 }
-bool validUnit(int16_t unit) { return unit >= 0 && unit < tqz::kMaxUnits; }
+bool validUnit(int16_t unit) {
+    return unit >= 0 && unit < tqz::kMaxUnits;
+}
 
 void fillUnitType(UnitTypeRec& t, const uint8_t* f, int16_t nation, int16_t i) {
     using namespace oobl;
@@ -51,9 +53,12 @@ void fillUnitType(UnitTypeRec& t, const uint8_t* f, int16_t nation, int16_t i) {
         t.weaponSound[k] = col8(f, kUnitWeaponSound, kUnitWeaponSoundW, i, k);
     }
     t.speed = col8(f, kUnitSpeed, 1, i);
-    for (int k = 0; k < 14; ++k) t.armour[k] = col8(f, kUnitArmour, kUnitArmourW, i, k);
-    for (int k = 0; k < 7; ++k) t.reactiveArmour[k] = col8(f, kUnitEra, kUnitEraW, i, k);
-    for (int k = 0; k < 6; ++k) t.extraColumn[k] = col8(f, kUnitSlope, kUnitSlopeW, i, k);
+    for (int k = 0; k < 14; ++k)
+        t.armour[k] = col8(f, kUnitArmour, kUnitArmourW, i, k);
+    for (int k = 0; k < 7; ++k)
+        t.reactiveArmour[k] = col8(f, kUnitEra, kUnitEraW, i, k);
+    for (int k = 0; k < 6; ++k)
+        t.extraColumn[k] = col8(f, kUnitSlope, kUnitSlopeW, i, k);
     t.radio = col8(f, kUnitRadio, 1, i);
     t.firstYear = col8(f, kUnitFirstYear, 1, i);
     t.lastYear = col8(f, kUnitLastYear, 1, i);
@@ -74,10 +79,9 @@ void fillUnitType(UnitTypeRec& t, const uint8_t* f, int16_t nation, int16_t i) {
     t.swimSpeed = col8(f, kUnitSwimSpeed, 1, i);
     t.moveClassId = col8(f, kUnitMoveClass, 1, i);
     uint8_t family = gClassFamily[t.unitClass];
-    t.smokeDischargers =
-        (family == kFamilyInfantry || family == kFamilySupport || family == kFamilyOffMap)
-            ? 0
-            : col8(f, kUnitSmokeDischargers, 1, i);
+    t.smokeDischargers = (family == kFamilyInfantry || family == kFamilySupport || family == kFamilyOffMap)
+                             ? 0
+                             : col8(f, kUnitSmokeDischargers, 1, i);
     t.firstMonth = col8(f, kUnitFirstMonth, 1, i);
     t.lastMonth = col8(f, kUnitLastMonth, 1, i);
     t.unitSound = col8(f, kUnitSound, 1, i);
@@ -112,7 +116,9 @@ void fillWeapon(WeaponRec& w, const uint8_t* f, int16_t nation, int16_t i) {
 }
 
 // The buffer holds the nation's file: bindings never read a buffer left from another nation.
-const uint8_t* bufferFor(int16_t nation) { return loadNationOob(nation); }
+const uint8_t* bufferFor(int16_t nation) {
+    return loadNationOob(nation);
+}
 } // namespace
 
 void setGameFolder(const std::string& folder) {
@@ -138,7 +144,8 @@ bool validateOobImage(const uint8_t* data, size_t size, std::string* why) {
     using namespace oobl;
     char text[160];
     if (size != kOobFileSize) {
-        std::snprintf(text, sizeof(text), "size %zu bytes, expected %u", size, static_cast<unsigned>(kOobFileSize));
+        std::snprintf(text, sizeof(text), "size %zu bytes, expected %u", size,
+                      static_cast<unsigned>(kOobFileSize));
         if (why) *why = text;
         return false;
     }
@@ -146,15 +153,16 @@ bool validateOobImage(const uint8_t* data, size_t size, std::string* why) {
         for (int k = 0; k < 4; ++k) {
             uint8_t w = col8(data, kUnitWeapon, kUnitWeaponW, i, k);
             if (w > kMaxWeapon) {
-                std::snprintf(text, sizeof(text), "unit %d weapon %d names weapon %d (at most %d)", i, k + 1, w,
-                              kMaxWeapon);
+                std::snprintf(text, sizeof(text), "unit %d weapon %d names weapon %d (at most %d)", i, k + 1,
+                              w, kMaxWeapon);
                 if (why) *why = text;
                 return false;
             }
         }
         uint8_t mc = col8(data, kUnitMoveClass, 1, i);
         if (mc > kMoveInvalid + 1) {
-            std::snprintf(text, sizeof(text), "unit %d movement class %d (at most %d)", i, mc, kMoveInvalid + 1);
+            std::snprintf(text, sizeof(text), "unit %d movement class %d (at most %d)", i, mc,
+                          kMoveInvalid + 1);
             if (why) *why = text;
             return false;
         }
@@ -352,7 +360,8 @@ int16_t nextUnitIndexOfSide(int16_t side, int16_t from, bool wrap) {
 }
 
 void copyTypeArmourToUnit(int16_t unit) {
-    static constexpr int kAspect[9][2] = {{0, 7}, {1, 8}, {1, 8}, {2, 9}, {3, 10}, {4, 11}, {4, 11}, {5, 12}, {6, 13}};
+    static constexpr int kAspect[9][2] = {{0, 7},  {1, 8},  {1, 8},  {2, 9}, {3, 10},
+                                          {4, 11}, {4, 11}, {5, 12}, {6, 13}};
     if (!validUnit(unit)) return;
     UnitRec& u = gUnit[unit];
     if (u.unitTypeSlot < 0 || u.unitTypeSlot >= tqz::kUnitTypeSlots) return;
@@ -407,12 +416,14 @@ void equipUnitFromType(int16_t unit, int16_t withWeapons, int16_t full) {
         if (t.w1SabotRounds) u.rounds[0][2] = t.w1SabotRounds;
         if (t.w1HeatRounds) u.rounds[0][3] = t.w1HeatRounds;
         if (classInSet(kSetOffMapArtillery, cls))
-            for (int i = 1; i < 4; ++i) u.rounds[i][0] = u.rounds[0][0];
+            for (int i = 1; i < 4; ++i)
+                u.rounds[i][0] = u.rounds[0][0];
 
         const int w = u.weaponSlot[0] >= 0 ? gWeapon[u.weaponSlot[0]].warheadSize : 0;
         const bool hq = u.formPlace == 0;
         const bool getsSmoke = classInSet(kSetAlwaysSmoke, cls) || family == kFamilyInfantry ||
-                               (classInSet(kSetBigGun, cls) && w > 3) || (classInSet(kSetTank, cls) && w > 3 && hq);
+                               (classInSet(kSetBigGun, cls) && w > 3) ||
+                               (classInSet(kSetTank, cls) && w > 3 && hq);
         int32_t smoke = 0;
         if (getsSmoke) {
             if (classInSet(kSetArtillerySmoke, cls)) {
@@ -483,9 +494,10 @@ void equipUnitFromType(int16_t unit, int16_t withWeapons, int16_t full) {
         u.moveAllowance = t.speed;
         u.men = t.crew;
         u.swimSpeed = t.swimSpeed;
-        u.smokeDischargers = (family == kFamilyInfantry || family == kFamilySupport || family == kFamilyOffMap)
-                                 ? 0
-                                 : t.smokeDischargers;
+        u.smokeDischargers =
+            (family == kFamilyInfantry || family == kFamilySupport || family == kFamilyOffMap)
+                ? 0
+                : t.smokeDischargers;
     }
 
     if (full && !scenario) {

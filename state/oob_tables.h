@@ -22,7 +22,9 @@ const uint8_t* loadNationOob(int16_t nation);
 // Checks one file image; false with a reason when it may not be used.
 bool validateOobImage(const uint8_t* data, size_t size, std::string* why);
 
-inline int32_t unitTypeKey(int16_t nation, int16_t index) { return nation * 1000 + index; }
+inline int32_t unitTypeKey(int16_t nation, int16_t index) {
+    return nation * 1000 + index;
+}
 int16_t findUnitTypeSlot(int32_t key);
 int16_t findWeaponSlot(int32_t key);
 int16_t bindUnitType(int16_t unit, int16_t nation, int16_t index);

@@ -81,7 +81,8 @@ int16_t applyPrefRule(const PrefKey& k, int32_t raw) {
 }
 
 void setDefaultPreferences() {
-    for (const PrefKey& k : gPrefKeys) gPref[k.index] = k.def;
+    for (const PrefKey& k : gPrefKeys)
+        gPref[k.index] = k.def;
 }
 
 void readPreferencesFile() {
@@ -111,6 +112,10 @@ bool writePrefs(const std::string& path, bool defaults) {
 }
 } // namespace
 
-bool writePreferencesFile() { return writePrefs(preferencesFilePath(), false); }
+bool writePreferencesFile() {
+    return writePrefs(preferencesFilePath(), false);
+}
 
-bool writeDefaultPreferencesFile(const std::string& path) { return writePrefs(path, true); }
+bool writeDefaultPreferencesFile(const std::string& path) {
+    return writePrefs(path, true);
+}

@@ -31,10 +31,16 @@ BuiltinSource sBuiltin;
 RandomSource* sSource = &sBuiltin;
 } // namespace
 
-void setRandomSource(RandomSource* source) { sSource = source ? source : &sBuiltin; }
-RandomSource* randomSource() { return sSource; }
+void setRandomSource(RandomSource* source) {
+    sSource = source ? source : &sBuiltin;
+}
+RandomSource* randomSource() {
+    return sSource;
+}
 
-void seedRandom(uint32_t seed) { sBuiltin.seed(seed); }
+void seedRandom(uint32_t seed) {
+    sBuiltin.seed(seed);
+}
 
 void seedRandomFromClock() {
     uint32_t seed = 0;

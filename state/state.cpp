@@ -66,7 +66,9 @@ uint8_t gCapturedMode;
 uint8_t gHomeNation[2];
 
 namespace {
-template <typename T> void zero(T& v) { std::memset(&v, 0, sizeof(v)); }
+template <typename T> void zero(T& v) {
+    std::memset(&v, 0, sizeof(v));
+}
 } // namespace
 
 void resetGameState() {

@@ -36,7 +36,9 @@ constexpr int kLocOtherBase = 6221;    // everything else up to 31999
 } // namespace tqz
 
 // Per-hex arrays are indexed column by column, whatever the current map size.
-constexpr int hexIndex(int x, int y) { return x * tqz::kMapRows + y; }
+constexpr int hexIndex(int x, int y) {
+    return x * tqz::kMapRows + y;
+}
 
 // Unit status values.
 enum UnitStatus : uint8_t {
@@ -86,37 +88,37 @@ enum : uint32_t {
 
 // One unit, 261 bytes.
 struct UnitRec {
-    char name[16];            // printed with "%.15s"
-    uint8_t unitClass;        // UnitClass 0..255
+    char name[16];     // printed with "%.15s"
+    uint8_t unitClass; // UnitClass 0..255
     uint8_t reservedA;
     int16_t summerIcon;
-    int16_t formation;        // gForm index
-    uint8_t formPlace;        // 0 = the formation's HQ unit
-    uint8_t rangingCount;     // fire actions at the current order's target
+    int16_t formation;         // gForm index
+    uint8_t formPlace;         // 0 = the formation's HQ unit
+    uint8_t rangingCount;      // fire actions at the current order's target
     uint8_t lastStepDirection; // 0..5, 9 = none
-    uint8_t size;             // target size class
-    int16_t weaponSlot[4];    // gWeapon slot, -1 none
-    uint8_t weaponOff[4];     // 1 = knocked out
-    uint8_t weaponReady[4];   // 1 = may fire
+    uint8_t size;              // target size class
+    int16_t weaponSlot[4];     // gWeapon slot, -1 none
+    uint8_t weaponOff[4];      // 1 = knocked out
+    uint8_t weaponReady[4];    // 1 = may fire
     uint8_t shotsThisTurn[4];
-    uint8_t rounds[4][4];     // per weapon: HE, AP, sabot, HEAT
-    uint8_t armour[9][4];     // nine aspects against HE, AP, sabot, HEAT
+    uint8_t rounds[4][4]; // per weapon: HE, AP, sabot, HEAT
+    uint8_t armour[9][4]; // nine aspects against HE, AP, sabot, HEAT
     uint8_t reactiveArmour[9];
-    uint8_t armourSlope[7];   // hull front, side, rear, turret front, side, rear, top
+    uint8_t armourSlope[7]; // hull front, side, rear, turret front, side, rear, top
     uint8_t reservedC[2];
     uint8_t men;
     uint8_t moveAllowance;
-    uint8_t suppression;      // 0..99
+    uint8_t suppression; // 0..99
     uint8_t experience;
     uint8_t morale;
-    uint8_t status;           // UnitStatus
-    int16_t lossPoints;       // damage tally: men lost plus damaging hits
-    int16_t order;            // MissionCode: -1 none, 0..999 unit, 1001.. hex missions
+    uint8_t status;     // UnitStatus
+    int16_t lossPoints; // damage tally: men lost plus damaging hits
+    int16_t order;      // MissionCode: -1 none, 0..999 unit, 1001.. hex missions
     uint8_t reservedD;
-    uint8_t fireRange;        // largest range at which the unit opens fire
+    uint8_t fireRange; // largest range at which the unit opens fire
     uint8_t vision;
-    int16_t nextPassenger;    // first carried unit, -1 none
-    uint8_t moveUsed;         // 200 and more: may not move
+    int16_t nextPassenger; // first carried unit, -1 none
+    uint8_t moveUsed;      // 200 and more: may not move
     uint8_t radio;
     uint8_t fireControl;
     int16_t cost;             // point cost
@@ -126,26 +128,26 @@ struct UnitRec {
     int16_t spotterUnit;      // -1 none
     uint8_t commandLink;      // 0/1/2
     uint8_t smokeRounds;
-    uint8_t riverBoats;       // boat flag
+    uint8_t riverBoats; // boat flag
     int16_t picture;
-    int16_t hullBearing;      // degrees 0..359
+    int16_t hullBearing; // degrees 0..359
     int16_t turretBearing;
     uint8_t hexesMoved;
-    uint8_t bargeChoice;      // reserved E1
-    uint8_t bombardMarks;     // fire-support counter of the computer player
-    int16_t pairedUnit;       // reserved E3
-    uint8_t holdPosition;     // reacted / moved by the computer player this turn
-    uint8_t lastTurnMoves;    // hexes moved last turn
-    int16_t reservedE4;       // read only between battles
-    uint8_t customArmour;     // edited in the unit editor
+    uint8_t bargeChoice;   // reserved E1
+    uint8_t bombardMarks;  // fire-support counter of the computer player
+    int16_t pairedUnit;    // reserved E3
+    uint8_t holdPosition;  // reacted / moved by the computer player this turn
+    uint8_t lastTurnMoves; // hexes moved last turn
+    int16_t reservedE4;    // read only between battles
+    uint8_t customArmour;  // edited in the unit editor
     uint8_t oobNation;
-    uint16_t oobIndex;        // 1..999; 249 = crew
-    int16_t unitTypeSlot;     // gUnitType slot, -1 none
+    uint16_t oobIndex;    // 1..999; 249 = crew
+    int16_t unitTypeSlot; // gUnitType slot, -1 none
     int16_t spareWeaponSlot[4];
-    int16_t carriedBy;        // -1 none
+    int16_t carriedBy; // -1 none
     uint8_t inUse;
     uint8_t dugIn;
-    uint8_t reservedF;        // blocks reversing when set
+    uint8_t reservedF; // blocks reversing when set
     uint8_t offMap;
     uint8_t coreUnit;
     uint8_t side;
@@ -153,23 +155,23 @@ struct UnitRec {
     uint8_t stabiliser;
     uint8_t rangeFinder;
     uint8_t ew;
-    uint8_t liftCapacity;     // % 100 = capacity, hundreds digit = heaviest passenger class
+    uint8_t liftCapacity; // % 100 = capacity, hundreds digit = heaviest passenger class
     uint8_t liftByte2;
     uint8_t loadCost;
-    int16_t crewLink;         // -1 none
+    int16_t crewLink; // -1 none
     uint8_t swimSpeed;
-    uint8_t shotsFired;       // fire counter 2
+    uint8_t shotsFired; // fire counter 2
     uint8_t firedFlag;
     uint8_t survivability;
-    uint8_t movementClass;    // MovementClass 0..7
+    uint8_t movementClass; // MovementClass 0..7
     uint8_t airUnit;
-    uint8_t apcCarrier;       // carrier with a protected compartment
-    uint8_t offMapSupport;    // off-map artillery, strike aircraft, aircraft waiting off the map
-    uint8_t firesMissions;    // can fire indirect missions
-    uint8_t ddState;          // swim state: 4 swims, 1 descending under a parachute
-    uint8_t isVehicle;        // movement class other than foot
-    uint8_t vehicleOrGun;     // leaves a wreck and a crew
-    uint8_t weaponNation[4];  // 0 = the unit's own
+    uint8_t apcCarrier;      // carrier with a protected compartment
+    uint8_t offMapSupport;   // off-map artillery, strike aircraft, aircraft waiting off the map
+    uint8_t firesMissions;   // can fire indirect missions
+    uint8_t ddState;         // swim state: 4 swims, 1 descending under a parachute
+    uint8_t isVehicle;       // movement class other than foot
+    uint8_t vehicleOrGun;    // leaves a wreck and a crew
+    uint8_t weaponNation[4]; // 0 = the unit's own
     uint8_t oobWeaponIndex[4];
     uint8_t smokeDischargers;
     uint8_t airEntryZone, airExitZone;
@@ -177,12 +179,12 @@ struct UnitRec {
     uint8_t reservedH[2];
     uint8_t unitSound;
     uint8_t weaponSound[4];
-    uint8_t flagNation;       // reserved I
+    uint8_t flagNation; // reserved I
     uint8_t auxStatus;
     uint8_t reservedJ[2];
     uint8_t advanceX, advanceY; // reserved K
-    uint8_t reinforceTurn;    // 0 none, at most 50
-    uint8_t arrivalChance;    // 10..100
+    uint8_t reinforceTurn;      // 0 none, at most 50
+    uint8_t arrivalChance;      // 10..100
     uint8_t arrivalX, arrivalY;
     uint8_t reservedL;
     uint8_t unloadedThisTurn;
@@ -191,12 +193,12 @@ struct UnitRec {
     uint8_t moveChargedToFire;
     uint8_t reservedP[2];
     int16_t swimSave[2];
-    uint8_t buyGroup;         // reserved Q[0]
-    uint8_t smokeHold;        // reserved Q[1], 0 when equipped
-    uint8_t advanceUntil;     // reserved Q[2]
+    uint8_t buyGroup;     // reserved Q[0]
+    uint8_t smokeHold;    // reserved Q[1], 0 when equipped
+    uint8_t advanceUntil; // reserved Q[2]
     int16_t winterIcon;
     int16_t desertIcon;
-    uint8_t casualtyTally;    // men lost this battle
+    uint8_t casualtyTally; // men lost this battle
     uint8_t reservedR[8];
 };
 
@@ -209,21 +211,21 @@ struct LocRec {
     int16_t hullDirection;   // hex direction of the shape
     int16_t turretDirection; // of the second shape; an obstacle's strength
     uint8_t hidden;
-    int16_t owner;           // side
+    int16_t owner; // side
     uint8_t stackPlace;
     uint8_t stackCount;
 };
 
 // One hex, 15 bytes.
 struct BlockRec {
-    int16_t height;          // value / 10 = level; -1 swamp, -2 stream/ice, -3 water
-    int16_t coverHeight;     // obstacle height above the ground
-    int16_t coverDensity;    // sight cost of the obstacle (building value)
-    uint8_t overlay;         // 0 marked, 1 darkened
+    int16_t height;       // value / 10 = level; -1 swamp, -2 stream/ice, -3 water
+    int16_t coverHeight;  // obstacle height above the ground
+    int16_t coverDensity; // sight cost of the obstacle (building value)
+    uint8_t overlay;      // 0 marked, 1 darkened
     uint32_t terrainFlags;
     uint8_t reserved[2];
-    uint8_t smoke;           // 0 none, 1..100 density, 101 burns, 102 burning wreck
-    uint8_t label;           // gMapText index, 0 none
+    uint8_t smoke; // 0 none, 1..100 density, 101 burns, 102 burning wreck
+    uint8_t label; // gMapText index, 0 none
 };
 
 // Edge overlays of one hex, 13 bytes.
@@ -236,11 +238,11 @@ struct EdgeRec {
 struct FormRec {
     char name[16];
     int16_t oobFormation;
-    int16_t superiorUnit;    // the side's top HQ unit, -1 none
-    int16_t commander;       // -1 none
+    int16_t superiorUnit; // the side's top HQ unit, -1 none
+    int16_t commander;    // -1 none
     int16_t linkState;
     int16_t reservedValue1;
-    int16_t leadUnit;        // the formation's HQ unit
+    int16_t leadUnit; // the formation's HQ unit
     int16_t side;
     int16_t number;          // within the side, 0..399
     uint8_t purchaseCounter; // gCamp when bought
@@ -249,7 +251,7 @@ struct FormRec {
     uint8_t inUse;
     uint8_t reserved2[12];
     int16_t reservedValue2;
-    uint8_t commandLevel;    // 0 platoon, 1 company, 2 battalion, 3 battle group
+    uint8_t commandLevel; // 0 platoon, 1 company, 2 battalion, 3 battle group
     int8_t formExpMod;
     int8_t formMoraleMod;
     uint8_t reserved3[7];
@@ -260,14 +262,14 @@ struct LeaderRec {
     char name[16];
     int16_t leaderUnit;
     uint8_t rankNation;
-    uint8_t rank;            // 0..10
+    uint8_t rank; // 0..10
     uint8_t rally;
     uint8_t infantryCommand;
     uint8_t artilleryCommand;
     uint8_t armourCommand;
     uint8_t reserved1;
     uint8_t skillPoints;
-    uint8_t rallyPenalty;    // rally points used this turn
+    uint8_t rallyPenalty; // rally points used this turn
     int16_t kills;
     uint8_t inUse;
     uint8_t reserved2[10];
@@ -276,16 +278,16 @@ struct LeaderRec {
 // The battle header, 594 bytes.
 struct ScenarioRec {
     uint8_t reserved0;
-    uint8_t climateClass;    // 0 desert, 2 temperate, 3 tropical
-    uint16_t location;       // 999 none
-    uint8_t month;           // 1..12
-    uint8_t year;            // year - 1900; 121 = campaign over
-    uint8_t season;          // 0 desert, 1 summer, 2 winter
-    uint8_t campaignBattle;  // campaign under way
+    uint8_t climateClass;   // 0 desert, 2 temperate, 3 tropical
+    uint16_t location;      // 999 none
+    uint8_t month;          // 1..12
+    uint8_t year;           // year - 1900; 121 = campaign over
+    uint8_t season;         // 0 desert, 1 summer, 2 winter
+    uint8_t campaignBattle; // campaign under way
     uint8_t battlePhase;
     uint8_t nation[2];
     uint8_t reserved11[2];
-    uint8_t mission[2];      // 0 Assault, 1 Advance, 2 Delay, 3 Defend
+    uint8_t mission[2]; // 0 Assault, 1 Advance, 2 Delay, 3 Defend
     uint8_t turnLimit;
     uint8_t currentTurn;
     uint8_t objectiveX[21];
@@ -294,9 +296,9 @@ struct ScenarioRec {
     uint8_t objectiveOwner[21]; // 222 = no objective
     uint8_t mapEdge[2];
     uint8_t visibility;
-    uint8_t windDirection;   // random 0..5 drawn at set-up
+    uint8_t windDirection;       // random 0..5 drawn at set-up
     int16_t tournamentMarker[2]; // 9788 when set
-    int16_t battleResult;    // -2..+2
+    int16_t battleResult;        // -2..+2
     int16_t reserved111;
     uint16_t userCampaignNode;
     uint16_t battlesFought;
@@ -304,21 +306,21 @@ struct ScenarioRec {
     char locationName[30];
     uint8_t reserved167[80];
     int16_t linkCopies[3];
-    int16_t genCampaign[9];  // generated-campaign values
+    int16_t genCampaign[9]; // generated-campaign values
     uint8_t reserved271[4];
     uint16_t menLostTotal[2];
     int32_t lossesTotal[2][10];
     int32_t menLostBattle[2];
     int32_t lossesBattle[2][10];
-    int16_t recordingSide;   // recorder stream of the current turn
+    int16_t recordingSide;     // recorder stream of the current turn
     int16_t longCampaignIndex; // 999 none
     uint32_t battleScore[2];
     uint8_t securedEmailGame;
     uint8_t campaignBytes460[4];
     uint16_t userCampaignNumber;
     uint8_t campaignByte466;
-    int16_t deployLine[2];   // user-campaign node values
-    uint8_t scenarioBattle;  // 1 while a scenario or tournament is played
+    int16_t deployLine[2];  // user-campaign node values
+    uint8_t scenarioBattle; // 1 while a scenario or tournament is played
     uint8_t reserved472;
     uint8_t campaignBytes473[2];
     int8_t campDifficulty;
@@ -337,16 +339,16 @@ struct PbemPasswords {
 
 // One order-of-battle unit type in use in the battle, 101 bytes.
 struct UnitTypeRec {
-    int32_t key;             // nation * 1000 + unit index
+    int32_t key; // nation * 1000 + unit index
     char name[16];
     uint8_t unitClass;
     int16_t summerIcon;
     uint8_t size;
     uint8_t crew;
     uint8_t weaponIndex[4];
-    uint8_t rounds[4][2];    // HE and AP of each weapon
+    uint8_t rounds[4][2]; // HE and AP of each weapon
     uint8_t speed;
-    uint8_t armour[14];      // steel hull front, side, rear, turret front, side, rear, top; then HEAT
+    uint8_t armour[14]; // steel hull front, side, rear, turret front, side, rear, top; then HEAT
     uint8_t reactiveArmour[7];
     uint8_t extraColumn[6];
     uint8_t radio;
@@ -366,7 +368,7 @@ struct UnitTypeRec {
     uint8_t survivability;
     uint8_t loadCost;
     uint8_t swimSpeed;
-    uint8_t moveClassId;     // 0 = the class default, else MovementClass + 1
+    uint8_t moveClassId; // 0 = the class default, else MovementClass + 1
     uint8_t smokeDischargers;
     uint8_t inUse;
     uint8_t firstMonth, lastMonth;
@@ -380,20 +382,20 @@ struct UnitTypeRec {
 
 // One order-of-battle weapon in use in the battle, 36 bytes.
 struct WeaponRec {
-    int32_t key;             // nation * 1000 + weapon index
+    int32_t key; // nation * 1000 + weapon index
     char name[16];
-    uint8_t kind;            // WeaponKind
+    uint8_t kind; // WeaponKind
     uint8_t hidden;
     uint8_t weaponSize;
     uint8_t warheadSize;
-    uint8_t hePen, apPen;    // AP pen 222 marks a HEAT weapon
+    uint8_t hePen, apPen; // AP pen 222 marks a HEAT weapon
     uint8_t sabotPen;
     uint8_t heatPen;
     uint8_t heKill, apKill;
     uint8_t apKillCopy;
     uint8_t warheadCopy;
     uint8_t accuracy;
-    uint8_t range;           // hexes
+    uint8_t range; // hexes
     uint8_t sabotRange;
     uint8_t inUse;
 };
@@ -625,65 +627,65 @@ static_assert(sizeof(WayPoint) == 4);
 static_assert(sizeof(PriorityTargetRec) == 6);
 
 // ---- The saved arrays and values (the comment gives the save chunk id) ----
-extern UnitRec gUnit[tqz::kMaxUnits];                 // 1
-extern int16_t gTerrain[tqz::kHexCount];              // 2: ground picture
-extern int16_t gRiver[tqz::kHexCount];                // 3: streams, hedgerows, trench lines
-extern int16_t gRoad[tqz::kHexCount];                 // 4: secondary roads, railways
-extern int16_t gPaved[tqz::kHexCount];                // 5: paved roads, large buildings
-extern int16_t gField[tqz::kHexCount];                // 6: fields, trees
-extern int16_t gSmoke[tqz::kHexCount];                // 7: smoke picture
-extern BlockRec gBlock[tqz::kHexCount];               // 8
-extern uint8_t gMine[tqz::kHexCount];                 // 9
-extern int32_t gMineBuy2;                             // 10
-extern uint8_t gLosList[tqz::kMaxUnits * tqz::kMaxUnits]; // 11: observer * 1000 + target
-extern int16_t gMineBuy;                              // 12
-extern uint16_t gAllowed;                             // 13
-extern uint16_t gSpent;                               // 14
-extern int16_t gCamp;                                 // 15
-extern uint8_t gBeach;                                // 16
-extern LocRec gLoc[tqz::kMaxLoc];                     // 17
-extern WayPoint gWay[tqz::kMaxForms][tqz::kWayPoints]; // 18
-extern uint8_t gFormCon[tqz::kMaxForms];              // 19
-extern uint8_t gWideRiver;                            // 20
-extern uint8_t gCampNum;                              // 21
-extern int16_t gMech;                                 // 22
-extern uint8_t gNameUsed[9900];                       // 23
-extern int16_t gLeadExp[tqz::kMaxUnits][4];           // 24
-extern int16_t gUnitExp[tqz::kMaxUnits];              // 25
-extern int32_t gMoney;                                // 26
-extern int16_t gSpecialBattle;                        // 27
-extern EdgeRec gEdge[tqz::kHexCount];                 // 28
-extern uint16_t gTerId[tqz::kHexCount];               // 29
-extern char gMapName[100];                            // 30
-extern char gScenName[100];                           // 31
-extern int16_t gScenNotes;                            // 32
-extern PbemPasswords gEmail;                          // 33
-extern LeaderRec gLeader[tqz::kMaxUnits];             // 34
-extern FormRec gForm[tqz::kMaxForms];                 // 35
-extern uint8_t gHQ[780];                              // 36
-extern ScenarioRec gScenario;                         // 37
-extern int32_t gMaxX;                                 // 38
-extern int32_t gMaxY;                                 // 39
-extern PriorityTargetRec gPri[2][tqz::kPriTargets];   // 40
-extern int16_t gPref[tqz::kPrefCount];                // 41
-extern uint8_t gCompDeploy[2];                        // 42: one byte a side
-extern uint8_t gCompBuy[2];                           // 43: one byte a side
-extern uint8_t gAirControl[2];                        // 51: air strikes left, one byte a side
-extern uint8_t gDragon[tqz::kHexCount];               // 52
-extern int16_t gUsrCampNum;                           // 53
+extern UnitRec gUnit[tqz::kMaxUnits];                       // 1
+extern int16_t gTerrain[tqz::kHexCount];                    // 2: ground picture
+extern int16_t gRiver[tqz::kHexCount];                      // 3: streams, hedgerows, trench lines
+extern int16_t gRoad[tqz::kHexCount];                       // 4: secondary roads, railways
+extern int16_t gPaved[tqz::kHexCount];                      // 5: paved roads, large buildings
+extern int16_t gField[tqz::kHexCount];                      // 6: fields, trees
+extern int16_t gSmoke[tqz::kHexCount];                      // 7: smoke picture
+extern BlockRec gBlock[tqz::kHexCount];                     // 8
+extern uint8_t gMine[tqz::kHexCount];                       // 9
+extern int32_t gMineBuy2;                                   // 10
+extern uint8_t gLosList[tqz::kMaxUnits * tqz::kMaxUnits];   // 11: observer * 1000 + target
+extern int16_t gMineBuy;                                    // 12
+extern uint16_t gAllowed;                                   // 13
+extern uint16_t gSpent;                                     // 14
+extern int16_t gCamp;                                       // 15
+extern uint8_t gBeach;                                      // 16
+extern LocRec gLoc[tqz::kMaxLoc];                           // 17
+extern WayPoint gWay[tqz::kMaxForms][tqz::kWayPoints];      // 18
+extern uint8_t gFormCon[tqz::kMaxForms];                    // 19
+extern uint8_t gWideRiver;                                  // 20
+extern uint8_t gCampNum;                                    // 21
+extern int16_t gMech;                                       // 22
+extern uint8_t gNameUsed[9900];                             // 23
+extern int16_t gLeadExp[tqz::kMaxUnits][4];                 // 24
+extern int16_t gUnitExp[tqz::kMaxUnits];                    // 25
+extern int32_t gMoney;                                      // 26
+extern int16_t gSpecialBattle;                              // 27
+extern EdgeRec gEdge[tqz::kHexCount];                       // 28
+extern uint16_t gTerId[tqz::kHexCount];                     // 29
+extern char gMapName[100];                                  // 30
+extern char gScenName[100];                                 // 31
+extern int16_t gScenNotes;                                  // 32
+extern PbemPasswords gEmail;                                // 33
+extern LeaderRec gLeader[tqz::kMaxUnits];                   // 34
+extern FormRec gForm[tqz::kMaxForms];                       // 35
+extern uint8_t gHQ[780];                                    // 36
+extern ScenarioRec gScenario;                               // 37
+extern int32_t gMaxX;                                       // 38
+extern int32_t gMaxY;                                       // 39
+extern PriorityTargetRec gPri[2][tqz::kPriTargets];         // 40
+extern int16_t gPref[tqz::kPrefCount];                      // 41
+extern uint8_t gCompDeploy[2];                              // 42: one byte a side
+extern uint8_t gCompBuy[2];                                 // 43: one byte a side
+extern uint8_t gAirControl[2];                              // 51: air strikes left, one byte a side
+extern uint8_t gDragon[tqz::kHexCount];                     // 52
+extern int16_t gUsrCampNum;                                 // 53
 extern char gMapText[tqz::kMapTextCount][tqz::kMapTextLen]; // 54
-extern uint8_t gWire[tqz::kHexCount];                 // 56
-extern uint8_t gMineDetect[tqz::kHexCount];           // 57
-extern int32_t gPBEMMode;                             // 58
+extern uint8_t gWire[tqz::kHexCount];                       // 56
+extern uint8_t gMineDetect[tqz::kHexCount];                 // 57
+extern int32_t gPBEMMode;                                   // 58
 
 // ---- Not saved: rebuilt after a load or at run time ----
-extern int16_t gUnitCount;                            // one past the highest unit in use
+extern int16_t gUnitCount; // one past the highest unit in use
 extern UnitTypeRec gUnitType[tqz::kUnitTypeSlots];
 extern WeaponRec gWeapon[tqz::kWeaponSlots];
-extern int16_t gSideControl;                          // 0/1 computer plays that side, 2 none, 3 both
+extern int16_t gSideControl; // 0/1 computer plays that side, 2 none, 3 both
 extern uint8_t gUnitCountMap[tqz::kHexCount];
 extern ShotPoint gShotPath[640];
-extern uint8_t gWaitsEnabled;                         // 0: every wait returns at once
+extern uint8_t gWaitsEnabled; // 0: every wait returns at once
 // Purchase inputs of the pricing: captured equipment is crewed by the side's own nation.
 extern uint8_t gCapturedMode;
 extern uint8_t gHomeNation[2];

@@ -11,27 +11,59 @@ using Ranges = std::initializer_list<Range>;
 
 constexpr void mark(std::array<uint8_t, 256>& t, Ranges rs, uint8_t value) {
     for (const Range& r : rs)
-        for (int c = r.lo; c <= r.hi; ++c) t[c] = value;
+        for (int c = r.lo; c <= r.hi; ++c)
+            t[c] = value;
 }
 
 constexpr std::array<uint8_t, 256> makeFamily() {
     std::array<uint8_t, 256> t{};
-    mark(t, {{0, 0}, {11, 15}, {17, 19}, {21, 22}, {30, 30}, {35, 39}, {44, 44}, {50, 50}, {52, 53},
-             {57, 57}, {59, 59}, {62, 62}, {102, 108}, {128, 132}, {134, 135}, {137, 139}, {159, 159},
-             {175, 175}, {203, 205}, {214, 215}, {221, 223}, {253, 253}},
+    mark(t, {{0, 0},     {11, 15},   {17, 19},   {21, 22},   {30, 30},   {35, 39},   {44, 44},   {50, 50},
+             {52, 53},   {57, 57},   {59, 59},   {62, 62},   {102, 108}, {128, 132}, {134, 135}, {137, 139},
+             {159, 159}, {175, 175}, {203, 205}, {214, 215}, {221, 223}, {253, 253}},
          1);
-    mark(t, {{23, 25}, {32, 34}, {41, 41}, {47, 47}, {120, 127}, {133, 133}, {136, 136}, {217, 217},
-             {219, 220}, {237, 239}, {245, 245}, {251, 251}},
+    mark(t,
+         {{23, 25},
+          {32, 34},
+          {41, 41},
+          {47, 47},
+          {120, 127},
+          {133, 133},
+          {136, 136},
+          {217, 217},
+          {219, 220},
+          {237, 239},
+          {245, 245},
+          {251, 251}},
          2);
-    mark(t, {{5, 6}, {8, 9}, {16, 16}, {151, 154}, {157, 158}, {184, 184}, {196, 196}, {200, 202},
-             {236, 236}, {252, 252}, {255, 255}},
+    mark(t,
+         {{5, 6},
+          {8, 9},
+          {16, 16},
+          {151, 154},
+          {157, 158},
+          {184, 184},
+          {196, 196},
+          {200, 202},
+          {236, 236},
+          {252, 252},
+          {255, 255}},
          3);
-    mark(t, {{1, 1}, {3, 3}, {20, 20}, {40, 40}, {45, 45}, {49, 49}, {51, 51}, {54, 55}, {58, 58},
-             {63, 101}, {110, 119}, {140, 150}, {160, 164}, {166, 166}, {168, 174}, {178, 179},
+    mark(t, {{1, 1},     {3, 3},     {20, 20},   {40, 40},   {45, 45},   {49, 49},   {51, 51},   {54, 55},
+             {58, 58},   {63, 101},  {110, 119}, {140, 150}, {160, 164}, {166, 166}, {168, 174}, {178, 179},
              {185, 192}, {195, 195}, {218, 218}, {224, 235}, {240, 243}, {246, 250}},
          4);
-    mark(t, {{2, 2}, {4, 4}, {7, 7}, {29, 29}, {165, 165}, {176, 177}, {193, 194}, {206, 209},
-             {212, 213}, {244, 244}, {254, 254}},
+    mark(t,
+         {{2, 2},
+          {4, 4},
+          {7, 7},
+          {29, 29},
+          {165, 165},
+          {176, 177},
+          {193, 194},
+          {206, 209},
+          {212, 213},
+          {244, 244},
+          {254, 254}},
          5);
     mark(t, {{26, 28}, {42, 42}, {48, 48}, {56, 56}, {60, 61}, {109, 109}, {167, 167}, {180, 183}}, 6);
     mark(t, {{10, 10}, {31, 31}, {43, 43}, {46, 46}, {155, 156}, {197, 199}, {210, 211}}, 7);
@@ -41,20 +73,44 @@ constexpr std::array<uint8_t, 256> makeFamily() {
 
 constexpr std::array<uint8_t, 256> makeMovement() {
     std::array<uint8_t, 256> t{};
-    mark(t, {{26, 28}, {48, 49}, {56, 56}, {109, 109}, {136, 136}, {172, 172}, {181, 181}, {187, 188}},
-         1);
-    mark(t, {{11, 11}, {23, 23}, {30, 30}, {52, 52}, {108, 108}, {126, 126}, {167, 167}, {183, 183},
-             {217, 217}, {219, 220}, {237, 239}},
+    mark(t, {{26, 28}, {48, 49}, {56, 56}, {109, 109}, {136, 136}, {172, 172}, {181, 181}, {187, 188}}, 1);
+    mark(t,
+         {{11, 11},
+          {23, 23},
+          {30, 30},
+          {52, 52},
+          {108, 108},
+          {126, 126},
+          {167, 167},
+          {183, 183},
+          {217, 217},
+          {219, 220},
+          {237, 239}},
          2);
-    mark(t, {{12, 15}, {17, 19}, {21, 22}, {24, 25}, {32, 32}, {36, 39}, {57, 57}, {59, 59},
-             {102, 107}, {120, 125}, {127, 135}, {137, 139}, {159, 159}, {175, 175}, {180, 180},
-             {245, 245}, {251, 251}},
+    mark(t,
+         {{12, 15},
+          {17, 19},
+          {21, 22},
+          {24, 25},
+          {32, 32},
+          {36, 39},
+          {57, 57},
+          {59, 59},
+          {102, 107},
+          {120, 125},
+          {127, 135},
+          {137, 139},
+          {159, 159},
+          {175, 175},
+          {180, 180},
+          {245, 245},
+          {251, 251}},
          3);
     mark(t, {{41, 41}, {43, 43}, {46, 46}, {197, 199}}, 4);
     mark(t, {{42, 42}}, 5);
     mark(t, {{33, 35}}, 6);
-    mark(t, {{44, 44}, {47, 47}, {50, 50}, {53, 53}, {60, 62}, {203, 205}, {214, 215}, {221, 223},
-             {253, 253}},
+    mark(t,
+         {{44, 44}, {47, 47}, {50, 50}, {53, 53}, {60, 62}, {203, 205}, {214, 215}, {221, 223}, {253, 253}},
          7);
     mark(t, {{216, 216}}, 8);
     return t;
@@ -62,8 +118,8 @@ constexpr std::array<uint8_t, 256> makeMovement() {
 
 constexpr std::array<uint8_t, 256> makeArmoured() {
     std::array<uint8_t, 256> t{};
-    mark(t, {{0, 0}, {11, 19}, {22, 25}, {30, 30}, {32, 39}, {41, 41}, {43, 43}, {46, 46}, {52, 52},
-             {57, 57}, {59, 59}, {102, 108}, {120, 137}, {159, 159}, {175, 175}, {181, 181},
+    mark(t, {{0, 0},     {11, 19},   {22, 25},   {30, 30},   {32, 39},   {41, 41},   {43, 43},   {46, 46},
+             {52, 52},   {57, 57},   {59, 59},   {102, 108}, {120, 137}, {159, 159}, {175, 175}, {181, 181},
              {197, 199}, {215, 215}, {217, 217}, {219, 220}, {237, 239}, {245, 245}, {251, 251}},
          1);
     return t;
@@ -81,9 +137,9 @@ constexpr std::array<uint8_t, 256> makeSet(Ranges rs) {
 
 constexpr std::array<uint8_t, 256> makeFootAndAir() {
     std::array<uint8_t, 256> t = makeSet(
-        {{1, 4}, {7, 7}, {20, 20}, {29, 29}, {44, 45}, {49, 50}, {53, 55}, {60, 63}, {142, 142},
-         {146, 146}, {149, 150}, {176, 177}, {187, 188}, {193, 194}, {203, 209}, {212, 215}, {221, 223},
-         {229, 229}, {235, 235}, {242, 244}, {249, 249}, {253, 254}});
+        {{1, 4},     {7, 7},     {20, 20},   {29, 29},   {44, 45},   {49, 50},   {53, 55},   {60, 63},
+         {142, 142}, {146, 146}, {149, 150}, {176, 177}, {187, 188}, {193, 194}, {203, 209}, {212, 215},
+         {221, 223}, {229, 229}, {235, 235}, {242, 244}, {249, 249}, {253, 254}});
     for (int c = 0; c < 256; ++c)
         if (kFamily[c] == 4 || kFamily[c] == 5) t[c] = 1;
     return t;
@@ -91,35 +147,83 @@ constexpr std::array<uint8_t, 256> makeFootAndAir() {
 
 const std::array<std::array<uint8_t, 256>, kClassSetCount> kSets = {
     // aircraft
-    makeSet({{44, 44}, {47, 47}, {50, 50}, {53, 53}, {60, 62}, {203, 205}, {214, 215}, {221, 223},
-             {253, 253}}),
+    makeSet(
+        {{44, 44}, {47, 47}, {50, 50}, {53, 53}, {60, 62}, {203, 205}, {214, 215}, {221, 223}, {253, 253}}),
     // helicopters
     makeSet({{53, 53}, {203, 205}, {221, 222}}),
     // carrier
-    makeSet({{0, 0}, {23, 25}, {32, 32}, {34, 34}, {38, 38}, {41, 42}, {53, 53}, {57, 57}, {120, 127},
-             {133, 133}, {136, 136}, {138, 138}, {167, 167}, {197, 199}, {203, 205}, {217, 217},
-             {219, 222}, {237, 239}, {245, 245}, {251, 251}}),
+    makeSet({{0, 0},     {23, 25},   {32, 32},   {34, 34},   {38, 38},   {41, 42},   {53, 53},
+             {57, 57},   {120, 127}, {133, 133}, {136, 136}, {138, 138}, {167, 167}, {197, 199},
+             {203, 205}, {217, 217}, {219, 222}, {237, 239}, {245, 245}, {251, 251}}),
     // off-map support
-    makeSet({{10, 10}, {31, 31}, {44, 44}, {50, 50}, {62, 62}, {155, 156}, {210, 211}, {214, 215},
-             {223, 223}, {253, 253}}),
+    makeSet({{10, 10},
+             {31, 31},
+             {44, 44},
+             {50, 50},
+             {62, 62},
+             {155, 156},
+             {210, 211},
+             {214, 215},
+             {223, 223},
+             {253, 253}}),
     // fires missions
-    makeSet({{5, 5}, {9, 10}, {21, 21}, {31, 31}, {38, 38}, {43, 44}, {62, 62}, {130, 130}, {133, 133},
-             {137, 137}, {151, 156}, {184, 184}, {196, 196}, {200, 202}, {210, 211}, {214, 215},
-             {223, 223}, {236, 236}, {245, 245}, {252, 253}, {255, 255}}),
+    makeSet({{5, 5},     {9, 10},    {21, 21},   {31, 31},   {38, 38},   {43, 44},   {62, 62},
+             {130, 130}, {133, 133}, {137, 137}, {151, 156}, {184, 184}, {196, 196}, {200, 202},
+             {210, 211}, {214, 215}, {223, 223}, {236, 236}, {245, 245}, {252, 253}, {255, 255}}),
     // foot and air
     makeFootAndAir(),
     // always smoke
-    makeSet({{5, 5}, {9, 10}, {21, 21}, {31, 31}, {38, 38}, {43, 43}, {130, 130}, {133, 133}, {137, 137},
-             {151, 156}, {184, 184}, {196, 196}, {200, 202}, {236, 236}, {245, 245}, {252, 252},
+    makeSet({{5, 5},
+             {9, 10},
+             {21, 21},
+             {31, 31},
+             {38, 38},
+             {43, 43},
+             {130, 130},
+             {133, 133},
+             {137, 137},
+             {151, 156},
+             {184, 184},
+             {196, 196},
+             {200, 202},
+             {236, 236},
+             {245, 245},
+             {252, 252},
              {255, 255}}),
     // big gun
     makeSet({{15, 15}, {18, 18}, {39, 39}, {104, 104}, {106, 106}, {139, 139}}),
     // tank
-    makeSet({{11, 15}, {18, 19}, {32, 32}, {35, 37}, {46, 46}, {52, 52}, {57, 57}, {59, 59}, {102, 106},
-             {108, 108}, {125, 127}, {131, 132}, {134, 135}, {139, 139}, {159, 159}}),
+    makeSet({{11, 15},
+             {18, 19},
+             {32, 32},
+             {35, 37},
+             {46, 46},
+             {52, 52},
+             {57, 57},
+             {59, 59},
+             {102, 106},
+             {108, 108},
+             {125, 127},
+             {131, 132},
+             {134, 135},
+             {139, 139},
+             {159, 159}}),
     // artillery smoke
-    makeSet({{5, 5}, {9, 10}, {21, 21}, {31, 31}, {38, 38}, {130, 130}, {133, 133}, {137, 137},
-             {151, 155}, {184, 184}, {196, 196}, {200, 202}, {236, 236}, {245, 245}, {252, 252},
+    makeSet({{5, 5},
+             {9, 10},
+             {21, 21},
+             {31, 31},
+             {38, 38},
+             {130, 130},
+             {133, 133},
+             {137, 137},
+             {151, 155},
+             {184, 184},
+             {196, 196},
+             {200, 202},
+             {236, 236},
+             {245, 245},
+             {252, 252},
              {255, 255}}),
     // elite infantry
     makeSet({{83, 88}, {96, 101}, {111, 111}, {141, 141}, {145, 145}, {229, 229}, {246, 247}, {250, 250}}),
@@ -138,15 +242,32 @@ const std::array<std::array<uint8_t, 256>, kClassSetCount> kSets = {
     // ski
     makeSet({{162, 169}}),
     // engineer
-    makeSet({{20, 20}, {36, 37}, {140, 141}, {145, 145}, {166, 166}, {170, 171}, {174, 174}, {195, 195},
+    makeSet({{20, 20},
+             {36, 37},
+             {140, 141},
+             {145, 145},
+             {166, 166},
+             {170, 171},
+             {174, 174},
+             {195, 195},
              {250, 250}}),
     // ammo carrier
     makeSet({{56, 56}}),
     // motorcycles and wagon
     makeSet({{49, 49}, {109, 109}, {187, 188}}),
     // wire blocked
-    makeSet({{3, 3}, {41, 43}, {46, 46}, {49, 49}, {109, 109}, {150, 150}, {167, 167}, {172, 172},
-             {179, 179}, {182, 182}, {187, 188}, {197, 199}}),
+    makeSet({{3, 3},
+             {41, 43},
+             {46, 46},
+             {49, 49},
+             {109, 109},
+             {150, 150},
+             {167, 167},
+             {172, 172},
+             {179, 179},
+             {182, 182},
+             {187, 188},
+             {197, 199}}),
     // wire trained
     makeSet({{83, 88}, {111, 111}, {114, 114}, {145, 147}, {246, 250}}),
     // bicycles and pack animals
@@ -180,262 +301,262 @@ const char* const kWeaponKindName[22] = {
 } // namespace
 
 const char* const gUnitClassName[256] = {
-    "Fortifications", // 0
-    "Infantry", // 1
-    "Inf-AT", // 2
-    "Cavalry", // 3
-    "Machinegun", // 4
-    "Mortar", // 5
-    "Anti-Tank Gun", // 6
-    "Auto GL", // 7
-    "Flak", // 8
-    "Field Gun", // 9
-    "Off-Map Artillery", // 10
-    "Armoured Car", // 11
-    "Light Tank", // 12
-    "Medium Tank", // 13
-    "Heavy Tank", // 14
-    "CS-Tank", // 15
-    "Area SAM", // 16
-    "Flame Tank", // 17
-    "Assault Gun", // 18
-    "SP ATGM", // 19
-    "Engineer", // 20
-    "SP Artillery", // 21
-    "SP Flak", // 22
-    "APC-wheeled", // 23
-    "Halftrack", // 24
-    "APC-tracked", // 25
-    "Utility Vehicle", // 26
-    "Medium Truck", // 27
-    "Heavy Truck", // 28
-    "Infantry SAM", // 29
-    "SP SAM", // 30
-    "Off-map Rocket", // 31
-    "Scout Vehicle", // 32
-    "Amphib", // 33
-    "Heavy Amphib", // 34
-    "Amphib Tank", // 35
-    "Mineclear Tank", // 36
-    "Engineer Tank", // 37
-    "SP Mortar", // 38
-    "SP Gun", // 39
-    "Heavy Infantry", // 40
-    "Landing Barge", // 41
-    "Assault Boat", // 42
-    "LCS (Rocket)", // 43
-    "Fighter-Bomber", // 44
-    "Sniper", // 45
-    "LCG", // 46
-    "Glider", // 47
-    "Barge-Carrier", // 48
-    "Motorcycle", // 49
-    "Light Aircraft", // 50
-    "Light Infantry", // 51
-    "Wheeled SP ATGM", // 52
-    "Helicopter", // 53
-    "Crew", // 54
-    "HQ", // 55
-    "Ammo Carrier", // 56
-    "FO Vehicle", // 57
-    "Scout", // 58
-    "Main Battle Tank", // 59
-    "Paratroop Transport", // 60
-    "Transport Aircraft", // 61
-    "Level Bomber", // 62
-    "Forward Observer", // 63
-    "Medium Infantry", // 64
-    "LMG Section", // 65
-    "SMG Section", // 66
-    "Rifle Section", // 67
-    "Rifle Squad", // 68
-    "Mechanised Infantry", // 69
-    "Heavy Mech Infantry", // 70
-    "Medium Mech Infantry", // 71
-    "Light Mech Infantry", // 72
-    "Mech Support Squad", // 73
-    "Mech SMG Squad", // 74
-    "Irregulars", // 75
-    "Partisans", // 76
-    "Partisan Support", // 77
-    "Partisan Band", // 78
-    "Native Troops", // 79
-    "Partisan Scouts", // 80
-    "Mech Scouts", // 81
-    "Patrol", // 82
-    "Commandos", // 83
-    "Commando Support", // 84
-    "Light Comandos", // 85
-    "Medium Commandos", // 86
-    "Heavy Commandos", // 87
-    "Commando Scouts", // 88
-    "Guards Infantry", // 89
-    "Guards Squad", // 90
-    "Light Guards Squad", // 91
-    "Medium Guards Squad", // 92
-    "Heavy Guards Squad", // 93
-    "Guards Scouts", // 94
-    "Guards Support Squad", // 95
-    "Paratroops", // 96
-    "Paratroop Support", // 97
-    "Para Light Infantry", // 98
-    "Para Medium Infantry", // 99
-    "Para SMG Squad", // 100
-    "Paratroop Scouts", // 101
-    "Obsolete Tank", // 102
-    "Medium Tank", // 103
-    "CS ZEV", // 104
-    "Infantry Tank", // 105
-    "CS Infantry Tank", // 106
-    "Obsolete Heavy Tank", // 107
-    "Heavy Armoured Car", // 108
-    "Wagon", // 109
-    "Marines", // 110
-    "Rangers", // 111
-    "Marine Light Infantry", // 112
-    "Marine Support Squad", // 113
-    "Ranger Support Squad", // 114
-    "Airmobile Section", // 115
-    "Airmobile Spt Section", // 116
-    "Legionnaires", // 117
-    "Legion SMG Squad", // 118
-    "Legion Support Wpns", // 119
-    "Heavy APC", // 120
-    "Light APC", // 121
-    "Light Support APC", // 122
-    "Airborne APC", // 123
-    "Airborne Support APC", // 124
-    "Gun APC", // 125
-    "Gun APC", // 126
-    "Gun APC", // 127
-    "Light SPAA Vehicle", // 128
-    "Light SP ATGM", // 129
-    "SP Howitzer", // 130
-    "Cavalry Tank", // 131
-    "Light Cavalry Tank", // 132
-    "Light SP Mortar", // 133
-    "DD Tank", // 134
-    "Main Battle Tank", // 135
-    "Improvised APC", // 136
-    "SP Rocket Launcher", // 137
-    "Heavy Transporter", // 138
-    "Self Propelled Gun", // 139
-    "Pioneers", // 140
-    "Para Engineers", // 141
-    "Para Inf-AT", // 142
-    "Para Sniper", // 143
-    "Para MG", // 144
-    "Commando Engineers", // 145
-    "Commando Inf-AT", // 146
-    "Commando Sniper", // 147
-    "Motorised Inf Section", // 148
-    "Para MG Section", // 149
-    "Cavalry Scouts", // 150
-    "Rocket Launcher", // 151
-    "Heavy Mortar", // 152
-    "Light Mortar", // 153
-    "Howitzer", // 154
-    "Off-map Medium Arty", // 155
-    "Off-map Heavy Arty", // 156
-    "Light AT Gun", // 157
-    "Heavy AT Gun", // 158
-    "Captured Tank", // 159
-    "Reserve Infantry", // 160
-    "Reserve Support Squad", // 161
-    "Ski Troops", // 162
-    "Heavy Ski Troops", // 163
-    "Ski Sniper", // 164
-    "Ski Inf-AT", // 165
-    "Ski Pioneers", // 166
-    "Snow Vehicle", // 167
-    "Ski Scouts", // 168
-    "Ski SMG Squad", // 169
-    "Guards Engineers", // 170
-    "Marine Engineers", // 171
-    "Bicycle Squad", // 172
-    "Para Mortar Team", // 173
-    "Airmobile Engineer", // 174
-    "Airborne Light Tank", // 175
-    "Heavy MG", // 176
-    "Heavy MG Section", // 177
-    "Police", // 178
-    "Hvy Bicycle Squad", // 179
-    "Artillery Prime Mover", // 180
-    "AA Truck", // 181
-    "Pack Animals", // 182
-    "Light Truck", // 183
+    "Fortifications",          // 0
+    "Infantry",                // 1
+    "Inf-AT",                  // 2
+    "Cavalry",                 // 3
+    "Machinegun",              // 4
+    "Mortar",                  // 5
+    "Anti-Tank Gun",           // 6
+    "Auto GL",                 // 7
+    "Flak",                    // 8
+    "Field Gun",               // 9
+    "Off-Map Artillery",       // 10
+    "Armoured Car",            // 11
+    "Light Tank",              // 12
+    "Medium Tank",             // 13
+    "Heavy Tank",              // 14
+    "CS-Tank",                 // 15
+    "Area SAM",                // 16
+    "Flame Tank",              // 17
+    "Assault Gun",             // 18
+    "SP ATGM",                 // 19
+    "Engineer",                // 20
+    "SP Artillery",            // 21
+    "SP Flak",                 // 22
+    "APC-wheeled",             // 23
+    "Halftrack",               // 24
+    "APC-tracked",             // 25
+    "Utility Vehicle",         // 26
+    "Medium Truck",            // 27
+    "Heavy Truck",             // 28
+    "Infantry SAM",            // 29
+    "SP SAM",                  // 30
+    "Off-map Rocket",          // 31
+    "Scout Vehicle",           // 32
+    "Amphib",                  // 33
+    "Heavy Amphib",            // 34
+    "Amphib Tank",             // 35
+    "Mineclear Tank",          // 36
+    "Engineer Tank",           // 37
+    "SP Mortar",               // 38
+    "SP Gun",                  // 39
+    "Heavy Infantry",          // 40
+    "Landing Barge",           // 41
+    "Assault Boat",            // 42
+    "LCS (Rocket)",            // 43
+    "Fighter-Bomber",          // 44
+    "Sniper",                  // 45
+    "LCG",                     // 46
+    "Glider",                  // 47
+    "Barge-Carrier",           // 48
+    "Motorcycle",              // 49
+    "Light Aircraft",          // 50
+    "Light Infantry",          // 51
+    "Wheeled SP ATGM",         // 52
+    "Helicopter",              // 53
+    "Crew",                    // 54
+    "HQ",                      // 55
+    "Ammo Carrier",            // 56
+    "FO Vehicle",              // 57
+    "Scout",                   // 58
+    "Main Battle Tank",        // 59
+    "Paratroop Transport",     // 60
+    "Transport Aircraft",      // 61
+    "Level Bomber",            // 62
+    "Forward Observer",        // 63
+    "Medium Infantry",         // 64
+    "LMG Section",             // 65
+    "SMG Section",             // 66
+    "Rifle Section",           // 67
+    "Rifle Squad",             // 68
+    "Mechanised Infantry",     // 69
+    "Heavy Mech Infantry",     // 70
+    "Medium Mech Infantry",    // 71
+    "Light Mech Infantry",     // 72
+    "Mech Support Squad",      // 73
+    "Mech SMG Squad",          // 74
+    "Irregulars",              // 75
+    "Partisans",               // 76
+    "Partisan Support",        // 77
+    "Partisan Band",           // 78
+    "Native Troops",           // 79
+    "Partisan Scouts",         // 80
+    "Mech Scouts",             // 81
+    "Patrol",                  // 82
+    "Commandos",               // 83
+    "Commando Support",        // 84
+    "Light Comandos",          // 85
+    "Medium Commandos",        // 86
+    "Heavy Commandos",         // 87
+    "Commando Scouts",         // 88
+    "Guards Infantry",         // 89
+    "Guards Squad",            // 90
+    "Light Guards Squad",      // 91
+    "Medium Guards Squad",     // 92
+    "Heavy Guards Squad",      // 93
+    "Guards Scouts",           // 94
+    "Guards Support Squad",    // 95
+    "Paratroops",              // 96
+    "Paratroop Support",       // 97
+    "Para Light Infantry",     // 98
+    "Para Medium Infantry",    // 99
+    "Para SMG Squad",          // 100
+    "Paratroop Scouts",        // 101
+    "Obsolete Tank",           // 102
+    "Medium Tank",             // 103
+    "CS ZEV",                  // 104
+    "Infantry Tank",           // 105
+    "CS Infantry Tank",        // 106
+    "Obsolete Heavy Tank",     // 107
+    "Heavy Armoured Car",      // 108
+    "Wagon",                   // 109
+    "Marines",                 // 110
+    "Rangers",                 // 111
+    "Marine Light Infantry",   // 112
+    "Marine Support Squad",    // 113
+    "Ranger Support Squad",    // 114
+    "Airmobile Section",       // 115
+    "Airmobile Spt Section",   // 116
+    "Legionnaires",            // 117
+    "Legion SMG Squad",        // 118
+    "Legion Support Wpns",     // 119
+    "Heavy APC",               // 120
+    "Light APC",               // 121
+    "Light Support APC",       // 122
+    "Airborne APC",            // 123
+    "Airborne Support APC",    // 124
+    "Gun APC",                 // 125
+    "Gun APC",                 // 126
+    "Gun APC",                 // 127
+    "Light SPAA Vehicle",      // 128
+    "Light SP ATGM",           // 129
+    "SP Howitzer",             // 130
+    "Cavalry Tank",            // 131
+    "Light Cavalry Tank",      // 132
+    "Light SP Mortar",         // 133
+    "DD Tank",                 // 134
+    "Main Battle Tank",        // 135
+    "Improvised APC",          // 136
+    "SP Rocket Launcher",      // 137
+    "Heavy Transporter",       // 138
+    "Self Propelled Gun",      // 139
+    "Pioneers",                // 140
+    "Para Engineers",          // 141
+    "Para Inf-AT",             // 142
+    "Para Sniper",             // 143
+    "Para MG",                 // 144
+    "Commando Engineers",      // 145
+    "Commando Inf-AT",         // 146
+    "Commando Sniper",         // 147
+    "Motorised Inf Section",   // 148
+    "Para MG Section",         // 149
+    "Cavalry Scouts",          // 150
+    "Rocket Launcher",         // 151
+    "Heavy Mortar",            // 152
+    "Light Mortar",            // 153
+    "Howitzer",                // 154
+    "Off-map Medium Arty",     // 155
+    "Off-map Heavy Arty",      // 156
+    "Light AT Gun",            // 157
+    "Heavy AT Gun",            // 158
+    "Captured Tank",           // 159
+    "Reserve Infantry",        // 160
+    "Reserve Support Squad",   // 161
+    "Ski Troops",              // 162
+    "Heavy Ski Troops",        // 163
+    "Ski Sniper",              // 164
+    "Ski Inf-AT",              // 165
+    "Ski Pioneers",            // 166
+    "Snow Vehicle",            // 167
+    "Ski Scouts",              // 168
+    "Ski SMG Squad",           // 169
+    "Guards Engineers",        // 170
+    "Marine Engineers",        // 171
+    "Bicycle Squad",           // 172
+    "Para Mortar Team",        // 173
+    "Airmobile Engineer",      // 174
+    "Airborne Light Tank",     // 175
+    "Heavy MG",                // 176
+    "Heavy MG Section",        // 177
+    "Police",                  // 178
+    "Hvy Bicycle Squad",       // 179
+    "Artillery Prime Mover",   // 180
+    "AA Truck",                // 181
+    "Pack Animals",            // 182
+    "Light Truck",             // 183
     "Airborne Field Howitzer", // 184
-    "Airmobile Hvy Infantry", // 185
-    "Airmobile Rifle Squad", // 186
-    "Motorcycle(Light Inf)", // 187
-    "Motorcycle(Heavy Inf)", // 188
-    "Militia", // 189
-    "Light Militia", // 190
-    "Heavy Militia", // 191
-    "Militia Support Squad", // 192
-    "MG Unit", // 193
-    "MG Section", // 194
-    "Engineer Support Squad", // 195
-    "Pack Howitzer", // 196
-    "Rivercraft", // 197
-    "Torpedo Boat", // 198
-    "Patrol Boat", // 199
-    "Mortar", // 200
-    "Mortar", // 201
-    "Mortar", // 202
-    "Attack Helicopter", // 203
-    "Light Helicopter", // 204
-    "Heavy Helicopter", // 205
-    "Inf ATGM", // 206
-    "Para ATGM", // 207
-    "Recoilless Rifle", // 208
-    "Para RCL", // 209
-    "Off-map Minelet MRL", // 210
-    "Off-map Minelet Arty", // 211
-    "Heavy Inf-ATGM", // 212
-    "Para Hy Inf_ATGM", // 213
-    "SEAD Aircraft", // 214
-    "Gunship Aircraft", // 215
-    "No Unit - ERROR!", // 216
-    "MRV APC", // 217
-    "Mercenaries", // 218
-    "Light MRV APC", // 219
-    "Heavy MRV APC", // 220
-    "Lt Attack Helicopter", // 221
-    "COIN Armed Helo", // 222
-    "COIN Fighter", // 223
-    "COIN Infantry Squad", // 224
-    "COIN Lt Inf Squad", // 225
-    "COIN Hvy Inf Squad", // 226
-    "COIN Inf Support Sqd", // 227
-    "COIN Scout ", // 228
-    "Para FO", // 229
-    "Guerrilla Inf Squad", // 230
-    "Guerrilla Lt Inf Squad", // 231
+    "Airmobile Hvy Infantry",  // 185
+    "Airmobile Rifle Squad",   // 186
+    "Motorcycle(Light Inf)",   // 187
+    "Motorcycle(Heavy Inf)",   // 188
+    "Militia",                 // 189
+    "Light Militia",           // 190
+    "Heavy Militia",           // 191
+    "Militia Support Squad",   // 192
+    "MG Unit",                 // 193
+    "MG Section",              // 194
+    "Engineer Support Squad",  // 195
+    "Pack Howitzer",           // 196
+    "Rivercraft",              // 197
+    "Torpedo Boat",            // 198
+    "Patrol Boat",             // 199
+    "Mortar",                  // 200
+    "Mortar",                  // 201
+    "Mortar",                  // 202
+    "Attack Helicopter",       // 203
+    "Light Helicopter",        // 204
+    "Heavy Helicopter",        // 205
+    "Inf ATGM",                // 206
+    "Para ATGM",               // 207
+    "Recoilless Rifle",        // 208
+    "Para RCL",                // 209
+    "Off-map Minelet MRL",     // 210
+    "Off-map Minelet Arty",    // 211
+    "Heavy Inf-ATGM",          // 212
+    "Para Hy Inf_ATGM",        // 213
+    "SEAD Aircraft",           // 214
+    "Gunship Aircraft",        // 215
+    "No Unit - ERROR!",        // 216
+    "MRV APC",                 // 217
+    "Mercenaries",             // 218
+    "Light MRV APC",           // 219
+    "Heavy MRV APC",           // 220
+    "Lt Attack Helicopter",    // 221
+    "COIN Armed Helo",         // 222
+    "COIN Fighter",            // 223
+    "COIN Infantry Squad",     // 224
+    "COIN Lt Inf Squad",       // 225
+    "COIN Hvy Inf Squad",      // 226
+    "COIN Inf Support Sqd",    // 227
+    "COIN Scout ",             // 228
+    "Para FO",                 // 229
+    "Guerrilla Inf Squad",     // 230
+    "Guerrilla Lt Inf Squad",  // 231
     "Guerrilla Hvy Inf Squad", // 232
-    "Guerrilla Inf Support", // 233
-    "Guerrilla Scout", // 234
-    "Guerrilla Sniper", // 235
-    "Guerrilla Rocket", // 236
-    "MRV IFV", // 237
-    "MRV Light IFV", // 238
-    "MRV Heavy IFV", // 239
-    "Marine Heavy Infantry", // 240
-    "Marine Scout", // 241
-    "Marine Sniper", // 242
-    "Marine FO", // 243
-    "Marine Infantry AT", // 244
-    "Rocket APC", // 245
-    "Ranger Lt Inf Squad", // 246
-    "Ranger Hvy Inf Squad", // 247
-    "Ranger Scout", // 248
-    "Ranger Sniper", // 249
-    "Ranger Pioneer", // 250
-    "APC", // 251
-    "Field Gun", // 252
-    "COIN Bomber", // 253
-    "Machinegun Team", // 254
-    "Mortar", // 255
+    "Guerrilla Inf Support",   // 233
+    "Guerrilla Scout",         // 234
+    "Guerrilla Sniper",        // 235
+    "Guerrilla Rocket",        // 236
+    "MRV IFV",                 // 237
+    "MRV Light IFV",           // 238
+    "MRV Heavy IFV",           // 239
+    "Marine Heavy Infantry",   // 240
+    "Marine Scout",            // 241
+    "Marine Sniper",           // 242
+    "Marine FO",               // 243
+    "Marine Infantry AT",      // 244
+    "Rocket APC",              // 245
+    "Ranger Lt Inf Squad",     // 246
+    "Ranger Hvy Inf Squad",    // 247
+    "Ranger Scout",            // 248
+    "Ranger Sniper",           // 249
+    "Ranger Pioneer",          // 250
+    "APC",                     // 251
+    "Field Gun",               // 252
+    "COIN Bomber",             // 253
+    "Machinegun Team",         // 254
+    "Mortar",                  // 255
 };
 
 const std::array<uint8_t, 256> gClassFamily = kFamily;
@@ -447,13 +568,25 @@ bool classInSet(ClassSet set, int cls) {
     return kSets[set][cls] != 0;
 }
 
-bool isHelicopterClass(int cls) { return classInSet(kSetHelicopter, cls); }
-bool isSkiClass(int cls) { return cls >= 162 && cls <= 169; }
-bool isEngineerClass(int cls) { return classInSet(kSetEngineer, cls); }
+bool isHelicopterClass(int cls) {
+    return classInSet(kSetHelicopter, cls);
+}
+bool isSkiClass(int cls) {
+    return cls >= 162 && cls <= 169;
+}
+bool isEngineerClass(int cls) {
+    return classInSet(kSetEngineer, cls);
+}
 
-const char* weaponKindName(int kind) { return kind >= 1 && kind <= 21 ? kWeaponKindName[kind] : kWeaponKindName[0]; }
+const char* weaponKindName(int kind) {
+    return kind >= 1 && kind <= 21 ? kWeaponKindName[kind] : kWeaponKindName[0];
+}
 bool isGuidedWeaponKind(int kind) {
     return kind == 12 || kind == 13 || kind == 16 || kind == 17 || kind == 20 || kind == 21;
 }
-bool isAntiAirWeaponKind(int kind) { return kind == 4 || kind == 12 || kind == 19; }
-bool isIncendiaryWeaponKind(int kind) { return kind == 8 || kind == 9 || kind == 18; }
+bool isAntiAirWeaponKind(int kind) {
+    return kind == 4 || kind == 12 || kind == 19;
+}
+bool isIncendiaryWeaponKind(int kind) {
+    return kind == 8 || kind == 9 || kind == 18;
+}

@@ -6,13 +6,13 @@
 
 enum UnitFamily : uint8_t {
     kFamilyInvalid = 0,
-    kFamilyArmour = 1,      // armoured vehicles, fortifications and armed aircraft
-    kFamilyCarrier = 2,     // armoured carriers
-    kFamilyGun = 3,         // guns and heavy weapons
+    kFamilyArmour = 1,  // armoured vehicles, fortifications and armed aircraft
+    kFamilyCarrier = 2, // armoured carriers
+    kFamilyGun = 3,     // guns and heavy weapons
     kFamilyInfantry = 4,
-    kFamilySupport = 5,     // infantry support teams
+    kFamilySupport = 5, // infantry support teams
     kFamilySoftTransport = 6,
-    kFamilyOffMap = 7,      // off-map and naval fire support
+    kFamilyOffMap = 7, // off-map and naval fire support
 };
 
 enum MovementClass : uint8_t {

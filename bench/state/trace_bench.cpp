@@ -63,7 +63,8 @@ static void BM_TraceLineBothWays(benchmark::State& state) {
     openMap();
     const std::vector<Line> lines = makeLines();
     for (auto _ : state)
-        for (const Line& l : lines) benchmark::DoNotOptimize(traceLineBothWays(l.x1, l.y1, l.x2, l.y2, 50, 50, 30000, 0));
+        for (const Line& l : lines)
+            benchmark::DoNotOptimize(traceLineBothWays(l.x1, l.y1, l.x2, l.y2, 50, 50, 30000, 0));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
 }
 BENCHMARK(BM_TraceLineBothWays);
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
         double trace = 0, plain = 0;
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& r : runs) {
-                if (r.benchmark_name().find("TraceLine") != std::string::npos) trace = r.GetAdjustedRealTime();
+                if (r.benchmark_name().find("TraceLine") != std::string::npos)
+                    trace = r.GetAdjustedRealTime();
                 if (r.benchmark_name().find("Plain") != std::string::npos) plain = r.GetAdjustedRealTime();
             }
             ConsoleReporter::ReportRuns(runs);

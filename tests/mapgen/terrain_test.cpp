@@ -15,7 +15,8 @@ class TerrainTest : public StateTest {
 
 TEST_F(TerrainTest, HexLevel) {
     MapBuilder map(20, 20);
-    const std::pair<int, int> cases[] = {{37, 3}, {159, 15}, {400, 15}, {-2, 0}, {-3, 0}, {0, 0}, {9, 0}, {10, 1}};
+    const std::pair<int, int> cases[] = {{37, 3}, {159, 15}, {400, 15}, {-2, 0},
+                                         {-3, 0}, {0, 0},    {9, 0},    {10, 1}};
     for (auto [code, level] : cases) {
         map.height(5, 5, code);
         EXPECT_EQ(hexLevel(5, 5), level) << code;
@@ -131,7 +132,7 @@ TEST_F(TerrainTest, EqualRanksInDirectionOrderAndNoEdgeRows) {
 
 TEST_F(TerrainTest, SameLevelUsesTheFamilyBase) {
     MapBuilder map(20, 20);
-    map.fillTerrainId(terrainIdAt(1, 5)); // clear, level 5
+    map.fillTerrainId(terrainIdAt(1, 5));   // clear, level 5
     map.terrainId(9, 8, terrainIdAt(5, 5)); // rough, level 5: same level, family base row 5
     buildHexEdgeOverlays(8, 8);
     ASSERT_EQ(gEdge[hexIndex(8, 8)].count, 1);

@@ -10,13 +10,27 @@ TEST(Costs, WorkedResults) {
     struct Case {
         int16_t morale, experience, cost, price;
     } cases[] = {
-        {70, 50, 100, 70},  {95, 80, 100, 116}, {60, 65, 10, 8},   {95, 72, 100, 100}, {60, 72, 100, 90},
-        {75, 75, 10, 11},   {70, 135, 100, 167}, {40, 100, 50, 43}, {30, 5, 7, 1},
+        {70, 50, 100, 70},
+        {95, 80, 100, 116},
+        {60, 65, 10, 8},
+        {95, 72, 100, 100},
+        {60, 72, 100, 90},
+        {75, 75, 10, 11},
+        {70, 135, 100, 167},
+        {40, 100, 50, 43},
+        {30, 5, 7, 1},
         // Single precision keeps whole products whole.
-        {80, 80, 100, 110}, {80, 80, 50, 55},   {80, 50, 90, 63},
+        {80, 80, 100, 110},
+        {80, 80, 50, 55},
+        {80, 50, 90, 63},
         // Edge cases.
-        {95, 75, 100, 111}, {69, 72, 100, 95},  {70, 72, 0, 0},    {69, 72, 0, 1},     {70, 75, 1, 2},
-        {95, 135, 18700, 32712}, {95, 135, 30000, 32767},
+        {95, 75, 100, 111},
+        {69, 72, 100, 95},
+        {70, 72, 0, 0},
+        {69, 72, 0, 1},
+        {70, 75, 1, 2},
+        {95, 135, 18700, 32712},
+        {95, 135, 30000, 32767},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scaleCostByQuality(c.morale, c.experience, c.cost), c.price)
@@ -46,7 +60,7 @@ TEST_F(CostsTest, UnitCostForSide) {
     EXPECT_EQ(baseExperienceForSide(1), 72);
 
     gPref[PREF_COUNTRY_EXP] = 1;
-    gScenario.year = 85; // era 11
+    gScenario.year = 85;      // era 11
     gScenario.nation[0] = 4;  // experience 80, morale 75
     gScenario.nation[1] = 64; // experience 55, morale 60
     EXPECT_EQ(baseExperienceForSide(0), 80);
@@ -62,7 +76,8 @@ TEST_F(CostsTest, UnitCostForSide) {
 TEST(Costs, NationalTables) {
     EXPECT_EQ(gNationalExperience[12][12], 80);
     EXPECT_EQ(gNationalMorale[90][9], 55);
-    for (int e = 0; e < 13; ++e) EXPECT_EQ(gNationalExperience[0][e], gNationalExperience[44][e]);
+    for (int e = 0; e < 13; ++e)
+        EXPECT_EQ(gNationalExperience[0][e], gNationalExperience[44][e]);
     for (int n = 0; n < 93; ++n)
         for (int e = 7; e < 13; ++e) {
             EXPECT_GE(gNationalExperience[n][e], 50);

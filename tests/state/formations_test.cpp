@@ -19,7 +19,8 @@ class FormationsTest : public StateTest {
 };
 
 TEST_F(FormationsTest, LetterCodes) {
-    const std::pair<int16_t, const char*> cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {52, "BA"}, {399, "OJ"}};
+    const std::pair<int16_t, const char*> cases[] = {{0, "A"},   {25, "Z"},  {26, "AA"},
+                                                     {27, "AB"}, {52, "BA"}, {399, "OJ"}};
     for (auto [n, code] : cases) {
         gForm[3].inUse = 1;
         gForm[3].number = n;
@@ -49,9 +50,11 @@ TEST_F(FormationsTest, NumbersAreCountedPerSideAndReused) {
 }
 
 TEST_F(FormationsTest, TwoHundredFormationsASide) {
-    for (int i = 0; i < 200; ++i) ASSERT_GE(buy(0), 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_GE(buy(0), 0);
     EXPECT_EQ(allocateFormation(0), -1);
-    for (int i = 0; i < 200; ++i) ASSERT_GE(buy(1), 0);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_GE(buy(1), 0);
     EXPECT_EQ(allocateFormation(1), -1);
 }
 
@@ -131,9 +134,9 @@ TEST_F(FormationsTest, RepairAfterLoad) {
     gUnit[u0].formation = a;
     gUnit[u1].formation = a;
     gUnit[u2].formation = other;
-    gForm[a].superiorUnit = u2;   // of the other side
+    gForm[a].superiorUnit = u2;      // of the other side
     gForm[other].superiorUnit = 999; // not in use
-    gForm[a].leadUnit = 500;      // not a member
+    gForm[a].leadUnit = 500;         // not a member
     static int16_t kinds[3];
     kinds[0] = kinds[1] = kinds[2] = 0;
     gStateHooks.createLeader = [](int16_t, int16_t kind, int16_t, int16_t) -> int16_t {

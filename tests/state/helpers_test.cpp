@@ -16,11 +16,12 @@ TEST_F(HelpersTest, HexDistance) {
     struct Case {
         int16_t x1, y1, x2, y2, d;
     } cases[] = {
-        {5, 4, 5, 5, 1}, {5, 4, 4, 5, 1}, {5, 4, 6, 4, 1}, {5, 4, 6, 5, 2}, {5, 4, 5, 4, 0},
+        {5, 4, 5, 5, 1}, {5, 4, 4, 5, 1}, {5, 4, 6, 4, 1},   {5, 4, 6, 5, 2},   {5, 4, 5, 4, 0},
         {5, 5, 6, 6, 1}, {5, 5, 4, 6, 2}, {0, 0, 10, 0, 10}, {3, 3, 3, 13, 10}, {2, 2, 9, 6, 9},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(hexDistance(c.x1, c.y1, c.x2, c.y2), c.d) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+        EXPECT_EQ(hexDistance(c.x1, c.y1, c.x2, c.y2), c.d)
+            << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
         EXPECT_EQ(hexDistance(c.x2, c.y2, c.x1, c.y1), c.d);
     }
 }
@@ -85,8 +86,8 @@ TEST_F(HelpersTest, SmallArithmetic) {
     EXPECT_EQ(wrapDirection(3), 3);
     EXPECT_EQ(wrapIndex(10, 8), 2);
     EXPECT_EQ(integerDistance(0, 0, 3, 4), 5);
-    EXPECT_EQ(integerDistance(0, 0, 1, 1), 1);  // 2: 1 + 1 = 2 is not above 2
-    EXPECT_EQ(integerDistance(0, 0, 2, 2), 3);  // 8 > 2*2 + 2
+    EXPECT_EQ(integerDistance(0, 0, 1, 1), 1); // 2: 1 + 1 = 2 is not above 2
+    EXPECT_EQ(integerDistance(0, 0, 2, 2), 3); // 8 > 2*2 + 2
     EXPECT_EQ(integerDistance(4, 4, 4, 4), 0);
     EXPECT_EQ(angleBetween(10, 350), 20);
     EXPECT_EQ(angleBetween(90, 270), 180);

@@ -18,7 +18,9 @@ class PrefsTest : public StateTest {
         makeEmptyGameFolder("prefs");
         path = preferencesFilePath();
     }
-    void put(const char* key, const char* value) { ASSERT_TRUE(winWritePrivateProfileString("PREFERENCES", key, value, path)); }
+    void put(const char* key, const char* value) {
+        ASSERT_TRUE(winWritePrivateProfileString("PREFERENCES", key, value, path));
+    }
     std::string path;
 };
 
@@ -62,8 +64,8 @@ TEST_F(PrefsTest, ReadRulesAndClamps) {
         {"PREF_MAP_HEIGHT", "250", PREF_MAP_HEIGHT, 200},
         {"PREF_DELAY", "9", PREF_DELAY, 4},
         {"PREF_SOUND_VOL", "-3", PREF_SOUND_VOL, 0},
-        {"PREF_ANIM_LEVEL", "65541", PREF_ANIM_LEVEL, 5}, // low 16 bits first
-        {"PREF_TROOP_QUAL1", "junk", PREF_TROOP_QUAL1, 70},  // not a number: the default
+        {"PREF_ANIM_LEVEL", "65541", PREF_ANIM_LEVEL, 5},   // low 16 bits first
+        {"PREF_TROOP_QUAL1", "junk", PREF_TROOP_QUAL1, 70}, // not a number: the default
         {"PREF_SPOT0", "", PREF_SPOT0, 100},
     };
     for (const Case& c : cases) {

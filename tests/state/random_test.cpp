@@ -17,10 +17,10 @@ TEST_F(RandomTest, MaskIsTheFirstAllOnesValueAboveN) {
         size_t draws;
     };
     const Case cases[] = {
-        {3, {0x7FFF, 0x7FFA}, 2, 2},      // mask 7: 7 is redrawn, 2 kept
-        {3, {0x0005, 0x0002}, 2, 2},      // 5 & 7 = 5 >= 3 redrawn, 2 kept
-        {1, {0x7FFD, 0x0000}, 0, 2},      // mask 3 (not 1): 1 is redrawn
-        {100, {0x00E4, 0x0063}, 99, 2},   // mask 127: 100 redrawn, 99 kept
+        {3, {0x7FFF, 0x7FFA}, 2, 2},         // mask 7: 7 is redrawn, 2 kept
+        {3, {0x0005, 0x0002}, 2, 2},         // 5 & 7 = 5 >= 3 redrawn, 2 kept
+        {1, {0x7FFD, 0x0000}, 0, 2},         // mask 3 (not 1): 1 is redrawn
+        {100, {0x00E4, 0x0063}, 99, 2},      // mask 127: 100 redrawn, 99 kept
         {16384, {0x4000, 0x3FFF}, 16383, 2}, // no mask in the list: 32767
         {16383, {0x3FFF, 0x3FFE}, 16382, 2}, // mask 16383 is not above n: 32767
     };
@@ -51,9 +51,11 @@ TEST_F(RandomTest, OneToAndModulo) {
 TEST_F(RandomTest, SeededGeneratorRepeatsAndStaysInRange) {
     seedRandom(42);
     int16_t first[20];
-    for (int16_t& v : first) v = randomBelow(1000);
+    for (int16_t& v : first)
+        v = randomBelow(1000);
     seedRandom(42);
-    for (int16_t v : first) EXPECT_EQ(randomBelow(1000), v);
+    for (int16_t v : first)
+        EXPECT_EQ(randomBelow(1000), v);
     for (int i = 0; i < 2000; ++i) {
         int16_t v = randomBelow(7);
         ASSERT_GE(v, 0);

@@ -36,7 +36,8 @@ TEST(UnitClasses, EveryClassButOneHasAFamily) {
 }
 
 TEST(UnitClasses, SetsAndWeaponKinds) {
-    for (int c : {53, 203, 204, 205, 221, 222}) EXPECT_TRUE(isHelicopterClass(c)) << c;
+    for (int c : {53, 203, 204, 205, 221, 222})
+        EXPECT_TRUE(isHelicopterClass(c)) << c;
     EXPECT_FALSE(isHelicopterClass(44));
     EXPECT_TRUE(isEngineerClass(36));
     EXPECT_FALSE(isEngineerClass(1));

@@ -49,7 +49,9 @@ void StateTest::TearDown() {
     resetStateHooks();
 }
 
-BlockRec& block(int x, int y) { return gBlock[hexIndex(x, y)]; }
+BlockRec& block(int x, int y) {
+    return gBlock[hexIndex(x, y)];
+}
 
 MapBuilder::MapBuilder(int width, int height) {
     gMaxX = width;
@@ -79,7 +81,8 @@ MapBuilder& MapBuilder::terrainId(int x, int y, int id) {
     return *this;
 }
 MapBuilder& MapBuilder::fillTerrainId(int id) {
-    for (int i = 0; i < tqz::kHexCount; ++i) gTerId[i] = static_cast<uint16_t>(id);
+    for (int i = 0; i < tqz::kHexCount; ++i)
+        gTerId[i] = static_cast<uint16_t>(id);
     return *this;
 }
 MapBuilder& MapBuilder::flags(int x, int y, uint32_t f) {
@@ -131,8 +134,9 @@ int16_t makeUnit(int16_t side, uint8_t cls, int16_t x, int16_t y, int16_t weapon
 namespace {
 std::string tempFolder(const std::string& tag) {
     static int counter = 0;
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("tqz-state-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() /
+        ("tqz-state-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p / "game data");
     return p.string();
@@ -149,7 +153,8 @@ std::string makeGameFolderWithOob(std::initializer_list<int> nations) {
     std::string folder = makeEmptyGameFolder("oob");
     std::filesystem::create_directories(std::filesystem::path(folder) / "game data" / "oobs");
 #ifdef TQZ_HAVE_OOB_FIXTURES
-    for (int n : nations) oobfix::writeSmallOob(folder + "/game data/oobs", n);
+    for (int n : nations)
+        oobfix::writeSmallOob(folder + "/game data/oobs", n);
 #else
     (void)nations;
     ADD_FAILURE() << "order-of-battle fixtures are not built (add oobeditor to TQZ_DIRS)";

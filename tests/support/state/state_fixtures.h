@@ -15,11 +15,13 @@ namespace statefix {
 class ScriptedRandom : public RandomSource {
   public:
     ScriptedRandom& raw(std::initializer_list<int32_t> values) {
-        for (int32_t v : values) raw15_.push_back(v);
+        for (int32_t v : values)
+            raw15_.push_back(v);
         return *this;
     }
     ScriptedRandom& raw31(std::initializer_list<int32_t> values) {
-        for (int32_t v : values) raw31_.push_back(v);
+        for (int32_t v : values)
+            raw31_.push_back(v);
         return *this;
     }
     int32_t raw15() override;
@@ -49,7 +51,7 @@ class StateTest : public ::testing::Test {
 
 // ---- Small maps ----
 struct MapBuilder {
-    MapBuilder(int width, int height);        // sets gMaxX, gMaxY and flat open ground (height 0)
+    MapBuilder(int width, int height); // sets gMaxX, gMaxY and flat open ground (height 0)
     MapBuilder& height(int x, int y, int code);
     MapBuilder& cover(int x, int y, int coverHeight, int density);
     MapBuilder& smoke(int x, int y, int amount);
@@ -61,7 +63,8 @@ BlockRec& block(int x, int y);
 
 // ---- Units and weapons without a file ----
 // Puts a weapon into gWeapon slot `slot` (in use) and returns the slot.
-int16_t addWeapon(int16_t slot, int16_t nation, int16_t index, uint8_t kind, uint8_t range, uint8_t warhead = 1);
+int16_t addWeapon(int16_t slot, int16_t nation, int16_t index, uint8_t kind, uint8_t range,
+                  uint8_t warhead = 1);
 // Puts a unit type into gUnitType slot `slot` (in use) and returns the slot.
 int16_t addUnitType(int16_t slot, int16_t nation, int16_t index, uint8_t cls, uint8_t crew = 4);
 // A unit in use on `side` with class, men and the given weapon slots, placed at (x, y) unless x < 0.
