@@ -36,6 +36,22 @@ int32_t gClickX = 0, gClickY = 0;
 int16_t gClickId = -1;
 int16_t gAutoId = 0;
 FrameHook gFrameHook = nullptr;
+int16_t gKeyQueue[16];
+int gKeyQueued = 0;
+bool gLastKeyStale = false;  // a poll left it unmatched
+int16_t gAwaitingChar = 0;   // the key-down whose character message is still to come
+bool gAwaitingInQueue = false;
+
+void recordKey(int16_t k) {
+    gAwaitingInQueue = false;
+    if (gLastKey == 0 || gLastKeyStale) {
+        gLastKey = k;
+        gLastKeyStale = false;
+    } else if (gKeyQueued < 16) {
+        gKeyQueue[gKeyQueued++] = k;
+        gAwaitingInQueue = true;
+    }
+}
 ToolkitHook gClickHook = nullptr;
 ToolkitHook gAfterHookHook = nullptr;
 
@@ -177,6 +193,42 @@ void drawBevel(const GfxPane* pane, const ButtonRec* b) {
 
 } // namespace
 
+void recordKeyDown(int16_t vk, bool awaitsChar) {
+    recordKey(vk);
+    gAwaitingChar = awaitsChar ? vk : 0;
+}
+
+void recordKeyChar(int16_t ch) {
+    if (gAwaitingChar) {
+        // The character of the key-down just recorded: the same press, so it replaces the key-down's
+        // code where that is still unread and is dropped where it was read already.
+        gAwaitingChar = 0;
+        if (gAwaitingInQueue && gKeyQueued > 0)
+            gKeyQueue[gKeyQueued - 1] = ch;
+        else if (gLastKey != 0)
+            gLastKey = ch;
+        gAwaitingInQueue = false;
+        return;
+    }
+    recordKey(ch);
+}
+
+void refillLastKey() {
+    if (gLastKey != 0 || gKeyQueued == 0) return;
+    gLastKey = gKeyQueue[0];
+    gLastKeyStale = false;
+    for (int i = 1; i < gKeyQueued; ++i) gKeyQueue[i - 1] = gKeyQueue[i];
+    if (--gKeyQueued == 0) gAwaitingInQueue = false;
+}
+
+void flushKeys() {
+    gLastKey = 0;
+    gKeyQueued = 0;
+    gLastKeyStale = false;
+    gAwaitingChar = 0;
+    gAwaitingInQueue = false;
+}
+
 int openButtonList(ButtonListRec* list, int x, int y, int titleId, const char* title) {
     if (!list) return -1;
     gClickPending = false;
@@ -208,7 +260,7 @@ int openButtonList(ButtonListRec* list, int x, int y, int titleId, const char* t
     }
     gAutoId = static_cast<int16_t>(titleId < 0 ? -titleId : titleId);
     gHoveredId = -1;
-    gLastKey = 0;
+    flushKeys();
     resetMouseState();
     return 0;
 }
@@ -408,6 +460,7 @@ void drawButton(ButtonListRec* list, ButtonRec* b) {
 }
 
 int pollButtons(bool consume) {
+    refillLastKey();
     // 1. A pending click becomes the id of the button under it.
     if (gClickPending) {
         for (ButtonListRec* l = gActiveLists; l; l = l->next) {
@@ -473,7 +526,12 @@ int pollButtons(bool consume) {
                             break;
                         }
             }
-            if (result != -1) gLastKey = 0;
+            if (result != -1) {
+                gLastKey = 0;
+                refillLastKey();
+            } else {
+                gLastKeyStale = true; // left for the screen; the next press replaces it
+            }
         }
     }
     // 5. Show the chosen button pressed.
@@ -536,7 +594,7 @@ void resetButtonToolkit() {
     gClickId = -1;
     gHoveredId = -1;
     gAutoId = 0;
-    gLastKey = 0;
+    flushKeys();
     for (auto& k : gScrollKeys) k = 0;
     gMouseLeft = gMouseRight = gMouseMiddle = gMouseWasPressed = 0;
     gMinButtonWidth = 0;

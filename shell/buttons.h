@@ -53,6 +53,13 @@ extern int16_t gLastKey;
 extern int32_t gScrollKeys[4]; // right, left, up, down
 extern int32_t gMouseX, gMouseY;
 extern uint8_t gMouseLeft, gMouseRight, gMouseMiddle, gMouseWasPressed;
+// Keys arrive through these, so that a key pressed while the previous one is still unread waits its
+// turn instead of replacing it (a small type-ahead buffer); a key that a screen left unmatched is
+// replaced by the next press as before.
+void recordKeyDown(int16_t vk, bool awaitsChar);
+void recordKeyChar(int16_t ch);
+void refillLastKey(); // moves the next waiting key into gLastKey when it is empty
+void flushKeys();     // gLastKey and every waiting key cleared
 // Set by map screens while their scroller consumes the arrow-key counters.
 extern uint8_t gMapScrollerActive;
 

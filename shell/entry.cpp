@@ -26,10 +26,7 @@ namespace {
 
 bool gIdleTimerSet = false;
 constexpr uint32_t kIdleTimerId = 8;
-// The key-down whose character message is still to come (0 none): the two messages of one press
-// must reach the line editor once.
-uint32_t gKeyAwaitingChar = 0;
-
+// Keys whose key-down is followed by a character message: the two are one press.
 bool producesChar(uint32_t vk) {
     return vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x1B || vk == 0x20 || (vk >= 0x30 && vk <= 0x39) ||
            (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x60 && vk <= 0x6F) || (vk >= 0xBA && vk <= 0xC0) ||
@@ -57,18 +54,11 @@ intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t l
         if (vk == SYS_VK_LEFT) ++gScrollKeys[1];
         if (vk == SYS_VK_UP) ++gScrollKeys[2];
         if (vk == SYS_VK_DOWN) ++gScrollKeys[3];
-        gLastKey = static_cast<int16_t>(vk);
-        gKeyAwaitingChar = producesChar(vk) ? vk : 0;
+        recordKeyDown(static_cast<int16_t>(vk), producesChar(vk));
         return 0;
     }
     case SYS_WM_CHAR:
-        // The character of a key-down that a consumer has already taken is the same press.
-        if (gKeyAwaitingChar && gLastKey == 0) {
-            gKeyAwaitingChar = 0;
-            return 0;
-        }
-        gKeyAwaitingChar = 0;
-        gLastKey = static_cast<int16_t>(wParam & 0xFF);
+        recordKeyChar(static_cast<int16_t>(wParam & 0xFF));
         return 0;
     case SYS_WM_MOUSEMOVE:
         gMouseX = sysParamX(lParam);
@@ -95,6 +85,8 @@ void shutDownSystemLayer() {
 }
 
 void exitCallback() {
+    stopAllSounds();
+    if (gComReady) mediaShutdown();
     shutDownSystemLayer();
     std::exit(0);
 }

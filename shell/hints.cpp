@@ -253,7 +253,7 @@ void enableShiftModifier() { gShiftModifierOn = 1; }
 bool isShiftHeld() { return gShiftModifierOn && shellShiftKeyDown(); }
 
 void waitForKeyOrClick() {
-    gLastKey = 0;
+    flushKeys();
     gMouseLeft = gMouseRight = 0;
     while (!gLastKey && !gMouseLeft && !gMouseRight && !shellQuitRequested()) {
         shellServiceMessages();
@@ -289,7 +289,7 @@ void shellWaitMilliseconds(int32_t ms) {
 }
 
 void shellWaitOrKey(int32_t ms) {
-    gLastKey = 0;
+    flushKeys();
     gMouseLeft = gMouseRight = 0;
     uint32_t start = winTimeGetTime();
     for (;;) {

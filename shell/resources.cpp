@@ -1,5 +1,6 @@
 #include "shell/resources.h"
 
+#include "platform/media/media.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
 #include "shell/blockcache.h"
@@ -223,6 +224,8 @@ void readRankTitles() {
 
 [[noreturn]] void fatalExit(int code) {
     std::fflush(stdout);
+    stopAllSounds();
+    if (gComReady) mediaShutdown();
     shellSysShutdown();
     std::exit(code);
 }

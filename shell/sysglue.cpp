@@ -2,6 +2,7 @@
 
 #include "platform/syslayer/sys_test.h"
 #include "platform/syslayer/syslayer.h"
+#include "shell/buttons.h"
 
 namespace {
 
@@ -31,7 +32,10 @@ void shellSysShutdown() { sysShutdown(); }
 int32_t shellSysOption(int32_t number, int32_t value) { return sysOption(number, value); }
 void shellSysOptionValue(int32_t value) { sysOptionValue(value); }
 void* shellMainWindow() { return sysMainWindow(); }
-void shellServiceMessages() { sysServiceMessages(); }
+void shellServiceMessages() {
+    refillLastKey();
+    sysServiceMessages();
+}
 bool shellQuitRequested() { return sysWindowClosed(); }
 
 void shellSetScreenSizes(int32_t* width, int32_t* height, int32_t* offsetX, int32_t* offsetY) {

@@ -163,6 +163,7 @@ int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLeng
             printTextAt(x, y, "%s", buffer);
         updateScreen();
         shellServiceMessages();
+        refillLastKey();
         int key = gLastKey;
         gLastKey = 0;
         if (key > 0) {
@@ -217,7 +218,7 @@ void startPrompt(int pane) {
 
 int32_t promptNumber(int pane, const char* prompt) {
     startPrompt(pane);
-    gLastKey = 0;
+    flushKeys();
     char buf[120] = {};
     if (!promptText(pane, buf, prompt, true, 120, 3, 3, nullptr)) return -9999;
     return parseInteger(buf);
@@ -225,7 +226,7 @@ int32_t promptNumber(int pane, const char* prompt) {
 
 uint16_t promptUnsigned(int pane, const char* prompt) {
     startPrompt(pane);
-    gLastKey = 0;
+    flushKeys();
     char buf[120] = {};
     if (!promptText(pane, buf, prompt, true, 120, 3, 3, nullptr)) return 0;
     int32_t v = parseInteger(buf);

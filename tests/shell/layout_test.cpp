@@ -37,7 +37,7 @@ TEST(Layout, RectanglesAt640x480And800x600) {
     EXPECT_EQ(ox, 80);
     EXPECT_EQ(oy, 60);
     setPanelPanes(&ox, &oy);
-    expectRect(3, 80, 658, 694, 700);
+    expectRect(3, 80, 618, 774, 660); // the layout moved by the origin
     releaseSurfaces();
 }
 

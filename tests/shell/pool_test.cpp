@@ -88,7 +88,7 @@ bool countingHook(int* attempts) {
     return dropCachedBlockHook(attempts);
 }
 
-void* loadFake(const char*, void*) { return poolAlloc(3000); }
+void* loadFake(const char*, void*) { return poolAlloc(4000); }
 int32_t sizeFake(const char*) { return 3000; }
 const char* pathFake(int32_t, int32_t) { return "x"; }
 
@@ -101,7 +101,7 @@ TEST_F(PoolTest, ShortageDropsTheLeastRecentlyUsedUnlockedBlock) {
     ASSERT_TRUE(loadCachedBlock(g, 1));
     ASSERT_TRUE(loadCachedBlock(g, 0)); // 0 used again: 1 is now the oldest
     gHookCalls = 0;
-    void* big = poolAlloc(3000);
+    void* big = poolAlloc(4000);
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(gHookCalls, 1);
     EXPECT_NE(cells[0], nullptr);
@@ -119,6 +119,8 @@ TEST_F(PoolTest, ShortageDropsTheLeastRecentlyUsedUnlockedBlock) {
 TEST_F(PoolTest, GroupsAreRegisteredInRunsOfFreeSlots) {
     static void* icons[300];
     static void* ter[700];
+    releaseMemoryPool();
+    ASSERT_TRUE(initMemoryPool(1000000));
     ASSERT_EQ(initBlockCache(4550, poolAlloc, poolFree, sizeFake, pathFake, loadFake), 4550);
     EXPECT_EQ(initBlockCache(10, poolAlloc, poolFree, sizeFake, pathFake, loadFake), -1);
     EXPECT_EQ(registerBlockGroup(300, -1, icons, 1), 0);

@@ -96,9 +96,9 @@ TEST(Resources, ZoomedTerrainSets) {
     ASSERT_EQ(gfxFrameCount(zoomed), 3);
     GfxImage8 img;
     ASSERT_EQ(gfxDecodeFrame(zoomed, 1, 255, &img), GfxDecodeResult::Ok);
-    EXPECT_EQ(img.width, 120); // the scratch area of zoom 1
+    EXPECT_EQ(img.width, 121); // the scratch area of zoom 1, corners (0, 0) and (120, 120)
     EXPECT_EQ(img.pixels[0], 21);
-    EXPECT_EQ(img.pixels[static_cast<size_t>(5 * 120 + 30)], 255); // beyond 40 x 30000 / 65536 = 18
+    EXPECT_EQ(img.pixels[static_cast<size_t>(5 * 121 + 30)], 255); // beyond 40 x 30000 / 65536 = 18
 
     // The game builds a missing zoom level from the zoom-4 set and writes it.
     std::string folder = shellfix::makeGameFolder("terrain", {.terrainSource = true});

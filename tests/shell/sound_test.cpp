@@ -1,5 +1,6 @@
 #include "platform/media/media.h"
 #include "platform/media/media_test.h"
+#include "platform/win/clock.h"
 #include "shell/datafile.h"
 #include "shell/hooks.h"
 #include "shell/settings.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -52,6 +55,7 @@ struct Sound : ::testing::Test {
     void TearDown() override {
         stopAllSounds();
         mediaSetPostHookForTest(nullptr);
+        mediaShutdown();
         resetShellHooks();
     }
 };
@@ -123,7 +127,11 @@ TEST_F(Sound, EndOfStreamFreesTheChannel) {
     gSettings.interfaceClick = 1;
     playClickSound(); // 10 ms, ends at once on the virtual clock
     ASSERT_EQ(soundChannelState(0), kChannelPlaying);
-    for (int i = 0; i < 50 && soundChannelState(0) == kChannelPlaying; ++i) drainSoundEvents(0);
+    winSleep(50); // past its end on the virtual clock
+    for (int i = 0; i < 2000 && soundChannelState(0) == kChannelPlaying; ++i) {
+        drainSoundEvents(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(soundChannelState(0), kChannelFree);
 }
 

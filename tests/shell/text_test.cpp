@@ -71,10 +71,10 @@ TEST_F(Text, PromptResults) {
         int32_t number;
     } cases[] = {
         {{"key ESC"}, -9999},
-        {{"text 12ab", "key ENTER"}, 12},
+        {{"key 1", "key 2", "key a", "key b", "key ENTER"}, 12},
         {{"key ENTER"}, 0},
-        {{"text 4{2", "key ENTER"}, 42},
-        {{"text 56", "key BACKSPACE", "key ENTER"}, 5},
+        {{"key 4", "key {", "key 2", "key ENTER"}, 42},
+        {{"key 5", "key 6", "key BACKSPACE", "key ENTER"}, 5},
     };
     for (const Case& c : cases) {
         for (const auto& l : c.lines) driver.queue(l);
@@ -83,10 +83,10 @@ TEST_F(Text, PromptResults) {
         EXPECT_EQ(got, c.number) << c.lines[0];
     }
     int32_t b = 0;
-    driver.queue({"key BACKSPACE", "key BACKSPACE", "text 300", "key ENTER"});
+    driver.queue({"key BACKSPACE", "key BACKSPACE", "key 3", "key 0", "key 0", "key ENTER"});
     driver.run([&] { b = promptByte(kPaneMessage, "BYTE", 17); });
     EXPECT_EQ(b, 255);
-    driver.queue({"key BACKSPACE", "key BACKSPACE", "text -5", "key ENTER"});
+    driver.queue({"key BACKSPACE", "key BACKSPACE", "key -", "key 5", "key ENTER"});
     driver.run([&] { b = promptByte(kPaneMessage, "BYTE", 17); });
     EXPECT_EQ(b, 0);
     uint16_t u = 1;
