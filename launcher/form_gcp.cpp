@@ -251,7 +251,8 @@ void TFormGCP::loadPicture(QLabel* image, const char* rel) {
     std::string err;
     // A missing picture leaves its page plain; the settings matter more than the decoration.
     if (!winResolvePath(root_, rel, &path) || !decodeJpegFile(path, &rgb, &err)) {
-        std::fprintf(stderr, "Setharn: cannot show picture %s\n", rel);
+        std::fprintf(stderr, "Setharn: cannot show picture %s: %s\n", rel,
+                     err.empty() ? "missing" : err.c_str());
         return;
     }
     QImage img(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888);
