@@ -22,12 +22,12 @@ int16_t volPref(int index) { return index == kPrefSoundVol ? gVol : defaultPrefV
 std::vector<uint8_t> wav(uint32_t ms) {
     uint32_t rate = 8000, bytes = rate * ms / 1000;
     std::vector<uint8_t> d;
-    auto s = [&](const char* t) { d.insert(d.end(), t, t + 4); };
+    auto s = [&](const char* t) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(t[i])); };
     auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(v >> (8 * i))); };
     auto u16 = [&](uint16_t v) { d.push_back(static_cast<uint8_t>(v)); d.push_back(static_cast<uint8_t>(v >> 8)); };
     s("RIFF"); u32(36 + bytes); s("WAVE"); s("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
     s("data"); u32(bytes);
-    d.insert(d.end(), bytes, 128);
+    d.resize(d.size() + bytes, 128);
     return d;
 }
 
