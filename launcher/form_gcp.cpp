@@ -295,6 +295,8 @@ void TFormGCP::FormCreate() {
         image[i] = new QLabel(page[i]);
         image[i]->setObjectName(QString::fromLatin1(defs[i].image));
         image[i]->setAlignment(Qt::AlignCenter);
+        // Dark under the picture, so the light captions stay readable when a picture is missing.
+        image[i]->setStyleSheet(QStringLiteral("background-color: #2e3a28;"));
         image[i]->setGeometry(0, 0, 603, 396);
     }
     buildMainPage(page[0]);

@@ -24,6 +24,11 @@
 #include <thread>
 #include <unistd.h>
 
+// Font discovery keeps a cache for the life of the process; under the leak checker it is not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 namespace {
 
 QApplication* app() {
