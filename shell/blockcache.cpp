@@ -22,12 +22,14 @@ int32_t nextStamp() {
     return stamp;
 }
 
-bool validSlot(int32_t s) { return gCache.slots && s >= 0 && s < gCache.count; }
+bool validSlot(int32_t s) {
+    return gCache.slots && s >= 0 && s < gCache.count;
+}
 
 } // namespace
 
-int32_t initBlockCache(int32_t count, CacheAllocFn alloc, CacheFreeFn free, CacheSizeFn size, CachePathFn path,
-                       CacheLoadFn load) {
+int32_t initBlockCache(int32_t count, CacheAllocFn alloc, CacheFreeFn free, CacheSizeFn size,
+                       CachePathFn path, CacheLoadFn load) {
     if (gCache.slots || !alloc || !free || !size || !path || count <= 0) return -1;
     if (static_cast<int64_t>(count) * static_cast<int64_t>(sizeof(CacheSlotRec)) > INT32_MAX) return -1;
     auto* t = static_cast<CacheSlotRec*>(alloc(count * static_cast<int32_t>(sizeof(CacheSlotRec))));
@@ -41,7 +43,8 @@ int32_t registerBlockGroup(int32_t n, int32_t size, void** cells, int32_t flags)
     if (!gCache.slots || n <= 0 || !cells) return -1;
     for (int32_t first = 0; first + n <= gCache.count; ++first) {
         int32_t k = 0;
-        while (k < n && !gCache.slots[first + k].inUse) ++k;
+        while (k < n && !gCache.slots[first + k].inUse)
+            ++k;
         if (k < n) {
             first += k; // the run breaks at first + k
             continue;
@@ -83,7 +86,8 @@ bool loadCachedBlock(int32_t group, int32_t k) {
             slot.stamp = nextStamp();
             ok = true;
             if (gCache.useCounter == 0)
-                for (int32_t i = 0; i < gCache.count; ++i) gCache.slots[i].stamp = 0;
+                for (int32_t i = 0; i < gCache.count; ++i)
+                    gCache.slots[i].stamp = 0;
         }
     }
     slot.locked = wasLocked;
@@ -111,16 +115,24 @@ void lockCachedBlock(int32_t slot) {
 void unlockCachedBlock(int32_t slot) {
     if (validSlot(slot)) gCache.slots[slot].locked = 0;
 }
-bool isCachedBlockLocked(int32_t slot) { return validSlot(slot) && gCache.slots[slot].locked; }
+bool isCachedBlockLocked(int32_t slot) {
+    return validSlot(slot) && gCache.slots[slot].locked;
+}
 
 void closeBlockCache() {
     if (gCache.slots && gCache.free) gCache.free(gCache.slots);
     gCache = Cache{};
 }
 
-int32_t blockCacheSlotCount() { return gCache.count; }
-const CacheSlotRec* blockCacheSlot(int32_t slot) { return validSlot(slot) ? &gCache.slots[slot] : nullptr; }
-void setBlockCacheUseCounter(int32_t value) { gCache.useCounter = value; }
+int32_t blockCacheSlotCount() {
+    return gCache.count;
+}
+const CacheSlotRec* blockCacheSlot(int32_t slot) {
+    return validSlot(slot) ? &gCache.slots[slot] : nullptr;
+}
+void setBlockCacheUseCounter(int32_t value) {
+    gCache.useCounter = value;
+}
 
 bool dropCachedBlockHook(int* attempts) {
     if (evictOldestBlock(-1)) return true;

@@ -10,19 +10,19 @@ using CachePathFn = const char* (*)(int32_t group, int32_t k); // into a shared 
 using CacheLoadFn = void* (*)(const char* path, void* buffer);
 
 struct CacheSlotRec {
-    void** cell;      // the pointer variable that holds the slot's block
-    int32_t group;    // first slot of its group
-    int32_t stamp;    // use stamp
-    int32_t length;   // length of its group
-    int32_t size;     // -1: the file's size
+    void** cell;    // the pointer variable that holds the slot's block
+    int32_t group;  // first slot of its group
+    int32_t stamp;  // use stamp
+    int32_t length; // length of its group
+    int32_t size;   // -1: the file's size
     uint8_t dirty;
-    int32_t flags;    // bit 2: may be written back
+    int32_t flags; // bit 2: may be written back
     uint8_t inUse;
     uint8_t locked;
 };
 
-int32_t initBlockCache(int32_t count, CacheAllocFn alloc, CacheFreeFn free, CacheSizeFn size, CachePathFn path,
-                       CacheLoadFn load);
+int32_t initBlockCache(int32_t count, CacheAllocFn alloc, CacheFreeFn free, CacheSizeFn size,
+                       CachePathFn path, CacheLoadFn load);
 int32_t registerBlockGroup(int32_t n, int32_t size, void** cells, int32_t flags);
 bool loadCachedBlock(int32_t group, int32_t k);
 bool evictOldestBlock(int32_t except);

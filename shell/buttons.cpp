@@ -38,8 +38,8 @@ int16_t gAutoId = 0;
 FrameHook gFrameHook = nullptr;
 int16_t gKeyQueue[16];
 int gKeyQueued = 0;
-bool gLastKeyStale = false;  // a poll left it unmatched
-int16_t gAwaitingChar = 0;   // the key-down whose character message is still to come
+bool gLastKeyStale = false; // a poll left it unmatched
+int16_t gAwaitingChar = 0;  // the key-down whose character message is still to come
 bool gAwaitingInQueue = false;
 
 void recordKey(int16_t k) {
@@ -77,7 +77,8 @@ ButtonRec* appendButton(ButtonListRec* list) {
         gSlots[list->slot].first = b;
     } else {
         ButtonRec* last = list->first;
-        while (last->next) last = last->next;
+        while (last->next)
+            last = last->next;
         last->next = b;
     }
     ++list->count;
@@ -155,7 +156,8 @@ bool addShaped(ButtonListRec* list, int id, int x, int y, GfxShape shape, int fr
     ButtonRec* b = appendButton(list);
     if (!b) return false;
     b->shape = shape;
-    for (int i = 0; i < 5; ++i) b->frames[i] = static_cast<int16_t>(frame + i);
+    for (int i = 0; i < 5; ++i)
+        b->frames[i] = static_cast<int16_t>(frame + i);
     int w = 0, h = 0;
     gfxFrameDims(shape, frame, &w, &h);
     b->x0 = static_cast<int16_t>(x);
@@ -177,11 +179,14 @@ void paneOrigin(int pane, int* x, int* y) {
     *y = gPaneRects[pane][1];
 }
 
-bool inside(const ButtonRec* b, int x, int y) { return x >= b->x0 && x < b->x1 && y >= b->y0 && y < b->y1; }
+bool inside(const ButtonRec* b, int x, int y) {
+    return x >= b->x0 && x < b->x1 && y >= b->y0 && y < b->y1;
+}
 
 void drawBevel(const GfxPane* pane, const ButtonRec* b) {
     bool p = (b->state & 2) != 0;
-    for (int y = b->y0; y < b->y1; ++y) gfxLine(pane, b->x0, y, b->x1 - 1, y, p ? 4 : 6);
+    for (int y = b->y0; y < b->y1; ++y)
+        gfxLine(pane, b->x0, y, b->x1 - 1, y, p ? 4 : 6);
     int t = p ? 1 : 2;
     for (int i = 0; i < t; ++i) {
         gfxLine(pane, b->x0, b->y0 + i, b->x1 - 1, b->y0 + i, p ? 6 : 8);
@@ -217,7 +222,8 @@ void refillLastKey() {
     if (gLastKey != 0 || gKeyQueued == 0) return;
     gLastKey = gKeyQueue[0];
     gLastKeyStale = false;
-    for (int i = 1; i < gKeyQueued; ++i) gKeyQueue[i - 1] = gKeyQueue[i];
+    for (int i = 1; i < gKeyQueued; ++i)
+        gKeyQueue[i - 1] = gKeyQueue[i];
     if (--gKeyQueued == 0) gAwaitingInQueue = false;
 }
 
@@ -238,7 +244,8 @@ int openButtonList(ButtonListRec* list, int x, int y, int titleId, const char* t
         list->first = nullptr;
     }
     int s = 0;
-    while (s < kButtonListSlots && gSlots[s].inUse) ++s;
+    while (s < kButtonListSlots && gSlots[s].inUse)
+        ++s;
     list->first = nullptr;
     list->count = 0;
     if (s == kButtonListSlots) return -1;
@@ -332,7 +339,8 @@ bool addTextButtonAt(int id, int x, int y, ButtonListRec* list, const char* form
     return addText(list, id, x, y, text);
 }
 
-bool addShapeButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, const char* format, ...) {
+bool addShapeButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, const char* format,
+                    ...) {
     char text[kTextBufferSize];
     va_list ap;
     va_start(ap, format);
@@ -411,7 +419,8 @@ void drawButton(ButtonListRec* list, ButtonRec* b) {
     if (!list || !b) return;
     const GfxPane* pane = paneFor(list->pane);
     if (!pane) return;
-    GfxPane sub{pane->surface, pane->x0 + b->x0, pane->y0 + b->y0, pane->x0 + b->x1 - 1, pane->y0 + b->y1 - 1};
+    GfxPane sub{pane->surface, pane->x0 + b->x0, pane->y0 + b->y0, pane->x0 + b->x1 - 1,
+                pane->y0 + b->y1 - 1};
     GfxFont savedFont = gCurrentFont;
     int16_t savedX = gTextX, savedY = gTextY, savedBg = gTextBackground;
     uint8_t savedFixed = gFixedWidth;
@@ -432,8 +441,8 @@ void drawButton(ButtonListRec* list, ButtonRec* b) {
         if (frame >= 0 && frame < gfxFrameCount(b->shape)) gfxDrawFrame(&sub, b->shape, frame, 0, 0);
         if (b->label[0]) {
             if (b->centred)
-                drawText(pane, (b->x0 + b->x1 - textWidth(b->label)) / 2, (b->y0 + b->y1 - lineHeight) / 2, colours,
-                         b->label);
+                drawText(pane, (b->x0 + b->x1 - textWidth(b->label)) / 2, (b->y0 + b->y1 - lineHeight) / 2,
+                         colours, b->label);
             else
                 drawText(pane, b->x0 + b->labelDx, b->y0 + b->labelDy, colours, b->label);
         }
@@ -444,8 +453,8 @@ void drawButton(ButtonListRec* list, ButtonRec* b) {
             inset = 3;
         }
         if (b->centred)
-            drawText(pane, (b->x0 + b->x1 - textWidth(b->label)) / 2, (b->y0 + b->y1 - lineHeight) / 2, colours,
-                     b->label);
+            drawText(pane, (b->x0 + b->x1 - textWidth(b->label)) / 2, (b->y0 + b->y1 - lineHeight) / 2,
+                     colours, b->label);
         else
             drawText(pane, b->x0 + inset, b->y0 + inset, colours, b->label);
     }
@@ -568,9 +577,13 @@ void resetMouseState() {
     gMouseLeft = gMouseRight = gMouseMiddle = 0;
 }
 
-bool hasPendingClick() { return gClickPending; }
+bool hasPendingClick() {
+    return gClickPending;
+}
 
-void updateScreen() { updateScreenForPane(gCurrentPane); }
+void updateScreen() {
+    updateScreenForPane(gCurrentPane);
+}
 
 void updateScreenForPane(int n) {
     shellServiceMessages();
@@ -578,9 +591,15 @@ void updateScreenForPane(int n) {
     presentBackBuffer();
 }
 
-void setFrameHook(FrameHook hook) { gFrameHook = hook; }
-void setClickHook(ToolkitHook hook) { gClickHook = hook; }
-void setAfterHookHook(ToolkitHook hook) { gAfterHookHook = hook; }
+void setFrameHook(FrameHook hook) {
+    gFrameHook = hook;
+}
+void setClickHook(ToolkitHook hook) {
+    gClickHook = hook;
+}
+void setAfterHookHook(ToolkitHook hook) {
+    gAfterHookHook = hook;
+}
 
 void drawShapeFrame(int pane, GfxShape shape, int frame, int x, int y) {
     if (!shape.data || frame < 0 || frame >= gfxFrameCount(shape)) return;
@@ -589,13 +608,15 @@ void drawShapeFrame(int pane, GfxShape shape, int frame, int x, int y) {
 
 void resetButtonToolkit() {
     clearActiveButtonLists();
-    for (int s = 0; s < kButtonListSlots; ++s) freeSlot(s);
+    for (int s = 0; s < kButtonListSlots; ++s)
+        freeSlot(s);
     gClickPending = false;
     gClickId = -1;
     gHoveredId = -1;
     gAutoId = 0;
     flushKeys();
-    for (auto& k : gScrollKeys) k = 0;
+    for (auto& k : gScrollKeys)
+        k = 0;
     gMouseLeft = gMouseRight = gMouseMiddle = gMouseWasPressed = 0;
     gMinButtonWidth = 0;
     gButtonStyleOverride = ButtonStyleOverride{};

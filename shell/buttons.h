@@ -75,13 +75,14 @@ void setActiveButtonList(ButtonListRec* list);
 void closeButtonList(ButtonListRec* list);
 void clearActiveButtonLists();
 
-bool addNumberedTextButton(ButtonListRec* list, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool addNumberedTextButton(ButtonListRec* list, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 bool addTextButtonWithId(int id, ButtonListRec* list, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 bool addTextButtonAt(int id, int x, int y, ButtonListRec* list, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
-bool addShapeButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, const char* format, ...)
-    __attribute__((format(printf, 7, 8)));
+bool addShapeButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, const char* format,
+                    ...) __attribute__((format(printf, 7, 8)));
 bool addShapeButtonWithKey(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, int hotKey,
                            const char* format, ...) __attribute__((format(printf, 8, 9)));
 bool addImageButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, int hotKey);

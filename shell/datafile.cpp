@@ -75,7 +75,9 @@ void* readWholeFile(const char* name, void* buffer, int32_t capacity) {
     return readFileIntoPool(name, buffer, capacity);
 }
 
-int32_t dataFileSize(const char* name) { return fileSize(name); }
+int32_t dataFileSize(const char* name) {
+    return fileSize(name);
+}
 
 std::FILE* openDataFile(const char* pattern, ...) {
     char name[260];

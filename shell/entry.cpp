@@ -72,7 +72,8 @@ intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t l
         handleMouseButton(msg == SYS_WM_LBUTTONDOWN, msg == SYS_WM_RBUTTONDOWN, msg == SYS_WM_MBUTTONDOWN);
         break;
     default:
-        if (msg >= SYS_WM_SOUND_FIRST && msg <= SYS_WM_SOUND_LAST) drainSoundEvents(static_cast<int>(msg - SYS_WM_SOUND_FIRST));
+        if (msg >= SYS_WM_SOUND_FIRST && msg <= SYS_WM_SOUND_LAST)
+            drainSoundEvents(static_cast<int>(msg - SYS_WM_SOUND_FIRST));
         break;
     }
     return sysDefWindowProc(window, msg, wParam, lParam);
@@ -97,7 +98,9 @@ void shutDownMedia() {
     shutDownSystemLayer();
 }
 
-void startIdleTimer() { gIdleTimerSet = shellSetTimer(kIdleTimerId, 1000, idleTick); }
+void startIdleTimer() {
+    gIdleTimerSet = shellSetTimer(kIdleTimerId, 1000, idleTick);
+}
 
 void stopTimers() {
     if (gIdleTimerSet) shellKillTimer(kIdleTimerId);
@@ -167,7 +170,8 @@ int gameMain() {
     gRequestedHeight = gScreenHeight;
     layoutScreen();
     createSurfaces();
-    if (!shellSysCreateMainWindow(kGameCaption, gamePath("\\game data\\pictures\\interface\\small.ico").c_str())) {
+    if (!shellSysCreateMainWindow(kGameCaption,
+                                  gamePath("\\game data\\pictures\\interface\\small.ico").c_str())) {
         shutDownSystemLayer();
         return 0;
     }
@@ -187,6 +191,10 @@ int playIntroCutscene(const char* file) {
     return mediaPlayIntro(path, kMediaIntroMaxMs);
 }
 
-int startPictureAnimation(int, int, int, int, int) { return 0; }
-int pollPictureAnimation(int, int) { return 0; }
+int startPictureAnimation(int, int, int, int, int) {
+    return 0;
+}
+int pollPictureAnimation(int, int) {
+    return 0;
+}
 void stopPictureAnimation() {}

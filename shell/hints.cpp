@@ -91,7 +91,9 @@ void setHintBox(int x0, int y0, int x1, int y1) {
 
 namespace {
 
-int hintBoxHeight() { return gPaneRects[kPaneHint][3] - gPaneRects[kPaneHint][1]; }
+int hintBoxHeight() {
+    return gPaneRects[kPaneHint][3] - gPaneRects[kPaneHint][1];
+}
 
 void showHint(int id, const char* text, int clearColour) {
     gfxFillPane(paneFor(kPaneHint), clearColour);
@@ -110,7 +112,8 @@ void showHint(int id, const char* text, int clearColour) {
             selectFont(fontByName("font1"));
             setTableInk(0, 11);
         } else {
-            setPaneRect(kPanePicture, gPanelX + ox - 15, gPanelY + oy + 13, gPanelX + ox + 220, gPanelY + oy + 236);
+            setPaneRect(kPanePicture, gPanelX + ox - 15, gPanelY + oy + 13, gPanelX + ox + 220,
+                        gPanelY + oy + 236);
             if (gHintPanelInk) setTableInk(0, 11);
         }
         gfxFillPane(paneFor(kPanePicture), 0);
@@ -118,7 +121,8 @@ void showHint(int id, const char* text, int clearColour) {
         int32_t savedPane = gCurrentPane;
         gTextBackground = -1;
         gCurrentPane = kPaneScreen;
-        if (id >= 2 && id <= 1000 && gShellHooks.drawUnitTypePanel) gShellHooks.drawUnitTypePanel(gButtonUnitType[id]);
+        if (id >= 2 && id <= 1000 && gShellHooks.drawUnitTypePanel)
+            gShellHooks.drawUnitTypePanel(gButtonUnitType[id]);
         gCurrentPane = savedPane;
         gTextBackground = savedBg;
         selectFont(gDefaultFont);
@@ -249,8 +253,12 @@ void pauseLong() {
         shellWaitMilliseconds(ms);
 }
 
-void enableShiftModifier() { gShiftModifierOn = 1; }
-bool isShiftHeld() { return gShiftModifierOn && shellShiftKeyDown(); }
+void enableShiftModifier() {
+    gShiftModifierOn = 1;
+}
+bool isShiftHeld() {
+    return gShiftModifierOn && shellShiftKeyDown();
+}
 
 void waitForKeyOrClick() {
     flushKeys();
@@ -271,7 +279,9 @@ bool isOffMapOrBorder(int x, int y) {
     return ux == 0 || uy == 0 || ux >= w - 1 || uy >= h - 1;
 }
 
-void seasonChangedHook(int season) { (void)season; }
+void seasonChangedHook(int season) {
+    (void)season;
+}
 
 void shellWaitMilliseconds(int32_t ms) {
     if (ms <= 0) {

@@ -46,11 +46,15 @@ struct ShellHooks {
 
     // Status line over the map (battle screens). Each prints into the current pane at the text cursor.
     int (*unitAtHexPlace)(int hx, int hy, int place); // -1 none
-    void (*printHexDetails)(int hx, int hy);           // height and terrain description
-    void (*printUnitDetails)(int unit);                // formation code, name, status, height, terrain
-    int (*cursorForHex)(int hx, int hy, int unit);     // 0 arrow, 1 gunsight
+    void (*printHexDetails)(int hx, int hy);          // height and terrain description
+    void (*printUnitDetails)(int unit);               // formation code, name, status, height, terrain
+    int (*cursorForHex)(int hx, int hy, int unit);    // 0 arrow, 1 gunsight
     void (*drawUnitTypePanel)(int slot);
     bool (*mapShownInStatusLine)(); // gStatusShowsMap
+
+    // The turn panel: the battle's current turn and the badge frame of a side's nation (picture set 3).
+    int (*currentTurn)();
+    int (*nationBadgeFrame)(int side);
 
     // The game's random generator: a number 0..n-1.
     int (*randomBelow)(int n);

@@ -1,6 +1,10 @@
 #include "shell/layout.h"
 
+#include "shell/buttons.h"
 #include "shell/datafile.h"
+#include "shell/hooks.h"
+#include "shell/resources.h"
+#include "shell/text.h"
 #include "shell/pool.h"
 #include "shell/sysglue.h"
 
@@ -94,15 +98,18 @@ bool createSurfaces() {
     gFrontPane = gfxCreatePane(gFrontSurface, 0, 0, gScreenWidth - 1, gScreenHeight - 1);
     gScratchSurface = gfxCreateSurface(gScreenWidth, gScreenHeight);
     if (gScratchSurface) gScratchPane = gfxCreatePane(gScratchSurface, 0, 0, 159, 199);
-    for (int i = 0; i <= 5; ++i) gPanes[i] = makePane(gBackSurface, gLayout[i]);
+    for (int i = 0; i <= 5; ++i)
+        gPanes[i] = makePane(gBackSurface, gLayout[i]);
     gPanes[kPanePicture] = makePane(gBackSurface, LayoutRect{0, 0, 64, 480});
     gPanes[kPaneMiniMap] = makePane(gBackSurface, gLayout[6]);
-    for (int n = 0; n < kPaneCount; ++n) gPaneDesc[n].surface = gBackSurface;
+    for (int n = 0; n < kPaneCount; ++n)
+        gPaneDesc[n].surface = gBackSurface;
     return gBackPane && gFrontPane;
 }
 
 void releaseSurfaces() {
-    for (auto& p : gPanes) destroyPane(p);
+    for (auto& p : gPanes)
+        destroyPane(p);
     destroyPane(gScratchPane);
     destroyPane(gBackPane);
     destroyPane(gFrontPane);
@@ -169,7 +176,9 @@ void presentBackBuffer() {
     gfxEndPresent(gFrontSurface, 1);
 }
 
-void clearBackBuffer(int colour) { gfxFillPane(gBackPane, colour); }
+void clearBackBuffer(int colour) {
+    gfxFillPane(gBackPane, colour);
+}
 
 void drawTiledBackground(int colour) {
     gfxFillPane(gBackPane, colour);
@@ -179,7 +188,8 @@ void drawTiledBackground(int colour) {
     int w = 0, h = 0;
     if (gfxFrameDims(shape, 0, &w, &h) && w > 0 && h > 0) {
         for (int y = 0; y <= gScreenHeight; y += h)
-            for (int x = 0; x < gScreenWidth; x += w) gfxDrawFrame(gBackPane, shape, 0, x, y);
+            for (int x = 0; x < gScreenWidth; x += w)
+                gfxDrawFrame(gBackPane, shape, 0, x, y);
     }
     poolFree(file);
 }
@@ -194,4 +204,24 @@ const GfxPane* paneFor(int n) {
     if (n < 0 || n >= kPaneCount) return nullptr;
     if (gPanes[n]) return gPanes[n];
     return gPaneDesc[n].surface ? &gPaneDesc[n] : nullptr;
+}
+
+void drawMissionPanel(int side, int mission) {
+    for (int i : {5, 4, 3, 2, 1})
+        setPaneRect(i, gLayout[i].x0, gLayout[i].y0, gLayout[i].x1, gLayout[i].y1);
+    setPaneRect(kPaneMiniMap, gLayout[6].x0, gLayout[6].y0, gLayout[6].x1, gLayout[6].y1);
+    static constexpr const char* kMissions[4] = {"Assault", "Advance", "Delay", "Defend"};
+    gTextBackground = -1;
+    gCurrentPane = kPaneRight;
+    setTableInk(0, 10);
+    selectFont(fontByName("spfont1"));
+    printTextAt(25, 58, "MISSION\n");
+    printTextAt(25, 70, "%s", mission >= 0 && mission < 4 ? kMissions[mission] : "");
+    printTextAt(25, 90, "Turn %2d", gShellHooks.currentTurn ? gShellHooks.currentTurn() : 0);
+    if (loadInterfaceShapeFile("Icon0095.shp")) {
+        int frame = gShellHooks.nationBadgeFrame ? gShellHooks.nationBadgeFrame(side) : 0;
+        drawShapeFrame(kPaneRight, gInterfaceShape, frame, 38, 25);
+        updateScreen();
+    }
+    selectFont(gDefaultFont);
 }

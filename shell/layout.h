@@ -52,6 +52,7 @@ void closePopupPane(int n);
 int panelOfPane(const GfxPane* handle);
 void getScreenOrigin(int32_t* x, int32_t* y);
 void setPanelPanes(int32_t* x, int32_t* y);
+void drawMissionPanel(int side, int mission);
 void presentBackBuffer();
 void clearBackBuffer(int colour);
 void drawTiledBackground(int colour);

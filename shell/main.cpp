@@ -1,4 +1,6 @@
 // winTQZEV: the game.
 #include "shell/entry.h"
 
-int main() { return gameMain(); }
+int main() {
+    return gameMain();
+}

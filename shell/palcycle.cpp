@@ -30,12 +30,15 @@ void paletteTick(uint32_t) {
 // A range is used only when it lies inside the palette and its length fits it, so every entry the
 // rotation writes stays inside the range.
 bool validRange(int first, int last, int length) {
-    return first >= 0 && first <= 255 && last >= first && last <= 255 && length > 0 && length <= last - first + 1;
+    return first >= 0 && first <= 255 && last >= first && last <= 255 && length > 0 &&
+           length <= last - first + 1;
 }
 
 } // namespace
 
-void resetPaletteCycles() { std::memcpy(gPaletteCycles, kBuiltIn, sizeof gPaletteCycles); }
+void resetPaletteCycles() {
+    std::memcpy(gPaletteCycles, kBuiltIn, sizeof gPaletteCycles);
+}
 
 void parseCycleText(const char* text) {
     if (!text) return;
@@ -46,8 +49,9 @@ void parseCycleText(const char* text) {
         p = end ? end + 1 : p + line.size();
         int a, b, c, d;
         if (std::sscanf(line.c_str(), "%d %d %d %d", &a, &b, &c, &d) == 4 && validRange(a, b, c))
-            gPaletteCycles[i] = CycleRangeRec{static_cast<int16_t>(a), static_cast<int16_t>(b),
-                                              static_cast<int16_t>(c), static_cast<int16_t>(d >= 0 && d < c ? d : 0)};
+            gPaletteCycles[i] =
+                CycleRangeRec{static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c),
+                              static_cast<int16_t>(d >= 0 && d < c ? d : 0)};
     }
 }
 
@@ -87,7 +91,9 @@ void stopPaletteCycling() {
     restorePalette();
 }
 
-bool paletteCyclingOn() { return gCyclingOn; }
+bool paletteCyclingOn() {
+    return gCyclingOn;
+}
 
 void cyclePalette() {
     if (gGuard) return;
@@ -107,4 +113,6 @@ void cyclePalette() {
     gGuard = false;
 }
 
-void restorePalette() { gfxSetPalette(gLoadedPalette); }
+void restorePalette() {
+    gfxSetPalette(gLoadedPalette);
+}

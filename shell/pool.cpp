@@ -28,14 +28,30 @@ int32_t rd(int32_t off, int field) {
     std::memcpy(&v, gPool.base + off + field * 4, 4);
     return v;
 }
-void wr(int32_t off, int field, int32_t v) { std::memcpy(gPool.base + off + field * 4, &v, 4); }
-int32_t sizeOf(int32_t b) { return rd(b, 0); }
-int32_t nextOf(int32_t b) { return rd(b, 1); }
-int32_t prevOf(int32_t b) { return rd(b, 2); }
-void setSize(int32_t b, int32_t v) { wr(b, 0, v); }
-void setNext(int32_t b, int32_t v) { wr(b, 1, v); }
-void setPrev(int32_t b, int32_t v) { wr(b, 2, v); }
-uint8_t& guardOf(int32_t b) { return gPool.base[b + sizeOf(b) - 1]; }
+void wr(int32_t off, int field, int32_t v) {
+    std::memcpy(gPool.base + off + field * 4, &v, 4);
+}
+int32_t sizeOf(int32_t b) {
+    return rd(b, 0);
+}
+int32_t nextOf(int32_t b) {
+    return rd(b, 1);
+}
+int32_t prevOf(int32_t b) {
+    return rd(b, 2);
+}
+void setSize(int32_t b, int32_t v) {
+    wr(b, 0, v);
+}
+void setNext(int32_t b, int32_t v) {
+    wr(b, 1, v);
+}
+void setPrev(int32_t b, int32_t v) {
+    wr(b, 2, v);
+}
+uint8_t& guardOf(int32_t b) {
+    return gPool.base[b + sizeOf(b) - 1];
+}
 
 void unlink(int32_t& head, int32_t b) {
     int32_t n = nextOf(b), p = prevOf(b);
@@ -55,7 +71,8 @@ void pushHead(int32_t& head, int32_t b) {
 
 void computeSums() {
     int32_t f = 0, u = 0;
-    for (int32_t b = gPool.freeHead; b >= 0; b = nextOf(b)) f += sizeOf(b);
+    for (int32_t b = gPool.freeHead; b >= 0; b = nextOf(b))
+        f += sizeOf(b);
     bool broken = false;
     for (int32_t b = gPool.usedHead; b >= 0; b = nextOf(b)) {
         u += sizeOf(b);
@@ -114,16 +131,27 @@ void releaseMemoryPool() {
     gPool.hook = hook;
 }
 
-bool poolExists() { return gPool.base != nullptr; }
-int32_t poolTotalSize() { return gPool.total; }
-int32_t poolFreeSum() { return gPool.freeSum; }
-int32_t poolUsedSum() { return gPool.usedSum; }
-void setPoolShortageHook(PoolShortageHook hook) { gPool.hook = hook; }
+bool poolExists() {
+    return gPool.base != nullptr;
+}
+int32_t poolTotalSize() {
+    return gPool.total;
+}
+int32_t poolFreeSum() {
+    return gPool.freeSum;
+}
+int32_t poolUsedSum() {
+    return gPool.usedSum;
+}
+void setPoolShortageHook(PoolShortageHook hook) {
+    gPool.hook = hook;
+}
 
 int poolFreeBlockCount() {
     int n = 0;
     if (gPool.base)
-        for (int32_t b = gPool.freeHead; b >= 0; b = nextOf(b)) ++n;
+        for (int32_t b = gPool.freeHead; b >= 0; b = nextOf(b))
+            ++n;
     return n;
 }
 

@@ -46,8 +46,9 @@ char gBlockPath[260];
 
 constexpr int32_t kZoomScale[kZoomLevels] = {15000, 30000, 45000, 60000, 65536, 98304};
 constexpr int kScratch[kZoomLevels] = {90, 120, 150, 180, 220, 330};
-constexpr const char* kRankDefaults[11] = {"Rec", "Pvt", "Cpl", "Sgt", "2Lt", "1Lt", "Cpt", "Maj", "LtC", "Col", "Gen"};
-constexpr const char* kFontFiles[kFontCount] = {"font1.dat", "font2.dat", "spfont4.dat", "spfont6.dat",
+constexpr const char* kRankDefaults[11] = {"Rec", "Pvt", "Cpl", "Sgt", "2Lt", "1Lt",
+                                           "Cpt", "Maj", "LtC", "Col", "Gen"};
+constexpr const char* kFontFiles[kFontCount] = {"font1.dat",   "font2.dat",   "spfont4.dat", "spfont6.dat",
                                                 "spfont1.dat", "spfont7.dat", "spfont8.dat"};
 
 int currentZoom() {
@@ -60,7 +61,8 @@ template <typename Fn> void forEachLine(const char* text, size_t size, int maxLi
     size_t i = 0;
     for (int k = 0; k < maxLines && i < size; ++k) {
         size_t start = i;
-        while (i < size && text[i] != '\n') ++i;
+        while (i < size && text[i] != '\n')
+            ++i;
         size_t len = i - start;
         if (len > 0 && text[start + len - 1] == '\r') --len;
         if (i < size) ++i; // the line end
@@ -68,7 +70,9 @@ template <typename Fn> void forEachLine(const char* text, size_t size, int maxLi
     }
 }
 
-void* loadForCache(const char* path, void* buffer) { return readWholeFile(path, buffer, 0); }
+void* loadForCache(const char* path, void* buffer) {
+    return readWholeFile(path, buffer, 0);
+}
 
 bool readTextFile(const char* rel, std::string* out) {
     std::string path;
@@ -101,7 +105,8 @@ const char* shapeBlockPath(int32_t group, int32_t k) {
 
 void registerShapeGroups() {
     gIconGroup = registerBlockGroup(kIconSets, -1, gIconCells, 1);
-    for (int z = 0; z < kZoomLevels; ++z) gTerrainGroup[z] = registerBlockGroup(kTerrainSets, -1, gTerrainCells[z], 1);
+    for (int z = 0; z < kZoomLevels; ++z)
+        gTerrainGroup[z] = registerBlockGroup(kTerrainSets, -1, gTerrainCells[z], 1);
 }
 
 void* readInterfaceShapeFile(const char* name) {
@@ -137,14 +142,19 @@ void drawPictureInPane6(int picture, int x0, int y0, int x1, int y1) {
     std::snprintf(rel, sizeof rel, "game data/pictures/pm%5.5d.lbm", picture);
     void* block = readWholeFile(rel, nullptr);
     if (!block) return;
-    gfxDrawPicture(paneFor(kPanePicture), static_cast<const uint8_t*>(block), static_cast<size_t>(poolDataSize(block)));
+    gfxDrawPicture(paneFor(kPanePicture), static_cast<const uint8_t*>(block),
+                   static_cast<size_t>(poolDataSize(block)));
     poolFree(block);
 }
 
 } // namespace
 
-void showUnitPhoto(int picture, int x, int y) { drawPictureInPane6(picture, x, y, x + 160, y + 80); }
-void showHoverUnitPhoto(int picture) { showUnitPhoto(picture, gPhotoX, gPhotoY); }
+void showUnitPhoto(int picture, int x, int y) {
+    drawPictureInPane6(picture, x, y, x + 160, y + 80);
+}
+void showHoverUnitPhoto(int picture) {
+    showUnitPhoto(picture, gPhotoX, gPhotoY);
+}
 
 void showUnitPhotoPanel(int picture, int x, int y) {
     if (picture <= 0) return;
@@ -169,7 +179,9 @@ void showFramedUnitPhoto(int picture, int x0, int y0, int x1, int y1) {
     gfxLine(p5, x0, y1, x0, y0, 14);
 }
 
-int pickCampaignPicture(int) { return gShellHooks.randomBelow ? gShellHooks.randomBelow(73) : 0; }
+int pickCampaignPicture(int) {
+    return gShellHooks.randomBelow ? gShellHooks.randomBelow(73) : 0;
+}
 
 void parseLeaderNames(int nation, const char* text, size_t size) {
     if (nation < 0 || nation >= 100 || !text) return;
@@ -187,7 +199,8 @@ void parseRankTitles(int nation, const char* text, size_t size) {
     forEachLine(text, size, 11, [&](int k, const char* line, size_t len) {
         if (len == 0) return;
         char t[9] = {};
-        for (size_t i = 0; i < 8 && i < len; ++i) t[i] = line[i];
+        for (size_t i = 0; i < 8 && i < len; ++i)
+            t[i] = line[i];
         // A character outside the printable range ends the title.
         for (int i = 0; i < 9; ++i)
             if (static_cast<unsigned char>(t[i]) < 32 || static_cast<unsigned char>(t[i]) > 122) t[i] = 0;
@@ -213,7 +226,8 @@ void readLeaderNames() {
 void readRankTitles() {
     std::memset(gRankTitles, 0, sizeof gRankTitles);
     for (int n = 0; n < 99; ++n)
-        for (int k = 0; k < 11; ++k) std::snprintf(gRankTitles[n][k], 9, "%s", kRankDefaults[k]);
+        for (int k = 0; k < 11; ++k)
+            std::snprintf(gRankTitles[n][k], 9, "%s", kRankDefaults[k]);
     for (int n = 0; n < 99; ++n) {
         char rel[64];
         std::snprintf(rel, sizeof rel, "game data\\ranks\\rnk%2.2d.dat", n);
@@ -233,7 +247,8 @@ void readRankTitles() {
 int loadGameResources() {
     // 1-3. Pool and block cache.
     int32_t size = 40000000;
-    while (size >= 4000000 && !initMemoryPool(size)) size -= 100000;
+    while (size >= 4000000 && !initMemoryPool(size))
+        size -= 100000;
     if (!poolExists()) {
         std::fputs("Not enough memory for game\n", stdout);
         return 1;
@@ -299,7 +314,8 @@ int loadGameResources() {
     gfxSetClipLimits(gScreenWidth - 1, gScreenHeight - 1);
     fillPaneDescriptors();
     // 11. Remap tables.
-    for (int i = 0; i < 256; ++i) gRemapTable[i] = static_cast<uint8_t>(i < 16 || i > 127 ? i : i + 112);
+    for (int i = 0; i < 256; ++i)
+        gRemapTable[i] = static_cast<uint8_t>(i < 16 || i > 127 ? i : i + 112);
     gfxSetRemapTable(gRemapTable);
     std::memset(gFlatTable, 83, sizeof gFlatTable);
     // 12-13.
@@ -326,13 +342,18 @@ void freeResourceFiles() {
     if (gResidentBlocks[kShapeMouse] && isPoolBlockIntact(gResidentBlocks[kShapeMouse]))
         gResidentBlocks[kShapeMouse] = poolFree(gResidentBlocks[kShapeMouse]);
     if (gTerrainSource && isPoolBlockIntact(gTerrainSource)) gTerrainSource = poolFree(gTerrainSource);
-    if (gScreenBuffer && isPoolBlockIntact(gScreenBuffer)) gScreenBuffer = static_cast<uint8_t*>(poolFree(gScreenBuffer));
+    if (gScreenBuffer && isPoolBlockIntact(gScreenBuffer))
+        gScreenBuffer = static_cast<uint8_t*>(poolFree(gScreenBuffer));
     releaseMemoryPool();
     // Every view into the pool is gone with it.
-    for (auto& b : gResidentBlocks) b = nullptr;
-    for (auto& b : gFontBlocks) b = nullptr;
-    for (auto& s : gResidentShapes) s = GfxShape{};
-    for (auto& f : gFonts) f = GfxFont{};
+    for (auto& b : gResidentBlocks)
+        b = nullptr;
+    for (auto& b : gFontBlocks)
+        b = nullptr;
+    for (auto& s : gResidentShapes)
+        s = GfxShape{};
+    for (auto& f : gFonts)
+        f = GfxFont{};
     gDefaultFont = gCurrentFont = GfxFont{};
     gInterfaceBlock = nullptr;
     gInterfaceShape = GfxShape{};
@@ -343,8 +364,12 @@ void freeResourceFiles() {
     std::memset(gIconCells, 0, sizeof gIconCells);
 }
 
-int32_t zoomScale(int zoom) { return zoom >= 0 && zoom < kZoomLevels ? kZoomScale[zoom] : 65536; }
-int zoomScratchSize(int zoom) { return zoom >= 0 && zoom < kZoomLevels ? kScratch[zoom] : 220; }
+int32_t zoomScale(int zoom) {
+    return zoom >= 0 && zoom < kZoomLevels ? kZoomScale[zoom] : 65536;
+}
+int zoomScratchSize(int zoom) {
+    return zoom >= 0 && zoom < kZoomLevels ? kScratch[zoom] : 220;
+}
 
 bool buildZoomedTerrainSet(GfxShape source, int zoom, std::vector<uint8_t>* out) {
     if (!out) return false;
@@ -404,11 +429,13 @@ bool buildZoomedTerrainSet(GfxShape source, int zoom, std::vector<uint8_t>* out)
     if (!ok) return false;
     // "01.1", the count, then {0, offset} per frame and the frames' data.
     size_t total = 8 + 8 * static_cast<size_t>(n);
-    for (auto& f : frames) total += f.size();
+    for (auto& f : frames)
+        total += f.size();
     out->assign(total, 0);
     std::memcpy(out->data(), "01.1", 4);
     auto put32 = [&](size_t at, uint32_t val) {
-        for (int b = 0; b < 4; ++b) (*out)[at + static_cast<size_t>(b)] = static_cast<uint8_t>(val >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            (*out)[at + static_cast<size_t>(b)] = static_cast<uint8_t>(val >> (8 * b));
     };
     put32(4, static_cast<uint32_t>(n));
     size_t offset = 8 + 8 * static_cast<size_t>(n);
@@ -426,7 +453,8 @@ bool buildZoomedTerrainSet(GfxShape source, int zoom, std::vector<uint8_t>* out)
 bool writeZoomedTerrainSet(GfxShape source, int zoom, const std::string& path) {
     std::vector<uint8_t> data;
     if (!buildZoomedTerrainSet(source, zoom, &data)) return false;
-    return winWriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    return winWriteFileAtomic(path,
+                              std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 bool buildTerrainShapeSet(int set) {
@@ -464,7 +492,8 @@ void buildAllTerrainShapeSets() {
     if (!gSettings.buildAllTer) return;
     for (int z : {0, 1, 2, 3, 5}) {
         if (gShellHooks.setZoom) gShellHooks.setZoom(z);
-        for (int set = 0; set < kTerrainSets; ++set) buildTerrainShapeSet(set);
+        for (int set = 0; set < kTerrainSets; ++set)
+            buildTerrainShapeSet(set);
     }
     if (gShellHooks.setZoom) gShellHooks.setZoom(5);
 }

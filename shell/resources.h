@@ -17,8 +17,16 @@ extern int32_t gIconGroup;
 extern int32_t gTerrainGroup[kZoomLevels];
 
 // Resident interface shapes.
-enum InterfaceShapeId : int { kShapeMouse, kShapeMbmuz, kShapePzbut, kShapeMenubut1, kShapeMenubut2, kShapeMenubut3,
-                              kShapeActmenu, kResidentShapeCount };
+enum InterfaceShapeId : int {
+    kShapeMouse,
+    kShapeMbmuz,
+    kShapePzbut,
+    kShapeMenubut1,
+    kShapeMenubut2,
+    kShapeMenubut3,
+    kShapeActmenu,
+    kResidentShapeCount
+};
 extern GfxShape gResidentShapes[kResidentShapeCount];
 extern GfxShape gInterfaceShape; // the current interface shape set
 extern uint8_t* gScreenBuffer;   // width x height bytes

@@ -40,7 +40,7 @@ struct GameSettings {
 
 extern GameSettings gSettings;
 extern uint8_t gCheatMode;
-extern int32_t gScrollMargin;  // edge-scroll zone of the map (and its second copy below)
+extern int32_t gScrollMargin; // edge-scroll zone of the map (and its second copy below)
 extern int32_t gScrollMargin2;
 extern int32_t gScrollDelay;
 

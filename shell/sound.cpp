@@ -58,28 +58,42 @@ const std::string* effectName(int n) {
 
 int volumeSteps() {
     switch (shellPref(kPrefSoundVol)) {
-    case 0: return 4;
-    case 1: return 3;
-    case 2: return 2;
-    case 3: return 1;
-    default: return 0;
+    case 0:
+        return 4;
+    case 1:
+        return 3;
+    case 2:
+        return 2;
+    case 3:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-int32_t effectVolume() { return 0 - 450 * volumeSteps(); }
-int32_t musicVolume() { return gSettings.battleSoundsLevel - 450 * volumeSteps(); }
+int32_t effectVolume() {
+    return 0 - 450 * volumeSteps();
+}
+int32_t musicVolume() {
+    return gSettings.battleSoundsLevel - 450 * volumeSteps();
+}
 
-void reloadSoundList() { gSoundList = SoundList{}; }
+void reloadSoundList() {
+    gSoundList = SoundList{};
+}
 
 void resetSoundChannels() {
-    for (int& s : gChannelState) s = kChannelFree;
+    for (int& s : gChannelState)
+        s = kChannelFree;
     gMusicChannel = -1;
     gCurrentTrack = 1;
 }
 
-int soundChannelState(int n) { return n >= 0 && n < kSoundChannels ? gChannelState[n] : -1; }
+int soundChannelState(int n) {
+    return n >= 0 && n < kSoundChannels ? gChannelState[n] : -1;
+}
 
 int findFreeSoundChannel() {
     for (int c = 0; c < kSoundChannels; ++c)
@@ -124,7 +138,9 @@ bool playSoundEffect(int n) {
     return true;
 }
 
-bool soundEffectExists(int n) { return n >= 0 && n <= 255 && effectName(n) != nullptr; }
+bool soundEffectExists(int n) {
+    return n >= 0 && n <= 255 && effectName(n) != nullptr;
+}
 
 void playClickSound() {
     if (shellPref(kPrefSound) == 1 && gSettings.interfaceClick != 0) playSoundEffect(255);
@@ -133,28 +149,36 @@ void playClickSound() {
 int unitSoundFallback(int cls, int mc, int allowance, int size) {
     switch (cls) {
     case 3:
-    case 150: return 17;
+    case 150:
+        return 17;
     case 44:
     case 62:
     case 214:
     case 215:
     case 223:
-    case 253: return allowance <= 8 ? 7 : 84;
+    case 253:
+        return allowance <= 8 ? 7 : 84;
     case 49:
     case 187:
-    case 188: return 16;
-    default: break;
+    case 188:
+        return 16;
+    default:
+        break;
     }
     switch (mc) {
-    case 0: return 36;
-    case 5: return 38;
-    case 3: return size < 4 ? 31 : 33;
+    case 0:
+        return 36;
+    case 5:
+        return 38;
+    case 3:
+        return size < 4 ? 31 : 33;
     case 7:
         if (cls == 47) return 83;
         if (cls == 60 || cls == 50) return 203;
         if (cls == 53 || cls == 203 || cls == 221 || cls == 222 || cls == 204 || cls == 205) return 133;
         return allowance < 80 ? 203 : 202;
-    default: return allowance == 6 ? 222 : 34;
+    default:
+        return allowance == 6 ? 222 : 34;
     }
 }
 
@@ -222,7 +246,8 @@ void stopSoundChannel(int n) {
 }
 
 void stopAllSounds() {
-    for (int c = 0; c < kSoundChannels; ++c) stopSoundChannel(c);
+    for (int c = 0; c < kSoundChannels; ++c)
+        stopSoundChannel(c);
 }
 
 void drainSoundEvents(int n) {

@@ -6,7 +6,7 @@
 inline constexpr int kSoundChannels = 21;
 enum : int { kChannelStopping = 0, kChannelPlaying = 2, kChannelFree = 3 };
 
-extern uint8_t gComReady;   // the media services could be started
+extern uint8_t gComReady;    // the media services could be started
 extern uint8_t gMusicWanted; // set by the main menu while it wants music
 extern int gMusicChannel;    // -1 none
 extern int gCurrentTrack;

@@ -15,7 +15,9 @@ void timerTrampoline(void*, uint32_t, uintptr_t id, uint32_t) {
 
 } // namespace
 
-bool shellSysStartup(const char* caption, ShellExitCallback onExit) { return sysStartup(caption, onExit); }
+bool shellSysStartup(const char* caption, ShellExitCallback onExit) {
+    return sysStartup(caption, onExit);
+}
 
 bool shellSysCreateMainWindow(const char* caption, const char* iconPath) {
     SysWindowClass cls;
@@ -27,16 +29,28 @@ bool shellSysCreateMainWindow(const char* caption, const char* iconPath) {
     return sysCreateMainWindow(cls) != nullptr;
 }
 
-void shellSysSetWindowProc(SysWndProc proc) { sysSetWindowProc(proc); }
-void shellSysShutdown() { sysShutdown(); }
-int32_t shellSysOption(int32_t number, int32_t value) { return sysOption(number, value); }
-void shellSysOptionValue(int32_t value) { sysOptionValue(value); }
-void* shellMainWindow() { return sysMainWindow(); }
+void shellSysSetWindowProc(SysWndProc proc) {
+    sysSetWindowProc(proc);
+}
+void shellSysShutdown() {
+    sysShutdown();
+}
+int32_t shellSysOption(int32_t number, int32_t value) {
+    return sysOption(number, value);
+}
+void shellSysOptionValue(int32_t value) {
+    sysOptionValue(value);
+}
+void* shellMainWindow() {
+    return sysMainWindow();
+}
 void shellServiceMessages() {
     refillLastKey();
     sysServiceMessages();
 }
-bool shellQuitRequested() { return sysWindowClosed(); }
+bool shellQuitRequested() {
+    return sysWindowClosed();
+}
 
 void shellSetScreenSizes(int32_t* width, int32_t* height, int32_t* offsetX, int32_t* offsetY) {
     sysScreenSizes(*width, *height, *offsetX, *offsetY);
@@ -75,7 +89,9 @@ void shellSelectCursor(int slot) {
     if (slot >= 0 && slot < 3) sysSetCursor(gCursors[slot]);
 }
 
-bool shellShiftKeyDown() { return sysAsyncKeyState(SYS_VK_SHIFT); }
+bool shellShiftKeyDown() {
+    return sysAsyncKeyState(SYS_VK_SHIFT);
+}
 
 void shellLogText(int pane, int x, int y, int ink, const char* text) {
     sysLogText(pane, x, y, ink, text);

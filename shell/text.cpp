@@ -27,7 +27,7 @@ namespace {
 
 TextDrawHook gTextDrawHook = nullptr;
 constexpr int kInks[6] = {10, 11, 14, 15, 13, 118};
-constexpr const char* kFontNames[kFontCount] = {"font1", "font2", "spfont4", "spfont6",
+constexpr const char* kFontNames[kFontCount] = {"font1",   "font2",   "spfont4", "spfont6",
                                                 "spfont1", "spfont7", "spfont8"};
 
 int paneNumberOf(const GfxPane* pane) {
@@ -63,10 +63,13 @@ void setTableInk(int table, int ink) {
 }
 
 void resetTextColours() {
-    for (int t = 0; t < 6; ++t) gTextColours[t].c[9] = static_cast<uint8_t>(kInks[t]);
+    for (int t = 0; t < 6; ++t)
+        gTextColours[t].c[9] = static_cast<uint8_t>(kInks[t]);
 }
 
-int fontLineHeight() { return gfxFontLineHeight(gCurrentFont); }
+int fontLineHeight() {
+    return gfxFontLineHeight(gCurrentFont);
+}
 
 void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text) {
     if (gTextDrawHook) gTextDrawHook(pane, x, y, table, text);
@@ -89,7 +92,8 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         int w = gfxCharWidth(gCurrentFont, ch);
         int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
         if (gTextBackground != -1 && w > 0 && pane)
-            for (int r = 0; r < lineHeight; ++r) gfxLine(pane, x, y + r, x + w - 1, y + r, gTextBackground);
+            for (int r = 0; r < lineHeight; ++r)
+                gfxLine(pane, x, y + r, x + w - 1, y + r, gTextBackground);
         if (pane) gfxDrawGlyph(pane, x + shift, y, gCurrentFont, ch, table->c);
         x += gFixedWidth ? cell : w;
     }
@@ -135,21 +139,27 @@ void setTextCursor(int x, int y) {
     gTextY = static_cast<int16_t>(y);
 }
 
-void selectFont(GfxFont font) { gCurrentFont = font; }
+void selectFont(GfxFont font) {
+    gCurrentFont = font;
+}
 
 int textWidth(const char* text) {
     if (!text || !*text) return 0;
     if (gFixedWidth) return gfxCharWidth(gCurrentFont, 'W') * static_cast<int>(std::strlen(text));
     int w = 0;
-    for (const char* p = text; *p; ++p) w += gfxCharWidth(gCurrentFont, static_cast<unsigned char>(*p));
+    for (const char* p = text; *p; ++p)
+        w += gfxCharWidth(gCurrentFont, static_cast<unsigned char>(*p));
     return w;
 }
 
-void setTextDrawHook(TextDrawHook hook) { gTextDrawHook = hook; }
+void setTextDrawHook(TextDrawHook hook) {
+    gTextDrawHook = hook;
+}
 
 namespace {
 
-int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLength, int x, int y, const char* def) {
+int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLength, int x, int y,
+             const char* def) {
     (void)pane;
     if (clear) buffer[0] = 0;
     if (def) std::snprintf(buffer, static_cast<size_t>(maxLength < 120 ? maxLength : 120), "%s", def);
@@ -251,7 +261,8 @@ int32_t promptByte(int pane, const char* prompt, int32_t def) {
 int32_t parseInteger(const char* text) {
     if (!text) return 0;
     const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     bool neg = false;
     if (*p == '+' || *p == '-') neg = *p++ == '-';
     int64_t v = 0;

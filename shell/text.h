@@ -9,20 +9,21 @@ struct TextColourTable {
     uint8_t c[256];
 };
 
-using TextDrawHook = void (*)(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text);
+using TextDrawHook = void (*)(const GfxPane* pane, int x, int y, const TextColourTable* table,
+                              const char* text);
 
 inline constexpr int kTextBufferSize = 622;
 
 extern GfxFont gCurrentFont;
 extern GfxFont gDefaultFont;
-extern int16_t gTextX, gTextY;   // the text cursor
-extern int16_t gLeftMargin;      // where a newline returns to
-extern int16_t gTextBackground;  // -1 none
+extern int16_t gTextX, gTextY;  // the text cursor
+extern int16_t gLeftMargin;     // where a newline returns to
+extern int16_t gTextBackground; // -1 none
 extern uint8_t gFixedWidth;
 extern char gTextBuffer[kTextBufferSize];
-extern TextColourTable gTextColours[6];   // inks 10, 11, 14, 15, 13, 118
-extern TextColourTable* gButtonStyle[5];  // per button state value 0..4
-extern int gFont1Background;              // background value of font1 (entry 255 in the tables)
+extern TextColourTable gTextColours[6];  // inks 10, 11, 14, 15, 13, 118
+extern TextColourTable* gButtonStyle[5]; // per button state value 0..4
+extern int gFont1Background;             // background value of font1 (entry 255 in the tables)
 
 // The loaded fonts, by their file names.
 enum FontId : int { kFont1, kFont2, kSpFont4, kSpFont6, kSpFont1, kSpFont7, kSpFont8, kFontCount };

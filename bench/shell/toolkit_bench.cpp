@@ -41,7 +41,8 @@ Screen& screen() {
 
 void BM_PlainPresent(benchmark::State& state) {
     screen();
-    for (auto _ : state) presentBackBuffer();
+    for (auto _ : state)
+        presentBackBuffer();
 }
 
 void BM_PollAndUpdate40Buttons(benchmark::State& state) {
@@ -76,7 +77,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (base_ > 0 && poll_ > 0) std::printf("ratio poll+update (40 buttons) / plain present: %.2f\n", poll_ / base_);
+        if (base_ > 0 && poll_ > 0)
+            std::printf("ratio poll+update (40 buttons) / plain present: %.2f\n", poll_ / base_);
     }
 
   private:

@@ -11,7 +11,9 @@
 namespace {
 
 int16_t gDelayPref = 0;
-int16_t delayPref(int index) { return index == kPrefDelay ? gDelayPref : defaultPrefValue(index); }
+int16_t delayPref(int index) {
+    return index == kPrefDelay ? gDelayPref : defaultPrefValue(index);
+}
 
 TEST(Pauses, MessageScaledAndLongPauses) {
     resetShellHooks();
@@ -19,7 +21,8 @@ TEST(Pauses, MessageScaledAndLongPauses) {
     struct Case {
         int16_t delay;
         int32_t adjust, message;
-    } cases[] = {{0, 0, 250}, {1, 0, 500}, {4, 0, 1250}, {7, 0, 500}, {-1, 0, 500}, {0, -300, 20}, {2, 100, 850}};
+    } cases[] = {{0, 0, 250},  {1, 0, 500},   {4, 0, 1250}, {7, 0, 500},
+                 {-1, 0, 500}, {0, -300, 20}, {2, 100, 850}};
     for (const Case& c : cases) {
         gDelayPref = c.delay;
         gSettings.delayAdjust = c.adjust;
@@ -59,7 +62,8 @@ TEST(Hints, TableKeepsOneEntryPerIdAndCutsTexts) {
     EXPECT_STREQ(buttonHint(5), "second");
     EXPECT_EQ(std::string(buttonHint(7)).size(), 99u);
     EXPECT_EQ(gHintsUsed, 2);
-    for (int id = 100; id < 100 + kHintCount; ++id) setButtonHint(id, "x");
+    for (int id = 100; id < 100 + kHintCount; ++id)
+        setButtonHint(id, "x");
     EXPECT_EQ(buttonHint(100 + kHintCount - 1), nullptr); // the table was full
     setButtonHint(5, "changed");
     EXPECT_STREQ(buttonHint(5), "changed");

@@ -60,7 +60,8 @@ TEST(Layout, PopupPanesRunOutAfterTwenty) {
     gRequestedHeight = 480;
     setDisplayMode(true);
     int last = 0;
-    for (int i = 0; i < 20; ++i) last = openPopupPane(10, 10, 50, 50);
+    for (int i = 0; i < 20; ++i)
+        last = openPopupPane(10, 10, 50, 50);
     EXPECT_EQ(last, 29);
     EXPECT_EQ(openPopupPane(10, 10, 50, 50), -1);
     closePopupPane(9);
@@ -71,7 +72,8 @@ TEST(Layout, PopupPanesRunOutAfterTwenty) {
     EXPECT_EQ(openPopupPane(0, 0, 5, 5), 15);
     EXPECT_EQ(panelOfPane(gPanes[3]), 3);
     EXPECT_EQ(panelOfPane(gPanes[15]), -1);
-    for (int n = 10; n < 30; ++n) closePopupPane(n);
+    for (int n = 10; n < 30; ++n)
+        closePopupPane(n);
     releaseSurfaces();
 }
 

@@ -10,8 +10,9 @@ namespace {
 struct Palette : ::testing::Test {
     void SetUp() override {
         gfxReset();
-        for (int i = 0; i < 256; ++i) gLoadedPalette[i * 3] = gLoadedPalette[i * 3 + 1] = gLoadedPalette[i * 3 + 2] =
-            static_cast<uint8_t>(i);
+        for (int i = 0; i < 256; ++i)
+            gLoadedPalette[i * 3] = gLoadedPalette[i * 3 + 1] = gLoadedPalette[i * 3 + 2] =
+                static_cast<uint8_t>(i);
         resetPaletteCycles();
         restorePalette();
     }
@@ -28,7 +29,8 @@ TEST_F(Palette, RangeRotatesOnePlacePerTick) {
     EXPECT_EQ(shown(243), 242);
     EXPECT_EQ(shown(240), 243);
     EXPECT_EQ(gPaletteCycles[0].position, 2);
-    for (int t = 0; t < 3; ++t) cyclePalette(); // back to 1 after the range's length
+    for (int t = 0; t < 3; ++t)
+        cyclePalette(); // back to 1 after the range's length
     EXPECT_EQ(gPaletteCycles[0].position, 1);
     EXPECT_EQ(shown(0), 0); // outside every range
 }

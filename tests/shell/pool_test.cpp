@@ -46,12 +46,15 @@ TEST_F(PoolTest, FreeingAdjacentBlocksInAnyOrderMergesThemIntoOne) {
     const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (const auto& order : orders) {
         void* p[3];
-        for (auto& q : p) q = poolAlloc(100);
+        for (auto& q : p)
+            q = poolAlloc(100);
         void* guard = poolAlloc(10000 - 3 * (100 + kPoolOverhead) - kPoolOverhead);
         ASSERT_NE(guard, nullptr);
         int32_t sum = 0;
-        for (auto* q : p) sum += poolBlockSize(q);
-        for (int i : order) poolFree(p[i]);
+        for (auto* q : p)
+            sum += poolBlockSize(q);
+        for (int i : order)
+            poolFree(p[i]);
         EXPECT_EQ(poolFreeBlockCount(), 1);
         EXPECT_EQ(poolFreeSum(), sum);
         poolFree(guard);
@@ -88,9 +91,15 @@ bool countingHook(int* attempts) {
     return dropCachedBlockHook(attempts);
 }
 
-void* loadFake(const char*, void*) { return poolAlloc(4000); }
-int32_t sizeFake(const char*) { return 3000; }
-const char* pathFake(int32_t, int32_t) { return "x"; }
+void* loadFake(const char*, void*) {
+    return poolAlloc(4000);
+}
+int32_t sizeFake(const char*) {
+    return 3000;
+}
+const char* pathFake(int32_t, int32_t) {
+    return "x";
+}
 
 TEST_F(PoolTest, ShortageDropsTheLeastRecentlyUsedUnlockedBlock) {
     void* cells[3] = {};

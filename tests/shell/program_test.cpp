@@ -9,7 +9,8 @@
 namespace {
 
 int runGameIn(const std::string& folder) {
-    std::string cmd = "cd '" + folder + "' && TQZ_HEADLESS=1 TQZ_FAST=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+    std::string cmd = "cd '" + folder +
+                      "' && TQZ_HEADLESS=1 TQZ_FAST=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                       std::string(TQZ_GAME_EXE) + "' > run.log 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -53,21 +53,24 @@ TEST(Resources, MissingFilesGiveTheirExitCodes) {
     };
     int i = 0;
     for (const Case& c : cases) {
-        EXPECT_EQ(shellfix::startShell(shellfix::makeGameFolder("missing" + std::to_string(i++), c.options)), c.code);
+        EXPECT_EQ(shellfix::startShell(shellfix::makeGameFolder("missing" + std::to_string(i++), c.options)),
+                  c.code);
         shellfix::stopShell();
     }
 }
 
 TEST(Resources, LeaderNamesDropLineEndsAndStopAtAHundred) {
     std::string text;
-    for (int i = 0; i < 150; ++i) text += "Name" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 150; ++i)
+        text += "Name" + std::to_string(i) + "\r\n";
     text += "";
     std::memset(gLeaderNames, 0, sizeof gLeaderNames);
     parseLeaderNames(4, text.data(), text.size());
     EXPECT_STREQ(gLeaderNames[4][0], "Name0");
     EXPECT_STREQ(gLeaderNames[4][99], "Name99");
     parseLeaderNames(5, "AVeryLongLeaderNameIndeed\n\nB", 28);
-    EXPECT_STREQ(gLeaderNames[5][0], "AVeryLongLeade" "r");
+    EXPECT_STREQ(gLeaderNames[5][0], "AVeryLongLeade"
+                                     "r");
     EXPECT_STREQ(gLeaderNames[5][1], "");
     EXPECT_STREQ(gLeaderNames[5][2], "B");
 }

@@ -16,17 +16,39 @@
 namespace {
 
 int16_t gVol = 2;
-int16_t volPref(int index) { return index == kPrefSoundVol ? gVol : defaultPrefValue(index); }
+int16_t volPref(int index) {
+    return index == kPrefSoundVol ? gVol : defaultPrefValue(index);
+}
 
 // A short silent WAV file.
 std::vector<uint8_t> wav(uint32_t ms) {
     uint32_t rate = 8000, bytes = rate * ms / 1000;
     std::vector<uint8_t> d;
-    auto s = [&](const char* t) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(t[i])); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](uint16_t v) { d.push_back(static_cast<uint8_t>(v)); d.push_back(static_cast<uint8_t>(v >> 8)); };
-    s("RIFF"); u32(36 + bytes); s("WAVE"); s("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
-    s("data"); u32(bytes);
+    auto s = [&](const char* t) {
+        for (int i = 0; i < 4; ++i)
+            d.push_back(static_cast<uint8_t>(t[i]));
+    };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            d.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        d.push_back(static_cast<uint8_t>(v));
+        d.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    s("RIFF");
+    u32(36 + bytes);
+    s("WAVE");
+    s("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    s("data");
+    u32(bytes);
     d.resize(d.size() + bytes, 128);
     return d;
 }
@@ -64,7 +86,8 @@ TEST_F(Sound, VolumeSteps) {
     struct Case {
         int16_t pref;
         int32_t effect, music;
-    } cases[] = {{0, -1800, -2400}, {1, -1350, -1950}, {2, -900, -1500}, {3, -450, -1050}, {4, 0, -600}, {9, 0, -600}};
+    } cases[] = {{0, -1800, -2400}, {1, -1350, -1950}, {2, -900, -1500},
+                 {3, -450, -1050},  {4, 0, -600},      {9, 0, -600}};
     for (const Case& c : cases) {
         gVol = c.pref;
         EXPECT_EQ(effectVolume(), c.effect);
@@ -76,8 +99,8 @@ TEST_F(Sound, VolumeSteps) {
 TEST_F(Sound, EffectsOutOfRangeMissingOrOutsideTheFolderDoNotPlay) {
     EXPECT_FALSE(playSoundEffect(256));
     EXPECT_FALSE(playSoundEffect(-1));
-    EXPECT_FALSE(playSoundEffect(4)); // NONEFOUND
-    EXPECT_TRUE(soundEffectExists(3));   // an empty value counts as present
+    EXPECT_FALSE(playSoundEffect(4));  // NONEFOUND
+    EXPECT_TRUE(soundEffectExists(3)); // an empty value counts as present
     EXPECT_FALSE(soundEffectExists(4));
     std::string p;
     EXPECT_FALSE(soundFilePath("..\\..\\secret.wav", &p));
@@ -89,7 +112,8 @@ TEST_F(Sound, EffectsOutOfRangeMissingOrOutsideTheFolderDoNotPlay) {
 }
 
 TEST_F(Sound, TwentySecondSoundFindsNoChannel) {
-    for (int i = 0; i < kSoundChannels; ++i) EXPECT_TRUE(playSoundFile("boom.wav", false));
+    for (int i = 0; i < kSoundChannels; ++i)
+        EXPECT_TRUE(playSoundFile("boom.wav", false));
     EXPECT_EQ(findFreeSoundChannel(), -1);
     EXPECT_FALSE(playSoundFile("boom.wav", false));
     stopAllSounds();
@@ -98,7 +122,8 @@ TEST_F(Sound, TwentySecondSoundFindsNoChannel) {
 
 int playingChannels() {
     int n = 0;
-    for (int c = 0; c < kSoundChannels; ++c) n += soundChannelState(c) == kChannelPlaying;
+    for (int c = 0; c < kSoundChannels; ++c)
+        n += soundChannelState(c) == kChannelPlaying;
     return n;
 }
 

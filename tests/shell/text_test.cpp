@@ -24,8 +24,8 @@ struct Text : ::testing::Test {
 TEST_F(Text, NewlineReturnsToTheLeftMarginOneLineLower) {
     gfxFillPane(gBackPane, 0);
     printTextAt(20, 30, "A\nB");
-    EXPECT_EQ(pixel(20, 31), 10);      // A's bar in the default ink
-    EXPECT_EQ(pixel(0, 41), 10);       // B at the margin, one line (10) lower
+    EXPECT_EQ(pixel(20, 31), 10); // A's bar in the default ink
+    EXPECT_EQ(pixel(0, 41), 10);  // B at the margin, one line (10) lower
     EXPECT_EQ(gTextX, 6);
     EXPECT_EQ(gTextY, 40);
 }
@@ -35,9 +35,9 @@ TEST_F(Text, FixedWidthCellsCentreNarrowGlyphs) {
     gFixedWidth = 1;
     printTextAt(0, 0, "il");
     gFixedWidth = 0;
-    EXPECT_EQ(gTextX, 16);           // two cells of the width of W
-    EXPECT_EQ(pixel(3, 1), 10);      // i shifted by (8 - 2) / 2
-    EXPECT_EQ(pixel(11, 1), 10);     // l in the second cell
+    EXPECT_EQ(gTextX, 16);       // two cells of the width of W
+    EXPECT_EQ(pixel(3, 1), 10);  // i shifted by (8 - 2) / 2
+    EXPECT_EQ(pixel(11, 1), 10); // l in the second cell
     EXPECT_EQ(pixel(0, 1), 0);
 }
 
@@ -77,7 +77,8 @@ TEST_F(Text, PromptResults) {
         {{"key 5", "key 6", "key BACKSPACE", "key ENTER"}, 5},
     };
     for (const Case& c : cases) {
-        for (const auto& l : c.lines) driver.queue(l);
+        for (const auto& l : c.lines)
+            driver.queue(l);
         int32_t got = 1;
         driver.run([&] { got = promptNumber(kPaneMessage, "NUMBER"); });
         EXPECT_EQ(got, c.number) << c.lines[0];

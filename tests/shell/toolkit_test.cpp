@@ -37,6 +37,23 @@ TEST_F(Toolkit, EscapeGivesNineNineNineNineWithoutAnyButton) {
     closeButtonList(&list);
 }
 
+TEST_F(Toolkit, ArrowKeyDownBumpsItsCounterAndRecordsItsCode) {
+    const uint32_t vk[4] = {0x27, 0x25, 0x26, 0x28}; // right, left, up, down
+    for (int i = 0; i < 4; ++i) {
+        flushKeys();
+        press(vk[i], 0);
+        EXPECT_EQ(gScrollKeys[i], 1);
+        EXPECT_EQ(gLastKey, static_cast<int16_t>(vk[i]));
+    }
+    press('B', 'b');                                 // a letter is seen as its character
+    EXPECT_EQ(gLastKey, static_cast<int16_t>(0x28)); // still unread: the press waits its turn
+    gLastKey = 0;
+    refillLastKey();
+    EXPECT_EQ(gLastKey, 'b');
+    for (auto& k : gScrollKeys)
+        k = 0;
+}
+
 TEST_F(Toolkit, FirstButtonWithAHotKeyOwnsIt) {
     GfxShape shape = gResidentShapes[kShapeMenubut1];
     openButtonList(&list, 0, 0, -1, "");
@@ -111,11 +128,13 @@ TEST_F(Toolkit, TextButtonsSizeAndCutTheirLabels) {
 
 TEST_F(Toolkit, TwentyListsAtMost) {
     static ButtonListRec lists[21];
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(openButtonList(&lists[i], 0, 0, -1, ""), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(openButtonList(&lists[i], 0, 0, -1, ""), 0);
     EXPECT_EQ(openButtonList(&lists[20], 0, 0, -1, ""), -1);
     EXPECT_FALSE(addNumberedTextButton(&lists[20], "X"));
     resetButtonToolkit();
-    for (auto& l : lists) l = ButtonListRec{};
+    for (auto& l : lists)
+        l = ButtonListRec{};
 }
 
 TEST_F(Toolkit, ScriptedScreenLoopEndsOnItsHotKey) {

@@ -24,7 +24,8 @@ std::vector<uint8_t> makeFont() {
         int w = c == 'i' || c == 'l' ? 2 : c == 'W' ? 8 : 6;
         glyphs[c].width = w;
         glyphs[c].pixels.assign(static_cast<size_t>(w * 10), 0);
-        for (int r = 1; r < 9; ++r) glyphs[c].pixels[static_cast<size_t>(r * w)] = kGfxGlyphInk; // a bar
+        for (int r = 1; r < 9; ++r)
+            glyphs[c].pixels[static_cast<size_t>(r * w)] = kGfxGlyphInk; // a bar
     }
     return gfxWriteFont(10, 0, glyphs);
 }
