@@ -1,0 +1,233 @@
+// The cost calculator's form, offscreen: loading a generated file, pricing it, saving only the cost
+// column, the scale page and a batch run, with every box and dialog answered by the test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/oobeditor/oob_fixtures.h"
+#include "valuna/formmain.h"
+
+namespace {
+
+QApplication* app() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "valuna_form_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing Qt down from the exit handlers is not safe.
+    static QApplication* a = new QApplication(argc, argv);
+    return a;
+}
+
+struct ScriptedPrompts : ValunaPrompts {
+    std::deque<QString> files; // answers to the file dialogs, in order ("" cancels)
+    std::deque<bool> answers;  // answers to the questions; Yes when empty
+    std::vector<std::string> shown;
+    QString openFile(QWidget*, const FileDialogSpec& spec, const QString& folder) override {
+        shown.push_back("open " + spec.name.toStdString() + " in " + folder.toStdString());
+        return next();
+    }
+    QString saveFile(QWidget*, const FileDialogSpec& spec, const QString& folder) override {
+        shown.push_back("save " + spec.name.toStdString() + " in " + folder.toStdString());
+        return next();
+    }
+    bool askYesNo(QWidget*, const QString& text) override {
+        shown.push_back("ask: " + text.toStdString());
+        if (answers.empty()) return true;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void message(QWidget*, BoxIcon icon, const QString& text) override {
+        shown.push_back((icon == BoxIcon::Error ? "error: " : "box: ") + text.toStdString());
+    }
+    bool has(const std::string& s) const { return std::find(shown.begin(), shown.end(), s) != shown.end(); }
+
+  private:
+    QString next() {
+        if (files.empty()) return QString();
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string writeFixture(const std::string& folder, const std::string& name, int nation) {
+    OobFile f;
+    oobfix::makeSmallOob(f, nation);
+    oobfix::patternUndecoded(f, 7);
+    const std::string path = folder + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(f.image.data()), static_cast<std::streamsize>(f.image.size()));
+    return path;
+}
+
+struct Form {
+    std::string dir = oobfix::makeTempFolder("valuna");
+    ScriptedPrompts prompts;
+    std::unique_ptr<TFormMain> form;
+    Form() {
+        app();
+        form = std::make_unique<TFormMain>(&prompts, QString::fromStdString(dir + "/Valuna"));
+        form->show();
+    }
+    template <class T> T* get(const char* name) const {
+        T* w = form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void click(const char* name) { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+    bool shown(const char* name) const { return !get<QWidget>(name)->isHidden(); }
+    std::string statusText() const { return get<QStatusBar>("StatusBar1")->currentMessage().toStdString(); }
+    QString cell(const char* grid, int row, int col) const {
+        QAbstractItemModel* m = get<QTableView>(grid)->model();
+        return m->data(m->index(row, col)).toString();
+    }
+};
+
+} // namespace
+
+TEST(ValunaForm, StartsWithOnlyLoadAndExit) {
+    Form f;
+    EXPECT_EQ(f.form->windowTitle(), "The Tolm Studios OOB Cost Calculator V6.1");
+    EXPECT_EQ(f.form->width(), 930);
+    EXPECT_TRUE(f.shown("BitBtnLoadOB"));
+    EXPECT_TRUE(f.shown("BitBtnExit"));
+    for (const char* hidden :
+         {"BitBtnReCalc", "BitBtnWriteOOB", "BitBtnBatchCalc", "BitBtnLoadScales", "BitBtnsavescales"})
+        EXPECT_FALSE(f.shown(hidden)) << hidden;
+    EXPECT_EQ(f.get<QLineEdit>("EditOBFileName")->text(), "No OB Loaded");
+    EXPECT_EQ(f.get<QLineEdit>("EditMultiplier")->text(), "1.0");
+    QTabWidget* pages = f.get<QTabWidget>("PageControl1");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheetCost");
+    EXPECT_EQ(pages->tabText(0), "Calculated Cost");
+    EXPECT_EQ(pages->tabText(1), "Weapons Values");
+    EXPECT_EQ(pages->tabText(2), "Scalings");
+    EXPECT_EQ(f.get<QPushButton>("BitBtnWriteOOB")->text(), "SAVE OOB");
+    // Cancelling the dialog changes nothing.
+    f.click("BitBtnLoadOB");
+    EXPECT_TRUE(f.prompts.has("open OpenDialog1 in " + f.dir));
+    EXPECT_FALSE(f.shown("BitBtnReCalc"));
+}
+
+TEST(ValunaForm, PricesAGeneratedFileAndSavesOnlyTheCostColumn) {
+    Form f;
+    const std::string path = writeFixture(f.dir, "obat005.obf", 5);
+    const std::vector<uint8_t> before = readFile(path);
+    f.prompts.files.push_back(QString::fromStdString(path));
+    f.click("BitBtnLoadOB");
+    EXPECT_EQ(f.get<QLineEdit>("EditOBFileName")->text(), "ZEV OOB obat005.obf");
+    EXPECT_EQ(f.get<QLineEdit>("EditOBInfo")->text(), "Test file");
+    EXPECT_EQ(f.statusText(), "ZEV OOB obat005.obf loaded");
+    for (const char* b :
+         {"BitBtnReCalc", "BitBtnWriteOOB", "BitBtnBatchCalc", "BitBtnLoadScales", "BitBtnsavescales"})
+        EXPECT_TRUE(f.shown(b)) << b;
+    QTableView* costs = f.get<QTableView>("StringGridCosts");
+    EXPECT_EQ(costs->model()->headerData(7, Qt::Horizontal).toString(), "*Scaled Value*");
+    EXPECT_EQ(f.cell("StringGridCosts", 0, 1), "Rifle Squad"); // unit 1
+    EXPECT_EQ(f.cell("StringGridCosts", 6, 1), "UNUSED");      // unit 7
+    EXPECT_EQ(f.cell("StringGridWpns", 3, 1), "Milan");        // weapon 4
+    EXPECT_EQ(f.cell("StringGridScales", 55, 1), "HQ");
+    EXPECT_EQ(f.cell("StringGridScales", 55, 2), "40");
+    const int points = f.cell("StringGridCosts", 1, 7).toInt();
+    EXPECT_GE(points, 2);
+
+    f.prompts.answers.push_back(false);
+    f.click("BitBtnWriteOOB");
+    EXPECT_EQ(readFile(path), before);
+    f.click("BitBtnWriteOOB");
+    EXPECT_TRUE(f.prompts.has("ask: Overwrite this OOB?"));
+    EXPECT_EQ(f.statusText(), "OB File Written OK");
+    const std::vector<uint8_t> after = readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (after[i] != before[i]) {
+            ASSERT_TRUE(i >= 72082 && i < 74080) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(after[72080 + 2 * 2] | (after[72081 + 2 * 2] << 8), points);
+}
+
+TEST(ValunaForm, ScalesAndMultiplier) {
+    Form f;
+    const std::string path = writeFixture(f.dir, "obat005.obf", 5);
+    f.prompts.files.push_back(QString::fromStdString(path));
+    f.click("BitBtnLoadOB");
+    QTableView* scales = f.get<QTableView>("StringGridScales");
+    QAbstractItemModel* m = scales->model();
+    const QModelIndex tank = m->index(13, 2);
+    EXPECT_FALSE(m->setData(tank, "1234"));
+    EXPECT_FALSE(m->setData(tank, "abc"));
+    EXPECT_EQ(m->data(tank).toString(), "40");
+
+    // Typing into the cell's editor stops at three characters.
+    f.get<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    scales->setCurrentIndex(tank);
+    scales->edit(tank);
+    QLineEdit* editor = scales->findChild<QLineEdit*>("ScaleEditor");
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "1234");
+    EXPECT_EQ(editor->text(), "123");
+    EXPECT_TRUE(m->setData(tank, "80"));
+
+    const int before = f.cell("StringGridCosts", 1, 7).toInt(); // unit 2, a class 13 tank
+    f.get<QLineEdit>("EditMultiplier")->setText("1.1");
+    f.click("BitBtnReCalc");
+    EXPECT_EQ(f.statusText(), "Points Recalculated");
+    EXPECT_EQ(f.get<QLineEdit>("EditMultiplier")->text(), "1.10000002384186");
+    EXPECT_NE(f.cell("StringGridCosts", 1, 7).toInt(), before);
+
+    const std::string set = f.dir + "/tank80.sss";
+    f.prompts.files.push_back(QString::fromStdString(set));
+    f.click("BitBtnsavescales");
+    EXPECT_TRUE(f.prompts.has("save SaveDialog1 in " + f.dir));
+    EXPECT_EQ(f.statusText(), "ScaleSet " + set + " saved OK");
+    f.prompts.files.push_back(QString::fromStdString(path));
+    f.click("BitBtnLoadOB"); // scales back to 40
+    EXPECT_EQ(m->data(tank).toString(), "40");
+    f.prompts.files.push_back(QString::fromStdString(set));
+    f.click("BitBtnLoadScales");
+    EXPECT_EQ(f.statusText(), "ScaleSet " + set + " loaded OK");
+    EXPECT_EQ(m->data(tank).toString(), "80");
+}
+
+TEST(ValunaForm, BatchRunEndsAtTheFirstMissingFile) {
+    Form f;
+    for (int n = 1; n <= 3; ++n)
+        writeFixture(f.dir, "obat00" + std::to_string(n) + ".obf", n);
+    f.prompts.files.push_back(QString::fromStdString(f.dir + "/obat002.obf"));
+    f.click("BitBtnLoadOB");
+    f.click("BitBtnBatchCalc");
+    EXPECT_TRUE(f.prompts.has("ask: Calculate and save entire ZEV OOB set?"));
+    EXPECT_TRUE(f.prompts.has("error: Could not Load"));
+    EXPECT_TRUE(f.prompts.has("box: Couldn't load " + f.dir + "/Obat004.obf - batch operation aborted"));
+    EXPECT_EQ(f.statusText(), "OOB Batch Calculation - Job Complete");
+    EXPECT_EQ(f.get<QLineEdit>("EditOBFileName")->text(), "ZEV OOB Obat003.obf");
+    EXPECT_TRUE(f.get<QPushButton>("BitBtnLoadOB")->isEnabled());
+    for (int n = 1; n <= 3; ++n) {
+        const std::vector<uint8_t> b = readFile(f.dir + "/obat00" + std::to_string(n) + ".obf");
+        EXPECT_GE(b[72082] | (b[72083] << 8), 2) << n;
+    }
+}
+
+TEST(ValunaForm, ExitClosesTheForm) {
+    Form f;
+    f.click("BitBtnExit");
+    EXPECT_FALSE(f.form->isVisible());
+}
