@@ -9,14 +9,14 @@ namespace oobl {
 
 inline constexpr uint32_t kFileSize = 191080;
 
-inline constexpr int kWeaponEntries = 250;    // 0..249, 1..249 used
-inline constexpr int kUnitEntries = 1000;     // 0..999, 1..999 used
+inline constexpr int kWeaponEntries = 250;     // 0..249, 1..249 used
+inline constexpr int kUnitEntries = 1000;      // 0..999, 1..999 used
 inline constexpr int kFormationEntries = 1000; // 0..999, 1..999 used
 inline constexpr int kMaxWeapon = kWeaponEntries - 1;
 inline constexpr int kMaxUnit = kUnitEntries - 1;
 inline constexpr int kMaxFormation = kFormationEntries - 1;
 
-inline constexpr uint32_t kNameLen = 15;     // names: zero-padded, no terminator at 15 characters
+inline constexpr uint32_t kNameLen = 15; // names: zero-padded, no terminator at 15 characters
 inline constexpr uint32_t kCommentLen = 80;
 inline constexpr int kFormationSlots = 10;
 inline constexpr int kUnitWeapons = 4;
@@ -25,19 +25,21 @@ inline constexpr int kSlopeFaces = 6;
 inline constexpr uint16_t kFormationCodeBase = 1000; // slot code 1000 + n names formation n
 
 // Offset of entry i of a column.
-constexpr uint32_t at(uint32_t base, uint32_t width, int i) { return base + width * static_cast<uint32_t>(i); }
+constexpr uint32_t at(uint32_t base, uint32_t width, int i) {
+    return base + width * static_cast<uint32_t>(i);
+}
 
 // ---- comment
 inline constexpr uint32_t kComment = 0;
 
 // ---- weapons (width 1 unless a W constant says otherwise)
-inline constexpr uint32_t kWpnName = 80;        // 15
+inline constexpr uint32_t kWpnName = 80; // 15
 inline constexpr uint32_t kWpnClass = 3830;
 inline constexpr uint32_t kWpnReserved = 4080; // never decoded by the editor
 inline constexpr uint32_t kWpnSize = 4330;
 inline constexpr uint32_t kWpnWarhead = 4580;
-inline constexpr uint32_t kWpnPen = 4830;       // 2: HE, AP
-inline constexpr uint32_t kWpnKill = 5330;      // 2: HE, AP
+inline constexpr uint32_t kWpnPen = 4830;  // 2: HE, AP
+inline constexpr uint32_t kWpnKill = 5330; // 2: HE, AP
 inline constexpr uint32_t kWpnAccuracy = 5830;
 inline constexpr uint32_t kWpnRange = 6080;
 inline constexpr uint32_t kWpnSabotRange = 6330;
@@ -54,16 +56,16 @@ inline constexpr uint32_t kUnitClass = 25080;
 inline constexpr uint32_t kUnitReservedA = 26080;
 inline constexpr uint32_t kUnitSize = 27080;
 inline constexpr uint32_t kUnitCrew = 28080;
-inline constexpr uint32_t kUnitWeapon = 29080;  // 4
-inline constexpr uint32_t kUnitRounds = 33080;  // 8: w1 HE, w1 AP, w2 HE, ...
+inline constexpr uint32_t kUnitWeapon = 29080; // 4
+inline constexpr uint32_t kUnitRounds = 33080; // 8: w1 HE, w1 AP, w2 HE, ...
 inline constexpr uint32_t kUnitSpeed = 41080;
-inline constexpr uint32_t kUnitArmour = 42080;  // 14: steel 7 faces, then HEAT 7 faces
-inline constexpr uint32_t kUnitEra = 56080;     // 7
-inline constexpr uint32_t kUnitSlope = 63080;   // 6, signed; never decoded by the editor
+inline constexpr uint32_t kUnitArmour = 42080; // 14: steel 7 faces, then HEAT 7 faces
+inline constexpr uint32_t kUnitEra = 56080;    // 7
+inline constexpr uint32_t kUnitSlope = 63080;  // 6, signed; never decoded by the editor
 inline constexpr uint32_t kUnitRadio = 69080;
 inline constexpr uint32_t kUnitFirstYear = 70080;
 inline constexpr uint32_t kUnitLastYear = 71080;
-inline constexpr uint32_t kUnitCost = 72080;    // 2, little-endian
+inline constexpr uint32_t kUnitCost = 72080; // 2, little-endian
 inline constexpr uint32_t kUnitNation = 74080;
 inline constexpr uint32_t kUnitPicture = 75080; // 2
 inline constexpr uint32_t kUnitVision = 77080;
@@ -77,7 +79,7 @@ inline constexpr uint32_t kUnitEw = 84080;
 inline constexpr uint32_t kUnitLiftCapacity = 85080;
 inline constexpr uint32_t kUnitSurvivability = 86080;
 inline constexpr uint32_t kUnitLoadCost = 87080;
-inline constexpr uint32_t kUnitIcon = 88080;    // 2
+inline constexpr uint32_t kUnitIcon = 88080; // 2
 inline constexpr uint32_t kUnitSwimSpeed = 90080;
 inline constexpr uint32_t kUnitMoveClass = 91080;
 inline constexpr uint32_t kUnitSmokeDischargers = 92080;

@@ -25,7 +25,8 @@ int usage() {
 int nationFromName(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
     if (name.size() != 11) return -1;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name.compare(0, 4, "obat") != 0 || name.compare(7, 4, ".obf") != 0) return -1;
     int n = 0;
     for (int i = 4; i < 7; ++i) {
@@ -41,20 +42,22 @@ void dump(const OobFile& f) {
     for (int i = 1; i <= oobl::kMaxWeapon; ++i) {
         const OobWeapon& w = f.weapons[i];
         if (w.name.empty()) continue;
-        std::printf("  %03d %-15s class %u size %u warhead %u HE %u/%u AP %u/%u accuracy %u range %u sabot %u/%u "
-                    "HEAT %u\n",
-                    i, w.name.c_str(), w.weaponClass, w.size, w.warheadSize, w.hePen, w.heKill, w.apPen, w.apKill,
-                    w.accuracy, w.range, w.sabotRange, w.sabotPen, w.heatPen);
+        std::printf(
+            "  %03d %-15s class %u size %u warhead %u HE %u/%u AP %u/%u accuracy %u range %u sabot %u/%u "
+            "HEAT %u\n",
+            i, w.name.c_str(), w.weaponClass, w.size, w.warheadSize, w.hePen, w.heKill, w.apPen, w.apKill,
+            w.accuracy, w.range, w.sabotRange, w.sabotPen, w.heatPen);
     }
     std::printf("Units:\n");
     for (int i = 1; i <= oobl::kMaxUnit; ++i) {
         const OobUnit& u = f.units[i];
         if (u.name.empty()) continue;
-        std::printf("  %03d %-15s class %u nation %u cost %u crew %u size %u speed %u move %u weapons %u,%u,%u,%u "
-                    "available %u/%u to %u/%u icon %u picture %u\n",
-                    i, u.name.c_str(), u.classId, u.nation, u.cost, u.crew, u.size, u.speed, u.moveClass, u.weapon[0],
-                    u.weapon[1], u.weapon[2], u.weapon[3], u.firstMonth, u.firstYear, u.lastMonth, u.lastYear, u.icon,
-                    u.picture);
+        std::printf(
+            "  %03d %-15s class %u nation %u cost %u crew %u size %u speed %u move %u weapons %u,%u,%u,%u "
+            "available %u/%u to %u/%u icon %u picture %u\n",
+            i, u.name.c_str(), u.classId, u.nation, u.cost, u.crew, u.size, u.speed, u.moveClass, u.weapon[0],
+            u.weapon[1], u.weapon[2], u.weapon[3], u.firstMonth, u.firstYear, u.lastMonth, u.lastYear, u.icon,
+            u.picture);
     }
     std::printf("Formations:\n");
     for (int i = 1; i <= oobl::kMaxFormation; ++i) {
@@ -63,7 +66,8 @@ void dump(const OobFile& f) {
         std::printf("  %03d %-15s type %u page %u country %u available %u/%u to %u/%u exp %d mor %d slots", i,
                     r.name.c_str(), r.formationType, r.buyPage, r.country, r.fromMonth, r.fromYear, r.toMonth,
                     r.toYear, r.expMod, r.morMod);
-        for (uint16_t s : r.slot) std::printf(" %u", s);
+        for (uint16_t s : r.slot)
+            std::printf(" %u", s);
         std::printf("\n");
     }
 }
@@ -99,7 +103,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> messages;
     int written = DumpObatCsv(*f, nation, "", &messages);
-    for (const std::string& m : messages) std::fprintf(stderr, "oobtool: %s\n", m.c_str());
+    for (const std::string& m : messages)
+        std::fprintf(stderr, "oobtool: %s\n", m.c_str());
     if (written != 3) return 1;
     std::printf("%s\n%s\n%s\n", CsvUnitFileName(nation).c_str(), CsvWeaponFileName(nation).c_str(),
                 CsvFormationFileName(nation).c_str());

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     if (size > 0 && size < oobl::kFileSize && data[0] == 'F') {
         bytes.assign(oobl::kFileSize, 0);
-        for (size_t i = 1; i < size; ++i) bytes[(i * 7919u) % oobl::kFileSize] = data[i];
+        for (size_t i = 1; i < size; ++i)
+            bytes[(i * 7919u) % oobl::kFileSize] = data[i];
     }
     auto f = std::make_unique<OobFile>();
     if (oobDecodeImage(bytes, 5, *f, nullptr) != OobStatus::Ok) return 0;

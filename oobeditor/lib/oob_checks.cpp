@@ -9,14 +9,18 @@
 
 namespace {
 
-bool inList(int c, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), c) != list.end(); }
+bool inList(int c, std::initializer_list<int> list) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
 
 bool isVehicleFamily(int classId) {
     int fam = ClassIconFamily(classId);
     return fam == 1 || fam == 2 || fam == 6;
 }
 
-bool ewExempt(int c) { return IsAircraftClass(c) || inList(c, {16, 22, 30, 128, 181, 216}); }
+bool ewExempt(int c) {
+    return IsAircraftClass(c) || inList(c, {16, 22, 30, 128, 181, 216});
+}
 
 std::string lines(std::initializer_list<std::string> parts) {
     std::string out;
@@ -30,9 +34,13 @@ std::string lines(std::initializer_list<std::string> parts) {
 }
 
 // A number from an edit, with "0" for empty or non-number text (the repair most checks make).
-int readOrZero(const std::string& text) { return oobParseInt(text).value_or(0); }
+int readOrZero(const std::string& text) {
+    return oobParseInt(text).value_or(0);
+}
 
-bool companyKind(int type) { return type == 2 || type == 3 || type == 5; }
+bool companyKind(int type) {
+    return type == 2 || type == 3 || type == 5;
+}
 
 // The type of formation code - 1000, or -1 when the code names no formation of the file.
 int subFormationType(const OobFile& f, int code) {
@@ -129,8 +137,8 @@ OobEwMark EwMark(const std::string& classText, const std::string& ewText) {
     return m;
 }
 
-OobNationMark UnitNationMark(const std::string& nationText, const std::string& nameText, const std::string& classText,
-                             int currentNation) {
+OobNationMark UnitNationMark(const std::string& nationText, const std::string& nameText,
+                             const std::string& classText, int currentNation) {
     OobNationMark m;
     m.text = nationText;
     auto v = oobParseInt(nationText);
@@ -189,7 +197,9 @@ OobSlotLabels CheckFormationSlot(const OobFile& f, int slot, const std::string& 
     auto parsed = oobParseInt(slotText);
     l.text = parsed ? slotText : "0";
     int v = parsed.value_or(0);
-    auto unitName = [&](int code) { return code >= 0 && code <= oobl::kMaxUnit ? f.units[code].name : std::string(); };
+    auto unitName = [&](int code) {
+        return code >= 0 && code <= oobl::kMaxUnit ? f.units[code].name : std::string();
+    };
     if (slot == 1) {
         if (v > 999) {
             l.date = "ERROR - form in slot 1!";
@@ -264,8 +274,8 @@ bool CheckUnitWeapon(const OobFile& f, const std::string& classText, const std::
             messages->push_back(
                 {OobMessage::Warning,
                  lines({"The weapon in slot " + n + " is air weapon class 11",
-                        "however the unit is NOT a Level Bomber, Gunship, helicopter or Wild Weasel aircraft", "",
-                        " ADVISORY - non air units do not use class 11 weapons!"})});
+                        "however the unit is NOT a Level Bomber, Gunship, helicopter or Wild Weasel aircraft",
+                        "", " ADVISORY - non air units do not use class 11 weapons!"})});
         if (cls == 62 && range > 1)
             ok = fail(lines({"The weapon in slot " + n + " is air weapon class 11",
                              "however the weapon is not a bomb ( range of 1)", "",
@@ -274,15 +284,16 @@ bool CheckUnitWeapon(const OobFile& f, const std::string& classText, const std::
             ok = fail("The weapon in slot is invalid for circling gunship class aircraft\r\n" + notSaved);
     }
     if (wc == 17 && (cls == 62 || cls == 215))
-        ok = fail(lines({"The weapon in slot " + n + " is air ASM weapon class 17", "and is invalid for this unit class",
-                         "", notSaved}));
+        ok = fail(lines({"The weapon in slot " + n + " is air ASM weapon class 17",
+                         "and is invalid for this unit class", "", notSaved}));
     return ok;
 }
 
-bool CheckUnitWeapons(const OobFile& f, const std::string& classText, const std::array<std::string, 4>& weaponTexts,
-                      std::vector<OobMessage>* messages) {
+bool CheckUnitWeapons(const OobFile& f, const std::string& classText,
+                      const std::array<std::string, 4>& weaponTexts, std::vector<OobMessage>* messages) {
     bool ok = true;
-    for (int i = 0; i < 4; ++i) ok = CheckUnitWeapon(f, classText, weaponTexts[i], i + 1, messages) && ok;
+    for (int i = 0; i < 4; ++i)
+        ok = CheckUnitWeapon(f, classText, weaponTexts[i], i + 1, messages) && ok;
     return ok;
 }
 
@@ -296,20 +307,24 @@ bool SlotFitsFormationType(const OobFile& f, const std::string& slotText, int fo
     return !inList(sub, {2, 3, 5});
 }
 
-bool CheckFormationRules(const OobFile& f, const std::string& typeText, const std::array<std::string, 10>& slotTexts,
-                         std::vector<OobMessage>* messages) {
+bool CheckFormationRules(const OobFile& f, const std::string& typeText,
+                         const std::array<std::string, 10>& slotTexts, std::vector<OobMessage>* messages) {
     int type = FormTypeEditExit(typeText).type;
     if (readOrZero(slotTexts[0]) > 999) {
-        if (messages) messages->push_back({OobMessage::Error, "The item in slot 1 must be a UNIT and not a FORMATION"});
+        if (messages)
+            messages->push_back({OobMessage::Error, "The item in slot 1 must be a UNIT and not a FORMATION"});
         return false;
     }
     std::string found;
     for (int s = 2; s <= 10; ++s) {
         if (SlotFitsFormationType(f, slotTexts[s - 1], type)) continue;
         std::string n = std::to_string(s);
-        if (!companyKind(type)) found += "The item in slot " + n + " is not a UNIT";
-        else if (type == 3) found += "The formation in slot " + n + " is not a SECTION";
-        else found += "The Formation In slot " + n + " cannot be a COMPANY";
+        if (!companyKind(type))
+            found += "The item in slot " + n + " is not a UNIT";
+        else if (type == 3)
+            found += "The formation in slot " + n + " is not a SECTION";
+        else
+            found += "The Formation In slot " + n + " cannot be a COMPANY";
         found += "\r\n";
     }
     if (found.empty()) return true;

@@ -17,10 +17,10 @@ struct OobMark {
     std::string captionText; // empty: the caption keeps its text
 };
 
-OobMark EraMark(const std::string& text);          // > 10 blue (advanced reactive armour)
-OobMark VisionMark(const std::string& text);       // >= 40 blue, caption "TI/GSR" (else "Vision")
+OobMark EraMark(const std::string& text);           // > 10 blue (advanced reactive armour)
+OobMark VisionMark(const std::string& text);        // >= 40 blue, caption "TI/GSR" (else "Vision")
 OobMark SurvivabilityMark(const std::string& text); // > 6 maroon
-OobMark FireControlMark(const std::string& text);  // >= 100 blue, caption "AA Radar " + (v - 99)
+OobMark FireControlMark(const std::string& text);   // >= 100 blue, caption "AA Radar " + (v - 99)
 OobMark SmokeDischargerMark(const std::string& classText, const std::string& countText);
 OobMark RateOfFireMark(const std::array<std::string, 4>& weaponTexts, const std::string& rofText);
 
@@ -41,8 +41,8 @@ struct OobNationMark {
     OobColour label = OobColour::Navy;
     OobColour edit = OobColour::WindowText;
 };
-OobNationMark UnitNationMark(const std::string& nationText, const std::string& nameText, const std::string& classText,
-                             int currentNation);
+OobNationMark UnitNationMark(const std::string& nationText, const std::string& nameText,
+                             const std::string& classText, int currentNation);
 OobNationMark FormNationMark(const std::string& nationText, int currentNation);
 
 // The purchase page edit: for a number of 0 or more, the text written back and the page's name.
@@ -91,14 +91,14 @@ struct OobMessage {
 bool CheckUnitWeapon(const OobFile& f, const std::string& classText, const std::string& weaponText, int slot,
                      std::vector<OobMessage>* messages);
 // All four slots (always all four); true when none failed.
-bool CheckUnitWeapons(const OobFile& f, const std::string& classText, const std::array<std::string, 4>& weaponTexts,
-                      std::vector<OobMessage>* messages);
+bool CheckUnitWeapons(const OobFile& f, const std::string& classText,
+                      const std::array<std::string, 4>& weaponTexts, std::vector<OobMessage>* messages);
 
 // Whether a slot's entry may stand in a formation of the given type.
 bool SlotFitsFormationType(const OobFile& f, const std::string& slotText, int formationType);
 // The commit rules of the Formations page: false with one error message when the page may not be stored.
-bool CheckFormationRules(const OobFile& f, const std::string& typeText, const std::array<std::string, 10>& slotTexts,
-                         std::vector<OobMessage>* messages);
+bool CheckFormationRules(const OobFile& f, const std::string& typeText,
+                         const std::array<std::string, 10>& slotTexts, std::vector<OobMessage>* messages);
 
 // The warning after a refused formation commit.
 inline constexpr const char* kFormationNotSavedText = "Formation data was NOT saved!";

@@ -43,11 +43,14 @@ void headerLine(std::string& out, const std::vector<const char*>& names, bool co
 
 void unusedLine(std::string& out, Row& row, int fillers) {
     row.add("XUNUSEDX");
-    for (int i = 0; i < fillers; ++i) row.add("-");
+    for (int i = 0; i < fillers; ++i)
+        row.add("-");
     row.endLine(out);
 }
 
-std::string weaponNameOf(const OobFile& f, int w) { return (w >= 1 && w <= oobl::kMaxWeapon) ? f.weapons[w].name : ""; }
+std::string weaponNameOf(const OobFile& f, int w) {
+    return (w >= 1 && w <= oobl::kMaxWeapon) ? f.weapons[w].name : "";
+}
 
 bool writeText(const std::string& path, const std::string& text, std::string* message) {
     if (oobWriteFileAtomic(path, text.data(), text.size())) return true;
@@ -57,28 +60,94 @@ bool writeText(const std::string& path, const std::string& text, std::string* me
 
 } // namespace
 
-std::string CsvUnitFileName(int nation) { return "obatDUMP" + two(nation) + "unit.csv"; }
-std::string CsvWeaponFileName(int nation) { return "obatDUMP" + two(nation) + "wpns.csv"; }
-std::string CsvFormationFileName(int nation) { return "obatDUMP" + two(nation) + "fmns.csv"; }
+std::string CsvUnitFileName(int nation) {
+    return "obatDUMP" + two(nation) + "unit.csv";
+}
+std::string CsvWeaponFileName(int nation) {
+    return "obatDUMP" + two(nation) + "wpns.csv";
+}
+std::string CsvFormationFileName(int nation) {
+    return "obatDUMP" + two(nation) + "fmns.csv";
+}
 
 std::string CsvUnitsText(const OobFile& f) {
     std::string out;
     headerLine(out,
-               {"Nation ID",    "Nationality",     "OB Slot No",       "Name",           "Nation",
-                "Class ID",     "Class",           "Cost",             "Size",           "Crew",
-                "Speed",        "Swim Spd",        "Move Class ID",    "Move Class",     "Radio%",
-                "Survivability", "Lift Cap",       "Load Cost",        "1st Month Avail", "1st Year Avail",
-                "Last Month Avail", "Last Year Avail", "Fire Control", "Stabiliser",     "Vision",
-                "Nr S/D",       "Rate of Fire",    "EW",               "Range Finder",   "Weapon 1",
-                "Wpn 1 Name",   "Wpn1 HE Rds",     "Wpn1 AP Rds",      "Wpn1 HEAT Rds",  "Wpn1 SABOT Rds",
-                "Wpn1 Sound",   "Weapon 2",        "Wpn 2 Name",       "Wpn2 HE Rds",    "Wpn2 AP Rds",
-                "Wpn2 Sound",   "Weapon 3",        "Wpn 3 Name",       "Wpn3 HE Rds",    "Wpn3 AP Rds",
-                "Wpn3 Sound",   "Weapon 4",        "Wpn 4 Name",       "Wpn4 HE Rds",    "Wpn4 AP Rds",
-                "Wpn4 Sound",   "Steel HF",        "Steel HS",         "Steel HR",       "Steel TF",
-                "Steel TS",     "Steel TR",        "Steel Top",        "HEAT HF",        "HEAT HS",
-                "HEAT HR",      "HEAT TF",         "HEAT TS",          "HEAT TR",        "HEAT Top",
-                "ERA HF",       "ERA HS",          "ERA HR",           "ERA TF",         "ERA TS",
-                "ERA TR",       "ERA Top",         "Unit Sound",       "Graphic (Icon) ID", "Picture (LBM) ID"},
+               {"Nation ID",
+                "Nationality",
+                "OB Slot No",
+                "Name",
+                "Nation",
+                "Class ID",
+                "Class",
+                "Cost",
+                "Size",
+                "Crew",
+                "Speed",
+                "Swim Spd",
+                "Move Class ID",
+                "Move Class",
+                "Radio%",
+                "Survivability",
+                "Lift Cap",
+                "Load Cost",
+                "1st Month Avail",
+                "1st Year Avail",
+                "Last Month Avail",
+                "Last Year Avail",
+                "Fire Control",
+                "Stabiliser",
+                "Vision",
+                "Nr S/D",
+                "Rate of Fire",
+                "EW",
+                "Range Finder",
+                "Weapon 1",
+                "Wpn 1 Name",
+                "Wpn1 HE Rds",
+                "Wpn1 AP Rds",
+                "Wpn1 HEAT Rds",
+                "Wpn1 SABOT Rds",
+                "Wpn1 Sound",
+                "Weapon 2",
+                "Wpn 2 Name",
+                "Wpn2 HE Rds",
+                "Wpn2 AP Rds",
+                "Wpn2 Sound",
+                "Weapon 3",
+                "Wpn 3 Name",
+                "Wpn3 HE Rds",
+                "Wpn3 AP Rds",
+                "Wpn3 Sound",
+                "Weapon 4",
+                "Wpn 4 Name",
+                "Wpn4 HE Rds",
+                "Wpn4 AP Rds",
+                "Wpn4 Sound",
+                "Steel HF",
+                "Steel HS",
+                "Steel HR",
+                "Steel TF",
+                "Steel TS",
+                "Steel TR",
+                "Steel Top",
+                "HEAT HF",
+                "HEAT HS",
+                "HEAT HR",
+                "HEAT TF",
+                "HEAT TS",
+                "HEAT TR",
+                "HEAT Top",
+                "ERA HF",
+                "ERA HS",
+                "ERA HR",
+                "ERA TF",
+                "ERA TS",
+                "ERA TR",
+                "ERA Top",
+                "Unit Sound",
+                "Graphic (Icon) ID",
+                "Picture (LBM) ID"},
                false);
     Row row;
     for (int i = 1; i <= oobl::kMaxUnit; ++i) {
@@ -89,7 +158,12 @@ std::string CsvUnitsText(const OobFile& f) {
             continue;
         }
         row.add(u.name).add(u.nation).add(u.classId).add(UnitClassName(u.classId)).add(u.cost);
-        row.add(u.size).add(u.crew).add(u.speed).add(u.swimSpeed).add(u.moveClass).add(MoveClassName(u.moveClass));
+        row.add(u.size)
+            .add(u.crew)
+            .add(u.speed)
+            .add(u.swimSpeed)
+            .add(u.moveClass)
+            .add(MoveClassName(u.moveClass));
         row.add(u.radio).add(u.survivability).add(u.liftCapacity).add(u.loadCost);
         row.add(u.firstMonth).add(u.firstYear).add(u.lastMonth).add(u.lastYear);
         row.add(u.fireControl).add(u.stabiliser).add(u.vision).add(u.smokeDischargers).add(u.rateOfFire);
@@ -100,8 +174,10 @@ std::string CsvUnitsText(const OobFile& f) {
             row.add(u.weaponSound[w]);
         }
         for (int r = 0; r < 2; ++r)
-            for (int k = 0; k < 7; ++k) row.add(u.armour[r][k]);
-        for (int k = 0; k < 7; ++k) row.add(u.era[k]);
+            for (int k = 0; k < 7; ++k)
+                row.add(u.armour[r][k]);
+        for (int k = 0; k < 7; ++k)
+            row.add(u.era[k]);
         row.add(u.unitSound).add(u.icon).add(u.picture);
         row.endLine(out);
     }
@@ -111,9 +187,9 @@ std::string CsvUnitsText(const OobFile& f) {
 std::string CsvWeaponsText(const OobFile& f) {
     std::string out;
     headerLine(out,
-               {"Nation ID", "Nationality", "OB Slot No", "Name", "Weapon Class", "Weapon Size", "Warhead Size",
-                "HE Pen", "HE Kill", "AP Pen", "AP Kill", "Accuracy", "Range", "Sabot Range", "Sabot Pen",
-                "HEAT Pen"},
+               {"Nation ID", "Nationality", "OB Slot No", "Name", "Weapon Class", "Weapon Size",
+                "Warhead Size", "HE Pen", "HE Kill", "AP Pen", "AP Kill", "Accuracy", "Range", "Sabot Range",
+                "Sabot Pen", "HEAT Pen"},
                true);
     Row row;
     for (int i = 1; i <= oobl::kMaxWeapon; ++i) {
@@ -124,7 +200,13 @@ std::string CsvWeaponsText(const OobFile& f) {
             continue;
         }
         row.add(w.name).add(w.weaponClass).add(w.size).add(w.warheadSize).add(w.hePen).add(w.heKill);
-        row.add(w.apPen).add(w.apKill).add(w.accuracy).add(w.range).add(w.sabotRange).add(w.sabotPen).add(w.heatPen);
+        row.add(w.apPen)
+            .add(w.apKill)
+            .add(w.accuracy)
+            .add(w.range)
+            .add(w.sabotRange)
+            .add(w.sabotPen)
+            .add(w.heatPen);
         row.endLine(out);
     }
     return out;
@@ -132,9 +214,10 @@ std::string CsvWeaponsText(const OobFile& f) {
 
 std::string CsvFormationsText(const OobFile& f) {
     std::string out;
-    std::vector<std::string> names = {"Nation ID",     "Nationality",   "OB Slot No",  "Name",        "Country",
-                                      "Form Type",     "FT Desc",       "Buy Page",    "BP Desc",     "Avail From Mo",
-                                      "Avail From Yr", "Avail To Mo",   "Avail To Yr", "Exp Mod",     "Mor Mod"};
+    std::vector<std::string> names = {"Nation ID",   "Nationality",   "OB Slot No",    "Name",
+                                      "Country",     "Form Type",     "FT Desc",       "Buy Page",
+                                      "BP Desc",     "Avail From Mo", "Avail From Yr", "Avail To Mo",
+                                      "Avail To Yr", "Exp Mod",       "Mor Mod"};
     for (int s = 1; s <= 9; ++s) {
         names.push_back("Subunit 0" + std::to_string(s));
         names.push_back("Description" + std::to_string(s));
@@ -142,7 +225,8 @@ std::string CsvFormationsText(const OobFile& f) {
     names.push_back("Subunit 10");
     names.push_back("Description");
     std::vector<const char*> ptrs;
-    for (const std::string& n : names) ptrs.push_back(n.c_str());
+    for (const std::string& n : names)
+        ptrs.push_back(n.c_str());
     headerLine(out, ptrs, true);
     Row row;
     for (int i = 1; i <= oobl::kMaxFormation; ++i) {
@@ -153,12 +237,19 @@ std::string CsvFormationsText(const OobFile& f) {
             continue;
         }
         row.add(r.name).add(r.country).add(r.formationType).add(FormationTypeName(r.formationType));
-        row.add(r.buyPage).add(BuyPageName(r.buyPage)).add(r.fromMonth).add(r.fromYear).add(r.toMonth).add(r.toYear);
+        row.add(r.buyPage)
+            .add(BuyPageName(r.buyPage))
+            .add(r.fromMonth)
+            .add(r.fromYear)
+            .add(r.toMonth)
+            .add(r.toYear);
         row.add(r.expMod).add(r.morMod);
         for (uint16_t code : r.slot) {
             std::string desc;
-            if (code >= 1 && code <= 999) desc = "[" + f.units[code].name + "]";
-            else if (code >= 1001 && code <= 1999) desc = f.formations[code - 1000].name;
+            if (code >= 1 && code <= 999)
+                desc = "[" + f.units[code].name + "]";
+            else if (code >= 1001 && code <= 1999)
+                desc = f.formations[code - 1000].name;
             row.add(code).add(desc);
         }
         row.endLine(out);
@@ -183,8 +274,10 @@ int DumpObatCsv(const OobFile& f, int nation, const std::string& folder, std::ve
     int written = 0;
     std::string msg;
     auto note = [&](bool ok) {
-        if (ok) ++written;
-        else if (messages) messages->push_back(msg);
+        if (ok)
+            ++written;
+        else if (messages)
+            messages->push_back(msg);
     };
     note(DumpUnitsCsv(*copy, oobJoin(folder, CsvUnitFileName(nation)), &msg));
     note(DumpWeaponsCsv(*copy, oobJoin(folder, CsvWeaponFileName(nation)), &msg));

@@ -25,7 +25,8 @@ bool DumpFormationsCsv(const OobFile& f, const std::string& path, std::string* m
 // Writes the three files of f (as nation `nation`) into folder, in the order units, weapons,
 // formations; a file that fails adds its message and the others are still written. Returns the
 // number of files written.
-int DumpObatCsv(const OobFile& f, int nation, const std::string& folder, std::vector<std::string>* messages = nullptr);
+int DumpObatCsv(const OobFile& f, int nation, const std::string& folder,
+                std::vector<std::string>* messages = nullptr);
 
 // "Dump all": for each nation 1..99 whose file exists in folder, reads it into f (as CurrentNation)
 // and dumps it; `progress` gets "Processing OOB Number " + n after each. A file that cannot be read

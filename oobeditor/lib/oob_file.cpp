@@ -15,15 +15,19 @@ namespace {
 
 std::string decodeText(const uint8_t* p, uint32_t maxLen) {
     std::string s;
-    for (uint32_t i = 0; i < maxLen && p[i] != 0; ++i) s.push_back(static_cast<char>(p[i]));
+    for (uint32_t i = 0; i < maxLen && p[i] != 0; ++i)
+        s.push_back(static_cast<char>(p[i]));
     return s;
 }
 
 void encodeText(uint8_t* p, uint32_t len, const std::string& s) {
-    for (uint32_t i = 0; i < len; ++i) p[i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
+    for (uint32_t i = 0; i < len; ++i)
+        p[i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
 }
 
-uint8_t clampByte(uint8_t v, uint8_t lo, uint8_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+uint8_t clampByte(uint8_t v, uint8_t lo, uint8_t hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 void setMessage(std::string* message, const std::string& text) {
     if (message) *message = text;
@@ -33,8 +37,10 @@ void setMessage(std::string* message, const std::string& text) {
 
 std::string oobTrim(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -110,11 +116,15 @@ void DecodeObatUnits(OobFile& f) {
         u.picture = oobGet16(b + at(kUnitPicture, kWord, i));
         u.size = b[at(kUnitSize, 1, i)];
         u.crew = b[at(kUnitCrew, 1, i)];
-        for (int k = 0; k < 4; ++k) u.weapon[k] = b[at(kUnitWeapon, kUnitWeaponW, i) + k];
-        for (int k = 0; k < 8; ++k) u.rounds[k / 2][k % 2] = b[at(kUnitRounds, kUnitRoundsW, i) + k];
+        for (int k = 0; k < 4; ++k)
+            u.weapon[k] = b[at(kUnitWeapon, kUnitWeaponW, i) + k];
+        for (int k = 0; k < 8; ++k)
+            u.rounds[k / 2][k % 2] = b[at(kUnitRounds, kUnitRoundsW, i) + k];
         u.speed = b[at(kUnitSpeed, 1, i)];
-        for (int k = 0; k < 14; ++k) u.armour[k / 7][k % 7] = b[at(kUnitArmour, kUnitArmourW, i) + k];
-        for (int k = 0; k < 7; ++k) u.era[k] = b[at(kUnitEra, kUnitEraW, i) + k];
+        for (int k = 0; k < 14; ++k)
+            u.armour[k / 7][k % 7] = b[at(kUnitArmour, kUnitArmourW, i) + k];
+        for (int k = 0; k < 7; ++k)
+            u.era[k] = b[at(kUnitEra, kUnitEraW, i) + k];
         u.radio = b[at(kUnitRadio, 1, i)];
         u.firstYear = b[at(kUnitFirstYear, 1, i)];
         u.lastYear = b[at(kUnitLastYear, 1, i)];
@@ -137,7 +147,8 @@ void DecodeObatUnits(OobFile& f) {
         u.firstMonth = b[at(kUnitFirstMonth, 1, i)];
         u.lastMonth = b[at(kUnitLastMonth, 1, i)];
         u.unitSound = b[at(kUnitSound, 1, i)];
-        for (int k = 0; k < 4; ++k) u.weaponSound[k] = b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k];
+        for (int k = 0; k < 4; ++k)
+            u.weaponSound[k] = b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k];
         u.reservedA = b[at(kUnitReservedA, 1, i)];
         u.reservedB = b[at(kUnitReservedB, 1, i)];
         u.winterIcon = oobGet16(b + at(kUnitWinterIcon, kWord, i));
@@ -155,7 +166,8 @@ void DecodeObatFormations(OobFile& f) {
         r.toYear = b[at(kFormToYear, 1, i)];
         r.buyPage = b[at(kFormBuyPage, 1, i)];
         r.formationType = b[at(kFormType, 1, i)];
-        for (int k = 0; k < kFormationSlots; ++k) r.slot[k] = oobGet16(b + at(kFormSlot, kFormSlotW, i) + 2 * k);
+        for (int k = 0; k < kFormationSlots; ++k)
+            r.slot[k] = oobGet16(b + at(kFormSlot, kFormSlotW, i) + 2 * k);
         r.fromMonth = b[at(kFormFromMonth, 1, i)];
         r.toMonth = b[at(kFormToMonth, 1, i)];
         r.expMod = static_cast<int8_t>(b[at(kFormExpMod, 1, i)]);
@@ -194,11 +206,15 @@ void EncodeObatUnits(OobFile& f) {
         oobPut16(b + at(kUnitPicture, kWord, i), u.picture);
         b[at(kUnitSize, 1, i)] = u.size;
         b[at(kUnitCrew, 1, i)] = u.crew;
-        for (int k = 0; k < 4; ++k) b[at(kUnitWeapon, kUnitWeaponW, i) + k] = u.weapon[k];
-        for (int k = 0; k < 8; ++k) b[at(kUnitRounds, kUnitRoundsW, i) + k] = u.rounds[k / 2][k % 2];
+        for (int k = 0; k < 4; ++k)
+            b[at(kUnitWeapon, kUnitWeaponW, i) + k] = u.weapon[k];
+        for (int k = 0; k < 8; ++k)
+            b[at(kUnitRounds, kUnitRoundsW, i) + k] = u.rounds[k / 2][k % 2];
         b[at(kUnitSpeed, 1, i)] = u.speed;
-        for (int k = 0; k < 14; ++k) b[at(kUnitArmour, kUnitArmourW, i) + k] = u.armour[k / 7][k % 7];
-        for (int k = 0; k < 7; ++k) b[at(kUnitEra, kUnitEraW, i) + k] = u.era[k];
+        for (int k = 0; k < 14; ++k)
+            b[at(kUnitArmour, kUnitArmourW, i) + k] = u.armour[k / 7][k % 7];
+        for (int k = 0; k < 7; ++k)
+            b[at(kUnitEra, kUnitEraW, i) + k] = u.era[k];
         b[at(kUnitRadio, 1, i)] = u.radio;
         b[at(kUnitFirstYear, 1, i)] = clampByte(u.firstYear, 1, 120);
         b[at(kUnitLastYear, 1, i)] = clampByte(u.lastYear, 1, 120);
@@ -221,7 +237,8 @@ void EncodeObatUnits(OobFile& f) {
         b[at(kUnitFirstMonth, 1, i)] = clampByte(u.firstMonth, 1, 12);
         b[at(kUnitLastMonth, 1, i)] = clampByte(u.lastMonth, 1, 12);
         b[at(kUnitSound, 1, i)] = u.unitSound;
-        for (int k = 0; k < 4; ++k) b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k] = u.weaponSound[k];
+        for (int k = 0; k < 4; ++k)
+            b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k] = u.weaponSound[k];
         b[at(kUnitReservedA, 1, i)] = u.reservedA;
         b[at(kUnitReservedB, 1, i)] = u.reservedB;
         oobPut16(b + at(kUnitWinterIcon, kWord, i), u.winterIcon);
@@ -239,7 +256,8 @@ void EncodeObatFormations(OobFile& f) {
         b[at(kFormToYear, 1, i)] = clampByte(r.toYear, 1, 120);
         b[at(kFormBuyPage, 1, i)] = r.buyPage;
         b[at(kFormType, 1, i)] = r.formationType;
-        for (int k = 0; k < kFormationSlots; ++k) oobPut16(b + at(kFormSlot, kFormSlotW, i) + 2 * k, r.slot[k]);
+        for (int k = 0; k < kFormationSlots; ++k)
+            oobPut16(b + at(kFormSlot, kFormSlotW, i) + 2 * k, r.slot[k]);
         b[at(kFormFromMonth, 1, i)] = clampByte(r.fromMonth, 1, 12);
         // An end month of 0 means "to the end of the year".
         b[at(kFormToMonth, 1, i)] = (r.toMonth < 1 || r.toMonth > 12) ? 12 : r.toMonth;
@@ -256,11 +274,12 @@ void oobEncodeAll(OobFile& f) {
     EncodeObatFormations(f);
 }
 
-OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFile& out, std::string* message) {
+OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFile& out,
+                         std::string* message) {
     if (bytes.size() != kFileSize) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "Wrong file size: %zu bytes (an order-of-battle file has %u)", bytes.size(),
-                      static_cast<unsigned>(kFileSize));
+        std::snprintf(buf, sizeof buf, "Wrong file size: %zu bytes (an order-of-battle file has %u)",
+                      bytes.size(), static_cast<unsigned>(kFileSize));
         setMessage(message, buf);
         return OobStatus::WrongSize;
     }
@@ -323,9 +342,10 @@ OobStatus oobWritePath(OobFile& f, const std::string& path, std::string* message
     return OobStatus::Ok;
 }
 
-OobStatus WriteObatFileAs(OobFile& f, const std::string& fileName, const std::string& folder, std::string* message) {
-    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-        fileName == "." || fileName == "..") {
+OobStatus WriteObatFileAs(OobFile& f, const std::string& fileName, const std::string& folder,
+                          std::string* message) {
+    if (fileName.empty() || fileName.find('/') != std::string::npos ||
+        fileName.find('\\') != std::string::npos || fileName == "." || fileName == "..") {
         setMessage(message, "Not a file name: " + fileName);
         return OobStatus::BadName;
     }

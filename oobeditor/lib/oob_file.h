@@ -36,7 +36,7 @@ struct OobUnit {
     uint16_t picture = 0;
     uint8_t size = 0;
     uint8_t crew = 0;
-    std::array<uint8_t, 4> weapon{};                 // weapon entry numbers, 0 none
+    std::array<uint8_t, 4> weapon{};                // weapon entry numbers, 0 none
     std::array<std::array<uint8_t, 2>, 4> rounds{}; // per weapon: [0] HE, [1] AP
     uint8_t speed = 0;
     std::array<std::array<uint8_t, 7>, 2> armour{}; // [kArmourSteel|kArmourHeat][face]
@@ -91,9 +91,9 @@ struct OobFormation {
 struct OobFile {
     std::array<uint8_t, oobl::kFileSize> image{}; // the file as read; written back with the records encoded
     uint16_t nation = 0;                          // CurrentNation: used by the tidy rules, CSV and checks
-    std::string fileName;                          // ObatFileName: the current file name without folder
-    bool loaded = false;                           // ObatLoaded
-    std::string comment;                           // at most 80 characters
+    std::string fileName;                         // ObatFileName: the current file name without folder
+    bool loaded = false;                          // ObatLoaded
+    std::string comment;                          // at most 80 characters
     std::array<OobWeapon, oobl::kWeaponEntries> weapons{};
     std::array<OobUnit, oobl::kUnitEntries> units{};
     std::array<OobFormation, oobl::kFormationEntries> formations{};
@@ -102,8 +102,8 @@ struct OobFile {
 // Result of the readers and writers.
 enum class OobStatus {
     Ok = 0,
-    NotFound = 1,   // the file could not be opened
-    WrongSize = 2,  // not exactly kFileSize bytes
+    NotFound = 1,  // the file could not be opened
+    WrongSize = 2, // not exactly kFileSize bytes
     ReadError = 3,
     WriteError = 4,
     BadName = 5,
@@ -153,7 +153,9 @@ void oobEncodeAll(OobFile& f);
 // Blanks and control characters removed at both ends (characters up to 0x20).
 std::string oobTrim(const std::string& s);
 // 16-bit little-endian helpers over the image.
-inline uint16_t oobGet16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t oobGet16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline void oobPut16(uint8_t* p, uint16_t v) {
     p[0] = static_cast<uint8_t>(v & 0xff);
     p[1] = static_cast<uint8_t>(v >> 8);

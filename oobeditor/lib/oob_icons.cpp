@@ -42,7 +42,9 @@ const Fixed kFixed[] = {
     {0, {0, 1}}, {1, {2, 3}}, {4, {8, -1}}, {23, {700, -1}}, {54, {1700, -1}}, {69, {100, 101}},
 };
 
-bool inList(int c, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), c) != list.end(); }
+bool inList(int c, std::initializer_list<int> list) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
 
 } // namespace
 
@@ -52,7 +54,9 @@ int ClassIconFamily(int classId) {
     return v == 0 ? 1 : v;
 }
 
-int NationIconSet(int nation) { return (nation >= 0 && nation <= 99) ? kNationIconSet[nation] : 0; }
+int NationIconSet(int nation) {
+    return (nation >= 0 && nation <= 99) ? kNationIconSet[nation] : 0;
+}
 
 IconShapeRec IconShapeEntry(unsigned icon) {
     if (icon > kIconShapeCount - 1) icon = kIconShapeCount - 1;

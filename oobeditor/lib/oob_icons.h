@@ -18,8 +18,12 @@ inline constexpr int kIconShapeCount = 4698; // icon numbers 0..4697
 IconShapeRec IconShapeEntry(unsigned icon);
 
 // A shape number s is image s mod 100 + 1 of the file numbered s div 100.
-inline int ShapeFileNumber(int shape) { return shape / 100; }
-inline int ShapeImageNumber(int shape) { return shape % 100 + 1; }
+inline int ShapeFileNumber(int shape) {
+    return shape / 100;
+}
+inline int ShapeImageNumber(int shape) {
+    return shape % 100 + 1;
+}
 // "Icon%.4d.shp" of a file number.
 std::string IconShapeFileName(int fileNumber);
 

@@ -21,15 +21,18 @@ std::optional<RenumberResult> Renumber(OobFile& f, const std::string& fromText, 
             f.formations[i].country = static_cast<uint8_t>(*to);
             ++r.formations;
         }
-    r.text = "Processed : " + std::to_string(r.units) + " Units, " + std::to_string(r.formations) + " Formations";
+    r.text =
+        "Processed : " + std::to_string(r.units) + " Units, " + std::to_string(r.formations) + " Formations";
     return r;
 }
 
 std::string RenumberHeading(int nation) {
-    return std::string("Current Kob : ") + (nation < 10 ? "0" : "") + std::to_string(nation) + " - " + NationName(nation);
+    return std::string("Current Kob : ") + (nation < 10 ? "0" : "") + std::to_string(nation) + " - " +
+           NationName(nation);
 }
 
-std::optional<ReclassifyResult> Reclassify(OobFile& f, const std::string& fromText, const std::string& toText) {
+std::optional<ReclassifyResult> Reclassify(OobFile& f, const std::string& fromText,
+                                           const std::string& toText) {
     std::optional<int> from = ClampToRange(0, 255, fromText), to = ClampToRange(0, 255, toText);
     if (!from || !to) return std::nullopt;
     ReclassifyResult r;
@@ -43,7 +46,8 @@ std::optional<ReclassifyResult> Reclassify(OobFile& f, const std::string& fromTe
 }
 
 void ResetAllIcons(OobFile& f) {
-    for (int i = 1; i <= kMaxUnit; ++i) f.units[i].winterIcon = f.units[i].desertIcon = f.units[i].icon;
+    for (int i = 1; i <= kMaxUnit; ++i)
+        f.units[i].winterIcon = f.units[i].desertIcon = f.units[i].icon;
 }
 
 namespace {
@@ -65,24 +69,38 @@ FindResult FindNext(const OobFile& f, OobPage page, int current, const std::stri
     std::string low = oobTrim(asciiCase(text, false));
     if (low.empty()) return res;
     if (history) {
-        bool known = std::any_of(history->begin(), history->end(), [&](const std::string& h) { return oobTrim(h) == low; });
+        bool known = std::any_of(history->begin(), history->end(),
+                                 [&](const std::string& h) { return oobTrim(h) == low; });
         if (!known) history->insert(history->begin(), low);
     }
     int last = 0;
     const char* what = "";
     switch (page) {
-    case OobPage::Weapons: last = kMaxWeapon; what = "Could not find a weapon name containing "; break;
-    case OobPage::Units: last = kMaxUnit; what = "Could not find a unit name containing "; break;
-    case OobPage::Formations: last = kMaxFormation; what = "Could not find a formation name containing "; break;
-    default: return res;
+    case OobPage::Weapons:
+        last = kMaxWeapon;
+        what = "Could not find a weapon name containing ";
+        break;
+    case OobPage::Units:
+        last = kMaxUnit;
+        what = "Could not find a unit name containing ";
+        break;
+    case OobPage::Formations:
+        last = kMaxFormation;
+        what = "Could not find a formation name containing ";
+        break;
+    default:
+        return res;
     }
     res.searched = true;
     std::string needle = oobTrim(asciiCase(text, true));
     auto nameOf = [&](int i) -> const std::string& {
         return page == OobPage::Weapons ? f.weapons[i].name
-                                        : page == OobPage::Units ? f.units[i].name : f.formations[i].name;
+               : page == OobPage::Units ? f.units[i].name
+                                        : f.formations[i].name;
     };
-    auto matches = [&](int i) { return oobTrim(asciiCase(nameOf(i), true)).find(needle) != std::string::npos; };
+    auto matches = [&](int i) {
+        return oobTrim(asciiCase(nameOf(i), true)).find(needle) != std::string::npos;
+    };
     for (int i = std::max(current + 1, 1); i <= last; ++i)
         if (matches(i)) {
             res.record = i;
@@ -101,11 +119,14 @@ FindResult FindNext(const OobFile& f, OobPage page, int current, const std::stri
 }
 
 namespace {
-bool validIndex(int i, int top) { return i >= 1 && i <= top; }
+bool validIndex(int i, int top) {
+    return i >= 1 && i <= top;
+}
 } // namespace
 
 MoveResult MoveWeapon(OobFile& f, int from, int to, const WeaponPageTexts& page, std::string* error) {
-    if (!validIndex(from, kMaxWeapon) || !validIndex(to, kMaxWeapon) || to == from) return MoveResult::Nothing;
+    if (!validIndex(from, kMaxWeapon) || !validIndex(to, kMaxWeapon) || to == from)
+        return MoveResult::Nothing;
     std::optional<XferWeapon> x = FillXferBufferWpn(page, f.nation, error);
     if (!x) return MoveResult::BadText;
     OobWeapon dest = f.weapons[to], src = f.weapons[from];
@@ -116,8 +137,8 @@ MoveResult MoveWeapon(OobFile& f, int from, int to, const WeaponPageTexts& page,
     return MoveResult::Moved;
 }
 
-MoveResult MoveUnit(OobFile& f, int from, int to, const UnitPageTexts& page, std::vector<OobMessage>* messages,
-                    std::string* error) {
+MoveResult MoveUnit(OobFile& f, int from, int to, const UnitPageTexts& page,
+                    std::vector<OobMessage>* messages, std::string* error) {
     if (!validIndex(from, kMaxUnit) || !validIndex(to, kMaxUnit) || to == from) return MoveResult::Nothing;
     std::optional<XferUnit> x = FillXferBufferUnit(page, f.units[from], f.nation, error);
     if (!x) return MoveResult::BadText;
@@ -136,7 +157,8 @@ MoveResult MoveUnit(OobFile& f, int from, int to, const UnitPageTexts& page, std
 
 MoveResult MoveFormation(OobFile& f, int from, int to, const FormationPageTexts& page,
                          std::vector<OobMessage>* messages, std::string* error) {
-    if (!validIndex(from, kMaxFormation) || !validIndex(to, kMaxFormation) || to == from) return MoveResult::Nothing;
+    if (!validIndex(from, kMaxFormation) || !validIndex(to, kMaxFormation) || to == from)
+        return MoveResult::Nothing;
     std::optional<XferFormation> x = FillXferBufferFormation(page, f.nation, error);
     if (!x) return MoveResult::BadText;
     FormationPageTexts destPage = PasteToFormation(*x);

@@ -26,7 +26,8 @@ struct ReclassifyResult {
     int units = 0;
     std::string text; // "Reclassified : N Units"
 };
-std::optional<ReclassifyResult> Reclassify(OobFile& f, const std::string& fromText, const std::string& toText);
+std::optional<ReclassifyResult> Reclassify(OobFile& f, const std::string& fromText,
+                                           const std::string& toText);
 inline constexpr const char* kReclassifyStartDesc = "Fort";
 
 // Winter and desert icons of units 1..999 set to the summer icon.
@@ -54,9 +55,10 @@ enum class MoveResult {
 // Moves the page's values (committed or not) to slot `to` and erases slot `from`. The destination is
 // committed first; the source is erased only after that succeeded. Messages of the commit checks (and
 // of the Bn HQ rule for formations) go to `messages`.
-MoveResult MoveWeapon(OobFile& f, int from, int to, const WeaponPageTexts& page, std::string* error = nullptr);
-MoveResult MoveUnit(OobFile& f, int from, int to, const UnitPageTexts& page, std::vector<OobMessage>* messages,
-                    std::string* error = nullptr);
+MoveResult MoveWeapon(OobFile& f, int from, int to, const WeaponPageTexts& page,
+                      std::string* error = nullptr);
+MoveResult MoveUnit(OobFile& f, int from, int to, const UnitPageTexts& page,
+                    std::vector<OobMessage>* messages, std::string* error = nullptr);
 MoveResult MoveFormation(OobFile& f, int from, int to, const FormationPageTexts& page,
                          std::vector<OobMessage>* messages, std::string* error = nullptr);
 

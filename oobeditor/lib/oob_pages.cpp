@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string dec(int v) { return std::to_string(v); }
+std::string dec(int v) {
+    return std::to_string(v);
+}
 
 // Runs a page's texts through ClampTextToRange, remembering the first text that is no number.
 class Clamper {
@@ -22,7 +24,9 @@ class Clamper {
         }
         return *v;
     }
-    uint8_t byte(const std::string& text, int lo = 0, int hi = 255) { return static_cast<uint8_t>(get(text, lo, hi) & 0xff); }
+    uint8_t byte(const std::string& text, int lo = 0, int hi = 255) {
+        return static_cast<uint8_t>(get(text, lo, hi) & 0xff);
+    }
     bool ok() const { return ok_; }
     bool finish(std::string* error) const {
         if (!ok_ && error) *error = error_;
@@ -78,16 +82,21 @@ bool unitFromTexts(const UnitPageTexts& t, OobUnit& u, bool transfer, std::strin
     r.sabotRounds = c.byte(t.sabotRounds);
     r.heatRounds = c.byte(t.heatRounds);
     r.survivability = c.byte(t.survivability);
-    for (int k = 0; k < 4; ++k) r.weapon[k] = c.byte(t.weapon[k], 0, oobl::kMaxWeapon);
     for (int k = 0; k < 4; ++k)
-        for (int j = 0; j < 2; ++j) r.rounds[k][j] = c.byte(t.rounds[k][j]);
+        r.weapon[k] = c.byte(t.weapon[k], 0, oobl::kMaxWeapon);
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j)
+            r.rounds[k][j] = c.byte(t.rounds[k][j]);
     for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 7; ++k) r.armour[row][k] = c.byte(t.armour[row][k]);
-    for (int k = 0; k < 7; ++k) r.era[k] = c.byte(t.era[k]);
+        for (int k = 0; k < 7; ++k)
+            r.armour[row][k] = c.byte(t.armour[row][k]);
+    for (int k = 0; k < 7; ++k)
+        r.era[k] = c.byte(t.era[k]);
     r.firstMonth = c.byte(t.firstMonth, monthLo, 12);
     r.lastMonth = c.byte(t.lastMonth, monthLo, 12);
     r.unitSound = c.byte(t.unitSound);
-    for (int k = 0; k < 4; ++k) r.weaponSound[k] = c.byte(t.weaponSound[k]);
+    for (int k = 0; k < 4; ++k)
+        r.weaponSound[k] = c.byte(t.weaponSound[k]);
     if (!c.finish(error)) return false;
     u = std::move(r);
     return true;
@@ -127,7 +136,8 @@ bool formationFromTexts(const FormationPageTexts& t, OobFormation& out, std::str
     r.formationType = c.byte(t.formationType);
     r.expMod = static_cast<int8_t>(c.get(t.expMod, -25, 25));
     r.morMod = static_cast<int8_t>(c.get(t.morMod, -25, 25));
-    for (int k = 0; k < 10; ++k) r.slot[k] = static_cast<uint16_t>(c.get(t.slot[k], 0, 1999));
+    for (int k = 0; k < 10; ++k)
+        r.slot[k] = static_cast<uint16_t>(c.get(t.slot[k], 0, 1999));
     if (!c.finish(error)) return false;
     out = std::move(r);
     return true;
@@ -165,16 +175,21 @@ UnitPageTexts ShowUnitTexts(const OobUnit& u) {
     t.sabotRounds = dec(u.sabotRounds);
     t.heatRounds = dec(u.heatRounds);
     t.survivability = dec(u.survivability);
-    for (int k = 0; k < 4; ++k) t.weapon[k] = dec(u.weapon[k]);
     for (int k = 0; k < 4; ++k)
-        for (int j = 0; j < 2; ++j) t.rounds[k][j] = dec(u.rounds[k][j]);
+        t.weapon[k] = dec(u.weapon[k]);
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 2; ++j)
+            t.rounds[k][j] = dec(u.rounds[k][j]);
     for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 7; ++k) t.armour[row][k] = dec(u.armour[row][k]);
-    for (int k = 0; k < 7; ++k) t.era[k] = dec(u.era[k]);
+        for (int k = 0; k < 7; ++k)
+            t.armour[row][k] = dec(u.armour[row][k]);
+    for (int k = 0; k < 7; ++k)
+        t.era[k] = dec(u.era[k]);
     t.firstMonth = dec(u.firstMonth);
     t.lastMonth = dec(u.lastMonth);
     t.unitSound = dec(u.unitSound);
-    for (int k = 0; k < 4; ++k) t.weaponSound[k] = dec(u.weaponSound[k]);
+    for (int k = 0; k < 4; ++k)
+        t.weaponSound[k] = dec(u.weaponSound[k]);
     return t;
 }
 
@@ -208,32 +223,47 @@ FormationPageTexts ShowFormationTexts(const OobFormation& r) {
     t.formationType = dec(r.formationType);
     t.expMod = dec(r.expMod);
     t.morMod = dec(r.morMod);
-    for (int k = 0; k < 10; ++k) t.slot[k] = dec(r.slot[k]);
+    for (int k = 0; k < 10; ++k)
+        t.slot[k] = dec(r.slot[k]);
     return t;
 }
 
-bool SaveUnitTexts(const UnitPageTexts& t, OobUnit& u, std::string* error) { return unitFromTexts(t, u, false, error); }
-bool SaveWeaponTexts(const WeaponPageTexts& t, OobWeapon& w, std::string* error) { return weaponFromTexts(t, w, error); }
+bool SaveUnitTexts(const UnitPageTexts& t, OobUnit& u, std::string* error) {
+    return unitFromTexts(t, u, false, error);
+}
+bool SaveWeaponTexts(const WeaponPageTexts& t, OobWeapon& w, std::string* error) {
+    return weaponFromTexts(t, w, error);
+}
 bool SaveFormationTexts(const FormationPageTexts& t, OobFormation& r, std::string* error) {
     return formationFromTexts(t, r, error);
 }
 
-void SaveInfoText(const std::string& text, OobFile& f) { f.comment = text.substr(0, oobl::kCommentLen); }
+void SaveInfoText(const std::string& text, OobFile& f) {
+    f.comment = text.substr(0, oobl::kCommentLen);
+}
 
 UnitPageTexts EraseUnitTexts(const UnitPageTexts& shown) {
     UnitPageTexts t;
     auto zero = [](std::string& s) { s = "0"; };
-    for (std::string* s : {&t.cost, &t.crew, &t.size, &t.liftCapacity, &t.loadCost, &t.picture, &t.speed, &t.swimSpeed,
-                           &t.ew, &t.radio, &t.vision, &t.icon, &t.fireControl, &t.rateOfFire, &t.smokeDischargers,
-                           &t.rangeFinder, &t.stabiliser, &t.sabotRounds, &t.heatRounds, &t.survivability, &t.unitSound})
+    for (std::string* s :
+         {&t.cost,        &t.crew,       &t.size,        &t.liftCapacity, &t.loadCost,
+          &t.picture,     &t.speed,      &t.swimSpeed,   &t.ew,           &t.radio,
+          &t.vision,      &t.icon,       &t.fireControl, &t.rateOfFire,   &t.smokeDischargers,
+          &t.rangeFinder, &t.stabiliser, &t.sabotRounds, &t.heatRounds,   &t.survivability,
+          &t.unitSound})
         zero(*s);
-    for (auto& s : t.weapon) zero(s);
+    for (auto& s : t.weapon)
+        zero(s);
     for (auto& w : t.rounds)
-        for (auto& s : w) zero(s);
+        for (auto& s : w)
+            zero(s);
     for (auto& row : t.armour)
-        for (auto& s : row) zero(s);
-    for (auto& s : t.era) zero(s);
-    for (auto& s : t.weaponSound) zero(s);
+        for (auto& s : row)
+            zero(s);
+    for (auto& s : t.era)
+        zero(s);
+    for (auto& s : t.weaponSound)
+        zero(s);
     t.name = "";
     t.nation = "0";
     t.classId = "216";
@@ -247,14 +277,17 @@ UnitPageTexts EraseUnitTexts(const UnitPageTexts& shown) {
     return t;
 }
 
-WeaponPageTexts EraseWeaponTexts() { return WeaponPageTexts{}; }
+WeaponPageTexts EraseWeaponTexts() {
+    return WeaponPageTexts{};
+}
 
 FormationPageTexts EraseFormationTexts() {
     FormationPageTexts t;
     t.country = "0";
     t.buyPage = "0";
     t.formationType = "0";
-    for (auto& s : t.slot) s = "0";
+    for (auto& s : t.slot)
+        s = "0";
     return t;
 }
 
@@ -264,7 +297,8 @@ bool ApplyBnHqRule(OobFile& f, int formation, std::string* message) {
     if (r.formationType != 5) return false;
     r.formationType = 2;
     if (message)
-        *message = "Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to " + FormationTypeName(2);
+        *message = "Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to " +
+                   FormationTypeName(2);
     return true;
 }
 
@@ -272,7 +306,8 @@ int Totalise(const OobFile& f, int v) {
     if (v >= 1 && v <= 999) return 1;
     if (v >= 1001 && v <= 1999) {
         int n = 0;
-        for (uint16_t s : f.formations[v - 1000].slot) n += s != 0;
+        for (uint16_t s : f.formations[v - 1000].slot)
+            n += s != 0;
         return n;
     }
     return 0;
@@ -281,7 +316,8 @@ int Totalise(const OobFile& f, int v) {
 int FormationTotal(const OobFile& f, const std::string& slot1Text, const OobFormation& r) {
     std::optional<int> v = oobParseInt(slot1Text);
     int total = (v && *v >= 1 && *v <= 999) ? 1 : 0;
-    for (int j = 1; j < 10; ++j) total += Totalise(f, r.slot[j]);
+    for (int j = 1; j < 10; ++j)
+        total += Totalise(f, r.slot[j]);
     return total;
 }
 
@@ -301,7 +337,8 @@ std::optional<XferWeapon> FillXferBufferWpn(const WeaponPageTexts& t, int curren
     return x;
 }
 
-std::optional<XferFormation> FillXferBufferFormation(const FormationPageTexts& t, int currentNation, std::string* error) {
+std::optional<XferFormation> FillXferBufferFormation(const FormationPageTexts& t, int currentNation,
+                                                     std::string* error) {
     XferFormation x;
     if (!formationFromTexts(t, x.record, error)) return std::nullopt;
     x.sourceNation = currentNation;
@@ -321,5 +358,9 @@ UnitPageTexts PasteToUnit(const XferUnit& x, const UnitPageTexts& shown, bool ar
     return from;
 }
 
-WeaponPageTexts PasteToWeapon(const XferWeapon& x) { return ShowWeaponTexts(x.record); }
-FormationPageTexts PasteToFormation(const XferFormation& x) { return ShowFormationTexts(x.record); }
+WeaponPageTexts PasteToWeapon(const XferWeapon& x) {
+    return ShowWeaponTexts(x.record);
+}
+FormationPageTexts PasteToFormation(const XferFormation& x) {
+    return ShowFormationTexts(x.record);
+}

@@ -11,9 +11,9 @@
 #include "oobeditor/lib/oob_file.h"
 
 struct UnitPageTexts {
-    std::string name, nation, classId, moveClass, firstYear, lastYear, cost, crew, size, liftCapacity, loadCost,
-        picture, speed, swimSpeed, ew, radio, vision, icon, winterIcon, desertIcon, fireControl, rateOfFire,
-        smokeDischargers, rangeFinder, stabiliser, sabotRounds, heatRounds, survivability;
+    std::string name, nation, classId, moveClass, firstYear, lastYear, cost, crew, size, liftCapacity,
+        loadCost, picture, speed, swimSpeed, ew, radio, vision, icon, winterIcon, desertIcon, fireControl,
+        rateOfFire, smokeDischargers, rangeFinder, stabiliser, sabotRounds, heatRounds, survivability;
     std::array<std::string, 4> weapon;
     std::array<std::array<std::string, 2>, 4> rounds; // per weapon: HE, AP
     std::array<std::array<std::string, 7>, 2> armour; // steel, HEAT
@@ -24,8 +24,8 @@ struct UnitPageTexts {
 };
 
 struct WeaponPageTexts {
-    std::string name, weaponClass, size, warheadSize, hePen, heKill, apPen, apKill, sabotPen, sabotRange, heatPen,
-        range, accuracy;
+    std::string name, weaponClass, size, warheadSize, hePen, heKill, apPen, apKill, sabotPen, sabotRange,
+        heatPen, range, accuracy;
     bool operator==(const WeaponPageTexts&) const = default;
 };
 
@@ -81,7 +81,8 @@ struct XferFormation {
 // record the page shows, so a copy carries that record's own bytes. nullopt on a text that is no number.
 std::optional<XferUnit> FillXferBufferUnit(const UnitPageTexts& t, const OobUnit& current, int currentNation,
                                            std::string* error = nullptr);
-std::optional<XferWeapon> FillXferBufferWpn(const WeaponPageTexts& t, int currentNation, std::string* error = nullptr);
+std::optional<XferWeapon> FillXferBufferWpn(const WeaponPageTexts& t, int currentNation,
+                                            std::string* error = nullptr);
 std::optional<XferFormation> FillXferBufferFormation(const FormationPageTexts& t, int currentNation,
                                                      std::string* error = nullptr);
 

@@ -18,7 +18,8 @@ void setMessage(std::string* m, const char* text) {
 }
 
 void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
 }
 void put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
     v[at] = static_cast<uint8_t>(x);
@@ -32,8 +33,8 @@ void fillBitmap(OobBitmap8& b, int w, int h, const uint8_t* topDown) {
     b.stride = ((8 * w + 31) / 32) * 4;
     b.pixels.assign(static_cast<size_t>(b.stride) * h, 0);
     for (int y = 0; y < h; ++y)
-        std::memcpy(b.pixels.data() + static_cast<size_t>(h - 1 - y) * b.stride, topDown + static_cast<size_t>(y) * w,
-                    static_cast<size_t>(w));
+        std::memcpy(b.pixels.data() + static_cast<size_t>(h - 1 - y) * b.stride,
+                    topDown + static_cast<size_t>(y) * w, static_cast<size_t>(w));
 }
 
 std::array<uint8_t, 768> makeIconPalette() {
@@ -44,13 +45,15 @@ std::array<uint8_t, 768> makeIconPalette() {
         p[3 * i + 2] = static_cast<uint8_t>(b);
     };
     const int grey[11] = {23, 43, 67, 91, 115, 139, 159, 183, 207, 231, 255};
-    for (int i = 0; i < 11; ++i) set(1 + i, grey[i], grey[i], grey[i]);
+    for (int i = 0; i < 11; ++i)
+        set(1 + i, grey[i], grey[i], grey[i]);
     set(12, 75, 75, 151);
     set(13, 43, 207, 51);
     set(14, 255, 220, 0);
     set(15, 210, 0, 0);
     // 16..231: a 6 x 6 x 6 colour cube; 232..255: a grey ramp, with the fixed entries below.
-    for (int i = 0; i < 216; ++i) set(16 + i, (i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
+    for (int i = 0; i < 216; ++i)
+        set(16 + i, (i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
     for (int i = 232; i < 256; ++i) {
         int v = (i - 232) * 11;
         set(i, v, v, v);
@@ -113,8 +116,9 @@ bool ReadShpImage(const uint8_t* data, size_t size, int image, uint8_t transpare
         setMessage(message, "Invalid file");
         return false;
     }
-    int32_t count = static_cast<int32_t>(static_cast<uint32_t>(data[4]) | (static_cast<uint32_t>(data[5]) << 8) |
-                                         (static_cast<uint32_t>(data[6]) << 16) | (static_cast<uint32_t>(data[7]) << 24));
+    int32_t count =
+        static_cast<int32_t>(static_cast<uint32_t>(data[4]) | (static_cast<uint32_t>(data[5]) << 8) |
+                             (static_cast<uint32_t>(data[6]) << 16) | (static_cast<uint32_t>(data[7]) << 24));
     if (count < 0 || static_cast<int64_t>(8) + 8 * static_cast<int64_t>(std::min(count, kMaxShapeImages)) >
                          static_cast<int64_t>(size)) {
         setMessage(message, "Invalid file");
@@ -171,19 +175,29 @@ bool LoadIconShape(const std::string& graphicsFolder, unsigned icon, bool turret
     return LoadShapeNumber(graphicsFolder, IconShapeNumber(icon & 0xffff, turret), transparent, out, message);
 }
 
-bool LoadInfantryIcon(const std::string& graphicsFolder, int classId, int men, int nation, uint8_t transparent,
-                      OobBitmap8* out, std::string* message) {
-    return LoadShapeNumber(graphicsFolder, InfantryShapeNumber(classId, men, nation), transparent, out, message);
+bool LoadInfantryIcon(const std::string& graphicsFolder, int classId, int men, int nation,
+                      uint8_t transparent, OobBitmap8* out, std::string* message) {
+    return LoadShapeNumber(graphicsFolder, InfantryShapeNumber(classId, men, nation), transparent, out,
+                           message);
 }
 
 bool ReadLbmPicture(const uint8_t* data, size_t size, OobBitmap8* out, std::string* message) {
     GfxPicture pic;
     switch (gfxDecodeLbm(data, size, &pic)) {
-    case GfxLbmResult::Ok: break;
-    case GfxLbmResult::NotEightPlanes: setMessage(message, "Only supports 8 bit planes"); return false;
-    case GfxLbmResult::UnsupportedCompression: setMessage(message, "unsupported compression algorithm"); return false;
-    case GfxLbmResult::TooLarge: setMessage(message, "Picture too large"); return false;
-    default: setMessage(message, "Invalid file"); return false;
+    case GfxLbmResult::Ok:
+        break;
+    case GfxLbmResult::NotEightPlanes:
+        setMessage(message, "Only supports 8 bit planes");
+        return false;
+    case GfxLbmResult::UnsupportedCompression:
+        setMessage(message, "unsupported compression algorithm");
+        return false;
+    case GfxLbmResult::TooLarge:
+        setMessage(message, "Picture too large");
+        return false;
+    default:
+        setMessage(message, "Invalid file");
+        return false;
     }
     OobBitmap8 b;
     fillBitmap(b, pic.width, pic.height, pic.pixels.data());
@@ -202,7 +216,8 @@ std::string PictureFileName(int number) {
     return buf;
 }
 
-bool ShowPictureThumb(const std::string& folder, const std::string& name, OobBitmap8* out, std::string* message) {
+bool ShowPictureThumb(const std::string& folder, const std::string& name, OobBitmap8* out,
+                      std::string* message) {
     if (folder.empty()) return false;
     std::string path = oobFindNoCase(folder, name);
     if (path.empty()) return false;
@@ -213,7 +228,8 @@ bool ShowPictureThumb(const std::string& folder, const std::string& name, OobBit
 
 std::array<int, 9> PictureStripNumbers(int n) {
     std::array<int, 9> a{};
-    for (int k = -4; k <= 4; ++k) a[k + 4] = std::max(n + k, 0);
+    for (int k = -4; k <= 4; ++k)
+        a[k + 4] = std::max(n + k, 0);
     return a;
 }
 

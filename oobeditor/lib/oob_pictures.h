@@ -42,8 +42,8 @@ bool ReadShpImage(const uint8_t* data, size_t size, int image, uint8_t transpare
 bool LoadIconShape(const std::string& graphicsFolder, unsigned icon, bool turret, uint8_t transparent,
                    OobBitmap8* out, std::string* message = nullptr);
 // The infantry figure for a class, a number of men and a nation 0..99.
-bool LoadInfantryIcon(const std::string& graphicsFolder, int classId, int men, int nation, uint8_t transparent,
-                      OobBitmap8* out, std::string* message = nullptr);
+bool LoadInfantryIcon(const std::string& graphicsFolder, int classId, int men, int nation,
+                      uint8_t transparent, OobBitmap8* out, std::string* message = nullptr);
 // Shape number s from its file (image s mod 100 + 1 of file s div 100).
 bool LoadShapeNumber(const std::string& graphicsFolder, int shape, uint8_t transparent, OobBitmap8* out,
                      std::string* message = nullptr);

@@ -16,13 +16,17 @@ std::string fmt(const char* format, int v) {
     std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v) {
+    return std::to_string(v);
+}
 
 bool holdsCode(const OobFormation& r, int code) {
     return std::find(r.slot.begin(), r.slot.end(), code) != r.slot.end();
 }
 
-bool validFormationCode(int code) { return code >= 1001 && code <= 1999; }
+bool validFormationCode(int code) {
+    return code >= 1001 && code <= 1999;
+}
 
 // Availability of each class at each stored year and month, built once per report.
 class Availability {
@@ -55,22 +59,41 @@ class Availability {
 
 } // namespace
 
-bool IsX3Unit(const OobUnit& u) { return u.radio % 10 == 3; }
+bool IsX3Unit(const OobUnit& u) {
+    return u.radio % 10 == 3;
+}
 
 bool IsAircraftClass(int c) {
     switch (c) {
-    case 44: case 47: case 50: case 53: case 60: case 61: case 62: case 203: case 204: case 205:
-    case 214: case 215: case 221: case 222: case 223: case 253:
+    case 44:
+    case 47:
+    case 50:
+    case 53:
+    case 60:
+    case 61:
+    case 62:
+    case 203:
+    case 204:
+    case 205:
+    case 214:
+    case 215:
+    case 221:
+    case 222:
+    case 223:
+    case 253:
         return true;
     default:
         return false;
     }
 }
-bool IsAircraftUnit(const OobUnit& u) { return IsAircraftClass(u.classId); }
+bool IsAircraftUnit(const OobUnit& u) {
+    return IsAircraftClass(u.classId);
+}
 
 OobLines UnitClassListLines() {
     OobLines out;
-    for (int c = 0; c <= 255; ++c) out.push_back(fmt("%.2d", c) + " - " + UnitClassName(c));
+    for (int c = 0; c <= 255; ++c)
+        out.push_back(fmt("%.2d", c) + " - " + UnitClassName(c));
     return out;
 }
 
@@ -97,9 +120,7 @@ bool HasMixedAirAndGround(const OobFile& f, int formation, OobLines* findings) {
     if (formation < 1 || formation > kMaxFormation) return false;
     const OobFormation& r = f.formations[formation];
     bool air = false, ground = false;
-    auto count = [&](int code) {
-        (IsAircraftUnit(f.units[code]) ? air : ground) = true;
-    };
+    auto count = [&](int code) { (IsAircraftUnit(f.units[code]) ? air : ground) = true; };
     for (int s = 0; s < kFormationSlots; ++s) {
         int code = r.slot[s];
         if (code >= 1 && code <= 999) {
@@ -112,8 +133,8 @@ bool HasMixedAirAndGround(const OobFile& f, int formation, OobLines* findings) {
                     count(c);
                 } else if (c >= 1001) {
                     if (findings)
-                        findings->push_back("Slot " + num(s + 1) + " points to sub formation " + num(n) + " " + sub.name +
-                                            " which itself contains formations - ILLEGAL!");
+                        findings->push_back("Slot " + num(s + 1) + " points to sub formation " + num(n) +
+                                            " " + sub.name + " which itself contains formations - ILLEGAL!");
                 }
             }
         }
@@ -127,11 +148,15 @@ OobLines BrokenLinksReport(const OobFile& f, const std::string& startedAt) {
         const OobFormation& r = f.formations[i];
         if (r.name.empty()) continue;
         std::string head = "Formation " + num(i) + " - " + r.name + " - ";
-        if (r.country != f.nation) out.push_back(head + "Formation is not of this nationality ( is " + num(r.country) + " )");
+        if (r.country != f.nation)
+            out.push_back(head + "Formation is not of this nationality ( is " + num(r.country) + " )");
         OobLines sub;
         bool mixed = HasMixedAirAndGround(f, i, &sub);
-        for (const std::string& s : sub) out.push_back(head + s);
-        if (mixed) out.push_back(head + "Formation contains mixed air and ground units, but is NOT type 5 purchase screen");
+        for (const std::string& s : sub)
+            out.push_back(head + s);
+        if (mixed)
+            out.push_back(head +
+                          "Formation contains mixed air and ground units, but is NOT type 5 purchase screen");
         for (int s = 1; s <= kFormationSlots; ++s) {
             int code = r.slot[s - 1];
             if (code <= 0) continue;
@@ -149,8 +174,9 @@ OobLines BrokenLinksReport(const OobFile& f, const std::string& startedAt) {
                 out.push_back(head + "Slot " + num(s) + " Points to a non-existing formation " + num(n));
             } else if (f.formations[n].country != f.nation) {
                 const OobFormation& t = f.formations[n];
-                out.push_back(head + "Slot " + num(s) + " Points to a sub formation not of the parent nationality " + num(n) +
-                              " " + t.name + " " + " (is nation " + num(t.country) + ")");
+                out.push_back(head + "Slot " + num(s) +
+                              " Points to a sub formation not of the parent nationality " + num(n) + " " +
+                              t.name + " " + " (is nation " + num(t.country) + ")");
             }
         }
     }
@@ -184,7 +210,8 @@ OobLines TemplateUnitReport(const OobFile& f, int unit) {
     const OobUnit& u = f.units[unit];
     OobLines out{"unit " + num(unit) + " " + u.name + (IsX3Unit(u) ? " has an X3 Radio Code" : "")};
     for (int i = 1; i <= kMaxFormation; ++i)
-        if (holdsCode(f.formations[i], unit)) out.push_back("Used in Formation " + num(i) + " " + f.formations[i].name);
+        if (holdsCode(f.formations[i], unit))
+            out.push_back("Used in Formation " + num(i) + " " + f.formations[i].name);
     return out;
 }
 
@@ -213,12 +240,13 @@ OobLines PlatoonListLines(const OobFile& f) {
 
 OobLines PlatoonReport(const OobFile& f, int formation) {
     if (formation < 1 || formation > kMaxFormation || !platoonValid(f.formations[formation])) return {};
-    OobLines out{"Platoon " + num(formation) + " " + f.formations[formation].name + " used in the following:"};
+    OobLines out{"Platoon " + num(formation) + " " + f.formations[formation].name +
+                 " used in the following:"};
     for (int i = 1; i <= kMaxFormation; ++i) {
         const OobFormation& r = f.formations[i];
         if (holdsCode(r, 1000 + formation))
-            out.push_back("Used in Formation " + num(i) + " " + r.name + " of type " + num(r.formationType) + " - " +
-                          FormationTypeName(r.formationType));
+            out.push_back("Used in Formation " + num(i) + " " + r.name + " of type " + num(r.formationType) +
+                          " - " + FormationTypeName(r.formationType));
     }
     return out;
 }
@@ -228,8 +256,9 @@ OobLines CompanyListLines(const OobFile& f) {
     for (int i = 1; i <= kMaxFormation; ++i) {
         const OobFormation& r = f.formations[i];
         std::string line = fmt("%.3d", i) + " - ";
-        line += companyValid(r) ? r.name + " - " + FormationTypeName(r.formationType) + foreignSuffix(f, r.country)
-                                : "*INVALID*";
+        line += companyValid(r)
+                    ? r.name + " - " + FormationTypeName(r.formationType) + foreignSuffix(f, r.country)
+                    : "*INVALID*";
         out.push_back(line);
     }
     return out;
@@ -238,22 +267,24 @@ OobLines CompanyListLines(const OobFile& f) {
 OobLines CompanyReport(const OobFile& f, int formation) {
     if (formation < 1 || formation > kMaxFormation || !companyValid(f.formations[formation])) return {};
     const OobFormation& r = f.formations[formation];
-    OobLines out{"Company " + num(formation) + " " + r.name + " uses the following subordinate units or platoons:"};
+    OobLines out{"Company " + num(formation) + " " + r.name +
+                 " uses the following subordinate units or platoons:"};
     for (uint16_t code : r.slot) {
         if (code == 0) continue;
         if (validFormationCode(code)) {
             int n = code - 1000;
             const OobFormation& t = f.formations[n];
-            std::string line = "Formation " + num(n) + " " + (t.name.empty() ? "BROKEN LINK!" : t.name) + " (" +
-                               FormationTypeName(t.formationType) + ")";
+            std::string line = "Formation " + num(n) + " " + (t.name.empty() ? "BROKEN LINK!" : t.name) +
+                               " (" + FormationTypeName(t.formationType) + ")";
             if (t.country != f.nation) line += " Wrong Country! (" + num(t.country) + ")";
             out.push_back(line);
         } else if (code == 1000) {
             out.push_back("Template Unit " + num(code) + " " + "BROKEN LINK!");
         } else if (code <= 999) {
             const OobUnit& u = f.units[code];
-            std::string line = "Template Unit " + num(code) + " " + (u.name.empty() ? "BROKEN LINK!" : u.name) +
-                               " (class " + num(u.classId) + " " + UnitClassName(u.classId) + ")";
+            std::string line = "Template Unit " + num(code) + " " +
+                               (u.name.empty() ? "BROKEN LINK!" : u.name) + " (class " + num(u.classId) +
+                               " " + UnitClassName(u.classId) + ")";
             if (u.nation != f.nation) line += " Wrong Country! (" + num(u.nation) + ")";
             out.push_back(line);
         } else {
@@ -276,19 +307,21 @@ OobLines X3DatesReport(const OobFile& f) {
             std::string text;
             bool fail = false;
             if (r.fromYear < u.firstYear) {
-                text += " -- Unit start year (" + num(u.firstYear) + ") > formation start year (" + num(r.fromYear) + ") ";
+                text += " -- Unit start year (" + num(u.firstYear) + ") > formation start year (" +
+                        num(r.fromYear) + ") ";
                 fail = true;
             } else if (r.fromYear == u.firstYear && r.fromMonth < u.firstMonth) {
-                text += " -- Start years equal(" + num(r.fromYear) + " }, but unit start month (" + num(u.firstMonth) +
-                        ") > Formation start month (" + num(r.fromMonth) + ")";
+                text += " -- Start years equal(" + num(r.fromYear) + " }, but unit start month (" +
+                        num(u.firstMonth) + ") > Formation start month (" + num(r.fromMonth) + ")";
                 fail = true;
             }
             if (u.lastYear < r.toYear) {
-                text += " -- Unit end year (" + num(u.lastYear) + ") < Formation end year (" + num(r.toYear) + ") ";
+                text += " -- Unit end year (" + num(u.lastYear) + ") < Formation end year (" + num(r.toYear) +
+                        ") ";
                 fail = true;
             } else if (u.lastYear == r.toYear && u.lastMonth < r.toMonth) {
-                text += " -- End Years equal (" + num(u.lastYear) + "), but Unit End Month (" + num(u.lastMonth) +
-                        ") is < Formation End Month (" + num(r.toMonth) + ")";
+                text += " -- End Years equal (" + num(u.lastYear) + "), but Unit End Month (" +
+                        num(u.lastMonth) + ") is < Formation End Month (" + num(r.toMonth) + ")";
                 fail = true;
             }
             if (!fail) continue;
@@ -302,7 +335,8 @@ OobLines X3DatesReport(const OobFile& f) {
 bool ClassAvailableAt(const OobFile& f, int classId, int year, int month) {
     for (int i = 1; i <= kMaxUnit; ++i) {
         const OobUnit& u = f.units[i];
-        if (!u.name.empty() && u.classId == classId && Availability::unitAvailable(u, year, month)) return true;
+        if (!u.name.empty() && u.classId == classId && Availability::unitAvailable(u, year, month))
+            return true;
     }
     return false;
 }
@@ -324,8 +358,9 @@ OobLines FormationDateCheckReport(const OobFile& f, const std::function<void(con
                     if (code < 1 || code > 999) continue;
                     int cls = f.units[code].classId;
                     if (avail->at(cls, y, m)) continue;
-                    out.push_back("Formation " + num(i) + "  " + r.name + " - Slot " + num(s) + " " + UnitClassName(cls) +
-                                  " not available at date " + num(m) + "\\" + num(y + 1900));
+                    out.push_back("Formation " + num(i) + "  " + r.name + " - Slot " + num(s) + " " +
+                                  UnitClassName(cls) + " not available at date " + num(m) + "\\" +
+                                  num(y + 1900));
                     gap = true;
                 }
             }
@@ -342,9 +377,10 @@ OobLines FindUnitsReport(const OobFile& f, int classId) {
     for (int i = 1; i <= kMaxUnit; ++i) {
         const OobUnit& u = f.units[i];
         if (u.name.empty() || u.classId != classId) continue;
-        out.push_back(fmt("%.3d", i) + " - " + u.name.substr(0, 15) + " " + " - Available " + fmt("%.2d", u.firstMonth) +
-                      "/" + fmt("%.3d", u.firstYear) + " to " + fmt("%.2d", u.lastMonth) + "/" + fmt("%.3d", u.lastYear) +
-                      " " + (IsX3Unit(u) ? "*has X3 Radio Code*" : ""));
+        out.push_back(fmt("%.3d", i) + " - " + u.name.substr(0, 15) + " " + " - Available " +
+                      fmt("%.2d", u.firstMonth) + "/" + fmt("%.3d", u.firstYear) + " to " +
+                      fmt("%.2d", u.lastMonth) + "/" + fmt("%.3d", u.lastYear) + " " +
+                      (IsX3Unit(u) ? "*has X3 Radio Code*" : ""));
     }
     return out;
 }
@@ -355,14 +391,16 @@ OobLines ForeignUnitsReport(const OobFile& f) {
         const OobUnit& u = f.units[i];
         if (u.name.empty() || u.nation == f.nation) continue;
         out.push_back("Unit " + fmt("%.3d", i) + " - " + " " + u.name + " (class " + num(u.classId) + " " +
-                      UnitClassName(u.classId) + ")" + " is assigned to nation " + num(u.nation) + " " + NationName(u.nation));
+                      UnitClassName(u.classId) + ")" + " is assigned to nation " + num(u.nation) + " " +
+                      NationName(u.nation));
     }
     return out;
 }
 
 OobLines WeaponUserListLines(const OobFile& f) {
     OobLines out;
-    for (int w = 1; w <= kMaxWeapon; ++w) out.push_back(fmt("%.3d", w) + " - " + f.weapons[w].name);
+    for (int w = 1; w <= kMaxWeapon; ++w)
+        out.push_back(fmt("%.3d", w) + " - " + f.weapons[w].name);
     return out;
 }
 
@@ -380,13 +418,15 @@ OobLines WeaponUsersReport(const OobFile& f, int weapon) {
 
 OobLines WeaponClassListLines() {
     OobLines out;
-    for (int c = 1; c <= 21; ++c) out.push_back(fmt("%.3d", c) + " - " + WeaponClassName(c));
+    for (int c = 1; c <= 21; ++c)
+        out.push_back(fmt("%.3d", c) + " - " + WeaponClassName(c));
     return out;
 }
 
 OobLines WeaponsByClassReport(const OobFile& f, int weaponClass) {
     OobLines out{"Weapons of weapon Class " + num(weaponClass) + ":"};
     for (int w = 1; w <= kMaxWeapon; ++w)
-        if (f.weapons[w].weaponClass == weaponClass) out.push_back(fmt("%.3d", w) + " - " + f.weapons[w].name);
+        if (f.weapons[w].weaponClass == weaponClass)
+            out.push_back(fmt("%.3d", w) + " - " + f.weapons[w].name);
     return out;
 }

@@ -36,7 +36,8 @@ OobLines X3DatesReport(const OobFile& f);
 // Formation date check. ClassAvailableAt answers for years as stored (year - 1900).
 bool ClassAvailableAt(const OobFile& f, int classId, int year, int month);
 // `status` gets "Checking " + n + " == " + name before each formation.
-OobLines FormationDateCheckReport(const OobFile& f, const std::function<void(const std::string&)>& status = {});
+OobLines FormationDateCheckReport(const OobFile& f,
+                                  const std::function<void(const std::string&)>& status = {});
 
 OobLines FindUnitsReport(const OobFile& f, int classId);
 OobLines ForeignUnitsReport(const OobFile& f);

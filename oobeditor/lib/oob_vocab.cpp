@@ -46,37 +46,58 @@ std::string WeaponClassName(int code) {
 
 std::string MoveClassName(int code) {
     switch (code) {
-    case 0: return "Default";
-    case 2: return "Wheel";
-    case 3: return "A/T Wheel";
-    case 4: return "Track";
-    case 7: return "Ship";
-    default: return "UNKNOWN";
+    case 0:
+        return "Default";
+    case 2:
+        return "Wheel";
+    case 3:
+        return "A/T Wheel";
+    case 4:
+        return "Track";
+    case 7:
+        return "Ship";
+    default:
+        return "UNKNOWN";
     }
 }
 
 std::string BuyPageName(int code) {
     switch (code) {
-    case 0: return "Default";
-    case 1: return "Armour";
-    case 2: return "Artillery";
-    case 3: return "Infantry";
-    case 4: return "Misc.";
-    case 5: return "Air Transport + Troops";
-    case 10: return "Battalion HQ.";
-    default: return "Unknown";
+    case 0:
+        return "Default";
+    case 1:
+        return "Armour";
+    case 2:
+        return "Artillery";
+    case 3:
+        return "Infantry";
+    case 4:
+        return "Misc.";
+    case 5:
+        return "Air Transport + Troops";
+    case 10:
+        return "Battalion HQ.";
+    default:
+        return "Unknown";
     }
 }
 
 std::string FormationTypeName(int code) {
     switch (code) {
-    case 0: return "Section";
-    case 1: return "Platoon";
-    case 2: return "Company";
-    case 3: return "2nd Rate Co";
-    case 4: return "Naval";
-    case 5: return "Bn HQ";
-    default: return "Unknown";
+    case 0:
+        return "Section";
+    case 1:
+        return "Platoon";
+    case 2:
+        return "Company";
+    case 3:
+        return "2nd Rate Co";
+    case 4:
+        return "Naval";
+    case 5:
+        return "Bn HQ";
+    default:
+        return "Unknown";
     }
 }
 
@@ -99,8 +120,10 @@ std::string DigitsOnly(std::string_view text) {
 
 std::optional<int> oobParseInt(std::string_view text) {
     size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20) --e;
+    while (b < e && static_cast<unsigned char>(text[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= 0x20)
+        --e;
     text = text.substr(b, e - b);
     if (text.empty()) return std::nullopt;
     bool neg = false;
@@ -153,20 +176,49 @@ PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType)
     PickList p;
     int top = 0;
     switch (kind) {
-    case PickUnit: p.caption = "Pick List : Unit"; top = 999; break;
-    case PickFormation: p.caption = "Pick List : Formation"; top = 999; break;
-    case PickMoveClass: p.caption = "Pick List : Movement Class"; top = 9; break;
-    case PickFormationType: p.caption = "Pick List : Formation Type"; top = 4; break;
-    case PickNation: p.caption = "Pick List : Nationality"; top = 99; break;
-    case PickUnitClass: p.caption = "Pick List : Unit Class"; top = 255; break;
-    case PickUnitWeapon: p.caption = "Pick List : Unit Weapon"; top = 249; break;
-    case PickWeaponClass: p.caption = "Pick List : Weapon Class"; top = 21; break;
-    case PickBuyPage: p.caption = "Pick List : Purchase Page"; top = 10; break;
+    case PickUnit:
+        p.caption = "Pick List : Unit";
+        top = 999;
+        break;
+    case PickFormation:
+        p.caption = "Pick List : Formation";
+        top = 999;
+        break;
+    case PickMoveClass:
+        p.caption = "Pick List : Movement Class";
+        top = 9;
+        break;
+    case PickFormationType:
+        p.caption = "Pick List : Formation Type";
+        top = 4;
+        break;
+    case PickNation:
+        p.caption = "Pick List : Nationality";
+        top = 99;
+        break;
+    case PickUnitClass:
+        p.caption = "Pick List : Unit Class";
+        top = 255;
+        break;
+    case PickUnitWeapon:
+        p.caption = "Pick List : Unit Weapon";
+        top = 249;
+        break;
+    case PickWeaponClass:
+        p.caption = "Pick List : Weapon Class";
+        top = 21;
+        break;
+    case PickBuyPage:
+        p.caption = "Pick List : Purchase Page";
+        top = 10;
+        break;
     }
     for (int n = 0; n <= top; ++n) {
         std::string t;
         switch (kind) {
-        case PickUnit: t = n == 0 ? "NO UNIT" : f.units[n].name; break;
+        case PickUnit:
+            t = n == 0 ? "NO UNIT" : f.units[n].name;
+            break;
         case PickFormation:
             if (n == 0) {
                 t = "NO UNIT";
@@ -176,13 +228,27 @@ PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType)
                 t = barred ? InvalidChoiceText : r.name;
             }
             break;
-        case PickMoveClass: t = MoveClassName(n); break;
-        case PickFormationType: t = FormationTypeName(n); break;
-        case PickNation: t = NationName(n); break;
-        case PickUnitClass: t = UnitClassName(n); break;
-        case PickUnitWeapon: t = n == 0 ? "NO WEAPON IN SLOT" : f.weapons[n].name; break;
-        case PickWeaponClass: t = WeaponClassName(n); break;
-        case PickBuyPage: t = BuyPageName(n); break;
+        case PickMoveClass:
+            t = MoveClassName(n);
+            break;
+        case PickFormationType:
+            t = FormationTypeName(n);
+            break;
+        case PickNation:
+            t = NationName(n);
+            break;
+        case PickUnitClass:
+            t = UnitClassName(n);
+            break;
+        case PickUnitWeapon:
+            t = n == 0 ? "NO WEAPON IN SLOT" : f.weapons[n].name;
+            break;
+        case PickWeaponClass:
+            t = WeaponClassName(n);
+            break;
+        case PickBuyPage:
+            t = BuyPageName(n);
+            break;
         }
         p.lines.push_back(PickLine(kind, n, t));
         p.texts.push_back(t);

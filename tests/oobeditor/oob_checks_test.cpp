@@ -40,7 +40,8 @@ TEST(OobChecks, EwMark) {
     EXPECT_EQ(inf.extraText, "EW should be 0!");
     EXPECT_EQ(inf.extra, C::Red);
     EXPECT_EQ(inf.caption, C::Red);
-    for (const char* cls : {"8", "16", "29"}) EXPECT_FALSE(EwMark(cls, "4").extraVisible) << cls;
+    for (const char* cls : {"8", "16", "29"})
+        EXPECT_FALSE(EwMark(cls, "4").extraVisible) << cls;
     EXPECT_FALSE(EwMark("300", "7").extraVisible); // above 255 counts as a vehicle family
 }
 
@@ -67,7 +68,8 @@ TEST(OobChecks, FormationKindAndSlotLabels) {
     EXPECT_TRUE(ShowFormationKindLabel(5, 1).takesFormations);
     EXPECT_EQ(ShowFormationKindLabel(2, 1).label,
               "First Formation (Battle Group HQ) - allowed sub-formations BUT NOT RECOMMENDED!");
-    EXPECT_EQ(ShowFormationKindLabel(3, 4).label, "Second Rate Company (is allowed sub-formations of sections only)");
+    EXPECT_EQ(ShowFormationKindLabel(3, 4).label,
+              "Second Rate Company (is allowed sub-formations of sections only)");
     EXPECT_TRUE(ShowFormationKindLabel(3, 4).sectionsOnly);
     EXPECT_EQ(FormTypeEditExit("").text, "0");
     EXPECT_EQ(FormTypeEditExit("9").label, "Unknown");
@@ -119,24 +121,24 @@ TEST(OobChecks, UnitWeaponCommitRules) {
         {"215", {"9", "0", "0", "0"}, false, 1, 0}, // gunship with range 0
         {"13", {"5", "0", "0", "0"}, true, 0, 1},   // class 11 on a tank: advisory only
         {"13", {"6", "", "0", "300"}, false, 1, 0}, // anti radiation missile off a wild weasel
-        {"214", {"6", "0", "0", "0"}, true, 0, 0},
-        {"13", {"7", "0", "0", "0"}, false, 1, 0},
-        {"210", {"7", "0", "0", "0"}, true, 0, 0},
-        {"62", {"10", "0", "0", "0"}, false, 1, 0},
+        {"214", {"6", "0", "0", "0"}, true, 0, 0},  {"13", {"7", "0", "0", "0"}, false, 1, 0},
+        {"210", {"7", "0", "0", "0"}, true, 0, 0},  {"62", {"10", "0", "0", "0"}, false, 1, 0},
     };
     for (const Case& c : cases) {
         std::vector<OobMessage> msgs;
         EXPECT_EQ(CheckUnitWeapons(*f, c.cls, c.weapons, &msgs), c.ok) << c.cls << " " << c.weapons[0];
         int errors = 0, warnings = 0;
-        for (const OobMessage& m : msgs) (m.kind == OobMessage::Error ? errors : warnings)++;
+        for (const OobMessage& m : msgs)
+            (m.kind == OobMessage::Error ? errors : warnings)++;
         EXPECT_EQ(errors, c.errors) << c.cls << " " << c.weapons[0];
         EXPECT_EQ(warnings, c.warnings) << c.cls << " " << c.weapons[0];
     }
     std::vector<OobMessage> msgs;
     CheckUnitWeapon(*f, "13", "6", 2, &msgs);
     ASSERT_EQ(msgs.size(), 1u);
-    EXPECT_EQ(msgs[0].text, "The weapon in slot 2 is ANTI RADIATION MISSILE type\r\nhowever the unit is NOT a Wild "
-                            "Weasel aircraft\r\n\r\n Unit data not saved!");
+    EXPECT_EQ(msgs[0].text,
+              "The weapon in slot 2 is ANTI RADIATION MISSILE type\r\nhowever the unit is NOT a Wild "
+              "Weasel aircraft\r\n\r\n Unit data not saved!");
 }
 
 TEST(OobChecks, FormationCommitRules) {
@@ -146,7 +148,8 @@ TEST(OobChecks, FormationCommitRules) {
         std::array<std::string, 10> a;
         a.fill("0");
         int i = 0;
-        for (const char* s : v) a[i++] = s;
+        for (const char* s : v)
+            a[i++] = s;
         return a;
     };
     std::vector<OobMessage> msgs;

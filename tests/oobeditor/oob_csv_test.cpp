@@ -84,23 +84,24 @@ TEST_F(OobCsv, UnitFileHeaderRowsAndFieldCounts) {
     EXPECT_EQ(empty[74], "-");
     std::vector<std::string> tank = fields(lines[2]);
     EXPECT_EQ(tank[3], "Leopard 1");
-    EXPECT_EQ(tank[7], "120");    // cost
-    EXPECT_EQ(tank[29], "3");     // weapon 1
+    EXPECT_EQ(tank[7], "120"); // cost
+    EXPECT_EQ(tank[29], "3");  // weapon 1
     EXPECT_EQ(tank[30], "105mm L7");
-    EXPECT_EQ(tank[33], "5");     // HEAT rounds
-    EXPECT_EQ(tank[34], "10");    // sabot rounds
-    EXPECT_EQ(tank[37], "");      // weapon 2 has no name
-    EXPECT_EQ(tank[51], "10");    // steel hull front
-    EXPECT_EQ(tank[61], "13");    // HEAT turret front
-    EXPECT_EQ(tank[73], "69");    // icon
-    EXPECT_EQ(tank[74], "123");   // picture
+    EXPECT_EQ(tank[33], "5");   // HEAT rounds
+    EXPECT_EQ(tank[34], "10");  // sabot rounds
+    EXPECT_EQ(tank[37], "");    // weapon 2 has no name
+    EXPECT_EQ(tank[51], "10");  // steel hull front
+    EXPECT_EQ(tank[61], "13");  // HEAT turret front
+    EXPECT_EQ(tank[73], "69");  // icon
+    EXPECT_EQ(tank[74], "123"); // picture
 }
 
 TEST_F(OobCsv, WeaponAndFormationFiles) {
     std::vector<std::string> w = splitLines(CsvWeaponsText(*f));
     ASSERT_EQ(w.size(), 250u);
     EXPECT_EQ(w[0].back(), ',');
-    for (const std::string& line : w) ASSERT_EQ(fields(line).size(), 16u) << line;
+    for (const std::string& line : w)
+        ASSERT_EQ(fields(line).size(), 16u) << line;
     EXPECT_EQ(w[3], "5,Testland,3,105mm L7,6,105,52,20,21,40,20,10,20,15,45,38,");
 
     f->formations[4].expMod = -10;
@@ -108,7 +109,8 @@ TEST_F(OobCsv, WeaponAndFormationFiles) {
     f->formations[4].slot[5] = 2500;
     std::vector<std::string> fm = splitLines(CsvFormationsText(*f));
     ASSERT_EQ(fm.size(), 1000u);
-    for (const std::string& line : fm) ASSERT_EQ(fields(line).size(), 35u) << line;
+    for (const std::string& line : fm)
+        ASSERT_EQ(fields(line).size(), 35u) << line;
     std::vector<std::string> h = fields(fm[0]);
     EXPECT_EQ(h[15], "Subunit 01");
     EXPECT_EQ(h[16], "Description1");
@@ -121,14 +123,15 @@ TEST_F(OobCsv, WeaponAndFormationFiles) {
     EXPECT_EQ(coy[16], "[HQ Section]");
     EXPECT_EQ(coy[17], "1002");
     EXPECT_EQ(coy[18], "Tank Plt");
-    EXPECT_EQ(coy[24], "");  // code 1000: no description
-    EXPECT_EQ(coy[26], "");  // beyond 1999
+    EXPECT_EQ(coy[24], ""); // code 1000: no description
+    EXPECT_EQ(coy[26], ""); // beyond 1999
     EXPECT_EQ(coy[34], ""); // empty slot 10
 }
 
 TEST_F(OobCsv, DumpAllWritesEveryNationAndLeavesTheLastLoaded) {
     std::string dir = oobfix::makeTempFolder("csvall");
-    for (int n : {1, 2, 4}) oobfix::writeSmallOob(dir, n);
+    for (int n : {1, 2, 4})
+        oobfix::writeSmallOob(dir, n);
     std::vector<std::string> progress, messages;
     EXPECT_EQ(DumpAllObatCsv(*f, dir, &messages, [&](const std::string& s) { progress.push_back(s); }), 3);
     EXPECT_TRUE(messages.empty());
@@ -150,7 +153,8 @@ TEST_F(OobCsv, OobtoolDumpsAndWritesCsvFiles) {
     std::string file = oobfix::writeSmallOob(dir, 5);
     // Tests run in build/<x>/tests, beside the installation folder.
     std::string tool =
-        std::filesystem::absolute((std::getenv("TQZ_GAME_DIR") ? testGameDir() : std::string("../game")) + "/oobtool")
+        std::filesystem::absolute((std::getenv("TQZ_GAME_DIR") ? testGameDir() : std::string("../game")) +
+                                  "/oobtool")
             .string();
     ASSERT_TRUE(std::filesystem::exists(tool));
     std::string out = dir + "/dump.txt";

@@ -24,7 +24,9 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& b) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-std::unique_ptr<OobFile> newFile() { return std::make_unique<OobFile>(); }
+std::unique_ptr<OobFile> newFile() {
+    return std::make_unique<OobFile>();
+}
 
 } // namespace
 
@@ -90,7 +92,8 @@ TEST(OobFile, RoundTripKeepsBytesApartFromTidyAndClamp) {
     set(at(kUnitLastYear, 1, 10), 120);
     set(at(kUnitLastMonth, 1, 10), 1);
     set(at(kUnitFirstMonth, 1, 10), 12);
-    for (int k = 0; k < 15; ++k) expect[at(kUnitName, kNameLen, 11) + k] = k < 3 ? "Pad"[k] : 0;
+    for (int k = 0; k < 15; ++k)
+        expect[at(kUnitName, kNameLen, 11) + k] = k < 3 ? "Pad"[k] : 0;
     set(at(kFormToMonth, 1, 2), 12);
     set(at(kUnitNation, 1, 20), 0);
     set(at(kUnitFirstYear, 1, 20), 1);

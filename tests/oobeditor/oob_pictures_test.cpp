@@ -14,14 +14,16 @@ void le16(std::vector<uint8_t>& v, int x) {
     v.push_back(static_cast<uint8_t>(x >> 8));
 }
 void le32(std::vector<uint8_t>& v, int32_t x) {
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(x) >> (8 * i)));
 }
 void be16(std::vector<uint8_t>& v, int x) {
     v.push_back(static_cast<uint8_t>(x >> 8));
     v.push_back(static_cast<uint8_t>(x));
 }
 void be32(std::vector<uint8_t>& v, uint32_t x) {
-    for (int i = 3; i >= 0; --i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    for (int i = 3; i >= 0; --i)
+        v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 
 // A frame: header then codes.
@@ -48,7 +50,8 @@ std::vector<uint8_t> shapeFile(const std::vector<std::vector<uint8_t>>& frames, 
         le32(f, 0);
         at += fr.size();
     }
-    for (const auto& fr : frames) f.insert(f.end(), fr.begin(), fr.end());
+    for (const auto& fr : frames)
+        f.insert(f.end(), fr.begin(), fr.end());
     return f;
 }
 
@@ -72,7 +75,8 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& b) {
 TEST(OobShapes, RowStrideCodesAndClipping) {
     std::vector<uint8_t> codes;
     codes.push_back(27); // 13 literal pixels
-    for (int i = 0; i < 13; ++i) codes.push_back(static_cast<uint8_t>(20 + i));
+    for (int i = 0; i < 13; ++i)
+        codes.push_back(static_cast<uint8_t>(20 + i));
     codes.insert(codes.end(), {0, 26, 5, 0, 1, 3, 4, 7, 0, 0});
     std::vector<uint8_t> file = shapeFile({solid(1, 1, 1), frame(13, 3, 0, 0, 2, codes)});
     OobBitmap8 b;
@@ -86,8 +90,8 @@ TEST(OobShapes, RowStrideCodesAndClipping) {
     EXPECT_EQ(b.at(2, 2), 240); // transparent run
     EXPECT_EQ(b.at(3, 2), 7);
     EXPECT_EQ(b.at(5, 2), 240);
-    EXPECT_EQ(b.pixels[0], 240);  // bottom row first: row 2 starts with the transparent run
-    EXPECT_EQ(b.pixels[32], 20); // top row last
+    EXPECT_EQ(b.pixels[0], 240);          // bottom row first: row 2 starts with the transparent run
+    EXPECT_EQ(b.pixels[32], 20);          // top row last
     EXPECT_EQ(b.quads[4 * 240 + 2], 239); // red of the transparent colour
     std::vector<uint8_t> bmp = b.bmpFile();
     EXPECT_EQ(bmp.size(), 1078u + 48u);
@@ -103,11 +107,13 @@ TEST(OobShapes, RowStrideCodesAndClipping) {
 
     // A negative first row starts decoding at row 0 and runs to the last row.
     std::vector<uint8_t> rows;
-    for (int y = 0; y < 4; ++y) rows.insert(rows.end(), {8, static_cast<uint8_t>(y + 1), 0});
+    for (int y = 0; y < 4; ++y)
+        rows.insert(rows.end(), {8, static_cast<uint8_t>(y + 1), 0});
     rows.push_back(0);
     file = shapeFile({solid(1, 1, 1), frame(4, 4, -3, -2, 10, rows)});
     ASSERT_TRUE(ReadShpImage(file.data(), file.size(), 1, 0, &b));
-    for (int y = 0; y < 4; ++y) EXPECT_EQ(b.at(0, y), y + 1) << y;
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(b.at(0, y), y + 1) << y;
 }
 
 TEST(OobShapes, ImageCountCapAndBadFiles) {
@@ -202,7 +208,8 @@ std::vector<uint8_t> lbm(const char* type, int w, int h, int planes, int compres
     be16(bmhd, h);
     chunk("BMHD", bmhd);
     std::vector<uint8_t> cmap;
-    for (int i = 0; i < colours; ++i) cmap.insert(cmap.end(), {static_cast<uint8_t>(i), 2, 3});
+    for (int i = 0; i < colours; ++i)
+        cmap.insert(cmap.end(), {static_cast<uint8_t>(i), 2, 3});
     chunk("CMAP", cmap);
     if (extraChunk) chunk("CRNG", {1, 2, 3});
     chunk("BODY", body);
@@ -243,7 +250,7 @@ TEST(OobLbm, PlanarAndChunkyPictures) {
     // PBM 101 wide, rows padded to 102; ByteRun1 with a -128 code that decodes as nothing.
     std::vector<uint8_t> rle;
     for (int y = 0; y < 2; ++y) {
-        rle.push_back(0x80);                      // -128: nothing
+        rle.push_back(0x80);                       // -128: nothing
         rle.push_back(static_cast<uint8_t>(-100)); // 101 bytes of colour 9 + y
         rle.push_back(static_cast<uint8_t>(9 + y));
         rle.push_back(0); // one literal pad byte

@@ -33,8 +33,9 @@ class OobReports : public ::testing::Test {
 TEST_F(OobReports, CheckUnitClass) {
     EXPECT_THAT(CheckUnitClassReport(*f, 13),
                 ElementsAre("002  Tank Plt", "005  Air Mix", "2 formations found using UC 13"));
-    EXPECT_THAT(CheckUnitClassReport(*f, 1), ElementsAre("001  Bn HQ *X3 CODE*", "003  Rifle Plt",
-                                                         "004  Mech Coy *X3 CODE*", "3 formations found using UC 1"));
+    EXPECT_THAT(CheckUnitClassReport(*f, 1),
+                ElementsAre("001  Bn HQ *X3 CODE*", "003  Rifle Plt", "004  Mech Coy *X3 CODE*",
+                            "3 formations found using UC 1"));
     EXPECT_EQ(UnitClassListLines()[1], "01 - Rifle");
 }
 
@@ -56,14 +57,17 @@ TEST_F(OobReports, BrokenLinks) {
     EXPECT_EQ(count(r, h + "Slot 3 Points to a non-existing unit 7"), 1);
     EXPECT_EQ(count(r, h + "Slot 4 Points to a non-existing formation 0"), 1);
     EXPECT_EQ(count(r, h + "Slot 5 Points to a non-existing formation 1500"), 1);
-    EXPECT_EQ(count(r, h + "Slot 7 Points to a sub formation not of the parent nationality 7 Foreign Plt  (is nation 12)"),
+    EXPECT_EQ(count(r, h + "Slot 7 Points to a sub formation not of the parent nationality 7 Foreign Plt  "
+                           "(is nation 12)"),
               1);
     // A sub-formation holding formations, and air mixed with ground off purchase page 5.
-    EXPECT_EQ(count(r, "Formation 1 - Bn HQ - Slot 2 points to sub formation 4 Mech Coy which itself contains "
-                       "formations - ILLEGAL!"),
+    EXPECT_EQ(count(r,
+                    "Formation 1 - Bn HQ - Slot 2 points to sub formation 4 Mech Coy which itself contains "
+                    "formations - ILLEGAL!"),
               3);
-    const std::string mixed = "Formation 5 - Air Mix - Formation contains mixed air and ground units, but is NOT type "
-                              "5 purchase screen";
+    const std::string mixed =
+        "Formation 5 - Air Mix - Formation contains mixed air and ground units, but is NOT type "
+        "5 purchase screen";
     EXPECT_EQ(count(r, mixed), 1);
     f->formations[5].buyPage = 5;
     EXPECT_FALSE(HasMixedAirAndGround(*f, 5, nullptr));
@@ -77,8 +81,9 @@ TEST_F(OobReports, FinderLists) {
     EXPECT_EQ(t[5], "006 - T-55");
     EXPECT_EQ(t[6], "007 - ");
     EXPECT_EQ(t[7], "008 - HQ Section - Template Unit  (X3!)");
-    EXPECT_THAT(TemplateUnitReport(*f, 8), ElementsAre("unit 8 HQ Section has an X3 Radio Code", "Used in Formation 1 Bn HQ",
-                                                       "Used in Formation 4 Mech Coy"));
+    EXPECT_THAT(TemplateUnitReport(*f, 8),
+                ElementsAre("unit 8 HQ Section has an X3 Radio Code", "Used in Formation 1 Bn HQ",
+                            "Used in Formation 4 Mech Coy"));
     EXPECT_TRUE(TemplateUnitReport(*f, 7).empty());
 
     f->formations[6].name = "Boats";
@@ -106,20 +111,22 @@ TEST_F(OobReports, FinderLists) {
                 ElementsAre("Company 4 Mech Coy uses the following subordinate units or platoons:",
                             "Template Unit 8 HQ Section (class 1 Rifle)", "Formation 2 Tank Plt (Platoon)",
                             "Formation 3 Rifle Plt (Platoon)", "Formation 3 Rifle Plt (Platoon)",
-                            "Template Unit 1000 BROKEN LINK!", "Template Unit 45 BROKEN LINK! (class 0 " +
-                                                                    std::string(kNoIniText) + ")",
+                            "Template Unit 1000 BROKEN LINK!",
+                            "Template Unit 45 BROKEN LINK! (class 0 " + std::string(kNoIniText) + ")",
                             "Template Unit 6 T-55 (class 13 Tank) Wrong Country! (12)",
                             "Formation 7 Foreign (Section) Wrong Country! (12)"));
 }
 
 TEST_F(OobReports, X3Dates) {
     OobLines r = X3DatesReport(*f);
-    EXPECT_THAT(r, ElementsAre(" problem X3 template units in formations found:", "Formation 1 Bn HQ Slot 1 HQ Section",
-                               " ==>  -- Unit start year (70) > formation start year (60)  -- Unit end year (90) < "
-                               "Formation end year (120) ",
-                               "Formation 4 Mech Coy Slot 1 HQ Section",
-                               " ==>  -- Unit start year (70) > formation start year (60)  -- Unit end year (90) < "
-                               "Formation end year (120) "));
+    EXPECT_THAT(
+        r,
+        ElementsAre(" problem X3 template units in formations found:", "Formation 1 Bn HQ Slot 1 HQ Section",
+                    " ==>  -- Unit start year (70) > formation start year (60)  -- Unit end year (90) < "
+                    "Formation end year (120) ",
+                    "Formation 4 Mech Coy Slot 1 HQ Section",
+                    " ==>  -- Unit start year (70) > formation start year (60)  -- Unit end year (90) < "
+                    "Formation end year (120) "));
     // Equal years compare the months.
     for (int i : {1, 4}) {
         f->formations[i].fromYear = 70;
@@ -128,9 +135,10 @@ TEST_F(OobReports, X3Dates) {
         f->formations[i].toMonth = 9;
     }
     f->formations[4].name = "";
-    EXPECT_THAT(X3DatesReport(*f),
-                ElementsAre(" problem X3 template units in formations found:", "Formation 1 Bn HQ Slot 1 HQ Section",
-                            " ==>  -- Start years equal(70 }, but unit start month (3) > Formation start month (2)"));
+    EXPECT_THAT(
+        X3DatesReport(*f),
+        ElementsAre(" problem X3 template units in formations found:", "Formation 1 Bn HQ Slot 1 HQ Section",
+                    " ==>  -- Start years equal(70 }, but unit start month (3) > Formation start month (2)"));
 }
 
 TEST_F(OobReports, ClassAvailabilityAndDateGaps) {
@@ -173,12 +181,14 @@ TEST_F(OobReports, ClassAvailabilityAndDateGaps) {
 }
 
 TEST_F(OobReports, UnitAndWeaponFinders) {
-    EXPECT_THAT(FindUnitsReport(*f, 13),
-                ElementsAre("Searching for Units of class 13 Tank", "002 - Leopard 1  - Available 01/065 to 12/100 ",
-                            "006 - T-55  - Available 01/060 to 12/110 "));
-    EXPECT_EQ(FindUnitsReport(*f, 1)[2], "008 - HQ Section  - Available 03/070 to 09/090 *has X3 Radio Code*");
+    EXPECT_THAT(FindUnitsReport(*f, 13), ElementsAre("Searching for Units of class 13 Tank",
+                                                     "002 - Leopard 1  - Available 01/065 to 12/100 ",
+                                                     "006 - T-55  - Available 01/060 to 12/110 "));
+    EXPECT_EQ(FindUnitsReport(*f, 1)[2],
+              "008 - HQ Section  - Available 03/070 to 09/090 *has X3 Radio Code*");
     EXPECT_THAT(ForeignUnitsReport(*f),
-                ElementsAre("Foreign uints found:", "Unit 006 -  T-55 (class 13 Tank) is assigned to nation 12 Foreignia"));
+                ElementsAre("Foreign uints found:",
+                            "Unit 006 -  T-55 (class 13 Tank) is assigned to nation 12 Foreignia"));
     EXPECT_EQ(WeaponUserListLines(*f)[2], "003 - 105mm L7");
     EXPECT_THAT(WeaponUsersReport(*f, 3),
                 ElementsAre("users of weapon ID 3 105mm L7:", "002 - Leopard 1 : 1", "006 - T-55 : 1"));

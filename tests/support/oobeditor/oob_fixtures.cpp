@@ -20,21 +20,29 @@ struct Range {
 std::vector<Range> undecodedRanges() {
     std::vector<Range> r;
     const std::pair<uint32_t, uint32_t> columns[] = {
-        {kWpnName, kNameLen}, {kWpnClass, 1}, {kWpnSize, 1}, {kWpnWarhead, 1}, {kWpnPen, 2}, {kWpnKill, 2},
-        {kWpnAccuracy, 1}, {kWpnRange, 1}, {kWpnSabotRange, 1}, {kWpnSabotPen, 1}, {kWpnHeatPen, 1},
-        {kUnitName, kNameLen}, {kUnitClass, 1}, {kUnitReservedA, 1}, {kUnitSize, 1}, {kUnitCrew, 1},
-        {kUnitWeapon, 4}, {kUnitRounds, 8}, {kUnitSpeed, 1}, {kUnitArmour, 14}, {kUnitEra, 7},
-        {kUnitRadio, 1}, {kUnitFirstYear, 1}, {kUnitLastYear, 1}, {kUnitCost, 2}, {kUnitNation, 1},
-        {kUnitPicture, 2}, {kUnitVision, 1}, {kUnitFireControl, 1}, {kUnitSabotRounds, 1},
-        {kUnitHeatRounds, 1}, {kUnitRateOfFire, 1}, {kUnitStabiliser, 1}, {kUnitRangeFinder, 1},
-        {kUnitEw, 1}, {kUnitLiftCapacity, 1}, {kUnitSurvivability, 1}, {kUnitLoadCost, 1}, {kUnitIcon, 2},
-        {kUnitSwimSpeed, 1}, {kUnitMoveClass, 1}, {kUnitSmokeDischargers, 1}, {kUnitFirstMonth, 1},
-        {kUnitLastMonth, 1}, {kUnitSound, 1}, {kUnitWeaponSound, 4}, {kUnitReservedB, 1},
-        {kUnitWinterIcon, 2}, {kUnitDesertIcon, 2}, {kFormName, kNameLen}, {kFormCountry, 1},
-        {kFormFromYear, 1}, {kFormToYear, 1}, {kFormBuyPage, 1}, {kFormType, 1}, {kFormSlot, 20},
-        {kFormFromMonth, 1}, {kFormToMonth, 1}, {kFormExpMod, 1}, {kFormMorMod, 1},
+        {kWpnName, kNameLen},    {kWpnClass, 1},        {kWpnSize, 1},
+        {kWpnWarhead, 1},        {kWpnPen, 2},          {kWpnKill, 2},
+        {kWpnAccuracy, 1},       {kWpnRange, 1},        {kWpnSabotRange, 1},
+        {kWpnSabotPen, 1},       {kWpnHeatPen, 1},      {kUnitName, kNameLen},
+        {kUnitClass, 1},         {kUnitReservedA, 1},   {kUnitSize, 1},
+        {kUnitCrew, 1},          {kUnitWeapon, 4},      {kUnitRounds, 8},
+        {kUnitSpeed, 1},         {kUnitArmour, 14},     {kUnitEra, 7},
+        {kUnitRadio, 1},         {kUnitFirstYear, 1},   {kUnitLastYear, 1},
+        {kUnitCost, 2},          {kUnitNation, 1},      {kUnitPicture, 2},
+        {kUnitVision, 1},        {kUnitFireControl, 1}, {kUnitSabotRounds, 1},
+        {kUnitHeatRounds, 1},    {kUnitRateOfFire, 1},  {kUnitStabiliser, 1},
+        {kUnitRangeFinder, 1},   {kUnitEw, 1},          {kUnitLiftCapacity, 1},
+        {kUnitSurvivability, 1}, {kUnitLoadCost, 1},    {kUnitIcon, 2},
+        {kUnitSwimSpeed, 1},     {kUnitMoveClass, 1},   {kUnitSmokeDischargers, 1},
+        {kUnitFirstMonth, 1},    {kUnitLastMonth, 1},   {kUnitSound, 1},
+        {kUnitWeaponSound, 4},   {kUnitReservedB, 1},   {kUnitWinterIcon, 2},
+        {kUnitDesertIcon, 2},    {kFormName, kNameLen}, {kFormCountry, 1},
+        {kFormFromYear, 1},      {kFormToYear, 1},      {kFormBuyPage, 1},
+        {kFormType, 1},          {kFormSlot, 20},       {kFormFromMonth, 1},
+        {kFormToMonth, 1},       {kFormExpMod, 1},      {kFormMorMod, 1},
     };
-    for (auto [base, width] : columns) r.push_back({base, width}); // entry 0
+    for (auto [base, width] : columns)
+        r.push_back({base, width}); // entry 0
     r.push_back({kWpnReserved, kWeaponEntries});
     r.push_back({kUnitSlope, kUnitSlopeW * kUnitEntries});
     r.push_back({kWpnUnread, kWpnUnreadLen});
@@ -88,7 +96,8 @@ OobFormation formation(const char* name, uint8_t country, uint8_t type, uint8_t 
     r.toYear = 120;
     r.toMonth = 12;
     int k = 0;
-    for (uint16_t s : slots) r.slot[k++] = s;
+    for (uint16_t s : slots)
+        r.slot[k++] = s;
     return r;
 }
 
@@ -169,7 +178,8 @@ void makeSmallOob(OobFile& f, int nation) {
 
 void patternUndecoded(OobFile& f, uint32_t seed) {
     for (const Range& r : undecodedRanges())
-        for (uint32_t o = r.begin; o < r.begin + r.len; ++o) f.image[o] = patternByte(seed, o);
+        for (uint32_t o = r.begin; o < r.begin + r.len; ++o)
+            f.image[o] = patternByte(seed, o);
 }
 
 bool undecodedMatches(const uint8_t* image, uint32_t seed) {
