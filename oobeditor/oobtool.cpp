@@ -1,18 +1,25 @@
 // oobtool: prints an order-of-battle file or writes its CSV dump, from the command line.
 //   oobtool dump FILE [--nation N]
 //   oobtool csv FILE [--nation N]     (the three CSV files go into the current folder)
-// The nation defaults to the number in a file named obatNNN.obf.
+// The nation defaults to the number in a file named obatNNN.obf. Nation and unit class names come
+// from the editor's settings file "RUROD.ini" in the current folder when there is one.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "oobeditor/lib/oob_csv.h"
 #include "oobeditor/lib/oob_file.h"
+#include "oobeditor/lib/oob_io.h"
+#include "oobeditor/lib/oob_vocab.h"
+#if OOBTOOL_SETTINGS
+#include "platform/win/profile.h"
+#endif
 
 namespace {
 
@@ -90,6 +97,18 @@ int main(int argc, char** argv) {
     }
     if (command != "dump" && command != "csv") return usage();
     if (nation < 0) nation = 0;
+
+#if OOBTOOL_SETTINGS
+    std::string ini = oobFindNoCase("", "RUROD.ini");
+    if (!ini.empty()) {
+        WinIniFile settings(ini);
+        oobFillNameTables(
+            [&](const std::string& section, const std::string& key) -> std::optional<std::string> {
+                if (!settings.hasKey(section, key)) return std::nullopt;
+                return settings.readString(section, key, "");
+            });
+    }
+#endif
 
     auto f = std::make_unique<OobFile>();
     std::string message;
