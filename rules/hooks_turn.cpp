@@ -1,0 +1,217 @@
+#include "rules/hooks_turn.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "shell/buttons.h"
+#include "shell/hints.h"
+#include "shell/text.h"
+#include "state/helpers.h"
+#include "state/state.h"
+
+namespace {
+char sLastMessage[256];
+
+// ---- Higher layers: do nothing ----
+void noVoid() {}
+void noBool(bool) {}
+void noXY(int16_t, int16_t) {}
+void noColour(int) {}
+void noUnit(int16_t) {}
+void noSide(int16_t) {}
+void noBombard(int16_t, int16_t, int16_t, uint8_t) {}
+int16_t noScore(int16_t, int16_t, uint8_t) {
+    return 0;
+}
+int16_t scenarioDifficulty() {
+    return gScenario.campDifficulty;
+}
+void noAnimate(int16_t, int16_t, int16_t, int16_t) {}
+void noRecord(int16_t, int32_t) {}
+
+void paneMessage(const char* text) {
+    clearMessagePane();
+    printAtInColour(8, 4, &gTextColours[2], "%s", text);
+    updateScreen();
+}
+
+// ---- Neighbouring rules: stand-ins until they are linked ----
+int16_t noMove(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
+    return 0;
+}
+int16_t noUnload(int16_t, int16_t, int16_t, int16_t, int16_t) {
+    return -1;
+}
+int16_t noBail(int16_t, int16_t, int16_t) {
+    return -1;
+}
+int16_t noFire(int16_t, int16_t) {
+    return 0;
+}
+int16_t noReaction(int32_t, int32_t) {
+    return 0;
+}
+void markDestroyed(int16_t unit, int16_t, int16_t) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return;
+    UnitRec& u = gUnit[unit];
+    if (u.status < kStatusDestroyed) u.status = kStatusDestroyed;
+}
+void noMarker(int16_t, int16_t, int16_t) {}
+int16_t noShots(int16_t, int16_t, uint8_t) {
+    return 0;
+}
+void noCount(int16_t, int16_t, uint8_t, uint8_t) {}
+int16_t recordRounds(int16_t unit, int16_t slot, int16_t type) {
+    if (unit < 0 || unit >= tqz::kMaxUnits || slot < 0 || slot > 3) return 0;
+    const UnitRec& u = gUnit[unit];
+    if (type >= 0 && type < 4) return u.rounds[slot][type];
+    int16_t sum = 0;
+    for (int a = 0; a < 4; ++a)
+        sum = static_cast<int16_t>(sum + u.rounds[slot][a]);
+    return sum;
+}
+void noSpend(int16_t, int16_t, int16_t) {}
+void noBailRoll(int16_t, int16_t) {}
+int16_t noDirection(int16_t) {
+    return 99;
+}
+bool noFlag() {
+    return false;
+}
+int16_t noRange() {
+    return 0;
+}
+void noPair(int16_t, int16_t) {}
+void noSmoke(int16_t, int16_t, int16_t) {}
+void noImpact(int16_t, int16_t, int16_t, int16_t) {}
+
+constexpr TurnHooks kHookDefaults = {
+    defaultNearestEnemyRange,
+    noScore,
+    noBombard,
+    noVoid,
+    noVoid,
+    noUnit,
+    scenarioDifficulty,
+    noVoid,
+    noVoid,
+    noVoid,
+    noColour,
+    noVoid,
+    noBool,
+    noXY,
+    noXY,
+    noVoid,
+    noXY,
+    noVoid,
+    noBool,
+    noAnimate,
+    noUnit,
+    noVoid,
+    noRecord,
+    noUnit,
+    paneMessage,
+    pauseAfterMessage,
+};
+
+constexpr TurnRuleCalls kRuleDefaults = {
+    noMove,
+    noVoid,
+    noSide,
+    noSide,
+    noSide,
+    noUnload,
+    noBail,
+    noBail,
+    noVoid,
+    defaultRangeBetweenUnits,
+    noFire,
+    noReaction,
+    markDestroyed,
+    noMarker,
+    noShots,
+    noCount,
+    recordRounds,
+    noSpend,
+    noBailRoll,
+    noDirection,
+    noUnit,
+    noFlag,
+    noFlag,
+    noFlag,
+    noRange,
+    noVoid,
+    noSide,
+    noSide,
+    noSide,
+    noUnit,
+    noUnit,
+    noPair,
+    noUnit,
+    noSmoke,
+    noImpact,
+};
+} // namespace
+
+TurnHooks gTurnHooks = kHookDefaults;
+TurnRuleCalls gTurnRules = kRuleDefaults;
+
+void resetTurnHooks() {
+    gTurnHooks = kHookDefaults;
+    gTurnRules = kRuleDefaults;
+    sLastMessage[0] = 0;
+}
+
+void turnMessage(bool pause, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(sLastMessage, sizeof(sLastMessage), fmt, ap);
+    va_end(ap);
+    if (gTurnHooks.message) gTurnHooks.message(sLastMessage);
+    if (pause && gTurnHooks.pause) gTurnHooks.pause();
+}
+
+const char* lastTurnMessage() {
+    return sLastMessage;
+}
+
+bool isOffMapOrBorderHex(int16_t x, int16_t y) {
+    return x < 1 || y < 1 || x >= gMaxX - 1 || y >= gMaxY - 1;
+}
+
+int16_t defaultRangeBetweenUnits(int16_t a, int16_t b) {
+    if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
+    // A passenger is where its carrier is; follow a short chain at most.
+    for (int i = 0; i < 4 && gUnit[a].carriedBy >= 0 && gUnit[a].carriedBy < tqz::kMaxUnits; ++i)
+        a = gUnit[a].carriedBy;
+    for (int i = 0; i < 4 && gUnit[b].carriedBy >= 0 && gUnit[b].carriedBy < tqz::kMaxUnits; ++i)
+        b = gUnit[b].carriedBy;
+    const LocRec& la = gLoc[a];
+    const LocRec& lb = gLoc[b];
+    if (la.x == -1 && la.y == -1 && lb.x == -1 && lb.y == -1) return 100;
+    return hexDistance(la.x, la.y, lb.x, lb.y);
+}
+
+int16_t defaultNearestEnemyRange(int16_t unit) {
+    if (unit < 0 || unit >= gUnitCount || unit >= tqz::kMaxUnits) return 999;
+    int16_t best = 999;
+    const uint8_t side = gUnit[unit].side;
+    for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
+        const UnitRec& e = gUnit[j];
+        if (!e.inUse || e.side == side || e.offMap || e.status > kStatusPinned) continue;
+        if (gLoc[j].x < 0 || gLoc[j].y < 0) continue;
+        int16_t r = gTurnRules.rangeBetweenUnits(unit, j);
+        if (r < best) best = r;
+    }
+    return best;
+}
+
+void showUnitObject(int16_t unit, bool shown) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return;
+    const uint8_t h = shown ? 0 : 1;
+    gLoc[unit].hidden = h;
+    gLoc[tqz::kLocNationBase + unit].hidden = h;
+    gLoc[tqz::kLocFoxholeBase + unit].hidden = h;
+    gTurnHooks.recordEvent(4, unit);
+    gTurnHooks.recordEvent(4, tqz::kLocFoxholeBase + unit);
+}
