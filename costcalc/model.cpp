@@ -5,6 +5,7 @@
 
 #include "costcalc/classes.h"
 #include "costcalc/exact.h"
+#include "costcalc/scaleset.h"
 #include "oobeditor/oob_layout.h"
 #include "platform/win/profile.h"
 
@@ -82,8 +83,10 @@ bool CostModel::IsWeaponSlotUnused(int weapon) const {
     return blankName(weaponName(weapon));
 }
 
+// Only a scale the grid can hold counts; anything else prices as 0, like a cell that is no number.
 int CostModel::ClassScale(int unitClass) const {
-    return intCell(scales.cell(2, unitClass));
+    int v = 0;
+    return parseScale(scales.cell(2, unitClass), &v) ? v : 0;
 }
 int CostModel::scaleOf(int unit) const {
     return ClassScale(unitByte(kUnitClass, unit));

@@ -15,7 +15,7 @@ enum class OobKind { FromName, Zev, Ww2 };
 
 struct PriceOptions {
     PriceOptions() { scales.fill(kDefaultScale); }
-    std::array<int, 256> scales;      // per unit class
+    std::array<int, 256> scales;      // per unit class, -99..999 (others price as 0)
     std::string multiplier = "1.0";   // as typed into the multiplier field
     OobKind kind = OobKind::FromName; // FromName: WW2 when the file name holds "tqob"
     std::string tracePath;            // a trace file of the run, "" for none

@@ -1,6 +1,7 @@
 #include "valuna/formmain.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -307,7 +308,15 @@ void TFormMain::BitBtnsavescalesClick() {
 }
 
 void TFormMain::BitBtnExitClick() {
-    if (!session_.running()) close();
+    close();
+}
+
+void TFormMain::closeEvent(QCloseEvent* e) {
+    // A batch in progress finishes its files first.
+    if (session_.running())
+        e->ignore();
+    else
+        e->accept();
 }
 
 // ---- what the session asks of the window

@@ -43,6 +43,9 @@ class TFormMain : public QWidget, private costcalc::SessionUi {
     void BitBtnsavescalesClick();
     void BitBtnExitClick();
 
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
   private:
     void FormCreate(const QString& programPath);
     void buildControls();

@@ -380,10 +380,14 @@ TEST(Units, ScaleZeroNonNumberAndNegative) {
     u.crew = 9, u.speed = 50, u.size = 1, u.survivability = 50;
     OobUnit& t = ccfix::unit(p.f, 2, "Tank", 13);
     t.crew = 9, t.speed = 50, t.size = 1;
+    OobUnit& big = ccfix::unit(p.f, 3, "Light", 12);
+    big.crew = 9, big.speed = 50, big.size = 1;
     p.prepare();
     p.m.scales.setCell(2, 26, "0");
     p.m.scales.setCell(2, 13, "x");
+    p.m.scales.setCell(2, 12, "1234"); // no scale the grid can hold
     p.m.RecalculateAllUnits();
+    EXPECT_EQ(p.cost(kColTotal, 3), "0");
     EXPECT_EQ(p.cost(kColTotal, 1), "100"); // survivability is not scaled
     EXPECT_EQ(p.cost(kColScaled, 1), "2");  // a scale of 0 divides nothing
     EXPECT_EQ(p.cost(kColScaled, 2), "2");

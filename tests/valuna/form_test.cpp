@@ -17,6 +17,11 @@
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "valuna/formmain.h"
 
+// Font discovery keeps a cache for the life of the process; under the leak checker it is not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
 namespace {
 
 QApplication* app() {
