@@ -1,0 +1,19 @@
+#pragma once
+// The hit chance of one weapon against a target, and the geometry every shot uses.
+#include <cstdint>
+
+// 1..99; 0 when the weapon cannot engage; -9 bad index or firer status, -8 target on the outer
+// ring, -20 / -30 the weapon cannot fire at this range (HE / other ammunition).
+int16_t computeHitChance(int16_t firer, int16_t weapon, int16_t target, int16_t range, int32_t slot);
+// -4 bad weapon, -2 beyond range, -3 inside a guided weapon's minimum range, else 0..490.
+int32_t weaponAccuracyAtRange(int16_t weapon, int16_t range);
+int16_t targetSizeFactor(int16_t sizeClass, int16_t target);
+int16_t scaleHitChance(int16_t chance);
+int16_t rangeBetweenUnits(int16_t a, int16_t b);
+int16_t hexRange(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Aspect 0..3 or 4 (none, top); the level (0 hull, 1 turret, 2 top) goes to level.
+int16_t chooseHitAspect(int16_t hitUnit, int16_t firer, int16_t& level, uint8_t indirect);
+int16_t aspectAngleToUnit(int16_t hitUnit, int16_t firer, int16_t aspect, int16_t level);
+int16_t effectiveArmourThickness(int16_t thickness, int16_t slope);
+// The firer may fire indirect missions.
+bool firesIndirect(int16_t unit);
