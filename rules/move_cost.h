@@ -1,0 +1,44 @@
+#pragma once
+// Movement costs of a hex for a unit, the move radius shown to the player, and two small direction
+// and terrain helpers. Every move, path and reach computation prices hexes through hexMoveCost.
+#include <cstdint>
+
+#include "state/state.h"
+
+constexpr int16_t kImpassable = 19999; // never added to a budget
+
+// Movement points by terrain row and movement class (foot, wheeled, all-terrain, tracked, boat,
+// assault boat, amphibious, aircraft).
+enum MoveCostRow : int16_t {
+    kRowOpen = 0,
+    kRowField = 1,
+    kRowTrees = 3,
+    kRowStream = 4,
+    kRowStoneBuilding = 5,
+    kRowWoodBuilding = 6,
+    kRowSecondaryRoad = 7,
+    kRowPavedRoad = 8,
+    kRowWoodBridge = 9,
+    kRowStoneBridge = 10,
+    kRowSwamp = 11,
+    kRowRough = 13,
+};
+extern const int16_t gMoveCost[16][8];
+
+// Movement points left on reaching each hex in the last radius fill, -1 unreached.
+extern int16_t gRadiusLeft[tqz::kHexCount];
+extern int16_t gRadiusCount; // hexes marked by the last fill
+constexpr int kRadiusStackSize = 222;
+
+// The points the unit pays to enter (x, y), kImpassable when it may not. strict 1 for an actual
+// move, 0 for planning (path search, radius, deployment). gUnitCountMap must be current.
+int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict);
+// Overlay byte of every hex: 0 where the unit can still get to this turn, 1 elsewhere.
+void computeMoveRadius(int16_t unit);
+// The direction 0..5 from hex 1 toward hex 2.
+int16_t hexDirectionToward(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+bool isWaterHex(int16_t x, int16_t y);
+
+// The movement class a unit moves by: its own (from its unit type) when it is a valid class, else
+// the class default.
+int16_t unitMovementClass(int16_t unit);
