@@ -70,13 +70,13 @@ bool fontSheet(const std::string& gameDir, const std::string& name, Labeller& la
     int lh = gfxFontLineHeight(font);
     const int perRow = 16;
     int cellW = 8;
-    for (int ch = 32; ch < 256; ++ch) cellW = std::max(cellW, gfxCharWidth(font, ch) + 4);
+    for (int ch = 32; ch < 128; ++ch) cellW = std::max(cellW, gfxCharWidth(font, ch) + 4);
     const int top = 16;
     const char* sample = "The quick brown fox: 0123456789 (ARMOUR 120mm) SPOTTED!";
     int sampleW = 0;
     for (const char* p = sample; *p; ++p) sampleW += gfxCharWidth(font, static_cast<unsigned char>(*p));
     int w = std::max(perRow * cellW + 8, sampleW + 16);
-    int rows = (256 - 32 + perRow - 1) / perRow;
+    int rows = (128 - 32 + perRow - 1) / perRow;
     int h = top + rows * (lh + 4) + 3 * (lh + 4) + 8;
     int surface = gfxCreateSurface(w, h);
     if (!surface) {
@@ -88,7 +88,7 @@ bool fontSheet(const std::string& gameDir, const std::string& name, Labeller& la
     uint8_t table[256];
     for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
     table[kGfxGlyphInk] = pal::kGrey10;
-    for (int ch = 32; ch < 256; ++ch) {
+    for (int ch = 32; ch < 128; ++ch) {
         int k = ch - 32;
         int x = 4 + (k % perRow) * cellW, y = top + (k / perRow) * (lh + 4);
         GfxPane box{surface, x, y, x + gfxCharWidth(font, ch) - 1, y + lh - 1};
