@@ -5,6 +5,7 @@
 
 #include "shell/buttons.h"
 #include "shell/hints.h"
+#include "shell/resources.h"
 #include "shell/text.h"
 #include "state/helpers.h"
 #include "state/state.h"
@@ -214,4 +215,33 @@ void showUnitObject(int16_t unit, bool shown) {
     gLoc[tqz::kLocFoxholeBase + unit].hidden = h;
     gTurnHooks.recordEvent(4, unit);
     gTurnHooks.recordEvent(4, tqz::kLocFoxholeBase + unit);
+}
+
+bool isUnitIndex(int32_t unit) {
+    return unit >= 0 && unit < gUnitCount && unit < tqz::kMaxUnits;
+}
+
+bool isOnMap(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return false;
+    return gLoc[unit].x >= 0 && gLoc[unit].y >= 0;
+}
+
+bool unitHexOf(int16_t unit, int16_t* x, int16_t* y) {
+    for (int i = 0; i < 8; ++i) {
+        if (unit < 0 || unit >= tqz::kMaxUnits) return false;
+        if (gLoc[unit].x >= 0 && gLoc[unit].y >= 0) {
+            *x = gLoc[unit].x;
+            *y = gLoc[unit].y;
+            return true;
+        }
+        unit = gUnit[unit].carriedBy;
+    }
+    return false;
+}
+
+const char* leaderRankTitle(int16_t leader) {
+    if (leader < 0 || leader >= tqz::kMaxUnits) return "";
+    const LeaderRec& l = gLeader[leader];
+    if (l.rankNation >= 99 || l.rank >= 11) return "";
+    return gRankTitles[l.rankNation][l.rank];
 }

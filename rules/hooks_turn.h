@@ -106,3 +106,11 @@ int16_t defaultRangeBetweenUnits(int16_t a, int16_t b);
 bool isOffMapOrBorderHex(int16_t x, int16_t y);
 // Shows or hides a unit's map object with its nation-flag and foxhole markers, recording them.
 void showUnitObject(int16_t unit, bool shown);
+
+// Small checks shared by these rules.
+bool isUnitIndex(int32_t unit); // 0 <= unit < gUnitCount (and below 1000)
+bool isOnMap(int16_t unit);     // the unit's map object stands on a hex
+// The unit's hex, or its carrier's when it is carried and has none of its own; false when none.
+bool unitHexOf(int16_t unit, int16_t* x, int16_t* y);
+// The rank title of a leader ("" when the table has none).
+const char* leaderRankTitle(int16_t leader);

@@ -1,0 +1,91 @@
+#include "rules/los.h"
+
+#include "rules/hooks_turn.h"
+#include "state/helpers.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+
+namespace {
+bool hexOnMap(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
+}
+} // namespace
+
+int16_t effectiveVision(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return gScenario.visibility;
+    const int v = gUnit[unit].vision;
+    return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
+}
+
+int16_t sightPoints(int16_t unit) {
+    int p = gScenario.visibility + 1;
+    if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].vision > p) p = gUnit[unit].vision;
+    return static_cast<int16_t>(p < 30 ? p : 30);
+}
+
+bool seesOverObstacles(int16_t observer, int16_t target) {
+    if (observer < 0 || observer >= tqz::kMaxUnits) return false;
+    const UnitRec& o = gUnit[observer];
+    if (o.vision >= 40) return true;
+    return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
+}
+
+int16_t unitElevation(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return 0;
+    const LocRec& l = gLoc[unit];
+    if (gUnit[unit].airUnit) return l.elevation;
+    if (!hexOnMap(l.x, l.y)) return 0;
+    return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
+}
+
+int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
+    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return 999;
+    int16_t p = sightPoints(o);
+    const int16_t ox = gLoc[o].x, oy = gLoc[o].y;
+    if (!hexOnMap(ox, oy)) return 999;
+    const bool hexTarget = t < 0;
+    int16_t tx, tyy;
+    if (hexTarget) {
+        tx = static_cast<int16_t>(-t);
+        tyy = static_cast<int16_t>(ty < 0 ? -ty : ty);
+    } else {
+        tx = gLoc[t].x;
+        tyy = gLoc[t].y;
+    }
+    if (!hexOnMap(tx, tyy)) return 999;
+    const int16_t d = hexDistance(ox, oy, tx, tyy);
+    if (d == 0) return 0;
+    if (d > effectiveVision(o)) {
+        if (hexTarget) return 999;
+        const UnitRec& tu = gUnit[t];
+        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return 999;
+        // Radar sees an aircraft in the air whatever the obstruction.
+        if (unitElevation(t) > 0) p = 999;
+    }
+    const int16_t e1 = unitElevation(o);
+    const int16_t e2 = hexTarget ? static_cast<int16_t>(gBlock[hexIndex(tx, tyy)].height + 3) : unitElevation(t);
+    const int16_t left = traceLineBothWays(ox, oy, tx, tyy, e1, e2, p, seesOverObstacles(o, t) ? 1 : 0);
+    return left < 0 ? 999 : d;
+}
+
+bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return false;
+    const UnitRec& u = gUnit[unit];
+    const LocRec& l = gLoc[unit];
+    if (l.x == x && l.y == y) return true;
+    int16_t facing = u.hullBearing;
+    if (gClassArmoured[u.unitClass] && l.frame2 != -1) facing = u.turretBearing;
+    const int16_t b = bearingBetweenHexes(l.x, l.y, x, y);
+    return angleBetween(b, facing) <= 45;
+}
+
+void markVisibleArea(int16_t unit) {
+    gTurnHooks.setBusyCursor(true);
+    for (int16_t x = 1; x <= gMaxX - 2 && x < tqz::kMapCols; ++x)
+        for (int16_t y = 0; y < gMaxY && y < tqz::kMapRows; ++y) {
+            const bool seen = isHexInFieldOfView(unit, x, y) &&
+                              lineOfSightRange(unit, static_cast<int16_t>(-x), static_cast<int16_t>(-y)) < 999;
+            gBlock[hexIndex(x, y)].overlay = seen ? 0 : 1;
+        }
+    gTurnHooks.setBusyCursor(false);
+}

@@ -1,0 +1,307 @@
+#include "rules/spotting.h"
+
+#include <cstdlib>
+
+#include "rules/hooks_turn.h"
+#include "rules/los.h"
+#include "state/helpers.h"
+#include "state/prefs.h"
+#include "state/random.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+
+uint8_t gSpottingPassActive = 0;
+uint8_t gDeploymentScreenActive = 0;
+
+const int16_t kConcealmentTable[7][3] = {
+    // full, partial, open
+    {100, 120, 130}, {50, 75, 100}, {30, 65, 85}, {15, 55, 75}, {8, 45, 65}, {5, 40, 50}, {4, 35, 45},
+};
+const int16_t kShotConcealment[7] = {20, 100, 150, 200, 300, 500, 600};
+
+namespace {
+constexpr int32_t kMaxValue = 0x3FFFFFFF;
+
+int32_t clampValue(int64_t v) {
+    if (v > kMaxValue) return kMaxValue;
+    if (v < -kMaxValue) return -kMaxValue;
+    return static_cast<int32_t>(v);
+}
+
+int16_t spotPref(uint8_t side) {
+    return gPref[side == 0 ? PREF_SPOT0 : PREF_SPOT1];
+}
+
+bool isSwimming(const UnitRec& u) {
+    return u.ddState == 4 || u.ddState == 5;
+}
+
+bool isNarrowViewAircraft(int cls) {
+    switch (cls) {
+    case 44: case 47: case 50: case 53: case 60: case 61: case 62: case 214: case 215: case 223: case 253:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isHalfSightAircraft(int cls) {
+    return cls == 47 || cls == 60 || cls == 61 || cls == 62 || cls == 214 || cls == 253;
+}
+
+bool isRadarAirTarget(int cls) {
+    return cls == 44 || cls == 60 || cls == 61 || cls == 62 || cls == 214 || cls == 223 || cls == 253;
+}
+
+bool isSniperOrObserver(const UnitRec& u) {
+    switch (u.unitClass) {
+    case 45: case 63: case 143: case 147: case 229: case 235: case 242: case 243: case 249:
+        return true;
+    case 164:
+        return u.hexesMoved < 2;
+    default:
+        return false;
+    }
+}
+
+uint8_t raiseLastTurnMoves(UnitRec& u) {
+    if (u.hexesMoved > u.lastTurnMoves) u.lastTurnMoves = u.hexesMoved;
+    return u.lastTurnMoves;
+}
+
+bool standsOnMap(int16_t j) {
+    return std::abs(static_cast<int>(gLoc[j].x)) < 160;
+}
+} // namespace
+
+int32_t spottingValue(int16_t observer, int16_t target) {
+    if (!isUnitIndex(observer) || !isUnitIndex(target)) return 0;
+    UnitRec& o = gUnit[observer];
+    const UnitRec& t = gUnit[target];
+    int64_t s = static_cast<int64_t>(o.experience) * 1500 / 10 * spotPref(o.side) / 100;
+    if (gClassMovement[o.unitClass] != kMoveFoot && o.nextPassenger < 0 && !o.airUnit) s /= 2;
+    if (o.status != kStatusReady || isSwimming(o)) {
+        s /= 4;
+        if (o.ddState == 5) s /= 4;
+    }
+    int m = raiseLastTurnMoves(o);
+    if (m > 10) m = 20;
+    s = s * 10 / (m + 10);
+
+    int16_t hull = o.hullBearing;
+    int16_t facing = hull;
+    bool turreted = false;
+    if (gClassMovement[o.unitClass] > 1 && gLoc[observer].frame2 != -1) {
+        facing = o.turretBearing;
+        turreted = gClassArmoured[o.unitClass] != 0;
+    }
+    const bool over = seesOverObstacles(observer, target);
+    const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
+    if (!over) {
+        int smoke = 0;
+        int16_t ox, oy;
+        if (unitHexOf(observer, &ox, &oy) && ox < tqz::kMapCols && oy < tqz::kMapRows)
+            smoke = gBlock[hexIndex(ox, oy)].smoke;
+        s = s * 50 / (smoke + 50);
+    } else if (r < o.vision && (o.hexesMoved <= 2 * o.stabiliser || o.airUnit) && t.isVehicle && !t.airUnit) {
+        s = s * 115 / 100;
+    }
+    if (isHelicopterClass(o.unitClass) && gLoc[observer].elevation > 1 && gScenario.currentTurn >= 1 &&
+        o.hexesMoved < 11 && t.status == kStatusReady)
+        s = s * 115 / 100;
+    if (gScenario.visibility > 29 && t.isVehicle && r < 11 && !o.isVehicle && t.status == kStatusReady)
+        s = s * 115 / 100;
+
+    const int16_t b =
+        bearingBetweenHexes(gLoc[observer].x, gLoc[observer].y, gLoc[target].x, gLoc[target].y);
+    if (turreted) {
+        const bool offTurret = angleBetween(b, o.turretBearing) > 30;
+        if (offTurret) s /= 2;
+        if (offTurret && angleBetween(b, hull) > 30) s /= 2;
+    } else if (isNarrowViewAircraft(o.unitClass)) {
+        if (angleBetween(b, hull) > 15) s = 0;
+    } else if (angleBetween(b, facing) > 30) {
+        s = gClassMovement[o.unitClass] < 2 ? s / 2 : s / 6;
+    }
+    if (isHalfSightAircraft(o.unitClass)) s /= 2;
+    return clampValue(s);
+}
+
+int32_t concealmentValue(int16_t observer, int16_t target) {
+    if (!isUnitIndex(observer) || !isUnitIndex(target)) return 0;
+    if (gLoc[target].hidden == 0) return 0;
+    const UnitRec& o = gUnit[observer];
+    UnitRec& t = gUnit[target];
+    const int r = gTurnRules.rangeBetweenUnits(observer, target);
+    int s = t.size < 6 ? t.size : 6;
+    int c = 2;
+    bool inCover = false;
+    if (t.dugIn) --c;
+    uint32_t flags = 0;
+    int16_t tx, ty;
+    if (unitHexOf(target, &tx, &ty) && tx < tqz::kMapCols && ty < tqz::kMapRows)
+        flags = gBlock[hexIndex(tx, ty)].terrainFlags;
+    if ((flags & (kTerTrees | kTerStoneBuilding | kTerStream | kTerWoodBuilding | kTerRough)) ||
+        unitElevation(target) > unitElevation(observer)) {
+        --c;
+        inCover = true;
+    }
+    const bool over = seesOverObstacles(observer, target);
+    if (over && r < o.vision) {
+        if (t.isVehicle && (c == 2 || t.hexesMoved > 0))
+            s = 6;
+        else if (t.isVehicle)
+            s = 2 * s + 1;
+    }
+    if (over && r < o.vision / 2 && !t.isVehicle && !inCover) ++s;
+    if (s > 6) s = 6;
+    if (t.ddState == 5) s = 1;
+
+    int64_t cv = static_cast<int64_t>(kConcealmentTable[s][c]) * t.experience * r / 2;
+    if (o.ddState == 5)
+        cv = 999;
+    else if (o.ddState == 4)
+        cv *= 2;
+
+    int k = t.shotsFired;
+    if (t.hexesMoved > 0) k -= (static_cast<int>(t.moveUsed) - t.moveChargedToFire) / 2;
+    if (k < 0) k = 0;
+    if (k > 6) k = 6;
+    if (s == 0 && k > 1) k = 1;
+    if (gTurnRules.missileFlightSpotting()) k = 6;
+    cv = cv * 10 / kShotConcealment[k];
+
+    const int n = raiseLastTurnMoves(t);
+    if (t.size > 0) {
+        if (n > 1)
+            cv /= n;
+        else if (n == 1)
+            cv = cv * 75 / 100;
+    }
+    const int pref = spotPref(o.side);
+    if (r < 2 && (pref >= 150 || (pref >= 125 && k > 0)))
+        cv = 0;
+    else if (r == 0)
+        cv = cv * 33 / 100;
+    else
+        cv = (r + 15) * cv / 10;
+    if (gPref[PREF_HIDDEN_FIRE] == 0 && k > 0) cv = 0;
+    if (t.airUnit) cv = t.altitude > 1 ? cv / 4 : cv / 2;
+    if (t.isVehicle) {
+        cv = cv * 75 / 100;
+        if (over && r < o.vision) cv /= 2;
+        if (t.hexesMoved > 1) cv = cv * 85 / 100;
+        if (t.hexesMoved > 3) cv /= 2;
+    } else if (t.hexesMoved > 3) {
+        cv = cv * 85 / 100;
+    }
+    const int fam = gClassFamily[t.unitClass];
+    if (r > gScenario.visibility * 4 / 3) {
+        if (!over) cv = cv * 125 / 100 + 33;
+        if ((fam == 4 || fam == 5) && gScenario.visibility <= 10) cv = cv * 125 / 100;
+    }
+    if ((fam == 4 || fam == 5) && t.hexesMoved == 0) cv = cv * 125 / 100;
+    if (isSniperOrObserver(t)) cv = cv * 125 / 100;
+    return clampValue(cv);
+}
+
+namespace {
+bool sees(int16_t observer, int16_t target) {
+    return concealmentValue(observer, target) <= spottingValue(observer, target);
+}
+
+// Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
+// formation fire back.
+void returnFire(int16_t u, int16_t j) {
+    const uint8_t side = gUnit[u].side;
+    for (int16_t k = 0; k < gUnitCount; ++k) {
+        const UnitRec& ku = gUnit[k];
+        if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
+        if (!sees(k, j) || lineOfSightRange(k, j, 0) >= 999) continue;
+        showUnitObject(j, true);
+        gLosList[k * tqz::kMaxUnits + j] = 1;
+        if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
+        const int16_t fired = gTurnRules.triggerReactionFire(k, j);
+        if (!fired && gUnit[k].smokeRounds > 0 && gTurnRules.lastShotRange() > 5)
+            gTurnRules.fireScreeningSmoke(k, j);
+    }
+}
+} // namespace
+
+void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
+    if (gDeploymentScreenActive || gSpottingPassActive) return;
+    if (u < 0 || u >= tqz::kMaxUnits || !isUnitIndex(u) || !gUnit[u].inUse) return;
+    gSpottingPassActive = 1;
+    const int row = u * tqz::kMaxUnits;
+    for (int16_t j = 0; j < gUnitCount; ++j) {
+        UnitRec& ju = gUnit[j];
+        const int col = j * tqz::kMaxUnits;
+        if (!ju.inUse || ju.status >= kStatusAbandoned || ju.carriedBy >= 0 ||
+            (ju.status == kStatusRouted && !routedObserve) || !standsOnMap(j)) {
+            gLosList[col + u] = 0;
+            continue;
+        }
+        if (ju.men == 0) {
+            gTurnRules.destroyUnit(j, 1, -1);
+            gUnit[j].shotsFired = 20;
+            gLosList[row + j] = 0;
+            continue;
+        }
+        const bool enemy = ju.side != gUnit[u].side;
+        if (mode <= kSpotAfterFire) {
+            bool seen = false;
+            if (enemy && sees(j, u)) {
+                int16_t r = lineOfSightRange(j, u, 0);
+                if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() && ju.fireControl >= 100)
+                    r = 50;
+                if (r < 999) {
+                    showUnitObject(u, true);
+                    int16_t fired = 0;
+                    if (!gTurnRules.missileFlightSpotting()) {
+                        fired = gTurnRules.triggerReactionFire(j, u);
+                    } else {
+                        const int16_t near = randomBelow(100);
+                        if (near <= r) {
+                            const int16_t keen = randomBelow(100);
+                            if (keen <= ju.experience) fired = gTurnRules.triggerReactionFire(j, u);
+                        }
+                    }
+                    seen = true;
+                    const int cls = gUnit[u].unitClass;
+                    if (fired && mode == kSpotAfterMove && cls != 44 && cls != 223 &&
+                        (!gTurnRules.unlimitedAmmo() || gSideControl == gUnit[u].side || gSideControl == 3))
+                        returnFire(u, j);
+                }
+            }
+            gLosList[col + u] = seen ? 1 : 0;
+        }
+        if (mode == kSpotAfterMove || mode == kSpotLookRound) {
+            bool seesJ = false;
+            if (enemy && sees(u, j) && lineOfSightRange(u, j, 0) < 999) {
+                seesJ = true;
+                if (gLoc[j].hidden) {
+                    gTurnRules.clearUndoMove();
+                    showUnitObject(j, true);
+                }
+            }
+            gLosList[row + j] = seesJ ? 1 : 0;
+        }
+    }
+    if (mode <= kSpotAfterFire) {
+        bool seen = false;
+        for (int16_t e = 0; e < gUnitCount && !seen; ++e) {
+            const UnitRec& eu = gUnit[e];
+            if (eu.inUse && eu.side != gUnit[u].side && eu.men > 0 && standsOnMap(e) &&
+                gLosList[e * tqz::kMaxUnits + u])
+                seen = true;
+        }
+        const uint8_t h = seen ? 0 : 1;
+        gLoc[u].hidden = h;
+        gLoc[tqz::kLocNationBase + u].hidden = h;
+        gTurnHooks.recordEvent(4, u);
+        gTurnHooks.setCursorHex(gLoc[u].x, gLoc[u].y);
+        if (mode == kSpotAfterFire && seen) gTurnHooks.keepCursorHexInView();
+    }
+    gSpottingPassActive = 0;
+    gTurnHooks.checkPool();
+}
