@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kAmmoCarrierClass = 56;
-constexpr int kCrewOobIndex = 249;
 
 // One explosion of the carrier's load on a hex: terrain, blast, fire and smoke.
 void explodeOnHex(int16_t x, int16_t y, int16_t source, bool shown) {

@@ -1,17 +1,13 @@
 #pragma once
-// The movement, transport and indirect-fire rules the fire rules call, as those rules give them.
-// Kept here until their own headers are in the folder.
+// The neighbouring rules the fire rules call. The blast, smoke and indirect-fire rules are given
+// here as those rules define them, until their own headers are in the folder.
 #include <cstdint>
 
-// Movement and transport.
-extern int16_t gUndoUnit; // the unit whose last move can still be undone
-int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tries, int16_t spot,
-                          int16_t insist, int16_t reversing);
-int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict);
-int16_t unloadPassengers(int16_t carrier, int16_t spotAfter, int16_t blast, int16_t blastArg,
-                         int16_t attacker);
-int16_t bailOutCrew(int16_t vehicle, int16_t forced, int16_t suppression);
-int16_t updateUnitIcon(int16_t unit);
+// Movement, transport and icons come from their own headers.
+#include "rules/move.h"
+#include "rules/move_cost.h"
+#include "rules/transport.h"
+#include "rules/unit_icons.h"
 
 // Blast, smoke, scatter and terrain damage; indirect fire missions.
 void applyBlastToHex(int16_t x, int16_t y, int16_t target, int16_t firer, int16_t weapon, int16_t ammo);
