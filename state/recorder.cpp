@@ -380,8 +380,12 @@ void startRecording(int stream) {
 void recordSnapshot() {
     for (int16_t u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
         if (gUnit[u].inUse) recordUnit(u);
-    for (int32_t k = 0; k < tqz::kMaxLoc; ++k)
-        if (gLoc[k].frame >= 0 || gLoc[k].frame2 >= 0) recordMapObject(k);
+    // Objects on the map without a picture are taken too, so that a playback that cleared the
+    // map brings every placed object back.
+    for (int32_t k = 0; k < tqz::kMaxLoc; ++k) {
+        const LocRec& l = gLoc[k];
+        if (l.frame >= 0 || l.frame2 >= 0 || l.x >= 0 || l.y >= 0) recordMapObject(k);
+    }
     for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
         if (gLeader[u].inUse) recordLeader(u);
 }
