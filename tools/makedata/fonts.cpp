@@ -16,7 +16,7 @@ const std::vector<FontSpec>& fontSpecs() {
     static const std::vector<FontSpec> specs = {
         {"font1", Face::Condensed, 10, 0, 11},     // small text: lists, tables, hints
         {"font2", Face::CondensedBold, 10, 0, 11}, // small bold
-        {"spfont4", Face::SansBold, 10, 0, 12},    // default font: button labels, general text
+        {"spfont4", Face::CondensedBold, 10, 0, 12},   // default font: button labels, general text
         {"spfont6", Face::SansBold, 12, 0, 14},    // medium headings
         {"spfont1", Face::SansBold, 13, 1, 15},    // title font
         {"spfont7", Face::Serif, 12, 0, 14},       // quotations

@@ -194,7 +194,7 @@ bool writeSheets(const std::string& gameDir, const std::string& fontDir, const s
         std::string lower = f.name;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         // The terrain and icon sets are many and large; sheets cover the interface files.
-        if (lower.rfind("ter", 0) == 0 || lower.rfind("icon", 0) == 0) continue;
+        if (lower.rfind("ter", 0) == 0 || (lower.rfind("icon", 0) == 0 && lower != "icon0095.shp")) continue;
         if (!shapeSheet(winJoinPath(graphics, f.name), lower.substr(0, lower.size() - 4), lab, palette, outDir, error))
             return false;
     }
