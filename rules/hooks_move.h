@@ -56,6 +56,8 @@ void resetMoveHooks();
 // A rule message (bounded; names go as arguments), optionally followed by the message pause. The
 // last text and a log of all texts are kept for tests.
 void moveMessage(bool pause, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Keeps a text that a rule printed itself in the log, without printing it again.
+void logMoveMessage(const char* text);
 const char* lastMoveMessage();
 const char* moveMessageLog(); // every message since the last clear, one per line
 void clearMoveMessageLog();
