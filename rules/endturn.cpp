@@ -14,8 +14,6 @@ uint8_t gForceBroken[2] = {0, 0};
 uint8_t gAirDeliveryActive = 0;
 
 namespace {
-constexpr int16_t kOrderBombard = 1001;
-
 bool validSide(int16_t side) {
     return side == 0 || side == 1;
 }
@@ -24,7 +22,7 @@ bool hexInArrays(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < tqz::kMapCols && y < tqz::kMapRows;
 }
 
-uint32_t hexFlags(int16_t unit) {
+uint32_t unitHexFlags(int16_t unit) {
     int16_t x, y;
     if (!unitHexOf(unit, &x, &y) || !hexInArrays(x, y)) return 0;
     return gBlock[hexIndex(x, y)].terrainFlags;
@@ -287,7 +285,7 @@ void resetUnitsForNewTurn(int16_t side) {
         } else {
             u.lastTurnMoves = u.hexesMoved;
         }
-        const uint32_t flags = hexFlags(j);
+        const uint32_t flags = unitHexFlags(j);
         const bool carried = u.carriedBy >= 0;
         const bool still = u.lastTurnMoves == 0;
         const bool foot = fam == kFamilyInfantry || fam == kFamilySupport;

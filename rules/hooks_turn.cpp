@@ -3,10 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/buttons.h"
-#include "shell/hints.h"
-#include "shell/resources.h"
-#include "shell/text.h"
 #include "state/helpers.h"
 #include "state/state.h"
 
@@ -29,12 +25,11 @@ int16_t scenarioDifficulty() {
 }
 void noAnimate(int16_t, int16_t, int16_t, int16_t) {}
 void noRecord(int16_t, int32_t) {}
-
-void paneMessage(const char* text) {
-    clearMessagePane();
-    printAtInColour(8, 4, &gTextColours[2], "%s", text);
-    updateScreen();
+const char* noTitle(int16_t, int16_t) {
+    return "";
 }
+
+void noText(const char*) {}
 
 // ---- Neighbouring rules: stand-ins until they are linked ----
 int16_t noMove(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
@@ -76,11 +71,17 @@ void noBailRoll(int16_t, int16_t) {}
 int16_t noDirection(int16_t) {
     return 99;
 }
-bool noFlag() {
-    return false;
+bool ammoUnlimited() {
+    return gUnlimitedAmmo != 0;
 }
-int16_t noRange() {
-    return 0;
+bool airAttackRun() {
+    return gAirAttackActive != 0;
+}
+bool missileFlight() {
+    return gMissileFlightSpotting != 0;
+}
+int16_t lastShotRange() {
+    return gLastShotRange;
 }
 void noPair(int16_t, int16_t) {}
 void noSmoke(int16_t, int16_t, int16_t) {}
@@ -111,8 +112,9 @@ constexpr TurnHooks kHookDefaults = {
     noVoid,
     noRecord,
     noUnit,
-    paneMessage,
-    pauseAfterMessage,
+    noTitle,
+    noText,
+    noVoid,
 };
 
 constexpr TurnRuleCalls kRuleDefaults = {
@@ -137,10 +139,10 @@ constexpr TurnRuleCalls kRuleDefaults = {
     noBailRoll,
     noDirection,
     noUnit,
-    noFlag,
-    noFlag,
-    noFlag,
-    noRange,
+    ammoUnlimited,
+    airAttackRun,
+    missileFlight,
+    lastShotRange,
     noVoid,
     noSide,
     noSide,
@@ -182,11 +184,9 @@ bool isOffMapOrBorderHex(int16_t x, int16_t y) {
 
 int16_t defaultRangeBetweenUnits(int16_t a, int16_t b) {
     if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
-    // A passenger is where its carrier is; follow a short chain at most.
-    for (int i = 0; i < 4 && gUnit[a].carriedBy >= 0 && gUnit[a].carriedBy < tqz::kMaxUnits; ++i)
-        a = gUnit[a].carriedBy;
-    for (int i = 0; i < 4 && gUnit[b].carriedBy >= 0 && gUnit[b].carriedBy < tqz::kMaxUnits; ++i)
-        b = gUnit[b].carriedBy;
+    // A passenger is measured from its carrier.
+    if (gUnit[a].carriedBy >= 0 && gUnit[a].carriedBy < tqz::kMaxUnits) a = gUnit[a].carriedBy;
+    if (gUnit[b].carriedBy >= 0 && gUnit[b].carriedBy < tqz::kMaxUnits) b = gUnit[b].carriedBy;
     const LocRec& la = gLoc[a];
     const LocRec& lb = gLoc[b];
     if (la.x == -1 && la.y == -1 && lb.x == -1 && lb.y == -1) return 100;
@@ -217,10 +217,6 @@ void showUnitObject(int16_t unit, bool shown) {
     gTurnHooks.recordEvent(4, tqz::kLocFoxholeBase + unit);
 }
 
-bool isUnitIndex(int32_t unit) {
-    return unit >= 0 && unit < gUnitCount && unit < tqz::kMaxUnits;
-}
-
 bool isOnMap(int16_t unit) {
     if (unit < 0 || unit >= tqz::kMaxUnits) return false;
     return gLoc[unit].x >= 0 && gLoc[unit].y >= 0;
@@ -242,6 +238,6 @@ bool unitHexOf(int16_t unit, int16_t* x, int16_t* y) {
 const char* leaderRankTitle(int16_t leader) {
     if (leader < 0 || leader >= tqz::kMaxUnits) return "";
     const LeaderRec& l = gLeader[leader];
-    if (l.rankNation >= 99 || l.rank >= 11) return "";
-    return gRankTitles[l.rankNation][l.rank];
+    const char* t = gTurnHooks.rankTitle(l.rankNation, l.rank);
+    return t ? t : "";
 }

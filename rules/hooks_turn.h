@@ -5,10 +5,12 @@
 // campaign, map display, turn recorder). Those fill the table at start-up; the defaults do nothing
 // harmful, so the rules run alone in tests and tools.
 //
-// TurnRuleCalls: into the neighbouring rules (movement, fire, indirect fire). The defaults are the
-// real rules where they are linked and small stand-ins otherwise; tests replace entries to watch
-// the calls.
+// TurnRuleCalls: into the neighbouring rules (movement, fire, indirect fire). The defaults are small
+// stand-ins, so these rules link alone; linkTurnRules() (called once at start-up by the programs
+// that link every rule) puts the real rules in. Tests replace entries to watch the calls.
 #include <cstdint>
+
+#include "rules/fire_state.h" // isUnitIndex and the fire-action bytes
 
 struct TurnHooks {
     // Computer player.
@@ -40,7 +42,10 @@ struct TurnHooks {
     // Turn recorder.
     void (*recordEvent)(int16_t kind, int32_t object);
     void (*setRecorderHooks)(int16_t on);
+    // Rank titles loaded at start-up (nation row, rank 0..10); default "".
+    const char* (*rankTitle)(int16_t nation, int16_t rank);
     // Message pane: text printed in ink 14 after clearing the pane; pause is the message pause.
+    // The battle screens install the shell's pane output; the defaults only keep the text.
     void (*message)(const char* text);
     void (*pause)();
 };
@@ -59,14 +64,14 @@ struct TurnRuleCalls {
     int16_t (*remanVehicle)(int16_t vehicle, int16_t crew, int16_t maxRange);
     void (*clearUndoMove)(); // the last move may no longer be undone
     // Fire, damage and destruction.
-    int16_t (*rangeBetweenUnits)(int16_t a, int16_t b); // default: computed
+    int16_t (*rangeBetweenUnits)(int16_t a, int16_t b);
     int16_t (*fireAtTarget)(int16_t unit, int16_t shots);
     int16_t (*triggerReactionFire)(int32_t reactor, int32_t target);
     void (*destroyUnit)(int16_t unit, int16_t killPassengers, int16_t killer);
     void (*placeEffectMarker)(int16_t unit, int16_t picture, int16_t variants);
     int16_t (*weaponShotsAvailable)(int16_t unit, int16_t slot, uint8_t ignoreMovement);
     void (*countShotsFired)(int16_t unit, int16_t slot, uint8_t shots, uint8_t counts);
-    int16_t (*roundsLeft)(int16_t unit, int16_t slot, int16_t type); // default: from the record
+    int16_t (*roundsLeft)(int16_t unit, int16_t slot, int16_t type);
     void (*spendRound)(int16_t unit, int16_t slot, int16_t type);
     void (*rollCrewBailOut)(int16_t vehicle, int16_t warhead);
     int16_t (*chooseRetreatDirection)(int16_t unit); // 0..5, 99 none
@@ -93,6 +98,8 @@ extern TurnRuleCalls gTurnRules;
 
 // Puts every entry of both tables back to its default.
 void resetTurnHooks();
+// Fills TurnRuleCalls with the neighbouring rules of this library (the program's start-up).
+void linkTurnRules();
 
 // Prints a rule message into the message pane (bounded; names go as arguments), with or without
 // the message pause. The last text is kept for tests.
@@ -108,7 +115,6 @@ bool isOffMapOrBorderHex(int16_t x, int16_t y);
 void showUnitObject(int16_t unit, bool shown);
 
 // Small checks shared by these rules.
-bool isUnitIndex(int32_t unit); // 0 <= unit < gUnitCount (and below 1000)
 bool isOnMap(int16_t unit);     // the unit's map object stands on a hex
 // The unit's hex, or its carrier's when it is carried and has none of its own; false when none.
 bool unitHexOf(int16_t unit, int16_t* x, int16_t* y);
