@@ -1,0 +1,216 @@
+// The end of a side's turn: the order of its steps and the steps it owns.
+#include <gtest/gtest.h>
+
+#include "rules/endturn.h"
+#include "rules/morale.h"
+#include "state/unit_classes.h"
+#include "tests/rules/spotting_fixture.h"
+
+using namespace turnfix;
+using statefix::ScopedScript;
+using statefix::addUnitType;
+using statefix::addWeapon;
+
+namespace {
+
+class EndTurnTest : public TurnTest {
+  protected:
+    void recordSteps() {
+        gTurnHooks.layoutScreen = [] { note("layout"); };
+        gTurnHooks.setHexCursorHidden = [](bool h) { note(h ? "hideCursor" : "showCursor"); };
+        gTurnRules.applyLandingCasualties = [](int16_t s) { note("landingCasualties" + std::to_string(s)); };
+        gTurnRules.sinkUnitsInDeepWater = [] { note("sink"); };
+        gTurnRules.decaySmoke = [] { note("decaySmoke"); };
+        gTurnRules.landBombardments = [](int16_t s) { note("land" + std::to_string(s)); };
+        gTurnRules.counterBatteryFire = [](int16_t s) { note("counterBattery" + std::to_string(s)); };
+        gTurnRules.clearMines = [](int16_t s) { note("clearMines" + std::to_string(s)); };
+        gTurnRules.clearDragonTeeth = [](int16_t s) { note("clearTeeth" + std::to_string(s)); };
+        gTurnRules.clearWire = [](int16_t s) { note("clearWire" + std::to_string(s)); };
+        gTurnRules.flyParachuteDrop = [](int16_t u) { note("drop(" + std::to_string(u) + ")"); };
+        gTurnRules.flyGliderLanding = [](int16_t u) { note("glider(" + std::to_string(u) + ")"); };
+        gTurnHooks.setRecorderHooks = [](int16_t on) { note(on ? "recOn" : "recOff"); };
+        gTurnRules.weaponShotsAvailable = [](int16_t, int16_t, uint8_t) -> int16_t { return 4; };
+    }
+};
+
+// A small battle: a Routed squad next to a Ready enemy, a Retreating squad far from everyone,
+// a bombarding mortar with shots fired, a paratroop transport due to drop.
+TEST_F(EndTurnTest, FixtureBattleRunsEveryStepInOrder) {
+    recordSteps();
+    gScenario.currentTurn = 3;
+    gScenario.mapEdge[0] = 0;
+    int16_t routed = unit(0, kInfantry, 10, 10, 60);
+    gUnit[routed].status = kStatusRouted;
+    gUnit[routed].suppression = 40;
+    int16_t enemy = unit(1, kInfantry, 11, 10, 70);
+    int16_t mortar = unit(0, kMortar, 20, 20);
+    gUnit[mortar].order = 1001;
+    gUnit[mortar].shotsThisTurn[0] = 3;
+    int16_t plane = unit(0, 60, 25, 25);
+    gUnit[plane].order = 1001;
+    gUnit[plane].missionState = 2;
+    gUnit[enemy].shotsThisTurn[1] = 3;
+    gUnit[enemy].missionState = 14;
+    gUnit[enemy].hexesMoved = 2;
+    gLeader[enemy].rallyPenalty = 9;
+
+    endSideTurn(0);
+
+    const std::vector<std::string> steps = {
+        "layout", "layout", "drop(" + std::to_string(plane) + ")", "landingCasualties0", "hideCursor",
+        "sink", "decaySmoke", "land1", "counterBattery0", "recOn",
+    };
+    ASSERT_GE(gCalls.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(gCalls[i], steps[i]) << "step " << i;
+    auto pos = [](const std::string& s) {
+        for (size_t i = 0; i < gCalls.size(); ++i)
+            if (gCalls[i] == s) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_LT(pos("recOn"), pos("recOff"));
+    EXPECT_LT(pos("recOff"), pos("clearMines0"));
+    EXPECT_LT(pos("clearMines0"), pos("clearTeeth0"));
+    EXPECT_LT(pos("clearTeeth0"), pos("clearWire0"));
+    EXPECT_EQ(gCalls.back(), "showCursor");
+
+    EXPECT_EQ(gUnit[mortar].shotsThisTurn[0], 3) << "a bombarding unit keeps its shots at its own end";
+    EXPECT_EQ(gUnit[enemy].shotsThisTurn[1], 1) << "the other side's shots are halved";
+    EXPECT_EQ(gUnit[enemy].missionState, 8);
+    EXPECT_EQ(gUnit[enemy].hexesMoved, 0);
+    EXPECT_EQ(gUnit[enemy].lastStepDirection, 9);
+    EXPECT_EQ(gLeader[enemy].rallyPenalty, 0);
+    EXPECT_EQ(gUnit[enemy].commandLink, 2);
+    EXPECT_EQ(gLosList[enemy * 1000 + routed], 1) << "the new turn's look round";
+}
+
+TEST_F(EndTurnTest, SmokeDecaysOnlyFromTurnThree) {
+    recordSteps();
+    for (int turn : {0, 1, 2, 3}) {
+        gCalls.clear();
+        gScenario.currentTurn = static_cast<uint8_t>(turn);
+        endSideTurn(1);
+        EXPECT_EQ(called("decaySmoke"), turn == 3) << "turn " << turn;
+        EXPECT_TRUE(called("land0"));
+        EXPECT_TRUE(called("counterBattery1"));
+    }
+}
+
+TEST_F(EndTurnTest, NoDeliveryBeforeTheFirstTurn) {
+    recordSteps();
+    gScenario.currentTurn = 0;
+    int16_t a = unit(0, 60, 5, 5);
+    int16_t b = unit(0, 61, 6, 5);
+    gUnit[a].order = gUnit[b].order = 1001;
+    gUnit[a].missionState = 3;
+    gUnit[b].missionState = 4;
+    resolveAirDeliveries(0);
+    EXPECT_EQ(gUnit[a].missionState, 6);
+    EXPECT_EQ(gUnit[b].missionState, 4) << "the others keep their delay";
+    EXPECT_FALSE(called("drop(0)"));
+    resetUnitsForNewTurn(0);
+    EXPECT_EQ(gUnit[a].missionState, 0);
+}
+
+TEST_F(EndTurnTest, AbandonedEnemyOnAReadyUnitsHexIsDestroyedWhateverTheOrder) {
+    for (bool wreckFirst : {true, false}) {
+        SCOPED_TRACE(wreckFirst);
+        resetGameState();
+        statefix::MapBuilder m(40, 40);
+        gCalls.clear();
+        int16_t first = unit(wreckFirst ? 1 : 0, wreckFirst ? kMediumTank : kInfantry, 10, 10);
+        int16_t second = unit(wreckFirst ? 0 : 1, wreckFirst ? kInfantry : kMediumTank, 10, 10);
+        int16_t wreck = wreckFirst ? first : second;
+        gUnit[wreck].status = kStatusAbandoned;
+        gLoc[wreck].hidden = 1;
+        destroyAbandonedEnemyVehicles();
+        EXPECT_EQ(gUnit[wreck].status, kStatusDestroyed);
+        EXPECT_EQ(gLoc[wreck].hidden, 0);
+        EXPECT_TRUE(called("marker(" + std::to_string(wreck) + ",1467)"));
+    }
+}
+
+TEST_F(EndTurnTest, MineDetection) {
+    int16_t eng = unit(0, 20, 10, 10); // engineers: radius 4, chance 75 + 25 unmoved
+    ASSERT_TRUE(isEngineerClass(20));
+    auto mine = [](int k, int x, int y, int side) {
+        gLoc[k].x = static_cast<int16_t>(x);
+        gLoc[k].y = static_cast<int16_t>(y);
+        gLoc[k].owner = static_cast<int16_t>(side);
+        gLoc[k].hidden = 1;
+    };
+    mine(5221, 12, 10, 1);
+    mine(5222, 0, 10, 1);  // column 0: never
+    mine(5223, 11, 10, 1); // wire on the hex: never
+    mine(5224, 10, 11, 0); // own side's
+    mine(5225, 15, 10, 1); // beyond the radius
+    gWire[hexIndex(11, 10)] = 1;
+    ScopedScript s;
+    s.script.raw({99}); // one draw: only the first minefield qualifies
+    detectEnemyMines(eng);
+    EXPECT_EQ(gMineDetect[hexIndex(12, 10)], 1);
+    EXPECT_EQ(gLoc[5221].hidden, 0);
+    EXPECT_EQ(gMineDetect[hexIndex(11, 10)], 0);
+}
+
+TEST_F(EndTurnTest, CommandLinks) {
+    int16_t top = unit(0, kInfantry, 5, 5);
+    int16_t hq = unit(0, kInfantry, 30, 30);
+    int16_t member = unit(0, kInfantry, 31, 30);
+    int16_t far = unit(0, kInfantry, 5, 30);
+    gForm[1].inUse = 1;
+    gForm[1].side = 0;
+    gForm[1].leadUnit = hq;
+    gForm[1].superiorUnit = top;
+    for (int16_t u : {hq, member, far})
+        gUnit[u].formation = 1;
+    gUnit[top].radio = gUnit[hq].radio = gUnit[far].radio = 1;
+    gLeader[top].infantryCommand = 6; // a draw below 6 never passes the radio roll
+    gLeader[hq].infantryCommand = 50;
+    ScopedScript s;
+    s.script.raw({5, 6}); // formation radio roll with rating 6, then the far unit's roll (above 5)
+    updateCommandLinks(0);
+    EXPECT_EQ(gForm[1].linkState, 0);
+    EXPECT_EQ(gUnit[hq].commandLink, 2);
+    EXPECT_EQ(gUnit[member].commandLink, 2);
+    EXPECT_EQ(gUnit[far].commandLink, 1);
+    gPref[PREF_COMMAND] = 0;
+    updateCommandLinks(0);
+    EXPECT_EQ(gForm[1].linkState, 2);
+    EXPECT_EQ(gUnit[far].commandLink, 2);
+}
+
+TEST_F(EndTurnTest, AmmoDumps) {
+    addUnitType(1, 1, 10, kAmmoCarrier, 1); // small dump: one man, no movement, load cost 1
+    addUnitType(2, 1, 11, kInfantry);
+    gUnitType[2].rounds[0][0] = 10;
+    gUnitType[2].rounds[1][0] = 10;
+    addWeapon(1, 1, 1, 1, 5, 3); // warhead 3: weight 2
+    addWeapon(2, 1, 2, 1, 5, 5); // warhead 5: weight 4
+    int16_t dump = unit(0, kAmmoCarrier, 10, 10);
+    gUnit[dump].unitTypeSlot = 1;
+    gUnit[dump].loadCost = 1;
+    int16_t squad = unit(0, kInfantry, 11, 10);
+    gUnit[squad].unitTypeSlot = 2;
+    gUnit[squad].weaponSlot[0] = 1;
+    gUnit[squad].weaponSlot[1] = 2;
+    resupplyFromAmmoCarriers(0);
+    EXPECT_EQ(gUnit[squad].rounds[0][0], 10) << "light rounds: 20 points / 2";
+    EXPECT_EQ(gUnit[squad].rounds[1][0], 0) << "a small dump gives nothing heavier than weight 3";
+}
+
+TEST_F(EndTurnTest, NewTurnDigsInUnitsThatStayed) {
+    int16_t u = unit(1, kInfantry, 10, 10, 70, 40);
+    map->flags(10, 10, kTerFoxhole);
+    gUnit[u].hexesMoved = 0;
+    gUnit[u].missionState = 5;
+    gUnit[u].unloadedThisTurn = 1;
+    ScopedScript s;
+    s.script.raw({0});
+    resetUnitsForNewTurn(1);
+    EXPECT_EQ(gUnit[u].dugIn, 1);
+    EXPECT_EQ(gUnit[u].missionState, 0);
+    EXPECT_EQ(gUnit[u].unloadedThisTurn, 0);
+}
+
+} // namespace
