@@ -1,0 +1,45 @@
+#pragma once
+// The slot screens of the save container: save lists for games, e-mail games, maps, scenarios and
+// tournament games, the map load list, the scenario editor's list with its text preview, the rows
+// of the main menu's lists, and the slot loaders that report a failed load.
+#include <cstdint>
+
+#include "shell/buttons.h"
+
+// Services of the libraries above (e-mail security, front end, text pages); defaults do nothing.
+struct SaveUiHooks {
+    void (*updatePbemLedger)(int slot, int player, int loads, int quits);
+    bool (*setP2InitialPassword)(); // false abandons a tournament save
+    // One page of a text file in the rectangle from the offset; the next offset, 999999 at the end.
+    int32_t (*drawTextFilePage)(const char* file, int x0, int y0, int x1, int y1, bool present,
+                                int32_t offset);
+    ButtonDrawHook rowDrawHook; // the main menu's row draw hook
+    void (*assignSideIconSets)();
+};
+extern SaveUiHooks gSaveUiHooks;
+
+// The slot the battle driver saves an e-mail game to after each half turn.
+extern int16_t gEmailSlot;
+
+// Connects the recorder and the container to the toolkit: text-draw and frame hooks, pane clears,
+// sounds, the recorder's availability, and the container's refusal message.
+void installSaveUi();
+
+bool loadSavedGameSlot(int slot, bool isEmail);
+bool loadScenarioSlot(int slot);
+bool loadTournamentSlot(int slot);
+void showLoadFailedBox();
+
+void runSaveGameList(bool isEmail);
+void runSaveMapList();
+void runScenarioSaveList();
+void runTournamentSaveList();
+bool runLoadMapList();
+bool runScenarioList();
+
+// The rows of the main menu's lists: 0 saved games, 1 scenarios, 2 campaigns, 3 e-mail games,
+// 4 tournament games.
+void runLoadListPanel(ButtonListRec* list, int listKind, int first);
+
+// The three pictures of a row of the picture strip (93 rows).
+void pictureStripRow(int row, int out[3]);

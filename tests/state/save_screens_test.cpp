@@ -1,0 +1,157 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "shell/buttons.h"
+#include "shell/datafile.h"
+#include "shell/entry.h"
+#include "state/container.h"
+#include "state/oob_tables.h"
+#include "state/recorder.h"
+#include "state/state.h"
+#include "state/titles.h"
+#include "state/ui/save_screens.h"
+#include "tests/state/save_fixture.h"
+#include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/shell/shell_fixtures.h"
+
+namespace {
+
+// Slot rows stand at x 333, y 70 + 14 r of the play area; the interface shapes are 40 x 12.
+std::string rowClick(int r) {
+    return "click 345 " + std::to_string(70 + 14 * r + 5);
+}
+
+class SaveScreens : public statefix::StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        ASSERT_TRUE(driver.started());
+        folder = shellfix::makeGameFolder("savescreens");
+        for (const char* s : {"BATTLE", "BIGLCD"})
+            shellfix::writeFile(folder + "/game data/Graphics/" + s + ".shp", shellfix::makeShape(4, 40, 12));
+        ASSERT_EQ(shellfix::startShell(folder), 0);
+        setGameFolder(std::string(folder));
+        driver.setWindowProc(mainWindowProc);
+        driver.clearTextLog();
+        resetSaveHooks();
+        gSaveUiHooks = SaveUiHooks{};
+        installSaveUi();
+        savefix::fillBattleState(31);
+    }
+    void TearDown() override {
+        shellfix::stopShell();
+        freeAllRecorderStreams();
+        std::memset(gRecChannel, 0, sizeof gRecChannel);
+        resetSaveHooks();
+        StateTest::TearDown();
+    }
+    std::string path(const std::string& rel) const { return folder + "/" + rel; }
+    SysScreenDriver driver;
+    std::string folder;
+};
+
+TEST_F(SaveScreens, ScriptedSaveWritesTheGameAndItsTitle) {
+    driver.queue({"idle 2", rowClick(1), "idle 2", "key ENTER", "idle 2"});
+    EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);
+    ASSERT_TRUE(std::filesystem::exists(path("saved games/TqSv001.dat")));
+    ASSERT_TRUE(std::filesystem::exists(path("saved games/TqSv001.cmt")));
+    EXPECT_EQ(std::filesystem::file_size(path("saved games/TqSv001.cmt")), 200u);
+    EXPECT_TRUE(driver.textLogHas("SAVE GAME LIST"));
+    EXPECT_TRUE(driver.textLogHas("INPUT A NAME FOR YOUR SAVE FILE"));
+    readSaveTitle(1, false);
+    EXPECT_EQ(std::string(gSaveTitle).rfind("T0(S),     vs    , 6/1985", 0), 0u) << gSaveTitle;
+    EXPECT_TRUE(isGeneratedTitle(gSaveTitle));
+    EXPECT_EQ(gEmailSlot, 1);
+
+    // The file loads back into the same state.
+    int32_t list[kSaveChunkSlots];
+    chunkListForKind(kSaveGame, list);
+    const std::vector<uint8_t> before = savefix::chunkBytes(list);
+    savefix::clearChunks(list);
+    savefix::fillBattleState(31); // the running preferences
+    savefix::clearChunks(gMapChunkList);
+    EXPECT_TRUE(loadSavedGameSlot(1, false));
+    EXPECT_EQ(savefix::firstDifference(list, before, savefix::chunkBytes(list)), "");
+}
+
+TEST_F(SaveScreens, TypedTitleIsKeptAndGeneratedOneIsRenewed) {
+    std::filesystem::create_directories(path("saved games"));
+    std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", "Hold the bridge");
+    ASSERT_TRUE(writeSaveTitle(2, false));
+    gScenario.currentTurn = 4;
+    std::snprintf(gSaveTitle, sizeof gSaveTitle, "T1, old%c", kGeneratedTitleMark);
+    ASSERT_TRUE(writeSaveTitle(3, false));
+    driver.queue({"idle 2", rowClick(2), "idle 2", "key ENTER", "idle 2"});
+    driver.run([] { runSaveGameList(false); });
+    driver.queue({"idle 2", rowClick(3), "idle 2", "key ENTER", "idle 2"});
+    driver.run([] { runSaveGameList(false); });
+    readSaveTitle(2, false);
+    EXPECT_STREQ(gSaveTitle, "Hold the bridge");
+    readSaveTitle(3, false);
+    EXPECT_EQ(std::string(gSaveTitle).rfind("T4(S), ", 0), 0u) << gSaveTitle;
+}
+
+TEST_F(SaveScreens, EscapeSavesNothingAndExitLeaves) {
+    driver.queue({"idle 2", rowClick(0), "idle 2", "key ESC", "idle 2", "click 100 427", "idle 2"});
+    EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_FALSE(std::filesystem::exists(path("saved games/TqSv000.dat")));
+}
+
+TEST_F(SaveScreens, MapSaveOffersMapTitleAndLoadReadsIt) {
+    driver.queue({"idle 2", rowClick(7), "idle 2", "key ENTER", "idle 2"});
+    EXPECT_EQ(driver.run([] { runSaveMapList(); }), SysScreenDriver::Outcome::Returned);
+    readMapTitle(7);
+    EXPECT_STREQ(gMapTitle, "Map 7");
+    ASSERT_TRUE(std::filesystem::exists(path("maps/tqmap07.dat")));
+    gMaxX = 50;
+    bool loaded = false;
+    driver.queue({"idle 2", rowClick(7), "idle 2"});
+    driver.run([&] { loaded = runLoadMapList(); });
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(gMaxX, 100);
+    EXPECT_TRUE(driver.textLogHas("LOAD MAP LIST"));
+}
+
+TEST_F(SaveScreens, TournamentSaveIsAbandonedWithoutPassword) {
+    gSaveUiHooks.setP2InitialPassword = [] { return false; };
+    driver.queue(
+        {"idle 2", rowClick(0), "idle 2", "text Final", "key ENTER", "idle 2", "click 475 427", "idle 2"});
+    driver.run([] { runTournamentSaveList(); });
+    EXPECT_FALSE(std::filesystem::exists(path("Tournaments/TqTScn000.dat")));
+    gSaveUiHooks.setP2InitialPassword = [] { return true; };
+    driver.queue({"idle 2", rowClick(0), "idle 2", "text Final", "key ENTER", "idle 2"});
+    driver.run([] { runTournamentSaveList(); });
+    EXPECT_TRUE(std::filesystem::exists(path("Tournaments/TqTScn000.dat")));
+    readTournamentTitle(0);
+    EXPECT_STREQ(gTournamentTitle, "Final");
+    EXPECT_TRUE(driver.textLogHas("Tourney Saved OK!"));
+}
+
+TEST_F(SaveScreens, FailedLoadShowsTheBox) {
+    bool ok = true;
+    driver.run([&] { ok = loadSavedGameSlot(5, false); });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(driver.textLogHas("Save game failed to load !!!"));
+}
+
+TEST_F(SaveScreens, MainMenuRowsAndTheEmailListEnd) {
+    ButtonListRec list;
+    openButtonList(&list, 0, 0, -1, "");
+    runLoadListPanel(&list, 3, 225);
+    EXPECT_EQ(findButton(&list, 601), nullptr);
+    EXPECT_NE(findButton(&list, 600), nullptr);
+    ASSERT_NE(findButton(&list, 500), nullptr);
+    EXPECT_STREQ(findButton(&list, 500)->label, "-- Empty PBEM Game --");
+    closeButtonList(&list);
+    openButtonList(&list, 0, 0, -1, "");
+    runLoadListPanel(&list, 4, 0);
+    EXPECT_NE(findButton(&list, 601), nullptr);
+    EXPECT_EQ(findButton(&list, 600), nullptr);
+    EXPECT_STREQ(findButton(&list, 503)->label, "Tournament-3 (empty)");
+    closeButtonList(&list);
+}
+
+} // namespace
