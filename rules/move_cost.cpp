@@ -80,6 +80,8 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     const int terId = gTerId[idx];
     auto row = [m](int r) { return static_cast<int32_t>(gMoveCost[r][m]); };
 
+    // Aircraft fly over everything, the bare and outermost hexes included.
+    if (classInSet(kSetAircraft, cls)) return 1;
     // 1. Off the ground picture or on the top and bottom rows.
     if (gTerrain[idx] == 0 || y < 1 || y > gMaxY - 2) return kImpassable;
     // 2-5. Obstacles.
@@ -96,8 +98,6 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     }
     if (wire && classInSet(kSetWireBlocked, cls)) return kImpassable;
     if (m == kMoveFoot && wire && !air) W = classInSet(kSetWireTrained, cls) ? 4 : 12;
-    // 6. Aircraft fly over everything.
-    if (classInSet(kSetAircraft, cls)) return 1;
     // 7. Known mines (a defender always knows its own).
     const int side = u.side < 2 ? u.side : 0;
     if (gMineDetect[idx] || (gScenario.mission[side] == 3 && gMine[idx])) return clampCost(U + W + 10);
@@ -248,10 +248,11 @@ void computeMoveRadius(int16_t unit) {
     if (budget <= 0 || u.status > kStatusPinned || !insideMap(ux, uy)) return;
     if (u.status == kStatusPinned && m == kMoveFoot) return;
 
+    // A hex marked again with more points left is counted once.
     auto mark = [](int x, int y, int32_t left) {
         gBlock[hexIndex(x, y)].overlay = 0;
+        if (gRadiusLeft[hexIndex(x, y)] < 0 && gRadiusCount < 32767) ++gRadiusCount;
         gRadiusLeft[hexIndex(x, y)] = static_cast<int16_t>(left);
-        ++gRadiusCount;
     };
 
     if (m == kMoveAircraft) {
