@@ -533,7 +533,6 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
     }
     const int16_t code = animationCode(k, w);
     if (!gMineletMode && (firstShot || gPref[PREF_ANIM_LEVEL] > 0)) {
-        gImpactSound = 0;
         if (!onHexOnly) {
             gFireHooks.animateShot(static_cast<int16_t>(-f), static_cast<int16_t>(-t), 0, 0, hits > 0 ? 1 : 0, code,
                                    weapon);
