@@ -17,8 +17,21 @@ bool isAntiTankTeam(int cls) {
 
 bool isAssaultSpecialist(int cls) {
     switch (cls) {
-    case 2: case 20: case 140: case 141: case 142: case 145: case 146: case 165: case 166: case 170:
-    case 171: case 174: case 195: case 244: case 250:
+    case 2:
+    case 20:
+    case 140:
+    case 141:
+    case 142:
+    case 145:
+    case 146:
+    case 165:
+    case 166:
+    case 170:
+    case 171:
+    case 174:
+    case 195:
+    case 244:
+    case 250:
         return true;
     default:
         return false;
@@ -67,8 +80,22 @@ bool canCloseAssaultClass(int cls) {
 
 bool isUnassaultableClass(int cls) {
     switch (cls) {
-    case 44: case 47: case 50: case 53: case 60: case 61: case 62: case 203: case 204: case 205: case 214:
-    case 215: case 221: case 222: case 223: case 253:
+    case 44:
+    case 47:
+    case 50:
+    case 53:
+    case 60:
+    case 61:
+    case 62:
+    case 203:
+    case 204:
+    case 205:
+    case 214:
+    case 215:
+    case 221:
+    case 222:
+    case 223:
+    case 253:
         return true;
     default:
         return false;
@@ -230,8 +257,8 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
         gTurnHooks.animateShot(1561, a, t, sound);
         int64_t blast = 5 * au.men + p + 5;
         if (blast > 32767) blast = 32767;
-        const int16_t def =
-            gTurnRules.unloadPassengers(t, 0, static_cast<int16_t>(blast), static_cast<int16_t>(au.men + 35), a);
+        const int16_t def = gTurnRules.unloadPassengers(t, 0, static_cast<int16_t>(blast),
+                                                        static_cast<int16_t>(au.men + 35), a);
         if (def >= 0 && def < tqz::kMaxUnits) {
             UnitRec& du = gUnit[def];
             if (du.men > 0 && du.status == kStatusReady) {

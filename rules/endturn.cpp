@@ -201,7 +201,8 @@ void resupplyFromAmmoCarriers(int16_t side) {
         int points = kind == kSmall ? 20 : kind == kLarge ? 60 : 40;
         for (int16_t j = 0; j < gUnitCount && points > 0; ++j) {
             UnitRec& u = gUnit[j];
-            if (!u.inUse || u.side != side || u.status != kStatusReady || u.hexesMoved >= 3 || u.altitude >= 1)
+            if (!u.inUse || u.side != side || u.status != kStatusReady || u.hexesMoved >= 3 ||
+                u.altitude >= 1)
                 continue;
             if (!isOnMap(j) || u.unitTypeSlot < 0 || u.unitTypeSlot >= tqz::kUnitTypeSlots) continue;
             const int dist = hexDistance(gLoc[c].x, gLoc[c].y, gLoc[j].x, gLoc[j].y);
@@ -264,7 +265,8 @@ void halveCarriedShots(int16_t side) {
             if (u.order == kOrderBombard)
                 u.shotsThisTurn[k] = 0;
             else
-                u.shotsThisTurn[k] = static_cast<uint8_t>((u.shotsThisTurn[k] < n ? u.shotsThisTurn[k] : n) / 2);
+                u.shotsThisTurn[k] =
+                    static_cast<uint8_t>((u.shotsThisTurn[k] < n ? u.shotsThisTurn[k] : n) / 2);
         }
         u.shotsFired = 0;
         u.firedFlag = 0;

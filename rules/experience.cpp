@@ -65,7 +65,8 @@ void awardKillExperience(int16_t u, int16_t t) {
     const int16_t b = randomBelow(static_cast<int16_t>(p));
     addUnitPoints(u, a + b);
     const int16_t form = gUnit[u].formation;
-    if (form >= 0 && form < tqz::kMaxForms) awardLeaderExperience(gForm[form].commander, static_cast<int16_t>(p / 2), u);
+    if (form >= 0 && form < tqz::kMaxForms)
+        awardLeaderExperience(gForm[form].commander, static_cast<int16_t>(p / 2), u);
     // The kill count is an unsigned 16-bit tally.
     const uint16_t kills = static_cast<uint16_t>(gLeader[u].kills);
     if (kills < 50000) gLeader[u].kills = static_cast<int16_t>(kills + 1);

@@ -115,7 +115,7 @@ bool isOffMapOrBorderHex(int16_t x, int16_t y);
 void showUnitObject(int16_t unit, bool shown);
 
 // Small checks shared by these rules.
-bool isOnMap(int16_t unit);     // the unit's map object stands on a hex
+bool isOnMap(int16_t unit); // the unit's map object stands on a hex
 // The unit's hex, or its carrier's when it is carried and has none of its own; false when none.
 bool unitHexOf(int16_t unit, int16_t* x, int16_t* y);
 // The rank title of a leader ("" when the table has none).

@@ -63,7 +63,8 @@ int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
         if (unitElevation(t) > 0) p = 999;
     }
     const int16_t e1 = unitElevation(o);
-    const int16_t e2 = hexTarget ? static_cast<int16_t>(gBlock[hexIndex(tx, tyy)].height + 3) : unitElevation(t);
+    const int16_t e2 =
+        hexTarget ? static_cast<int16_t>(gBlock[hexIndex(tx, tyy)].height + 3) : unitElevation(t);
     const int16_t left = traceLineBothWays(ox, oy, tx, tyy, e1, e2, p, seesOverObstacles(o, t) ? 1 : 0);
     return left < 0 ? 999 : d;
 }
@@ -83,8 +84,9 @@ void markVisibleArea(int16_t unit) {
     gTurnHooks.setBusyCursor(true);
     for (int16_t x = 1; x <= gMaxX - 2 && x < tqz::kMapCols; ++x)
         for (int16_t y = 0; y < gMaxY && y < tqz::kMapRows; ++y) {
-            const bool seen = isHexInFieldOfView(unit, x, y) &&
-                              lineOfSightRange(unit, static_cast<int16_t>(-x), static_cast<int16_t>(-y)) < 999;
+            const bool seen =
+                isHexInFieldOfView(unit, x, y) &&
+                lineOfSightRange(unit, static_cast<int16_t>(-x), static_cast<int16_t>(-y)) < 999;
             gBlock[hexIndex(x, y)].overlay = seen ? 0 : 1;
         }
     gTurnHooks.setBusyCursor(false);

@@ -12,7 +12,15 @@ namespace {
 // Fixed-wing aircraft: they never change state through suppression.
 bool isSuppressionImmuneAircraft(int cls) {
     switch (cls) {
-    case 44: case 50: case 60: case 61: case 62: case 214: case 215: case 223: case 253:
+    case 44:
+    case 50:
+    case 60:
+    case 61:
+    case 62:
+    case 214:
+    case 215:
+    case 223:
+    case 253:
         return true;
     default:
         return false;

@@ -249,7 +249,8 @@ void checkSurrenders(int16_t side) {
         if (u.dugIn) chance /= 2;
         for (int16_t e = 0; e < gUnitCount; ++e) {
             const UnitRec& eu = gUnit[e];
-            if (!eu.inUse || eu.side == side || eu.status != kStatusReady || !isOnMap(e) || eu.airUnit) continue;
+            if (!eu.inUse || eu.side == side || eu.status != kStatusReady || !isOnMap(e) || eu.airUnit)
+                continue;
             if (gTurnRules.rangeBetweenUnits(j, e) >= 2) continue;
             if (surrenderToEnemy(j, e, static_cast<int16_t>(chance > 32767 ? 32767 : chance))) break;
             chance += 5;
@@ -266,7 +267,8 @@ bool isStrikeAircraft(int cls, bool withCoin) {
 void turnToward(int16_t unit, int16_t firer) {
     UnitRec& u = gUnit[unit];
     const int16_t b = bearingBetweenHexes(gLoc[unit].x, gLoc[unit].y, gLoc[firer].x, gLoc[firer].y);
-    const int16_t dir = directionsTowardHex(nullptr, gLoc[unit].x, gLoc[unit].y, gLoc[firer].x, gLoc[firer].y);
+    const int16_t dir =
+        directionsTowardHex(nullptr, gLoc[unit].x, gLoc[unit].y, gLoc[firer].x, gLoc[firer].y);
     u.turretBearing = b;
     gLoc[unit].turretDirection = dir;
     if (u.moveAllowance != 0) {

@@ -38,7 +38,17 @@ bool isSwimming(const UnitRec& u) {
 
 bool isNarrowViewAircraft(int cls) {
     switch (cls) {
-    case 44: case 47: case 50: case 53: case 60: case 61: case 62: case 214: case 215: case 223: case 253:
+    case 44:
+    case 47:
+    case 50:
+    case 53:
+    case 60:
+    case 61:
+    case 62:
+    case 214:
+    case 215:
+    case 223:
+    case 253:
         return true;
     default:
         return false;
@@ -55,7 +65,15 @@ bool isRadarAirTarget(int cls) {
 
 bool isSniperOrObserver(const UnitRec& u) {
     switch (u.unitClass) {
-    case 45: case 63: case 143: case 147: case 229: case 235: case 242: case 243: case 249:
+    case 45:
+    case 63:
+    case 143:
+    case 147:
+    case 229:
+    case 235:
+    case 242:
+    case 243:
+    case 249:
         return true;
     case 164:
         return u.hexesMoved < 2;
@@ -112,8 +130,7 @@ int32_t spottingValue(int16_t observer, int16_t target) {
     if (gScenario.visibility > 29 && t.isVehicle && r < 11 && !o.isVehicle && t.status == kStatusReady)
         s = s * 115 / 100;
 
-    const int16_t b =
-        bearingBetweenHexes(gLoc[observer].x, gLoc[observer].y, gLoc[target].x, gLoc[target].y);
+    const int16_t b = bearingBetweenHexes(gLoc[observer].x, gLoc[observer].y, gLoc[target].x, gLoc[target].y);
     if (turreted) {
         const bool offTurret = angleBetween(b, o.turretBearing) > 30;
         if (offTurret) s /= 2;
@@ -252,7 +269,8 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             bool seen = false;
             if (enemy && sees(j, u)) {
                 int16_t r = lineOfSightRange(j, u, 0);
-                if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() && ju.fireControl >= 100)
+                if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() &&
+                    ju.fireControl >= 100)
                     r = 50;
                 if (r < 999) {
                     showUnitObject(u, true);

@@ -83,14 +83,17 @@ int main(int argc, char** argv) {
         double pass = 0, plain = 0;
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& r : runs) {
-                if (r.benchmark_name().find("FullSpotting") != std::string::npos) pass = r.GetAdjustedRealTime();
-                if (r.benchmark_name().find("PairRange") != std::string::npos) plain = r.GetAdjustedRealTime();
+                if (r.benchmark_name().find("FullSpotting") != std::string::npos)
+                    pass = r.GetAdjustedRealTime();
+                if (r.benchmark_name().find("PairRange") != std::string::npos)
+                    plain = r.GetAdjustedRealTime();
             }
             ConsoleReporter::ReportRuns(runs);
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.plain > 0) std::printf("ratio spotting-pass/pair-ranges: %.2f\n", reporter.pass / reporter.plain);
+    if (reporter.plain > 0)
+        std::printf("ratio spotting-pass/pair-ranges: %.2f\n", reporter.pass / reporter.plain);
     benchmark::Shutdown();
     return 0;
 }

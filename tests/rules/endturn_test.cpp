@@ -7,9 +7,9 @@
 #include "tests/rules/spotting_fixture.h"
 
 using namespace turnfix;
-using statefix::ScopedScript;
 using statefix::addUnitType;
 using statefix::addWeapon;
+using statefix::ScopedScript;
 
 namespace {
 
@@ -57,8 +57,16 @@ TEST_F(EndTurnTest, FixtureBattleRunsEveryStepInOrder) {
     endSideTurn(0);
 
     const std::vector<std::string> steps = {
-        "layout", "layout", "drop(" + std::to_string(plane) + ")", "landingCasualties0", "hideCursor",
-        "sink", "decaySmoke", "land1", "counterBattery0", "recOn",
+        "layout",
+        "layout",
+        "drop(" + std::to_string(plane) + ")",
+        "landingCasualties0",
+        "hideCursor",
+        "sink",
+        "decaySmoke",
+        "land1",
+        "counterBattery0",
+        "recOn",
     };
     ASSERT_GE(gCalls.size(), steps.size());
     for (size_t i = 0; i < steps.size(); ++i)
@@ -170,13 +178,13 @@ TEST_F(EndTurnTest, CommandLinks) {
     ScopedScript s;
     s.script.raw({5, 6}); // formation radio roll with rating 6, then the far unit's roll (above 5)
     updateCommandLinks(0);
-    EXPECT_EQ(gForm[1].linkState, 0);
+    EXPECT_EQ(int(gForm[1].linkState), 0);
     EXPECT_EQ(gUnit[hq].commandLink, 2);
     EXPECT_EQ(gUnit[member].commandLink, 2);
     EXPECT_EQ(gUnit[far].commandLink, 1);
     gPref[PREF_COMMAND] = 0;
     updateCommandLinks(0);
-    EXPECT_EQ(gForm[1].linkState, 2);
+    EXPECT_EQ(int(gForm[1].linkState), 2);
     EXPECT_EQ(gUnit[far].commandLink, 2);
 }
 

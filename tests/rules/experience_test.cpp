@@ -31,7 +31,7 @@ TEST_F(ExperienceTest, KillAwardsDrawBelowTheirPoints) {
     EXPECT_EQ(gLeadExp[u][2], 71);
     EXPECT_EQ(gUnitExp[u], 398);
     EXPECT_EQ(gLeadExp[t][0], 99);
-    EXPECT_EQ(gLeader[u].kills, 1);
+    EXPECT_EQ(int(gLeader[u].kills), 1);
     EXPECT_EQ(s.script.left(), 0u);
 }
 
@@ -53,13 +53,15 @@ TEST_F(ExperienceTest, BetweenBattlesExperienceStopsAfterItsSteps) {
     gUnit[u].coreUnit = 1;
     gUnitExp[u] = 2000;
     gLeader[u].inUse = 0;
-    gTurnHooks.reportExperienceGain = [](int16_t v) { note("gain(" + std::to_string(gUnit[v].experience) + ")"); };
+    gTurnHooks.reportExperienceGain = [](int16_t v) {
+        note("gain(" + std::to_string(gUnit[v].experience) + ")");
+    };
     updateUnitsBetweenBattles();
     EXPECT_EQ(gUnit[u].experience, 79);
     EXPECT_EQ(gUnitExp[u], 0);
     EXPECT_GE(gUnit[u].morale, 49);
     EXPECT_LE(gUnit[u].morale, 90);
-    EXPECT_EQ(gScenario.campaignTallies[2], 1);
+    EXPECT_EQ(int(gScenario.campaignTallies[2]), 1);
 }
 
 TEST_F(ExperienceTest, CommandersArePromotedOrReplaced) {

@@ -16,9 +16,9 @@ TEST_F(MoraleTest, StatusFollowsSuppressionAgainstMorale) {
         int morale, s;
         uint8_t status;
     } cases[] = {
-        {70, 7, kStatusReady},    {70, 8, kStatusPinned},  {70, 22, kStatusPinned},
-        {70, 23, kStatusRetreating}, {70, 35, kStatusRetreating}, {70, 36, kStatusRouted},
-        {0, 1, kStatusRouted},    {100, 50, kStatusRetreating}, {100, 51, kStatusRouted},
+        {70, 7, kStatusReady},       {70, 8, kStatusPinned},       {70, 22, kStatusPinned},
+        {70, 23, kStatusRetreating}, {70, 35, kStatusRetreating},  {70, 36, kStatusRouted},
+        {0, 1, kStatusRouted},       {100, 50, kStatusRetreating}, {100, 51, kStatusRouted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "morale " << c.morale << " suppression " << c.s);
@@ -168,12 +168,12 @@ TEST_F(RecoveryTest, RecoveryTableOfCases) {
         int start, expected;
     } cases[] = {
         // start 20, turn 3: -1 for time; the leader draw (rating 0) does nothing.
-        {"open, alone", 0, false, false, false, false, 20, 20},        // 19 + 1 alone
-        {"open, friend near", 0, false, false, false, true, 20, 17},   // 19 - 2
-        {"dug in", 0, true, false, false, false, 20, 11},              // 19 x .55 = 10, + 1
+        {"open, alone", 0, false, false, false, false, 20, 20},          // 19 + 1 alone
+        {"open, friend near", 0, false, false, false, true, 20, 17},     // 19 - 2
+        {"dug in", 0, true, false, false, false, 20, 11},                // 19 x .55 = 10, + 1
         {"trees, hidden", kTerTrees, false, true, false, false, 20, 15}, // 19 x .75 = 14, + 1
-        {"open, hidden", 0, false, true, false, false, 20, 14},        // 19 - 6 + 1
-        {"broken force", 0, false, false, true, false, 20, 30},        // 29 + 1
+        {"open, hidden", 0, false, true, false, false, 20, 14},          // 19 - 6 + 1
+        {"broken force", 0, false, false, true, false, 20, 30},          // 29 + 1
         {"recovered to zero keeps one", 0, false, true, false, false, 2, 1},
     };
     for (const Case& c : cases) {
@@ -190,9 +190,9 @@ TEST_F(RecoveryTest, RecoveryTableOfCases) {
         gUnit[u].men = 9;
         if (c.friendNear) unit(0, kInfantry, 12, 10, 70);
         ScopedScript s;
-        s.script.raw({0});         // leader draw
-        if (c.friendNear) s.script.raw({0}); // friend: 0 + 5 < s gives - 2
-        s.script.raw({299});       // steadiness draw of the status update
+        s.script.raw({0});                        // leader draw
+        if (c.friendNear) s.script.raw({0});      // friend: 0 + 5 < s gives - 2
+        s.script.raw({299});                      // steadiness draw of the status update
         if (c.friendNear) s.script.raw({0, 299}); // the friend's own recovery
         recoverSuppression(0);
         EXPECT_EQ(gUnit[u].suppression, c.expected);
@@ -210,7 +210,7 @@ TEST_F(RecoveryTest, BurningHexCostsMenAndCrewsLeaveImmobileGuns) {
         recoverSuppression(0);
     }
     EXPECT_EQ(gUnit[u].men, 3);
-    EXPECT_EQ(gUnit[u].lossPoints, 1);
+    EXPECT_EQ(int(gUnit[u].lossPoints), 1);
 
     int16_t gun = unit(0, kMortar, 20, 20, 10);
     gUnit[gun].moveAllowance = 0;

@@ -31,7 +31,7 @@ TEST_F(RetreatTest, BorderUnitsLeaveTheMap) {
     int16_t dead = unit(0, kInfantry, 39, 10);
     gUnit[dead].men = 0;
     moveRetreatingUnits(0, -1);
-    EXPECT_EQ(gLoc[u].x, -1);
+    EXPECT_EQ(int(gLoc[u].x), -1);
     EXPECT_EQ(gUnit[u].offMap, 1);
     EXPECT_TRUE(called("destroyUnit(" + std::to_string(dead) + ",-1)"));
     EXPECT_EQ(gRetreatMovesActive, 0);
@@ -144,8 +144,8 @@ TEST_F(RetreatTest, VehiclesTurnTowardTheirFirer) {
     ScopedScript s;
     s.script.raw({0}); // noticed
     reactToIncomingFire(tank, firer);
-    EXPECT_EQ(gUnit[tank].turretBearing, 0);
-    EXPECT_EQ(gUnit[tank].hullBearing, 0);
+    EXPECT_EQ(int(gUnit[tank].turretBearing), 0);
+    EXPECT_EQ(int(gUnit[tank].hullBearing), 0);
 }
 
 class AssaultTest : public TurnTest {};

@@ -13,29 +13,23 @@ class LosTest : public TurnTest {};
 
 struct LosCase {
     const char* what;
-    int vision;          // observer vision
-    int midHeight;       // height code of the hex between
-    int coverHeight;     // cover on the hex between
+    int vision;      // observer vision
+    int midHeight;   // height code of the hex between
+    int coverHeight; // cover on the hex between
     int coverDensity;
-    int smoke;           // smoke on the hex between
-    int targetX;         // observer stands on (10, 10)
+    int smoke;   // smoke on the hex between
+    int targetX; // observer stands on (10, 10)
     int expected;
 };
 
 TEST_F(LosTest, SightLinesThroughTerrain) {
     const LosCase cases[] = {
-        {"open ground", 0, 0, 0, 0, 0, 14, 4},
-        {"one hex", 0, 0, 0, 0, 0, 10, 0},
-        {"beyond vision", 0, 0, 0, 0, 0, 35, 999},
-        {"hill between", 0, 30, 0, 0, 0, 14, 999},
-        {"low rise", 0, 1, 0, 0, 0, 14, 4},
-        {"woods taller than the line", 0, 0, 10, 40, 0, 14, 999},
-        {"thin woods", 0, 0, 10, 5, 0, 14, 4},
-        {"building", 0, 0, 8, 25, 0, 14, 999},
-        {"thick smoke", 0, 0, 0, 0, 60, 14, 999},
-        {"thick smoke, thermal optics", 40, 0, 0, 0, 60, 14, 4},
-        {"burning hex", 0, 0, 0, 0, 101, 14, 999},
-        {"burning hex, thermal optics", 40, 0, 0, 0, 101, 14, 4},
+        {"open ground", 0, 0, 0, 0, 0, 14, 4},     {"one hex", 0, 0, 0, 0, 0, 10, 0},
+        {"beyond vision", 0, 0, 0, 0, 0, 35, 999}, {"hill between", 0, 30, 0, 0, 0, 14, 999},
+        {"low rise", 0, 1, 0, 0, 0, 14, 4},        {"woods taller than the line", 0, 0, 10, 40, 0, 14, 999},
+        {"thin woods", 0, 0, 10, 5, 0, 14, 4},     {"building", 0, 0, 8, 25, 0, 14, 999},
+        {"thick smoke", 0, 0, 0, 0, 60, 14, 999},  {"thick smoke, thermal optics", 40, 0, 0, 0, 60, 14, 4},
+        {"burning hex", 0, 0, 0, 0, 101, 14, 999}, {"burning hex, thermal optics", 40, 0, 0, 0, 101, 14, 4},
     };
     for (const LosCase& c : cases) {
         SCOPED_TRACE(c.what);
