@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "shell/layout.h"
+#include "state/helpers.h"
 #include "shell/map/mapdraw.h"
 #include "shell/map/mapview.h"
 #include "shell/map/minimap.h"
@@ -34,6 +35,154 @@ TEST_F(MapDraw, FixtureMapAtEveryZoomMatchesGoldenAndIsShot) {
             EXPECT_EQ(sum, kGolden[z]) << "zoom " << z;
         }
     }
+}
+
+} // namespace
+} // namespace mapfix
+
+namespace mapfix {
+namespace {
+
+// A plain grass map with nothing on it, for tests that place one thing.
+void plainMap(int w, int h) {
+    gMaxX = w;
+    gMaxY = h;
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const int i = hexIndex(x, y);
+            gBlock[i] = BlockRec{};
+            gTerId[i] = kGrassId;
+            gTerrain[i] = static_cast<int16_t>(kGrassSet * 250 + 31);
+            gRiver[i] = gRoad[i] = gPaved[i] = gField[i] = gSmoke[i] = -1;
+            gEdge[i].count = 0;
+        }
+    gUnitCount = 0;
+    gHideHexCursor = 1;
+}
+
+bool isGrass(int p) {
+    return p == kInkGrass || p == kInkGrass + 1;
+}
+
+int16_t tankAt(int side, int x, int y, int facing) {
+    const int16_t u = gUnitCount;
+    gUnit[u] = UnitRec{};
+    gUnit[u].inUse = 1;
+    gUnit[u].unitClass = 13;
+    gUnit[u].side = static_cast<uint8_t>(side);
+    gUnit[u].summerIcon = static_cast<int16_t>(side);
+    gUnit[u].hullBearing = gUnit[u].turretBearing = static_cast<int16_t>(facing);
+    gUnit[u].carriedBy = -1;
+    gUnitCount = static_cast<int16_t>(u + 1);
+    gScenario.season = 1;
+    setUnitMapIcons(side, u);
+    gLoc[u].hidden = 0;
+    placeMapObject(u, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    return u;
+}
+
+TEST_F(MapDraw, StackedSpritesSpreadDownTheHex) {
+    setZoom(4);
+    int x = 0, y = 0;
+    const int expected[3] = {13, 26, 39};
+    for (int p = 0; p < 3; ++p) {
+        spriteAnchor(100, 50, p, 3, &x, &y);
+        EXPECT_EQ(x, 126);
+        EXPECT_EQ(y, 50 + expected[p]);
+    }
+    spriteAnchor(0, 0, -2, 0, &x, &y); // place and count clamped
+    EXPECT_EQ(y, 26);
+}
+
+TEST_F(MapDraw, AUnitFacingLeftIsMirroredNotTurnedUpsideDown) {
+    plainMap(10, 10);
+    setZoom(4);
+    tankAt(0, 3, 2, 180);
+    redrawMap(false, 0);
+    int ax = 0, ay = 0;
+    spriteAnchor(3 * 52, 2 * 44, 0, 1, &ax, &ay);
+    EXPECT_EQ(mapPixel(ax - 16, ay), kInkSide0Turret); // barrel out to the left
+    EXPECT_TRUE(isGrass(mapPixel(ax + 16, ay)));
+    EXPECT_TRUE(mapPixel(ax - 13, ay - 5) == 0 || mapPixel(ax - 14, ay - 5) == 0); // front edge on the left
+    gUnit[0].hullBearing = gUnit[0].turretBearing = 0;
+    redrawMap(false, 0);
+    EXPECT_EQ(mapPixel(ax + 16, ay), kInkSide0Turret);
+}
+
+TEST_F(MapDraw, DarkHexesDrawTerrainThroughTheDarkTableButUnitsPlainly) {
+    plainMap(10, 10);
+    setZoom(4);
+    gBlock[hexIndex(3, 2)].overlay = 1;
+    tankAt(0, 3, 2, 0);
+    redrawMap(false, 0);
+    EXPECT_TRUE(isGrass(mapPixel(3 * 52 + 26, 2 * 44 + 50) - 112));
+    EXPECT_TRUE(isGrass(mapPixel(5 * 52 + 26, 2 * 44 + 50)));
+    int ax = 0, ay = 0;
+    spriteAnchor(3 * 52, 2 * 44, 0, 1, &ax, &ay);
+    EXPECT_EQ(mapPixel(ax - 10, ay - 5), kInkSide0);
+}
+
+TEST_F(MapDraw, GridIsDrawnAboveZoomZeroOnly) {
+    plainMap(30, 30);
+    gPref[PREF_HEX_SIDE] = 1;
+    setZoom(4);
+    redrawMap(false, 0);
+    EXPECT_EQ(mapPixel(78 + 52, 44 + 30), 0); // the right side of cell (1, 1)
+    setZoom(0);
+    redrawMap(false, 0);
+    const uint32_t withPref = mapPaneChecksum();
+    gPref[PREF_HEX_SIDE] = 0;
+    redrawMap(false, 0);
+    EXPECT_EQ(mapPaneChecksum(), withPref);
+}
+
+TEST_F(MapDraw, PreferencesAndSidesDecideWhichObjectsShow) {
+    buildFixtureMap();
+    setZoom(4);
+    gShowSmokeLayer = 0;
+    // The unowned objective at (5, 8): its flag stands on the hex centre.
+    int fx = 0, fy = 0;
+    spriteAnchor(5 * 52, 8 * 44, 0, 1, &fx, &fy);
+    redrawMap(false, 0);
+    EXPECT_EQ(mapPixel(fx + 4, fy - 12), 36);
+    gPref[PREF_OBJ_FLAGS] = 0;
+    redrawMap(false, 0);
+    EXPECT_NE(mapPixel(fx + 4, fy - 12), 36);
+    // The wreck marker of unit 3 is drawn whoever looks, even hidden.
+    gLoc[tqz::kLocEffectBase + 3].hidden = 1;
+    gLoc[tqz::kLocEffectBase + 3].owner = 1;
+    int wx = 0, wy = 0;
+    spriteAnchor(8 * 52, 6 * 44, 0, 2, &wx, &wy);
+    redrawMap(false, 0);
+    EXPECT_EQ(mapPixel(wx, wy), 0);
+    // The hidden enemy at (6, 5) shows only to its own side.
+    int hx = 0, hy = 0;
+    spriteAnchor(6 * 52 + 26, 5 * 44, 0, 1, &hx, &hy);
+    EXPECT_NE(mapPixel(hx - 10, hy - 5), kInkSide1);
+    redrawMap(false, 1);
+    EXPECT_EQ(mapPixel(hx - 10, hy - 5), kInkSide1);
+}
+
+TEST_F(MapDraw, PicturesThatNameNoSetOrFrameDrawNothing) {
+    plainMap(10, 10);
+    setZoom(4);
+    gTerrain[hexIndex(2, 2)] = 50 * 250 + 31;        // a set with no file
+    gTerrain[hexIndex(3, 2)] = kGrassSet * 250 + 200; // a frame beyond the set
+    gField[hexIndex(4, 2)] = 32000;                    // another set with no file
+    gBlock[hexIndex(4, 2)].terrainFlags = kTerTrees;
+    gSmoke[hexIndex(5, 2)] = -7;
+    gShowSmokeLayer = 1;
+    const int16_t u = tankAt(0, 6, 2, 0);
+    gLoc[u].frame = 98; // frame 99 of set 0: beyond its frames
+    gLoc[u].frame2 = 29998;
+    gCursorShape = 30000;
+    gHideHexCursor = 0;
+    gEdge[hexIndex(7, 2)].count = 9;
+    redrawMap(false, 0);
+    EXPECT_EQ(mapPixel(2 * 52 + 26, 2 * 44 + 28), 0);
+    EXPECT_EQ(mapPixel(3 * 52 + 26, 2 * 44 + 28), 0);
+    EXPECT_TRUE(isGrass(mapPixel(4 * 52 + 26, 2 * 44 + 28)));
+    EXPECT_TRUE(isGrass(mapPixel(6 * 52 + 26, 2 * 44 + 20)));
 }
 
 } // namespace

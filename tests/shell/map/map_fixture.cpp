@@ -310,6 +310,11 @@ std::vector<uint8_t> spriteSet(int set) {
         for (int k = 0; k < 13; ++k)
             frames[static_cast<size_t>(26 + k)] = disc(2 + k, k % 2 ? kInkBlast : 249);
         break;
+    case 64: // impact 6415: frames 15..44
+        frames.resize(100, dot.encode(0, 0));
+        for (int k = 0; k < 30; ++k)
+            frames[static_cast<size_t>(15 + k)] = disc(2 + k / 2, kInkBlast);
+        break;
     case 18: // priority targets 1805..1814 drawn at frames 6..15
         for (int k = 6; k < 16; ++k)
             frames[static_cast<size_t>(k)] = ring(9, 13);
@@ -340,7 +345,7 @@ std::string makeMapFolder(const std::string& name) {
             std::snprintf(rel, sizeof rel, "/game data/Graphics/TER%2.2dz%d.shp", set, z);
             shellfix::writeFile(root + rel, terrainSet(set, z));
         }
-    for (int set : {0, 5, 15, 18, 95, 97}) {
+    for (int set : {0, 5, 15, 18, 64, 95, 97}) {
         char rel[64];
         std::snprintf(rel, sizeof rel, "/game data/Graphics/Icon%.4d.shp", set);
         shellfix::writeFile(root + rel, spriteSet(set));
