@@ -14,7 +14,8 @@ void Canvas::rect(int x, int y, int w, int h, uint8_t c) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
     for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x0; xx < x1; ++xx) px[size_t(yy) * size_t(width) + size_t(xx)] = c;
+        for (int xx = x0; xx < x1; ++xx)
+            px[size_t(yy) * size_t(width) + size_t(xx)] = c;
 }
 
 void Canvas::box(int x, int y, int w, int h, uint8_t c) {
@@ -87,7 +88,8 @@ void Canvas::polygon(const std::vector<std::pair<int, int>>& pts, uint8_t c) {
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             int xa = int(std::ceil(xs[i] - 0.5)), xb = int(std::floor(xs[i + 1] - 0.5));
-            for (int x = xa; x <= xb; ++x) set(x, y, c);
+            for (int x = xa; x <= xb; ++x)
+                set(x, y, c);
         }
     }
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -96,7 +98,8 @@ void Canvas::polygon(const std::vector<std::pair<int, int>>& pts, uint8_t c) {
     }
 }
 
-void Canvas::bevel(int x, int y, int w, int h, uint8_t light, uint8_t face, uint8_t darkc, int depth, bool sunk) {
+void Canvas::bevel(int x, int y, int w, int h, uint8_t light, uint8_t face, uint8_t darkc, int depth,
+                   bool sunk) {
     rect(x, y, w, h, face);
     uint8_t tl = sunk ? darkc : light, br = sunk ? light : darkc;
     for (int d = 0; d < depth; ++d) {
@@ -125,7 +128,8 @@ void Canvas::recolour(int x, int y, int w, int h, uint8_t from, uint8_t to) {
 void Canvas::dither(int x, int y, int w, int h, uint8_t a, uint8_t b, int t) {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     for (int yy = y; yy < y + h; ++yy)
-        for (int xx = x; xx < x + w; ++xx) set(xx, yy, bayer[yy & 3][xx & 3] < t ? b : a);
+        for (int xx = x; xx < x + w; ++xx)
+            set(xx, yy, bayer[yy & 3][xx & 3] < t ? b : a);
 }
 
 uint32_t hash32(uint32_t a, uint32_t b, uint32_t c) {
@@ -142,7 +146,8 @@ void Canvas::texture(int x, int y, int w, int h, uint8_t first, int count, uint3
     if (count <= 0) return;
     for (int yy = y; yy < y + h; ++yy)
         for (int xx = x; xx < x + w; ++xx)
-            set(xx, yy, static_cast<uint8_t>(first + hash32(uint32_t(xx), uint32_t(yy), seed) % uint32_t(count)));
+            set(xx, yy,
+                static_cast<uint8_t>(first + hash32(uint32_t(xx), uint32_t(yy), seed) % uint32_t(count)));
 }
 
 std::vector<uint8_t> encodeFrame(const Canvas& c, int u, int v, int transparent) {

@@ -19,13 +19,16 @@ struct Canvas {
     std::vector<uint8_t> px;
 
     Canvas() = default;
-    Canvas(int w, int h, uint8_t fill = pal::kTransparent) : width(w), height(h), px(size_t(w) * size_t(h), fill) {}
+    Canvas(int w, int h, uint8_t fill = pal::kTransparent)
+        : width(w), height(h), px(size_t(w) * size_t(h), fill) {}
 
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     void set(int x, int y, uint8_t c) {
         if (inside(x, y)) px[size_t(y) * size_t(width) + size_t(x)] = c;
     }
-    uint8_t get(int x, int y) const { return inside(x, y) ? px[size_t(y) * size_t(width) + size_t(x)] : pal::kTransparent; }
+    uint8_t get(int x, int y) const {
+        return inside(x, y) ? px[size_t(y) * size_t(width) + size_t(x)] : pal::kTransparent;
+    }
 
     void fill(uint8_t c) { std::fill(px.begin(), px.end(), c); }
     // Filled rectangle, corners inclusive of (x, y), size w x h.
@@ -41,7 +44,8 @@ struct Canvas {
     // Filled polygon (even-odd rule) through integer points.
     void polygon(const std::vector<std::pair<int, int>>& points, uint8_t c);
     // Raised (or sunk) bevel of `depth` pixels inside the rectangle, over a face colour.
-    void bevel(int x, int y, int w, int h, uint8_t light, uint8_t face, uint8_t darkc, int depth = 2, bool sunk = false);
+    void bevel(int x, int y, int w, int h, uint8_t light, uint8_t face, uint8_t darkc, int depth = 2,
+               bool sunk = false);
     // Every pixel of another canvas except its transparent ones, placed at (x, y).
     void blit(const Canvas& src, int x, int y, int transparent = pal::kTransparent);
     // Replaces one colour by another inside the rectangle.

@@ -48,7 +48,8 @@ bool Ctx::writeFile(std::string_view rel, const std::vector<uint8_t>& bytes) con
         error("cannot create the folder " + folder);
         return false;
     }
-    if (!winWriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (!winWriteFileAtomic(path,
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         error("cannot write " + path);
         return false;
     }
@@ -108,12 +109,15 @@ bool runBuilders(const RunOptions& options, Output* output) {
             }
         }
     };
-    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads =
+        options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, std::max(1, static_cast<int>(chosen.size())));
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
     work();
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
     return ok && allOk && output->errors().empty();
 }
 

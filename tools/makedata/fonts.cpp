@@ -14,13 +14,13 @@ const std::vector<FontSpec>& fontSpecs() {
     // Sizes follow the screens' fixed line spacings: the small text font keeps table columns in
     // fixed-width mode inside 640 pixels; the title fonts fit 12-14 pixel line steps.
     static const std::vector<FontSpec> specs = {
-        {"font1", Face::Condensed, 10, 0, 11},     // small text: lists, tables, hints
-        {"font2", Face::CondensedBold, 10, 0, 11}, // small bold
-        {"spfont4", Face::CondensedBold, 10, 0, 12},   // default font: button labels, general text
-        {"spfont6", Face::SansBold, 12, 0, 14},    // medium headings
-        {"spfont1", Face::SansBold, 13, 1, 15},    // title font
-        {"spfont7", Face::Serif, 12, 0, 14},       // quotations
-        {"spfont8", Face::Sans, 11, 0, 13},        // closing messages, captions
+        {"font1", Face::Mono, 10, 0, 11},            // small text: lists, tables (fixed-width columns), hints
+        {"font2", Face::CondensedBold, 10, 0, 11},   // small bold
+        {"spfont4", Face::CondensedBold, 10, 0, 12}, // default font: button labels, general text
+        {"spfont6", Face::SansBold, 12, 0, 14},      // medium headings
+        {"spfont1", Face::SansBold, 13, 1, 15},      // title font
+        {"spfont7", Face::Serif, 12, 0, 14},         // quotations
+        {"spfont8", Face::Sans, 11, 0, 13},          // closing messages, captions
     };
     return specs;
 }
@@ -39,7 +39,8 @@ std::vector<uint8_t> buildFontFile(TextRaster& raster, const FontSpec& spec) {
         GfxGlyph& g = glyphs[ch];
         g.width = cell.advance;
         g.pixels.resize(cell.mask.size());
-        for (size_t i = 0; i < cell.mask.size(); ++i) g.pixels[i] = cell.mask[i] ? kGfxGlyphInk : kFontBackground;
+        for (size_t i = 0; i < cell.mask.size(); ++i)
+            g.pixels[i] = cell.mask[i] ? kGfxGlyphInk : kFontBackground;
     }
     return gfxWriteFont(m.lineHeight, kFontBackground, glyphs);
 }

@@ -12,7 +12,7 @@ inline constexpr int kFontBackground = 255; // the background value of every fon
 struct FontSpec {
     const char* name; // file name without ".dat"
     Face face;
-    int size;    // FreeType pixel size
+    int size;       // FreeType pixel size
     int spacing;    // extra blank columns after each glyph
     int lineHeight; // rows of every glyph cell
 };

@@ -45,8 +45,8 @@ bool readLabels(const Ctx& ctx, LabelTable* out) {
 
 // Five state frames of one button from `first`. A frame already holding some button's normal
 // state is kept, so buttons whose frame groups overlap keep their own first frame.
-void putButton(ShapeSet& set, std::map<int, int>& stateOf, TextRaster& text, int first, int w, int h, Theme theme,
-               const std::string& label, Face face = Face::CondensedBold, int size = 8) {
+void putButton(ShapeSet& set, std::map<int, int>& stateOf, TextRaster& text, int first, int w, int h,
+               Theme theme, const std::string& label, Face face = Face::CondensedBold, int size = 8) {
     for (int s = 0; s < 5; ++s) {
         int f = first + s;
         auto it = stateOf.find(f);
@@ -91,7 +91,8 @@ Canvas lcdScreen(Theme theme, uint32_t seed, int variant) {
         ui::lcdPanel(c, 20, 30, 430, 428);
         ui::lcdPanel(c, 460, 30, 160, 428);
         break;
-    default: break;
+    default:
+        break;
     }
     return c;
 }
@@ -126,16 +127,20 @@ Canvas arrowButton(int w, int h, int state, bool up, TextRaster& text) {
     int cx = w / 2 + (state >= 2 && state <= 3 ? 1 : 0), cy = h / 2;
     int s = std::min(w, h) / 3;
     uint8_t ink = state == 1 || state == 3 ? kYellow : state == 4 ? kGrey6 : kWhite;
-    if (up) c.polygon({{cx - s, cy + s / 2}, {cx + s, cy + s / 2}, {cx, cy - s / 2 - 1}}, ink);
-    else c.polygon({{cx - s, cy - s / 2}, {cx + s, cy - s / 2}, {cx, cy + s / 2 + 1}}, ink);
+    if (up)
+        c.polygon({{cx - s, cy + s / 2}, {cx + s, cy + s / 2}, {cx, cy - s / 2 - 1}}, ink);
+    else
+        c.polygon({{cx - s, cy - s / 2}, {cx + s, cy - s / 2}, {cx, cy + s / 2 + 1}}, ink);
     return c;
 }
 
 Canvas arrowMark(int w, int h, bool up) {
     Canvas c(w, h);
     int cx = w / 2;
-    if (up) c.polygon({{cx - h, h - 1}, {cx + h, h - 1}, {cx, 0}}, kSteel + 6);
-    else c.polygon({{cx - h, 0}, {cx + h, 0}, {cx, h - 1}}, kSteel + 6);
+    if (up)
+        c.polygon({{cx - h, h - 1}, {cx + h, h - 1}, {cx, 0}}, kSteel + 6);
+    else
+        c.polygon({{cx - h, 0}, {cx + h, 0}, {cx, h - 1}}, kSteel + 6);
     return c;
 }
 
@@ -146,15 +151,16 @@ Canvas controlPicture(bool computer) {
     if (computer) {
         c.rect(12, 8, 32, 22, kBlack);
         ui::lcdPanel(c, 14, 10, 28, 18);
-        for (int i = 0; i < 4; ++i) c.hline(17, 24 + i * 4, 13 + i * 4, kGreen);
+        for (int i = 0; i < 4; ++i)
+            c.hline(17, 24 + i * 4, 13 + i * 4, kGreen);
         c.rect(22, 31, 12, 3, kSteel + 1);
         c.rect(16, 34, 24, 4, kSteel + 4);
     } else {
         c.ellipse(28, 13, 9, 5, kOlive + 2, true); // helmet
         c.rect(19, 13, 19, 2, kOlive + 1);
-        c.disc(28, 18, 4, kKhaki + 6);            // face
+        c.disc(28, 18, 4, kKhaki + 6); // face
         c.polygon({{18, 40}, {38, 40}, {35, 24}, {21, 24}}, kOlive + 4);
-        c.line(20, 30, 36, 26, kBlack);           // rifle
+        c.line(20, 30, 36, 26, kBlack); // rifle
     }
     return c;
 }
@@ -221,9 +227,9 @@ bool readNationPictures(const Ctx& ctx, std::vector<NationPicture>* out) {
 // A made-up flag for a nation (no real flags): stripes, a cross or a canton and an emblem, chosen
 // from the nation number, so its button, badge and map flag agree.
 Canvas flag(int nation, int variant, int w, int h) {
-    static const uint8_t colours[] = {kRed,        kWhite,      kBlue,      kGreen,     kYellow,    kBlack,
-                                      kFire + 1,   kWater + 3,  kFoliage + 8, kSand + 6, kFire + 3,  kSteel + 6,
-                                      kEarth + 3,  dark(kWater + 3), kFlame + 0, kGrey6};
+    static const uint8_t colours[] = {
+        kRed,         kWhite,    kBlue,     kGreen,     kYellow,    kBlack,           kFire + 1,  kWater + 3,
+        kFoliage + 8, kSand + 6, kFire + 3, kSteel + 6, kEarth + 3, dark(kWater + 3), kFlame + 0, kGrey6};
     const int nc = sizeof colours / sizeof colours[0];
     uint32_t h0 = hash32(uint32_t(nation), uint32_t(variant), 0xF1A6u);
     uint8_t a = colours[h0 % nc], b = colours[(h0 / 16) % nc], e = colours[(h0 / 256) % nc];
@@ -250,7 +256,8 @@ Canvas flag(int nation, int variant, int w, int h) {
     case 4: // a canton with a star
         c.rect(0, 0, w / 2, h / 2, b);
         c.disc(w / 4, h / 4, std::max(1, h / 8), e);
-        for (int y = h / 2; y < h; y += std::max(2, h / 6)) c.hline(0, w - 1, y, b);
+        for (int y = h / 2; y < h; y += std::max(2, h / 6))
+            c.hline(0, w - 1, y, b);
         break;
     default: // a diagonal band
         for (int y = 0; y < h; ++y) {
@@ -269,7 +276,8 @@ Canvas nationButton(int nation, int variant, int state, TextRaster& text) {
     int off = state == 2 || state == 3 ? 1 : 0;
     Canvas f = flag(nation, variant, 40, 26);
     if (state == 4)
-        for (uint8_t& p : f.px) p = p == kBlack ? kBlack : kGrey5;
+        for (uint8_t& p : f.px)
+            p = p == kBlack ? kBlack : kGrey5;
     c.blit(f, 6 + off, 5 + off);
     return c;
 }
@@ -294,7 +302,8 @@ bool buildBackdrops(const Ctx& ctx) {
         for (int x = 0; x < 96; ++x) {
             // Smooth blobs from a few wrapped sine waves keep the tile seamless.
             double v = std::sin((x + 7) * 6.2831853 / 96 * 2) + std::sin((y + 3) * 6.2831853 / 96 * 3) +
-                       std::sin((x + y) * 6.2831853 / 96 * 1) + std::sin((x - 2 * y) * 6.2831853 / 96 * 2) * 0.7;
+                       std::sin((x + y) * 6.2831853 / 96 * 1) +
+                       std::sin((x - 2 * y) * 6.2831853 / 96 * 2) * 0.7;
             uint8_t c = v > 1.4 ? kEarth + 2 : v > 0.3 ? kOlive + 3 : v > -1.0 ? kOlive + 1 : kFoliage + 2;
             if (hash32(uint32_t(x), uint32_t(y), 77) % 9 == 0) c = static_cast<uint8_t>(c + 1);
             tile.set(x, y, c);
@@ -314,14 +323,16 @@ bool buildButtonSets(const Ctx& ctx) {
     {
         ShapeSet s;
         std::map<int, int> st;
-        for (auto& [f, label] : labels["newbut.shp"]) putButton(s, st, text, f, 30, 28, Theme::Olive, label);
+        for (auto& [f, label] : labels["newbut.shp"])
+            putButton(s, st, text, f, 30, 28, Theme::Olive, label);
         fillRange(s, st, text, 0, 1080, 30, 28, Theme::Olive);
         ok = s.write(ctx, shp("newbut.shp")) && ok;
     }
     {
         ShapeSet s;
         std::map<int, int> st;
-        for (auto& [f, label] : labels["pzbut.shp"]) putButton(s, st, text, f, 30, 28, Theme::Khaki, label);
+        for (auto& [f, label] : labels["pzbut.shp"])
+            putButton(s, st, text, f, 30, 28, Theme::Khaki, label);
         fillRange(s, st, text, 0, 179, 30, 28, Theme::Khaki);
         ok = s.write(ctx, shp("pzbut.shp")) && ok;
     }
@@ -338,10 +349,10 @@ bool buildButtonSets(const Ctx& ctx) {
         std::map<int, int> st;
         Theme theme = k == 1 ? Theme::Olive : Theme::Khaki;
         putButton(s, st, text, 0, 100, 22, theme, "");
-        putButton(s, st, text, 5, 96, 20, theme, "");  // REACTION, EXIT, sort buttons
+        putButton(s, st, text, 5, 96, 20, theme, "");   // REACTION, EXIT, sort buttons
         putButton(s, st, text, 10, 230, 14, theme, ""); // platoon rows
         putButton(s, st, text, 15, 60, 16, theme, "");
-        putButton(s, st, text, 20, 64, 18, theme, "");  // Help, Preferences, EXIT, ID
+        putButton(s, st, text, 20, 64, 18, theme, ""); // Help, Preferences, EXIT, ID
         for (int sdx = 0; sdx < 5; ++sdx) {
             s.put(25 + sdx, arrowButton(36, 18, sdx, true, text));
             s.put(30 + sdx, arrowButton(36, 18, sdx, false, text));
@@ -364,7 +375,8 @@ bool buildButtonSets(const Ctx& ctx) {
             s.put(5 + sdx, out);
             st[sdx] = st[5 + sdx] = sdx;
         }
-        for (auto& [f, label] : labels["menubut3.shp"]) putButton(s, st, text, f, 30, 14, Theme::Khaki, label);
+        for (auto& [f, label] : labels["menubut3.shp"])
+            putButton(s, st, text, f, 30, 14, Theme::Khaki, label);
         fillRange(s, st, text, 0, 29, 30, 14, Theme::Khaki);
         ok = s.write(ctx, shp("menubut3.shp")) && ok;
     }
@@ -402,7 +414,8 @@ bool buildButtonSets(const Ctx& ctx) {
             sw.bevel(0, 0, 71, 29, kSteel + 6, kSteel + 2, kSteel + 0, 2, true);
             int knobX = on ? 37 : 4;
             sw.bevel(knobX, 4, 30, 21, kSteel + 7, kSteel + 4, kSteel + 1, 2);
-            text.drawCentred(sw, on ? 4 : 36, 4, 31, 21, on ? "ON" : "OFF", Face::SansBold, 10, on ? kGreen : kRed, 0);
+            text.drawCentred(sw, on ? 4 : 36, 4, 31, 21, on ? "ON" : "OFF", Face::SansBold, 10,
+                             on ? kGreen : kRed, 0);
             s.put(1 + on, sw);
         }
         Canvas box(44, 20);
@@ -455,9 +468,11 @@ bool buildBattleShapes(const Ctx& ctx) {
         s.put(280 + sdx, arrowButton(16, 12, sdx, false, text));
     }
     for (const NationPicture& n : nations)
-        for (int sdx = 0; sdx < 5; ++sdx) s.put(n.button + sdx, nationButton(n.nation, n.variant, sdx, text));
+        for (int sdx = 0; sdx < 5; ++sdx)
+            s.put(n.button + sdx, nationButton(n.nation, n.variant, sdx, text));
     // The default nation button (unknown nations).
-    for (int sdx = 0; sdx < 5; ++sdx) s.put(228 + sdx, nationButton(0, 0, sdx, text));
+    for (int sdx = 0; sdx < 5; ++sdx)
+        s.put(228 + sdx, nationButton(0, 0, sdx, text));
     {
         Canvas pic(420, 400);
         ui::plate(pic, 0, 0, 420, 400, Theme::Khaki, 5);
@@ -491,7 +506,8 @@ bool buildActionMenu(const Ctx& ctx) {
     s.put(3, lcdScreen(Theme::Olive, 34, 0));
     s.put(11, screenFrame(35, false));
     s.put(12, screenFrame(36, true));
-    for (int f : {4, 5, 6, 7, 8, 9, 10}) s.put(f, badge(f));
+    for (int f : {4, 5, 6, 7, 8, 9, 10})
+        s.put(f, badge(f));
     return s.write(ctx, shp("actmenu.shp"));
 }
 MAKEDATA_BUILDER("actmenu", buildActionMenu);
@@ -500,7 +516,8 @@ bool buildNationBadges(const Ctx& ctx) {
     std::vector<NationPicture> nations;
     if (!readNationPictures(ctx, &nations)) return false;
     ShapeSet s;
-    for (const NationPicture& n : nations) s.put(n.badge, flag(n.nation, n.variant, 30, 20));
+    for (const NationPicture& n : nations)
+        s.put(n.badge, flag(n.nation, n.variant, 30, 20));
     for (int f = 0; f <= 125; ++f)
         if (!s.has(f)) s.put(f, flag(1000 + f, 0, 30, 20));
     return s.write(ctx, shp("Icon0095.shp"));

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--builders") {
-            for (const makedata::Builder& b : makedata::builders()) std::printf("%s\n", b.name);
+            for (const makedata::Builder& b : makedata::builders())
+                std::printf("%s\n", b.name);
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             usage();
@@ -94,8 +95,10 @@ int main(int argc, char** argv) {
         output.error("cannot write the list " + list);
         ok = false;
     }
-    for (const std::string& e : output.errors()) std::fprintf(stderr, "makedata: %s\n", e.c_str());
+    for (const std::string& e : output.errors())
+        std::fprintf(stderr, "makedata: %s\n", e.c_str());
     if (!onlySheets)
-        std::printf("makedata: %zu files, %zu bytes%s\n", output.files().size(), total, ok ? "" : ", with errors");
+        std::printf("makedata: %zu files, %zu bytes%s\n", output.files().size(), total,
+                    ok ? "" : ", with errors");
     return ok ? 0 : 1;
 }

@@ -29,7 +29,7 @@ inline constexpr const char* kSoundsDir = "game data/sounds";
 inline constexpr const char* kTextDir = "game data/text";
 inline constexpr const char* kNamesDir = "game data/names";
 inline constexpr const char* kRanksDir = "game data/ranks";
-inline constexpr const char* kScenariosDir = "game data/scenarios";
+inline constexpr const char* kScenariosDir = "scenarios"; // beside "game data", not inside it
 
 class Output; // the shared record of written files (main.cpp)
 
@@ -76,7 +76,7 @@ struct BuilderRegistration {
 
 #define MAKEDATA_CONCAT_(a, b) a##b
 #define MAKEDATA_CONCAT(a, b) MAKEDATA_CONCAT_(a, b)
-#define MAKEDATA_BUILDER(name, fn)                                                                      \
+#define MAKEDATA_BUILDER(name, fn)                                                                           \
     static const ::makedata::BuilderRegistration MAKEDATA_CONCAT(makedataBuilder_, __LINE__)(name, fn)
 
 } // namespace makedata

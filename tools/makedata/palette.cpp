@@ -11,7 +11,8 @@ struct Rgb {
 };
 
 Rgb mix(Rgb a, Rgb b, double t) {
-    return {static_cast<int>(std::lround(a.r + (b.r - a.r) * t)), static_cast<int>(std::lround(a.g + (b.g - a.g) * t)),
+    return {static_cast<int>(std::lround(a.r + (b.r - a.r) * t)),
+            static_cast<int>(std::lround(a.g + (b.g - a.g) * t)),
             static_cast<int>(std::lround(a.b + (b.b - a.b) * t))};
 }
 
@@ -24,14 +25,16 @@ struct Table {
         rgb[i * 3 + 2] = static_cast<uint8_t>(c.b);
     }
     void ramp(int first, int count, Rgb from, Rgb to) {
-        for (int k = 0; k < count; ++k) set(first + k, mix(from, to, count > 1 ? double(k) / (count - 1) : 0.0));
+        for (int k = 0; k < count; ++k)
+            set(first + k, mix(from, to, count > 1 ? double(k) / (count - 1) : 0.0));
     }
     Rgb get(int i) const { return {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]}; }
 
     Table() {
         // System colours: the same entries the order-of-battle editor's icon palette fixes.
         static const int greys[12] = {0, 23, 43, 67, 91, 115, 139, 159, 183, 207, 231, 255};
-        for (int i = 0; i < 12; ++i) set(i, {greys[i], greys[i], greys[i]});
+        for (int i = 0; i < 12; ++i)
+            set(i, {greys[i], greys[i], greys[i]});
         set(12, {75, 75, 151});
         set(13, {43, 207, 51});
         set(14, {255, 220, 0});
@@ -39,9 +42,10 @@ struct Table {
 
         ramp(kSand, 8, {96, 84, 60}, {232, 214, 168});
         // Grassland: 24 plain ground, 25 higher ground, 28 mud, 30 rough, 31 grass.
-        const Rgb grass[8] = {{98, 122, 58},  {110, 126, 62}, {84, 110, 50},  {124, 140, 72},
-                              {112, 98, 60},  {136, 150, 84}, {118, 112, 70}, {92, 140, 52}};
-        for (int k = 0; k < 8; ++k) set(kGrass + k, grass[k]);
+        const Rgb grass[8] = {{98, 122, 58}, {110, 126, 62}, {84, 110, 50},  {124, 140, 72},
+                              {112, 98, 60}, {136, 150, 84}, {118, 112, 70}, {92, 140, 52}};
+        for (int k = 0; k < 8; ++k)
+            set(kGrass + k, grass[k]);
         // Relief: green lowland through brown hills to pale summits.
         ramp(32, 5, {112, 132, 66}, {140, 134, 76});
         ramp(36, 5, {140, 134, 76}, {156, 132, 90});
@@ -53,19 +57,22 @@ struct Table {
         ramp(kEarth, 8, {44, 30, 18}, {176, 140, 96});
         set(kShadow, {36, 38, 30});
         ramp(kRock, 8, {48, 48, 46}, {190, 188, 180});
-        const Rgb field[8] = {{150, 160, 70}, {176, 168, 80},  {58, 96, 40},   {128, 140, 60},
-                              {120, 140, 84}, {190, 170, 90},  {200, 190, 120}, {140, 110, 60}};
-        for (int k = 0; k < 8; ++k) set(kField + k, field[k]);
+        const Rgb field[8] = {{150, 160, 70}, {176, 168, 80}, {58, 96, 40},    {128, 140, 60},
+                              {120, 140, 84}, {190, 170, 90}, {200, 190, 120}, {140, 110, 60}};
+        for (int k = 0; k < 8; ++k)
+            set(kField + k, field[k]);
         ramp(kSteel, 8, {40, 46, 54}, {186, 196, 206});
         const Rgb fire[5] = {{120, 20, 0}, {180, 40, 0}, {230, 90, 0}, {255, 150, 20}, {255, 220, 80}};
-        for (int k = 0; k < 5; ++k) set(kFire + k, fire[k]);
+        for (int k = 0; k < 5; ++k)
+            set(kFire + k, fire[k]);
         set(117, {0, 120, 160});
         set(118, {90, 225, 255});
         set(119, {0, 170, 210});
         // Water: close blues, so the cycling shimmers rather than flashes.
         const Rgb water[8] = {{30, 60, 120}, {36, 70, 132}, {44, 82, 144}, {52, 92, 156},
                               {44, 82, 144}, {36, 70, 132}, {40, 76, 138}, {48, 88, 150}};
-        for (int k = 0; k < 8; ++k) set(kWater + k, water[k]);
+        for (int k = 0; k < 8; ++k)
+            set(kWater + k, water[k]);
 
         // Dark bank: the same colours at a little over half brightness, slightly cooled, which reads
         // as both "in shadow" and "not seen".
@@ -78,7 +85,8 @@ struct Table {
                                  {255, 255, 255}, {0, 0, 0},       {255, 60, 60},   {0, 0, 0},
                                  {255, 255, 0},   {0, 0, 0},       {90, 90, 90},    {120, 120, 118},
                                  {150, 150, 146}, {180, 180, 176}, {210, 210, 206}, {236, 236, 232}};
-        for (int k = 0; k < 16; ++k) set(240 + k, effects[k]);
+        for (int k = 0; k < 16; ++k)
+            set(240 + k, effects[k]);
     }
 };
 

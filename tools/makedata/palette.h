@@ -26,7 +26,7 @@ inline constexpr uint8_t kGrey5 = 5;
 inline constexpr uint8_t kGrey6 = 6;
 inline constexpr uint8_t kGrey7 = 7;
 inline constexpr uint8_t kGrey8 = 8;
-inline constexpr uint8_t kGrey9 = 9; // also the ink value of font glyphs
+inline constexpr uint8_t kGrey9 = 9;   // also the ink value of font glyphs
 inline constexpr uint8_t kGrey10 = 10; // default text ink (light grey)
 inline constexpr uint8_t kWhite = 11;  // button text ink
 inline constexpr uint8_t kBlue = 12;   // (75, 75, 151): pane fills
@@ -35,21 +35,21 @@ inline constexpr uint8_t kYellow = 14; // (255, 220, 0): hovered buttons, messag
 inline constexpr uint8_t kRed = 15;    // (210, 0, 0): text-only buttons, view outline
 
 // ---- Light bank 16..127 (ramps run dark to light) ------------------------------------------
-inline constexpr uint8_t kSand = 16;      // 16..23 sand and dust
-inline constexpr uint8_t kGrass = 24;     // 24..31 grassland; 24 is the plain ground colour
-inline constexpr uint8_t kHeight = 32;    // 32..47 relief, low to high (34 slope)
-inline constexpr uint8_t kFoliage = 48;   // 48..63 dark greens: woods, hedges
-inline constexpr uint8_t kKhaki = 64;     // 64..71 khaki
-inline constexpr uint8_t kOlive = 72;     // 72..79 olive drab (interface panels)
-inline constexpr uint8_t kEarth = 80;     // 80..87 earth browns (83 is the unit shadow colour)
-inline constexpr uint8_t kRock = 88;      // 88..95 rock and concrete greys
-inline constexpr uint8_t kField = 96;     // 96..103 crops and fields
-inline constexpr uint8_t kSteel = 104;    // 104..111 steel blue-grey (interface, vehicles)
-inline constexpr uint8_t kFire = 112;     // 112..116 fire, dark red to yellow (cycles)
-inline constexpr uint8_t kSignal = 117;   // 117..119 signal light, cyan (cycles; 118 is a text ink)
-inline constexpr uint8_t kWater = 120;    // 120..127 water, deep to light (cycles)
-inline constexpr int kRampLength = 8;     // sand, grass, khaki, olive, earth, rock, field, steel
-inline constexpr uint8_t kShadow = 83;    // every pixel under a unit shadow
+inline constexpr uint8_t kSand = 16;    // 16..23 sand and dust
+inline constexpr uint8_t kGrass = 24;   // 24..31 grassland; 24 is the plain ground colour
+inline constexpr uint8_t kHeight = 32;  // 32..47 relief, low to high (34 slope)
+inline constexpr uint8_t kFoliage = 48; // 48..63 dark greens: woods, hedges
+inline constexpr uint8_t kKhaki = 64;   // 64..71 khaki
+inline constexpr uint8_t kOlive = 72;   // 72..79 olive drab (interface panels)
+inline constexpr uint8_t kEarth = 80;   // 80..87 earth browns (83 is the unit shadow colour)
+inline constexpr uint8_t kRock = 88;    // 88..95 rock and concrete greys
+inline constexpr uint8_t kField = 96;   // 96..103 crops and fields
+inline constexpr uint8_t kSteel = 104;  // 104..111 steel blue-grey (interface, vehicles)
+inline constexpr uint8_t kFire = 112;   // 112..116 fire, dark red to yellow (cycles)
+inline constexpr uint8_t kSignal = 117; // 117..119 signal light, cyan (cycles; 118 is a text ink)
+inline constexpr uint8_t kWater = 120;  // 120..127 water, deep to light (cycles)
+inline constexpr int kRampLength = 8;   // sand, grass, khaki, olive, earth, rock, field, steel
+inline constexpr uint8_t kShadow = 83;  // every pixel under a unit shadow
 
 // ---- Dark bank 128..239 --------------------------------------------------------------------
 inline constexpr int kDarkOffset = 112;

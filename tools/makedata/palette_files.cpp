@@ -14,7 +14,8 @@ namespace {
 // readable as a picture.
 bool buildPalette(const Ctx& ctx) {
     Canvas c(256, 256, pal::kBlack);
-    for (int i = 0; i < 256; ++i) c.rect((i % 16) * 16, (i / 16) * 16, 16, 16, static_cast<uint8_t>(i));
+    for (int i = 0; i < 256; ++i)
+        c.rect((i % 16) * 16, (i / 16) * 16, 16, 16, static_cast<uint8_t>(i));
     std::vector<uint8_t> lbm = gfxWriteLbm(c.px.data(), c.width, c.height, c.width, pal::gamePalette());
     if (lbm.empty()) {
         ctx.error("palette.lbm could not be encoded");
@@ -27,8 +28,9 @@ MAKEDATA_BUILDER("palette", buildPalette);
 // The nine cycling ranges: flame, blinking marker, smoke, fire, its dark twin, signal light and
 // its twin, water and its twin.
 bool buildCycleFile(const Ctx& ctx) {
-    static const int ranges[9][3] = {{240, 243, 4}, {244, 249, 6}, {250, 255, 6}, {112, 116, 5}, {224, 228, 5},
-                                     {117, 119, 3}, {229, 231, 3}, {120, 127, 8}, {232, 239, 8}};
+    static const int ranges[9][3] = {{240, 243, 4}, {244, 249, 6}, {250, 255, 6},
+                                     {112, 116, 5}, {224, 228, 5}, {117, 119, 3},
+                                     {229, 231, 3}, {120, 127, 8}, {232, 239, 8}};
     std::string text;
     for (const auto& r : ranges) {
         char line[64];

@@ -18,7 +18,8 @@ struct Key {
 
 std::string section(const char* name, const std::vector<Key>& keys) {
     std::string s = std::string("[") + name + "]\r\n";
-    for (const Key& k : keys) s += std::string(k.name) + "=" + std::to_string(k.value) + "\r\n";
+    for (const Key& k : keys)
+        s += std::string(k.name) + "=" + std::to_string(k.value) + "\r\n";
     return s + "\r\n";
 }
 
@@ -36,7 +37,8 @@ bool buildGameSettings(const Ctx& ctx) {
                                  {"MGshotDelay", 2},
                                  {"BattleSoundsLevel", -600},
                                  {"UseWindowsCrossHairIcon", 0}});
-    text += section("screen", {{"ScreenWidth", 640}, {"UseDXInWindows", 0}, {"LaunchInFullScreen", 0}, {"ShowIntro", 0}});
+    text += section(
+        "screen", {{"ScreenWidth", 640}, {"UseDXInWindows", 0}, {"LaunchInFullScreen", 0}, {"ShowIntro", 0}});
     text += section("debug", {{"FLAGBuildAllTer", 0}, {"FLAGDebugFileOn", 0}, {"FLAGCheatOn", 0}});
     text += section("game", {{"ShowBlastCircles", 0},
                              {"ScrollSensitivity", 12},
@@ -57,17 +59,20 @@ MAKEDATA_BUILDER("game-settings", buildGameSettings);
 // The preferences, in the order the game writes them.
 bool buildPreferences(const Ctx& ctx) {
     static const Key prefs[] = {
-        {"PREF_HIDDEN_FIRE", 1}, {"PREF_MUSIC", 1},        {"PREF_OBJ_FLAGS", 1},    {"PREF_SOUND", 1},
-        {"PREF_ID_TAG", 0},      {"PREF_HEX_SIDE", 0},     {"PREF_AUTO_RALLY", 1},   {"PREF_ANIMATION", 1},
-        {"PREF_MOVE_RADIUS", 1}, {"PREF_USER_PREF", 1},    {"PREF_BREAK", 0},        {"PREF_AMMO", 1},
-        {"PREF_COMMAND", 1},     {"PREF_MORALE", 1},       {"PREF_SPOTTER", 1},      {"PREF_MOVE_SHOOT", 1},
-        {"PREF_MINES", 1},       {"PREF_COUNTRY_EXP", 1},  {"PREF_SOUND_VOL", 2},    {"PREF_ANIM_LEVEL", 4},
-        {"PREF_DELAY", 0},       {"PREF_SPOT0", 100},      {"PREF_SPOT1", 100},      {"PREF_HIT0", 100},
-        {"PREF_HIT1", 100},      {"PREF_ROUT0", 100},      {"PREF_ROUT1", 100},      {"PREF_TROOP_QUAL0", 70},
-        {"PREF_TROOP_QUAL1", 70}, {"PREF_TANK_TOUGH0", 100}, {"PREF_TANK_TOUGH1", 100}, {"PREF_INF_TOUGH0", 100},
-        {"PREF_INF_TOUGH1", 100}, {"PREF_ARTY_EFFECT", 100}, {"PREF_MAP_WIDTH", 100},  {"PREF_FAST_ART", 0},
-        {"PREF_POINT0", 10000},  {"PREF_POINT1", 0},       {"PREF_AIR0", -1},        {"PREF_AIR1", -1},
-        {"PREF_AITKHVY", 0},     {"PREF_MAP_HEIGHT", 80},
+        {"PREF_HIDDEN_FIRE", 1},   {"PREF_MUSIC", 1},        {"PREF_OBJ_FLAGS", 1},
+        {"PREF_SOUND", 1},         {"PREF_ID_TAG", 0},       {"PREF_HEX_SIDE", 0},
+        {"PREF_AUTO_RALLY", 1},    {"PREF_ANIMATION", 1},    {"PREF_MOVE_RADIUS", 1},
+        {"PREF_USER_PREF", 1},     {"PREF_BREAK", 0},        {"PREF_AMMO", 1},
+        {"PREF_COMMAND", 1},       {"PREF_MORALE", 1},       {"PREF_SPOTTER", 1},
+        {"PREF_MOVE_SHOOT", 1},    {"PREF_MINES", 1},        {"PREF_COUNTRY_EXP", 1},
+        {"PREF_SOUND_VOL", 2},     {"PREF_ANIM_LEVEL", 4},   {"PREF_DELAY", 0},
+        {"PREF_SPOT0", 100},       {"PREF_SPOT1", 100},      {"PREF_HIT0", 100},
+        {"PREF_HIT1", 100},        {"PREF_ROUT0", 100},      {"PREF_ROUT1", 100},
+        {"PREF_TROOP_QUAL0", 70},  {"PREF_TROOP_QUAL1", 70}, {"PREF_TANK_TOUGH0", 100},
+        {"PREF_TANK_TOUGH1", 100}, {"PREF_INF_TOUGH0", 100}, {"PREF_INF_TOUGH1", 100},
+        {"PREF_ARTY_EFFECT", 100}, {"PREF_MAP_WIDTH", 100},  {"PREF_FAST_ART", 0},
+        {"PREF_POINT0", 10000},    {"PREF_POINT1", 0},       {"PREF_AIR0", -1},
+        {"PREF_AIR1", -1},         {"PREF_AITKHVY", 0},      {"PREF_MAP_HEIGHT", 80},
     };
     return ctx.writeText(std::string(kGameDataDir) + "/Game Preferences.ini",
                          section("PREFERENCES", std::vector<Key>(std::begin(prefs), std::end(prefs))));
@@ -97,27 +102,29 @@ bool buildEditorSettings(const Ctx& ctx) {
     std::vector<std::string> nations = sourceLines(ctx, "tables/nations.txt", &ok);
     std::vector<std::string> classes = sourceLines(ctx, "tables/unit_classes.txt", &ok);
     if (!ok) return false;
-    std::string text = "[Gelvorn]\r\nTransparentColour=240\r\nHints=1\r\nHintDelay=1\r\n\r\n[NationNames]\r\n";
+    std::string text =
+        "[Gelvorn]\r\nTransparentColour=240\r\nHints=1\r\nHintDelay=1\r\n\r\n[NationNames]\r\n";
     for (int n = 1; n <= 99; ++n) {
         std::string name = n <= int(nations.size()) ? nations[n - 1] : "Unused";
         text += "obat" + std::to_string(n) + "=" + name + "\r\n";
     }
     text += "\r\n[UnitClassNames]\r\n";
     for (int n = 0; n < 256; ++n)
-        text += "UnitClass" + std::to_string(n) + "=" + (n < int(classes.size()) ? classes[n] : "Unused") + "\r\n";
+        text += "UnitClass" + std::to_string(n) + "=" + (n < int(classes.size()) ? classes[n] : "Unused") +
+                "\r\n";
     return ctx.writeText("gelvorn/RUROD.ini", text);
 }
 MAKEDATA_BUILDER("editor-settings", buildEditorSettings);
 
 // Leader names: 100 a nation, made from syllables so every nation has its own sound.
 bool buildLeaderNames(const Ctx& ctx) {
-    static const char* const first[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                        "N", "O", "P", "R", "S", "T", "V", "W"};
-    static const char* const onset[] = {"B", "D", "F", "G", "H", "K", "L", "M", "N", "P", "R", "S", "T", "V",
-                                        "Br", "Dr", "Gr", "Kr", "St", "Tr", "Sch", "Ch", "Z", "W"};
+    static const char* const first[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K",
+                                        "L", "M", "N", "O", "P", "R", "S", "T", "V", "W"};
+    static const char* const onset[] = {"B", "D", "F",  "G",  "H",  "K",  "L",  "M",  "N",   "P",  "R", "S",
+                                        "T", "V", "Br", "Dr", "Gr", "Kr", "St", "Tr", "Sch", "Ch", "Z", "W"};
     static const char* const vowel[] = {"a", "e", "i", "o", "u", "ai", "ei", "ou", "ia", "ar", "er", "or"};
-    static const char* const coda[] = {"n", "r", "l", "s", "k", "v", "ns", "rt", "ld", "sk", "ov", "en", "ic",
-                                       "ez", "an", "ek", "ard", "ot", "ing", "is"};
+    static const char* const coda[] = {"n",  "r",  "l",  "s",  "k",  "v",  "ns",  "rt", "ld",  "sk",
+                                       "ov", "en", "ic", "ez", "an", "ek", "ard", "ot", "ing", "is"};
     bool ok = true;
     for (int nation = 0; nation < 100; ++nation) {
         std::string text;
@@ -139,9 +146,11 @@ bool buildLeaderNames(const Ctx& ctx) {
 MAKEDATA_BUILDER("leader-names", buildLeaderNames);
 
 bool buildRankTitles(const Ctx& ctx) {
-    static const char* const ranks[11] = {"Rec", "Pvt", "Cpl", "Sgt", "2Lt", "1Lt", "Cpt", "Maj", "LtC", "Col", "Gen"};
+    static const char* const ranks[11] = {"Rec", "Pvt", "Cpl", "Sgt", "2Lt", "1Lt",
+                                          "Cpt", "Maj", "LtC", "Col", "Gen"};
     std::string text;
-    for (const char* r : ranks) text += std::string(r) + "\r\n";
+    for (const char* r : ranks)
+        text += std::string(r) + "\r\n";
     bool ok = true;
     for (int nation = 0; nation < 99; ++nation) {
         char rel[64];

@@ -35,7 +35,8 @@ struct Labeller {
 
 bool paletteSheet(const std::string& gameDir, Labeller& lab, const std::string& outDir, std::string* error) {
     std::string lbm;
-    if (!readBytes(winJoinPath(gameDir, std::string(kInterfaceDir) + "/palette.lbm"), &lbm, error)) return false;
+    if (!readBytes(winJoinPath(gameDir, std::string(kInterfaceDir) + "/palette.lbm"), &lbm, error))
+        return false;
     GfxPicture pic;
     if (gfxDecodeLbm(reinterpret_cast<const uint8_t*>(lbm.data()), lbm.size(), &pic) != GfxLbmResult::Ok) {
         *error = "palette.lbm does not decode";
@@ -61,7 +62,8 @@ bool paletteSheet(const std::string& gameDir, Labeller& lab, const std::string& 
 bool fontSheet(const std::string& gameDir, const std::string& name, Labeller& lab, const uint8_t* palette,
                const std::string& outDir, std::string* error) {
     std::string data;
-    if (!readBytes(winJoinPath(gameDir, std::string(kFontsDir) + "/" + name + ".dat"), &data, error)) return false;
+    if (!readBytes(winJoinPath(gameDir, std::string(kFontsDir) + "/" + name + ".dat"), &data, error))
+        return false;
     GfxFont font{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
     if (!gfxValidateFont(font)) {
         *error = name + ".dat is not a valid font";
@@ -70,11 +72,13 @@ bool fontSheet(const std::string& gameDir, const std::string& name, Labeller& la
     int lh = gfxFontLineHeight(font);
     const int perRow = 16;
     int cellW = 8;
-    for (int ch = 32; ch < 128; ++ch) cellW = std::max(cellW, gfxCharWidth(font, ch) + 4);
+    for (int ch = 32; ch < 128; ++ch)
+        cellW = std::max(cellW, gfxCharWidth(font, ch) + 4);
     const int top = 16;
     const char* sample = "The quick brown fox: 0123456789 (ARMOUR 120mm) SPOTTED!";
     int sampleW = 0;
-    for (const char* p = sample; *p; ++p) sampleW += gfxCharWidth(font, static_cast<unsigned char>(*p));
+    for (const char* p = sample; *p; ++p)
+        sampleW += gfxCharWidth(font, static_cast<unsigned char>(*p));
     int w = std::max(perRow * cellW + 8, sampleW + 16);
     int rows = (128 - 32 + perRow - 1) / perRow;
     int h = top + rows * (lh + 4) + 3 * (lh + 4) + 8;
@@ -86,7 +90,8 @@ bool fontSheet(const std::string& gameDir, const std::string& name, Labeller& la
     GfxPane pane{surface, 0, 0, w - 1, h - 1};
     gfxFillPane(&pane, pal::kBlue);
     uint8_t table[256];
-    for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<uint8_t>(i);
     table[kGfxGlyphInk] = pal::kGrey10;
     for (int ch = 32; ch < 128; ++ch) {
         int k = ch - 32;
@@ -100,7 +105,8 @@ bool fontSheet(const std::string& gameDir, const std::string& name, Labeller& la
     for (int line = 0; line < 3; ++line, y += lh + 4) {
         table[kGfxGlyphInk] = inks[line];
         int x = 8;
-        for (const char* p = sample; *p; ++p) x += gfxDrawGlyph(&pane, x, y, font, static_cast<unsigned char>(*p), table);
+        for (const char* p = sample; *p; ++p)
+            x += gfxDrawGlyph(&pane, x, y, font, static_cast<unsigned char>(*p), table);
     }
     Canvas c(w, h);
     std::copy(gfxSurfacePixels(surface), gfxSurfacePixels(surface) + size_t(w) * size_t(h), c.px.begin());
@@ -129,7 +135,8 @@ bool shapeSheet(const std::string& path, const std::string& name, Labeller& lab,
     std::vector<Item> items;
     for (int f = 0; f < n; ++f) {
         Item it{f, {}};
-        if (gfxDecodeFrame(shape, f, pal::kTransparent, &it.img) == GfxDecodeResult::Ok) items.push_back(std::move(it));
+        if (gfxDecodeFrame(shape, f, pal::kTransparent, &it.img) == GfxDecodeResult::Ok)
+            items.push_back(std::move(it));
     }
     // Shelf packing, widest sheet 1300 pixels; big pictures are shown at half size.
     const int maxW = 1300;
@@ -161,12 +168,14 @@ bool shapeSheet(const std::string& path, const std::string& name, Labeller& lab,
             for (int xx = 0; xx < img.width; xx += p.scale) {
                 uint8_t v = img.pixels[size_t(yy) * size_t(img.width) + size_t(xx)];
                 c.set(p.x + xx / p.scale, p.y + 12 + yy / p.scale,
-                      v == pal::kTransparent ? static_cast<uint8_t>(((xx / 4 + yy / 4) & 1) ? pal::kGrey4 : pal::kGrey5)
-                                             : v);
+                      v == pal::kTransparent
+                          ? static_cast<uint8_t>(((xx / 4 + yy / 4) & 1) ? pal::kGrey4 : pal::kGrey5)
+                          : v);
             }
     }
     std::string err;
-    if (!writePng8(winJoinPath(outDir, "shapes-" + name + ".png"), c.px.data(), c.width, c.height, palette, &err)) {
+    if (!writePng8(winJoinPath(outDir, "shapes-" + name + ".png"), c.px.data(), c.width, c.height, palette,
+                   &err)) {
         *error = err;
         return false;
     }
@@ -192,10 +201,12 @@ bool writeSheets(const std::string& gameDir, const std::string& fontDir, const s
     std::string graphics = winJoinPath(gameDir, kGraphicsDir);
     for (const WinFindData& f : winFindFiles(graphics, "*.shp")) {
         std::string lower = f.name;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         // The terrain and icon sets are many and large; sheets cover the interface files.
         if (lower.rfind("ter", 0) == 0 || (lower.rfind("icon", 0) == 0 && lower != "icon0095.shp")) continue;
-        if (!shapeSheet(winJoinPath(graphics, f.name), lower.substr(0, lower.size() - 4), lab, palette, outDir, error))
+        if (!shapeSheet(winJoinPath(graphics, f.name), lower.substr(0, lower.size() - 4), lab, palette,
+                        outDir, error))
             return false;
     }
     return true;

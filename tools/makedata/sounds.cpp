@@ -22,7 +22,8 @@ using Samples = std::vector<double>;
 std::vector<uint8_t> wavFile(const Samples& s) {
     std::vector<uint8_t> out;
     auto u32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
     };
     auto u16 = [&](uint16_t v) {
         out.push_back(uint8_t(v));
@@ -69,9 +70,11 @@ struct LowPass {
 
 void normalise(Samples& s, double peak = 0.9) {
     double m = 0;
-    for (double v : s) m = std::max(m, std::abs(v));
+    for (double v : s)
+        m = std::max(m, std::abs(v));
     if (m > 0)
-        for (double& v : s) v *= peak / m;
+        for (double& v : s)
+            v *= peak / m;
     // Short fades keep the ends free of clicks.
     size_t fade = std::min<size_t>(s.size() / 2, 64);
     for (size_t i = 0; i < fade; ++i) {
@@ -91,7 +94,8 @@ Samples bang(double seconds, double cutoff, double decay, double thumpHz, uint32
         double env = std::exp(-t / decay) * std::min(1.0, t / 0.002);
         lp.a = 1.0 - std::exp(-2.0 * kPi * (cutoff * (0.25 + 0.75 * std::exp(-t / (decay * 0.7)))) / kRate);
         double v = lp2.step(lp.step(n.next())) * env;
-        if (thumpHz > 0) v += std::sin(2 * kPi * thumpHz * t * (1.0 - 0.3 * t)) * std::exp(-t / (decay * 0.6)) * 0.8;
+        if (thumpHz > 0)
+            v += std::sin(2 * kPi * thumpHz * t * (1.0 - 0.3 * t)) * std::exp(-t / (decay * 0.6)) * 0.8;
         s[i] = v;
     }
     normalise(s);
@@ -102,7 +106,8 @@ Samples concat(const std::vector<std::pair<Samples, double>>& parts, double tota
     Samples out(size_t(total * kRate), 0.0);
     for (auto& [p, at] : parts) {
         size_t off = size_t(at * kRate);
-        for (size_t i = 0; i < p.size() && off + i < out.size(); ++i) out[off + i] += p[i];
+        for (size_t i = 0; i < p.size() && off + i < out.size(); ++i)
+            out[off + i] += p[i];
     }
     normalise(out);
     return out;
@@ -110,7 +115,8 @@ Samples concat(const std::vector<std::pair<Samples, double>>& parts, double tota
 
 Samples burst(int shots, double gap, double cutoff, uint32_t seed) {
     std::vector<std::pair<Samples, double>> parts;
-    for (int k = 0; k < shots; ++k) parts.push_back({bang(0.12, cutoff, 0.03, 0, seed + k), k * gap});
+    for (int k = 0; k < shots; ++k)
+        parts.push_back({bang(0.12, cutoff, 0.03, 0, seed + k), k * gap});
     return concat(parts, shots * gap + 0.15);
 }
 
@@ -205,7 +211,8 @@ Samples footsteps(double seconds, double stepHz, uint32_t seed) {
     // A faint rattle of kit between the steps.
     Noise n(seed);
     LowPass lp(4000);
-    for (size_t i = 0; i < s.size(); ++i) s[i] += lp.step(n.next()) * 0.04;
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] += lp.step(n.next()) * 0.04;
     normalise(s, 0.6);
     return s;
 }
@@ -235,7 +242,8 @@ Samples splash(uint32_t seed) {
 // ---- Music ---------------------------------------------------------------------------------------
 
 // A short march or theme: a melody over a bass line and a snare pattern, in a minor mode.
-Samples music(const std::vector<int>& melody, const std::vector<int>& bass, double bpm, int bars, uint32_t seed) {
+Samples music(const std::vector<int>& melody, const std::vector<int>& bass, double bpm, int bars,
+              uint32_t seed) {
     double beat = 60.0 / bpm;
     double seconds = bars * 4 * beat;
     Samples s(size_t(seconds * kRate), 0.0);
@@ -247,7 +255,7 @@ Samples music(const std::vector<int>& melody, const std::vector<int>& bass, doub
             double env = std::min(1.0, t / 0.01) * std::exp(-t / (len * 0.8));
             double ph = std::fmod(hz * t, 1.0);
             double v = kind == 0   ? (std::sin(2 * kPi * ph) + 0.3 * std::sin(4 * kPi * ph)) // brass-like
-                       : kind == 1 ? (ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph)                      // triangle bass
+                       : kind == 1 ? (ph < 0.5 ? 4 * ph - 1 : 3 - 4 * ph)                    // triangle bass
                                    : 0;
             s[i] += v * env * amp;
         }
@@ -257,18 +265,23 @@ Samples music(const std::vector<int>& melody, const std::vector<int>& bass, doub
             double at = (bar * 8 + k) * beat / 2;
             int m = melody[size_t(bar * 8 + k) % melody.size()];
             if (m > -99) add(at, beat / 2 * 0.95, note(m), 0.35, 0);
-            if (k % 2 == 0) add(at, beat * 0.9, note(bass[size_t(bar * 4 + k / 2) % bass.size()] - 12), 0.4, 1);
+            if (k % 2 == 0)
+                add(at, beat * 0.9, note(bass[size_t(bar * 4 + k / 2) % bass.size()] - 12), 0.4, 1);
         }
     // Snare on the off-beats and a roll at the end of every fourth bar.
     std::vector<std::pair<Samples, double>> drums;
     for (int bar = 0; bar < bars; ++bar) {
-        for (int k = 1; k < 4; k += 2) drums.push_back({bang(0.12, 5000, 0.04, 0, seed + uint32_t(bar * 7 + k)), (bar * 4 + k) * beat});
+        for (int k = 1; k < 4; k += 2)
+            drums.push_back({bang(0.12, 5000, 0.04, 0, seed + uint32_t(bar * 7 + k)), (bar * 4 + k) * beat});
         drums.push_back({bang(0.15, 300, 0.06, 70, seed + 99), (bar * 4) * beat});
         if (bar % 4 == 3)
-            for (int r = 0; r < 6; ++r) drums.push_back({bang(0.06, 5000, 0.02, 0, seed + uint32_t(r)), (bar * 4 + 3) * beat + r * beat / 6});
+            for (int r = 0; r < 6; ++r)
+                drums.push_back(
+                    {bang(0.06, 5000, 0.02, 0, seed + uint32_t(r)), (bar * 4 + 3) * beat + r * beat / 6});
     }
     Samples d = concat(drums, seconds);
-    for (size_t i = 0; i < s.size(); ++i) s[i] += d[i] * 0.35;
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] += d[i] * 0.35;
     normalise(s, 0.8);
     return s;
 }
@@ -282,7 +295,10 @@ struct Effect {
 
 const std::vector<Effect>& effects() {
     static const std::vector<Effect> list = {
-        {"click.wav", [] { return tone(0.06, {{1800, 0}}, 1); }},
+        {"click.wav",
+         [] {
+             return tone(0.06, {{1800, 0}}, 1);
+         }},
         {"rifle.wav", [] { return bang(0.5, 3500, 0.08, 0, 11); }},
         {"mg.wav", [] { return burst(8, 0.075, 3000, 12); }},
         {"hmg.wav", [] { return burst(6, 0.11, 1800, 13); }},
@@ -291,13 +307,15 @@ const std::vector<Effect>& effects() {
         {"artillery.wav", [] { return bang(2.2, 900, 0.5, 40, 16); }},
         {"mortar.wav", [] { return bang(0.9, 1200, 0.15, 120, 17); }},
         {"missile.wav", [] { return whoosh(1.6, 18); }},
-        {"rockets.wav", [] {
+        {"rockets.wav",
+         [] {
              return concat({{whoosh(0.8, 19), 0.0}, {whoosh(0.8, 20), 0.2}, {whoosh(0.8, 21), 0.4}}, 1.3);
          }},
         {"explosion_small.wav", [] { return bang(1.2, 2500, 0.25, 70, 22); }},
         {"explosion_big.wav", [] { return bang(2.6, 1100, 0.6, 35, 23); }},
         {"impact.wav", [] { return bang(0.7, 3000, 0.12, 150, 24); }},
-        {"ricochet.wav", [] {
+        {"ricochet.wav",
+         [] {
              Samples s = bang(0.6, 6000, 0.1, 0, 25);
              for (size_t i = 0; i < s.size(); ++i) {
                  double t = double(i) / kRate;
@@ -317,8 +335,14 @@ const std::vector<Effect>& effects() {
         {"helicopter.wav", [] { return rotor(3.0, 18, 70, 34); }},
         {"propeller.wav", [] { return rotor(3.0, 45, 55, 35); }},
         {"jet.wav", [] { return jet(3.0, 36); }},
-        {"radio.wav", [] { return tone(0.5, {{880, 0}, {660, 0.15}, {880, 0.3}}, 1); }},
-        {"alarm.wav", [] { return tone(0.8, {{440, 0}, {587, 0.2}, {440, 0.4}, {587, 0.6}}, 0); }},
+        {"radio.wav",
+         [] {
+             return tone(0.5, {{880, 0}, {660, 0.15}, {880, 0.3}}, 1);
+         }},
+        {"alarm.wav",
+         [] {
+             return tone(0.8, {{440, 0}, {587, 0.2}, {440, 0.4}, {587, 0.6}}, 0);
+         }},
         {"flak.wav", [] { return burst(4, 0.22, 2000, 37); }},
     };
     return list;
@@ -329,14 +353,38 @@ const std::vector<Effect>& effects() {
 // over the weapon and engine sounds by range.
 const char* effectFor(int n) {
     static const std::map<int, const char*> fixed = {
-        {1, "rifle.wav"},         {2, "radio.wav"},           {4, "explosion_big.wav"}, {5, "alarm.wav"},
-        {7, "jeep.wav"},          {16, "horses.wav"},         {17, "horses.wav"},       {21, "radio.wav"},
-        {22, "alarm.wav"},        {25, "ricochet.wav"},       {31, "tracks_light.wav"}, {33, "tracks_heavy.wav"},
-        {34, "wheels.wav"},       {36, "infantry.wav"},       {38, "boat.wav"},         {61, "impact.wav"},
-        {62, "explosion_small.wav"}, {63, "impact.wav"},      {64, "explosion_small.wav"}, {65, "impact.wav"},
-        {66, "splash.wav"},       {71, "explosion_small.wav"}, {81, "explosion_small.wav"}, {82, "explosion_big.wav"},
-        {83, "propeller.wav"},    {84, "wheels.wav"},         {133, "helicopter.wav"},  {201, "tracks_heavy.wav"},
-        {202, "jet.wav"},         {203, "propeller.wav"},     {221, "missile.wav"},     {222, "wheels.wav"},
+        {1, "rifle.wav"},
+        {2, "radio.wav"},
+        {4, "explosion_big.wav"},
+        {5, "alarm.wav"},
+        {7, "jeep.wav"},
+        {16, "horses.wav"},
+        {17, "horses.wav"},
+        {21, "radio.wav"},
+        {22, "alarm.wav"},
+        {25, "ricochet.wav"},
+        {31, "tracks_light.wav"},
+        {33, "tracks_heavy.wav"},
+        {34, "wheels.wav"},
+        {36, "infantry.wav"},
+        {38, "boat.wav"},
+        {61, "impact.wav"},
+        {62, "explosion_small.wav"},
+        {63, "impact.wav"},
+        {64, "explosion_small.wav"},
+        {65, "impact.wav"},
+        {66, "splash.wav"},
+        {71, "explosion_small.wav"},
+        {81, "explosion_small.wav"},
+        {82, "explosion_big.wav"},
+        {83, "propeller.wav"},
+        {84, "wheels.wav"},
+        {133, "helicopter.wav"},
+        {201, "tracks_heavy.wav"},
+        {202, "jet.wav"},
+        {203, "propeller.wav"},
+        {221, "missile.wav"},
+        {222, "wheels.wav"},
         {255, "click.wav"},
     };
     auto it = fixed.find(n);
@@ -366,13 +414,17 @@ const char* const kTracks[3] = {"march1.wav", "march2.wav", "theme3.wav"};
 bool buildSounds(const Ctx& ctx) {
     std::string dir = kSoundsDir;
     bool ok = true;
-    for (const Effect& e : effects()) ok = ctx.writeFile(dir + "/" + e.file, wavFile(e.make())) && ok;
+    for (const Effect& e : effects())
+        ok = ctx.writeFile(dir + "/" + e.file, wavFile(e.make())) && ok;
     // Melodies in semitones above A3; -99 is a rest.
-    const std::vector<int> m1 = {0, 0, 3, 7, 5, 3, 2, -99, 3, 3, 7, 10, 8, 7, 5, -99, 7, 5, 3, 2, 0, 2, 3, 5, 3, 2, 0, -2, 0, -99, 0, -99};
+    const std::vector<int> m1 = {0, 0, 3, 7, 5, 3, 2, -99, 3, 3, 7, 10, 8, 7,   5, -99,
+                                 7, 5, 3, 2, 0, 2, 3, 5,   3, 2, 0, -2, 0, -99, 0, -99};
     const std::vector<int> b1 = {0, 7, 0, 7, 3, 10, 3, 10, 5, 0, 5, 0, 7, 2, 0, -5};
-    const std::vector<int> m2 = {7, -99, 7, 8, 10, 8, 7, 5, 3, -99, 3, 5, 7, 5, 3, 2, 0, 2, 3, 5, 7, 8, 10, 12, 10, 8, 7, 5, 7, -99, -99, -99};
+    const std::vector<int> m2 = {7, -99, 7, 8, 10, 8, 7,  5,  3,  -99, 3, 5, 7, 5,   3,   2,
+                                 0, 2,   3, 5, 7,  8, 10, 12, 10, 8,   7, 5, 7, -99, -99, -99};
     const std::vector<int> b2 = {0, 0, 8, 8, 3, 3, 10, 10, 5, 5, 7, 7, 0, 7, 0, 0};
-    const std::vector<int> m3 = {0, -99, 3, -99, 7, -99, 12, -99, 10, -99, 8, -99, 7, -99, -99, -99, 5, -99, 8, -99, 12, -99, 10, -99, 7, -99, 3, -99, 2, -99, -99, -99};
+    const std::vector<int> m3 = {0, -99, 3, -99, 7,  -99, 12, -99, 10, -99, 8, -99, 7, -99, -99, -99,
+                                 5, -99, 8, -99, 12, -99, 10, -99, 7,  -99, 3, -99, 2, -99, -99, -99};
     const std::vector<int> b3 = {0, 0, 0, 0, 5, 5, 5, 5, 3, 3, 8, 8, 7, 7, 7, 7};
     ok = ctx.writeFile(dir + "/" + kTracks[0], wavFile(music(m1, b1, 112, 16, 41))) && ok;
     ok = ctx.writeFile(dir + "/" + kTracks[1], wavFile(music(m2, b2, 100, 16, 42))) && ok;

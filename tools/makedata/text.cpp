@@ -13,25 +13,38 @@ namespace makedata {
 namespace {
 const char* faceFile(Face f) {
     switch (f) {
-    case Face::Sans: return "DejaVuSans.ttf";
-    case Face::SansBold: return "DejaVuSans-Bold.ttf";
-    case Face::Mono: return "DejaVuSansMono.ttf";
-    case Face::MonoBold: return "DejaVuSansMono-Bold.ttf";
-    case Face::Condensed: return "DejaVuSansCondensed.ttf";
-    case Face::CondensedBold: return "DejaVuSansCondensed-Bold.ttf";
-    case Face::Serif: return "DejaVuSerif.ttf";
-    case Face::SerifBold: return "DejaVuSerif-Bold.ttf";
+    case Face::Sans:
+        return "DejaVuSans.ttf";
+    case Face::SansBold:
+        return "DejaVuSans-Bold.ttf";
+    case Face::Mono:
+        return "DejaVuSansMono.ttf";
+    case Face::MonoBold:
+        return "DejaVuSansMono-Bold.ttf";
+    case Face::Condensed:
+        return "DejaVuSansCondensed.ttf";
+    case Face::CondensedBold:
+        return "DejaVuSansCondensed-Bold.ttf";
+    case Face::Serif:
+        return "DejaVuSerif.ttf";
+    case Face::SerifBold:
+        return "DejaVuSerif-Bold.ttf";
     }
     return "DejaVuSans.ttf";
 }
 // Bold files may be missing on a minimal install; fall back to the regular face.
 Face regularOf(Face f) {
     switch (f) {
-    case Face::SansBold: return Face::Sans;
-    case Face::MonoBold: return Face::Mono;
-    case Face::CondensedBold: return Face::Condensed;
-    case Face::SerifBold: return Face::Serif;
-    default: return f;
+    case Face::SansBold:
+        return Face::Sans;
+    case Face::MonoBold:
+        return Face::Mono;
+    case Face::CondensedBold:
+        return Face::Condensed;
+    case Face::SerifBold:
+        return Face::Serif;
+    default:
+        return f;
     }
 }
 } // namespace
@@ -130,7 +143,8 @@ GlyphCell TextRaster::cell(Face f, int pixelSize, const FontMetrics& m, unsigned
             if (!on) continue;
             int x = left + shift + static_cast<int>(cidx);
             for (int b = 0; b <= (embolden ? 1 : 0); ++b)
-                if (x + b >= 0 && x + b < g.advance) g.mask[size_t(y) * size_t(g.advance) + size_t(x + b)] = 1;
+                if (x + b >= 0 && x + b < g.advance)
+                    g.mask[size_t(y) * size_t(g.advance) + size_t(x + b)] = 1;
         }
     }
     return g;
@@ -153,12 +167,13 @@ int TextRaster::draw(Canvas& c, int x, int y, std::string_view text, Face f, int
 int TextRaster::measure(std::string_view text, Face f, int pixelSize, int spacing) {
     FontMetrics m = metrics(f, pixelSize);
     int w = 0;
-    for (unsigned char ch : text) w += cell(f, pixelSize, m, ch, spacing).advance;
+    for (unsigned char ch : text)
+        w += cell(f, pixelSize, m, ch, spacing).advance;
     return w;
 }
 
-void TextRaster::drawCentred(Canvas& c, int x, int y, int w, int h, std::string_view text, Face f, int pixelSize,
-                             uint8_t colour, int spacing) {
+void TextRaster::drawCentred(Canvas& c, int x, int y, int w, int h, std::string_view text, Face f,
+                             int pixelSize, uint8_t colour, int spacing) {
     FontMetrics m = metrics(f, pixelSize);
     int tw = measure(text, f, pixelSize, spacing);
     int cap = pixelSize * 3 / 4;

@@ -39,7 +39,8 @@ class TextRaster {
     GlyphCell cell(Face face, int pixelSize, const FontMetrics& m, unsigned ch, int spacing = 1);
 
     // Text on a canvas with its top at y (the baseline at y + metrics.baseline); returns the width.
-    int draw(Canvas& c, int x, int y, std::string_view text, Face face, int pixelSize, uint8_t colour, int spacing = 1);
+    int draw(Canvas& c, int x, int y, std::string_view text, Face face, int pixelSize, uint8_t colour,
+             int spacing = 1);
     int measure(std::string_view text, Face face, int pixelSize, int spacing = 1);
     // Text centred in a box (horizontally and vertically on its cap height).
     void drawCentred(Canvas& c, int x, int y, int w, int h, std::string_view text, Face face, int pixelSize,

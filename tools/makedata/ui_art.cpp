@@ -8,10 +8,14 @@ using namespace pal;
 
 uint8_t themeBase(Theme theme) {
     switch (theme) {
-    case Theme::Olive: return kOlive;
-    case Theme::Steel: return kSteel;
-    case Theme::Khaki: return kKhaki;
-    case Theme::Dark: return kFoliage;
+    case Theme::Olive:
+        return kOlive;
+    case Theme::Steel:
+        return kSteel;
+    case Theme::Khaki:
+        return kKhaki;
+    case Theme::Dark:
+        return kFoliage;
     }
     return kOlive;
 }
@@ -33,7 +37,8 @@ std::vector<std::string> splitLines(std::string_view label) {
 }
 } // namespace
 
-Canvas button(TextRaster& text, int w, int h, int state, Theme theme, std::string_view label, Face face, int size) {
+Canvas button(TextRaster& text, int w, int h, int state, Theme theme, std::string_view label, Face face,
+              int size) {
     Canvas c(w, h, kTransparent);
     uint8_t base = themeBase(theme);
     bool pressed = state == Pressed || state == HoveredPressed;
@@ -45,12 +50,14 @@ Canvas button(TextRaster& text, int w, int h, int state, Theme theme, std::strin
         c.rect(1, 1, w - 2, h - 2, faceC);
         c.box(1, 1, w - 2, h - 2, static_cast<uint8_t>(base + 1));
     } else {
-        c.bevel(1, 1, w - 2, h - 2, pressed ? darkc : light, faceC, pressed ? light : darkc, pressed ? 1 : 2, pressed);
+        c.bevel(1, 1, w - 2, h - 2, pressed ? darkc : light, faceC, pressed ? light : darkc, pressed ? 1 : 2,
+                pressed);
         // A faint brushed texture keeps large faces from looking flat.
         for (int y = 3; y < h - 3; ++y)
             for (int x = 3; x < w - 3; ++x)
                 if (hash32(uint32_t(x), uint32_t(y), uint32_t(w * 131 + h)) % 11 == 0)
-                    c.set(x, y, static_cast<uint8_t>(faceC + (hash32(uint32_t(y), uint32_t(x)) % 2 ? 1 : -1)));
+                    c.set(x, y,
+                          static_cast<uint8_t>(faceC + (hash32(uint32_t(y), uint32_t(x)) % 2 ? 1 : -1)));
     }
     if (hovered) c.box(0, 0, w, h, kYellow);
     std::vector<std::string> lines = splitLines(label);
@@ -78,8 +85,10 @@ Canvas button(TextRaster& text, int w, int h, int state, Theme theme, std::strin
 void lcdPanel(Canvas& c, int x, int y, int w, int h) {
     const uint8_t glass = dark(kFoliage + 1), grid = dark(kFoliage + 3);
     c.rect(x, y, w, h, glass);
-    for (int yy = y + 2; yy < y + h - 1; yy += 16) c.hline(x + 1, x + w - 2, yy, grid);
-    for (int xx = x + 2; xx < x + w - 1; xx += 16) c.vline(xx, y + 1, y + h - 2, grid);
+    for (int yy = y + 2; yy < y + h - 1; yy += 16)
+        c.hline(x + 1, x + w - 2, yy, grid);
+    for (int xx = x + 2; xx < x + w - 1; xx += 16)
+        c.vline(xx, y + 1, y + h - 2, grid);
     // Sunk rim: dark above and left, light below and right.
     c.hline(x - 1, x + w, y - 1, kBlack);
     c.vline(x - 1, y - 1, y + h, kBlack);
@@ -93,13 +102,15 @@ void lcdPanel(Canvas& c, int x, int y, int w, int h) {
 
 void plate(Canvas& c, int x, int y, int w, int h, Theme theme, uint32_t seed) {
     uint8_t base = themeBase(theme);
-    c.bevel(x, y, w, h, static_cast<uint8_t>(base + 6), static_cast<uint8_t>(base + 3), static_cast<uint8_t>(base + 0),
-            2);
+    c.bevel(x, y, w, h, static_cast<uint8_t>(base + 6), static_cast<uint8_t>(base + 3),
+            static_cast<uint8_t>(base + 0), 2);
     for (int yy = y + 2; yy < y + h - 2; ++yy)
         for (int xx = x + 2; xx < x + w - 2; ++xx) {
             uint32_t r = hash32(uint32_t(xx / 2), uint32_t(yy), seed) % 16;
-            if (r == 0) c.set(xx, yy, static_cast<uint8_t>(base + 2));
-            else if (r == 1) c.set(xx, yy, static_cast<uint8_t>(base + 4));
+            if (r == 0)
+                c.set(xx, yy, static_cast<uint8_t>(base + 2));
+            else if (r == 1)
+                c.set(xx, yy, static_cast<uint8_t>(base + 4));
         }
     // Rivets in the corners.
     auto rivet = [&](int rx, int ry) {

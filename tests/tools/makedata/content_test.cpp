@@ -5,6 +5,9 @@
 #include "platform/gfx/gfx_files.h"
 #include "platform/win/files.h"
 #include "platform/win/path.h"
+#include "platform/win/profile.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +29,8 @@ TEST(MakedataPalette, FixedEntriesMatchTheIconPalette) {
     struct Entry {
         int index, r, g, b;
     };
-    const Entry fixed[] = {{0, 0, 0, 0},        {1, 23, 23, 23},     {6, 139, 139, 139},  {11, 255, 255, 255},
-                           {12, 75, 75, 151},   {13, 43, 207, 51},   {14, 255, 220, 0},   {15, 210, 0, 0},
+    const Entry fixed[] = {{0, 0, 0, 0},        {1, 23, 23, 23},   {6, 139, 139, 139}, {11, 255, 255, 255},
+                           {12, 75, 75, 151},   {13, 43, 207, 51}, {14, 255, 220, 0},  {15, 210, 0, 0},
                            {240, 239, 171, 35}, {245, 0, 0, 0}};
     for (const Entry& e : fixed) {
         SCOPED_TRACE(e.index);
@@ -42,6 +45,88 @@ TEST(MakedataPalette, FixedEntriesMatchTheIconPalette) {
         EXPECT_LT(d[0] + d[1] + d[2], l[0] + l[1] + l[2]) << i;
     }
     EXPECT_EQ(std::memcmp(pic.palette, makedata::pal::gamePalette(), 768), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every font the game loads draws every printable character, and its cells fit the screens'
+// fixed line steps.
+TEST(MakedataFonts, EveryFontHasThePrintableCharacters) {
+    const char* names[] = {"font1",   "font2",   "spfont4", "spfont6", "spfont1", "spfont7",
+                           "spfont8", "tqfont1", "tqfont4", "tqfont6", "tqfont7", "tqfont8"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::string data = readGameFile(std::string("game data/fonts/") + name + ".dat");
+        GfxFont font{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+        ASSERT_TRUE(gfxValidateFont(font));
+        EXPECT_GE(gfxFontLineHeight(font), 9);
+        EXPECT_LE(gfxFontLineHeight(font), 16);
+        EXPECT_EQ(gfxFontBackground(font), 255);
+        for (int ch = 32; ch <= 126; ++ch)
+            EXPECT_GT(gfxCharWidth(font, ch), 0) << "character " << ch;
+        // Fixed-width tables are laid out in cells as wide as "W": 60 of them must fit beside
+        // the 180-pixel label column of the small text font.
+        if (std::string(name) == "font1") {
+            EXPECT_LE(180 + 60 * gfxCharWidth(font, 'W'), 640 + 60);
+        }
+    }
+}
+
+// The sound list names a file for every effect number, and each named file is there.
+TEST(MakedataSounds, EveryEffectNumberHasAFile) {
+    std::string ini;
+    ASSERT_TRUE(winResolvePath(testGameDir(), "game data/sounds/SOUNDS.INI", &ini));
+    for (int n = 0; n < 256; ++n) {
+        char key[16];
+        std::snprintf(key, sizeof key, "sound%3.3d", n);
+        std::string file = winGetProfileString("soundeffects", key, "NONEFOUND", ini);
+        ASSERT_NE(file, "NONEFOUND") << key;
+        std::string real;
+        EXPECT_TRUE(winResolvePath(testGameDir(), "game data/sounds/" + file, &real)) << key << " " << file;
+    }
+    EXPECT_NE(winGetProfileString("soundtracks", "track01", "", ini), "");
+}
+
+// The settings files carry the values the game takes when a key is missing.
+TEST(MakedataSettings, DefaultsMatchTheGame) {
+    std::string ini, prefs;
+    ASSERT_TRUE(winResolvePath(testGameDir(), "game data/ZIDEDAVI.INI", &ini));
+    EXPECT_EQ(winGetPrivateProfileInt("graphics", "BattleSoundsLevel", 0, ini), -600);
+    EXPECT_EQ(winGetPrivateProfileInt("screen", "ScreenWidth", 0, ini), 640);
+    EXPECT_EQ(winGetPrivateProfileInt("game", "TQTPlayer1", 0, ini), 11);
+    ASSERT_TRUE(winResolvePath(testGameDir(), "game data/Game Preferences.ini", &prefs));
+    EXPECT_EQ(winGetPrivateProfileKeys("PREFERENCES", prefs).size(), 42u);
+    EXPECT_EQ(winGetPrivateProfileInt("PREFERENCES", "PREF_POINT0", 0, prefs), 10000);
+    EXPECT_EQ(winGetPrivateProfileInt("PREFERENCES", "PREF_AIR1", 0, prefs), -1);
+    std::string rurod;
+    ASSERT_TRUE(winResolvePath(testGameDir(), "gelvorn/RUROD.ini", &rurod));
+    EXPECT_EQ(winGetPrivateProfileInt("Gelvorn", "TransparentColour", 0, rurod), 240);
+    EXPECT_NE(winGetProfileString("NationNames", "obat7", "", rurod), "");
+    EXPECT_EQ(winGetProfileString("UnitClassNames", "UnitClass1", "", rurod), "Infantry");
+}
+
+// Buttons the screens place on fixed grids keep within their cells.
+TEST(MakedataShapes, ButtonFramesFitTheirGrids) {
+    struct Case {
+        const char* file;
+        int frame, maxW, maxH;
+    };
+    const Case cases[] = {
+        {"newbut.shp", 300, 32, 30},   {"newbut.shp", 850, 32, 30}, {"menubut1.shp", 20, 65, 22},
+        {"menubut1.shp", 40, 200, 17}, {"zevopen.shp", 0, 132, 32}, {"zevopen.shp", 20, 120, 14},
+        {"battle.shp", 8, 135, 30},    {"battle.shp", 0, 640, 480}, {"pref.shp", 1, 71, 29},
+        {"actmenu.shp", 0, 534, 42},   {"Icon0095.shp", 43, 40, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " frame " + std::to_string(c.frame));
+        std::string data = readGameFile(std::string("game data/graphics/") + c.file);
+        GfxShape shape{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+        int w = 0, h = 0;
+        ASSERT_TRUE(gfxFrameDims(shape, c.frame, &w, &h));
+        EXPECT_LE(w, c.maxW);
+        EXPECT_LE(h, c.maxH);
+    }
 }
 
 } // namespace

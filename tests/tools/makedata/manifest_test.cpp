@@ -36,7 +36,8 @@ std::string trim(const std::string& s) {
 }
 
 std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -67,7 +68,8 @@ std::vector<Row> readManifest() {
                 size_t dash = tok.find('-');
                 int a = std::atoi(tok.c_str());
                 int b = dash == std::string::npos ? a : std::atoi(tok.c_str() + dash + 1);
-                for (int f = a; f <= b; ++f) r.frames.push_back(f);
+                for (int f = a; f <= b; ++f)
+                    r.frames.push_back(f);
             }
         }
         rows.push_back(r);
@@ -91,7 +93,8 @@ std::string checkFile(const Row& r, const std::string& data) {
             int w = 0, h = 0;
             if (!gfxFrameDims(shape, f, &w, &h)) return "frame " + std::to_string(f) + " missing";
             if (w < 1 || h < 1 || w > 1024 || h > 768)
-                return "frame " + std::to_string(f) + " has the size " + std::to_string(w) + "x" + std::to_string(h);
+                return "frame " + std::to_string(f) + " has the size " + std::to_string(w) + "x" +
+                       std::to_string(h);
             GfxImage8 img;
             if (gfxDecodeFrame(shape, f, 255, &img) != GfxDecodeResult::Ok)
                 return "frame " + std::to_string(f) + " does not decode";
@@ -119,7 +122,8 @@ std::string checkFile(const Row& r, const std::string& data) {
     if (endsWith(p, ".ini")) {
         IniModel m = iniParse(data);
         size_t keys = 0;
-        for (auto& s : m.sections) keys += s.keys.size();
+        for (auto& s : m.sections)
+            keys += s.keys.size();
         if (keys == 0) return "no keys";
         return {};
     }
@@ -133,7 +137,8 @@ std::string checkFile(const Row& r, const std::string& data) {
         SysIconImage img;
         std::string err;
         if (!sysParseIconFile(bytes(data), data.size(), 32, &img, &err)) return "does not parse: " + err;
-        if (endsWith(p, ".cur") && (img.hotX < 0 || img.hotX >= img.width || img.hotY < 0 || img.hotY >= img.height))
+        if (endsWith(p, ".cur") &&
+            (img.hotX < 0 || img.hotX >= img.width || img.hotY < 0 || img.hotY >= img.height))
             return "hot spot outside the cursor";
 #else
         uint16_t type = static_cast<uint16_t>(bytes(data)[2] | bytes(data)[3] << 8);
@@ -169,9 +174,12 @@ TEST(MakedataManifest, ListsTheSameFilesTheBuilderWrote) {
     while (std::getline(in, line))
         if (!trim(line).empty()) written.insert(lower(trim(line)));
     std::set<std::string> listed;
-    for (const Row& r : readManifest()) listed.insert(lower(r.path));
-    for (const std::string& w : written) EXPECT_TRUE(listed.count(w)) << w << " is written but not in the manifest";
-    for (const std::string& l : listed) EXPECT_TRUE(written.count(l)) << l << " is in the manifest but not written";
+    for (const Row& r : readManifest())
+        listed.insert(lower(r.path));
+    for (const std::string& w : written)
+        EXPECT_TRUE(listed.count(w)) << w << " is written but not in the manifest";
+    for (const std::string& l : listed)
+        EXPECT_TRUE(written.count(l)) << l << " is in the manifest but not written";
 }
 
 // One spelling per folder: two folders that differ only in case would split the game's files.
@@ -182,7 +190,8 @@ TEST(MakedataManifest, NoFolderExistsInTwoSpellings) {
         stack.pop_back();
         std::set<std::string> names;
         for (const WinFindData& f : winFindFiles(dir, "*")) {
-            EXPECT_TRUE(names.insert(lower(f.name)).second) << dir << "/" << f.name << " exists in two spellings";
+            EXPECT_TRUE(names.insert(lower(f.name)).second)
+                << dir << "/" << f.name << " exists in two spellings";
             if (f.directory) stack.push_back(winJoinPath(dir, f.name));
         }
     }
