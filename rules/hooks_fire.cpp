@@ -1,8 +1,9 @@
 #include "rules/hooks_fire.h"
 
-#include "platform/gfx/gfx.h"
-#include "shell/layout.h"
+#include "shell/settings.h"
 #include "state/helpers.h"
+#include "state/recorder.h"
+#include "state/state.h"
 
 namespace {
 void noBombard(int16_t, int16_t, int16_t, uint8_t) {}
@@ -17,18 +18,32 @@ void placeOnly(int16_t unit, int16_t x, int16_t y) {
 int16_t sideZero() {
     return 0;
 }
-int16_t hexesUnits() {
-    return 2;
+int16_t settingsRangeUnits() {
+    return gSettings.rangeCode;
 }
-void noOn(int16_t) {}
-void noObject(int32_t) {}
+void recorderHooks(int16_t on) {
+    setRecorderHooks(on != 0);
+}
+void unitEvent(int16_t u) {
+    recordUnit(u);
+}
+void objectEvent(int32_t k) {
+    recordMapObject(k);
+}
+void markerEvent(int16_t u) {
+    recordMapObject(tqz::kLocEffectBase + u);
+    recordLookAt(static_cast<int16_t>(tqz::kLocEffectBase + u));
+}
+void soundEvent(int16_t n) {
+    recordSound(n);
+}
 void fillPane(int16_t pane, int16_t colour) {
-    gfxFillPane(paneFor(pane), colour);
+    clearPaneRecorded(pane, colour);
 }
 
 constexpr FireHooks kDefaults = {
-    noBombard, noAnimate, noHex,    noVoid,     noVoid,   noCentre, noMiniMap, placeOnly, sideZero,
-    sideZero,  hexesUnits, noOn,    noOn,       noObject, noOn,     noOn,      fillPane,
+    noBombard,     noAnimate, noHex,       noVoid,      noVoid,     noCentre, noMiniMap, placeOnly, sideZero,
+    sideZero,      settingsRangeUnits, recorderHooks, unitEvent, objectEvent, markerEvent, soundEvent, fillPane,
 };
 } // namespace
 
