@@ -375,8 +375,3 @@ void queryComputerName() {
     gStateHooks.queryComputerName(name, sizeof(name));
 }
 
-bool dropCachedBlockHook(int32_t* failures) {
-    bool dropped = gStateHooks.dropCachedBlock();
-    if (!dropped && failures) ++*failures;
-    return dropped;
-}

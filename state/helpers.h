@@ -47,4 +47,3 @@ void waitOrKey(int32_t ms);
 bool isAvailableOnBattleDate(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t toYear);
 bool containsTextNoCase(const char* text, const char* pattern);
 void queryComputerName();
-bool dropCachedBlockHook(int32_t* failures);
