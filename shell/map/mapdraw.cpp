@@ -309,8 +309,8 @@ void drawUnitShadows(int side) {
         const LocRec& l = gLoc[u];
         if (!locOnMap(l) || !visibleTo(l, side) || defaultMoveClass(u) > kMoveAmphibious) continue;
         const int cx = l.x - gViewX, cy = l.y - gViewY;
-        drawUnitSpriteShadow(cx, cy, l.frame, gUnit[u].hullBearing, l.stackPlace, l.stackCount, kUnitShadowDx[z],
-                             kUnitShadowDy[z]);
+        drawUnitSpriteShadow(cx, cy, l.frame, gUnit[u].hullBearing, l.stackPlace, l.stackCount,
+                             kUnitShadowDx[z], kUnitShadowDy[z]);
         drawUnitSpriteShadow(cx, cy, l.frame2, gUnit[u].turretBearing, l.stackPlace, l.stackCount,
                              kUnitShadowDx[z], kUnitShadowDy[z]);
     }
@@ -380,7 +380,8 @@ void redrawMap(bool present, int side) {
     if (!gScreenOutputOn) return;
     while (animationActive())
         runSpriteAnimation();
-    if (gMapHooks.recorderOn && gMapHooks.recorderOn() && gMapHooks.recordViewOrigin) gMapHooks.recordViewOrigin();
+    if (gMapHooks.recorderOn && gMapHooks.recorderOn() && gMapHooks.recordViewOrigin)
+        gMapHooks.recordViewOrigin();
     const GfxPane* pane = mapPane();
     if (!pane) return;
     sMemoOn = true;
@@ -395,8 +396,8 @@ void redrawMap(bool present, int side) {
     drawLayerShadows(gPaved, 0xE08);
     drawLayerShadows(gRoad, 0xD08);
     selectTable(mapDarkTable());
-    drawPictureLayer(gRoad, kTerSlope | kTerStream | kTerSecondaryRoad | kTerWoodBridge | kTerSwamp | kTerWater |
-                                kTerRailway | kTerTramlines);
+    drawPictureLayer(gRoad, kTerSlope | kTerStream | kTerSecondaryRoad | kTerWoodBridge | kTerSwamp |
+                                kTerWater | kTerRailway | kTerTramlines);
     drawPictureLayer(gPaved, 0xE8A);
     selectTable(mapShadowTable());
     drawLayerShadows(gField, kTerTrees);

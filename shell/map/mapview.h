@@ -63,8 +63,8 @@ bool pickUnitUnderMouse(int side);
 void placeUnitAndWait(int unit, int x, int y);
 
 // Unit queries over the map objects (units 0..gUnitCount-1 in index order).
-int16_t findUnitAtHex(int16_t x, int16_t y);     // first unit in use on the hex, -1 none or off the map
-int16_t countUnitsAtHex(int16_t x, int16_t y);   // not counting hidden ones
+int16_t findUnitAtHex(int16_t x, int16_t y);      // first unit in use on the hex, -1 none or off the map
+int16_t countUnitsAtHex(int16_t x, int16_t y);    // not counting hidden ones
 int16_t countAllUnitsAtHex(int16_t x, int16_t y); // hidden ones included
 // The unit of a stack at a slot percentage that the active side may see; -1 none.
 int16_t unitAtHexPlace(int x, int y, int percent);

@@ -105,7 +105,8 @@ void drawMiniMap(int side, bool present) {
     }
     if (gPref[PREF_OBJ_FLAGS] == 1)
         for (int i = 0; i < tqz::kObjectives; ++i)
-            fillBlock(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2, 13);
+            fillBlock(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
+                      13);
     const int vx0 = gViewX - gMiniMapX, vy0 = gViewY - gMiniMapY;
     const int vx1 = gViewX + gViewCols - gMiniMapX, vy1 = gViewY + gViewRows - gMiniMapY;
     gfxLine(mini, vx0, vy0, vx0, vy1, 15);

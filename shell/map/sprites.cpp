@@ -106,7 +106,8 @@ void drawSprites() {
         if (!s.inUse || s.step == -9999) continue;
         if (s.frame == -1) loadStep(s);
         if (s.frame < 0 || s.frame >= 9999 || !s.pane) continue;
-        gfxDrawFrameEx(s.pane, s.shape, s.frame, s.drawX, s.drawY, s.xScale, s.yScale, s.angle, GFX_DRAW_PLAIN);
+        gfxDrawFrameEx(s.pane, s.shape, s.frame, s.drawX, s.drawY, s.xScale, s.yScale, s.angle,
+                       GFX_DRAW_PLAIN);
     }
 }
 
@@ -136,8 +137,8 @@ void setSpriteTickHook(SpriteTickHook hook) {
     sTickHook = hook;
 }
 
-int startSprite(const GfxPane* pane, int x, int y, int animation, SpriteStep* script, int startDelay, int layer,
-                const char* fileName, const GfxShape* shape) {
+int startSprite(const GfxPane* pane, int x, int y, int animation, SpriteStep* script, int startDelay,
+                int layer, const char* fileName, const GfxShape* shape) {
     pauseAnimation();
     if (!gScreenOutputOn || !script) return -1;
     int slot = -1;
@@ -256,7 +257,9 @@ void runSpriteAnimation() {
     const bool counter = freq > 0;
     const int32_t delayMs = gSettings.graphDelay > 0 ? gSettings.graphDelay : 1;
     const int64_t tick = counter ? freq * delayMs / 1000 : delayMs;
-    auto now = [&]() -> int64_t { return counter ? winQueryPerformanceCounter() : int64_t(winTimeGetTime()); };
+    auto now = [&]() -> int64_t {
+        return counter ? winQueryPerformanceCounter() : int64_t(winTimeGetTime());
+    };
     int64_t next = now();
     while (sRunning > 0) {
         if (shellQuitRequested()) {
@@ -367,8 +370,8 @@ int animateProjectile(int x0, int y0, int x1, int y1, bool exact, int impactCode
     const bool sameHex = (x0 < 0 || y0 < 0) ? (gLoc[-x0].x == gLoc[-y0].x && gLoc[-x0].y == gLoc[-y0].y)
                                             : (x0 == x1 && y0 == y1);
     if (sameHex) return 1;
-    const int steps = traceShotPath(static_cast<int16_t>(ex), static_cast<int16_t>(ey), static_cast<int16_t>(sx),
-                                    static_cast<int16_t>(sy), 0);
+    const int steps = traceShotPath(static_cast<int16_t>(ex), static_cast<int16_t>(ey),
+                                    static_cast<int16_t>(sx), static_cast<int16_t>(sy), 0);
     const int points = steps < 639 ? steps : 639;
     const GfxPane* map = paneFor(gMapPane);
     if (!map) return 0;

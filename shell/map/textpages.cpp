@@ -217,7 +217,8 @@ bool showCampaignText(int campaign, int battle, int part, const char* label, boo
     static constexpr const char* kParts[4] = {"in", "lo", "mv", "dv"};
     if (part < 0 || part > 3 || campaign < 1 || campaign > 26 || battle < 1 || battle > 26) return !allowExit;
     char name[64];
-    std::snprintf(name, sizeof name, "campaigns/camp%c%c%s.txt", 'A' + campaign - 1, 'A' + battle - 1, kParts[part]);
+    std::snprintf(name, sizeof name, "campaigns/camp%c%c%s.txt", 'A' + campaign - 1, 'A' + battle - 1,
+                  kParts[part]);
     if (!fileExists(name)) return !allowExit;
     PagedTextScreen s{name, 480, 40, 600, 450, true, label ? label : "Go on", false, allowExit, 294};
     return runPagedText(s);
@@ -228,8 +229,9 @@ void showHelpScreen(int topic) {
         const char* text;
         int x;
     };
-    static constexpr Title kTitles[6] = {{"TQZEV HELP", 477},  {"PBEM HELP", 477},   {"GAME HELP", 477},
-                                         {"DEPLOYMENT HELP", 450}, {"EDITOR HELP", 472}, {"MAP GENERATOR HELP", 436}};
+    static constexpr Title kTitles[6] = {{"TQZEV HELP", 477},  {"PBEM HELP", 477},
+                                         {"GAME HELP", 477},   {"DEPLOYMENT HELP", 450},
+                                         {"EDITOR HELP", 472}, {"MAP GENERATOR HELP", 436}};
     struct TopicButton {
         const char* label;
         int id;

@@ -41,8 +41,8 @@ TEST_F(EdgeOverlays, SixHigherNeighboursGiveTheWholeRing) {
         neighbour(5, 5, d, kRoughId);
     buildEdgeOverlays();
     const EdgeRec& e = gEdge[hexIndex(5, 5)];
-    ASSERT_EQ(e.count, 1);
-    EXPECT_EQ(e.code[0], kRoughSet * 250 + 30);
+    ASSERT_EQ(int(e.count), 1);
+    EXPECT_EQ(int(e.code[0]), kRoughSet * 250 + 30);
 }
 
 TEST_F(EdgeOverlays, SeparateSidesComeInTheOrderOfTheDownwardSweep) {
@@ -52,11 +52,11 @@ TEST_F(EdgeOverlays, SeparateSidesComeInTheOrderOfTheDownwardSweep) {
     neighbour(5, 5, 1, kWaterId); // higher rank: added after the rough pieces
     buildEdgeOverlays();
     const EdgeRec& e = gEdge[hexIndex(5, 5)];
-    ASSERT_EQ(e.count, 4);
-    EXPECT_EQ(e.code[0], kRoughSet * 250 + 4);
-    EXPECT_EQ(e.code[1], kRoughSet * 250 + 2);
-    EXPECT_EQ(e.code[2], kRoughSet * 250 + 0);
-    EXPECT_EQ(e.code[3], kWaterSet * 250 + 5);
+    ASSERT_EQ(int(e.count), 4);
+    EXPECT_EQ(int(e.code[0]), kRoughSet * 250 + 4);
+    EXPECT_EQ(int(e.code[1]), kRoughSet * 250 + 2);
+    EXPECT_EQ(int(e.code[2]), kRoughSet * 250 + 0);
+    EXPECT_EQ(int(e.code[3]), kWaterSet * 250 + 5);
 }
 
 TEST_F(EdgeOverlays, HigherHillLevelsMakeSlopes) {
@@ -66,12 +66,13 @@ TEST_F(EdgeOverlays, HigherHillLevelsMakeSlopes) {
     neighbour(5, 5, 0, terrainIdAt(1, 3));
     neighbour(3, 3, 0, terrainIdAt(1, 3));
     buildEdgeOverlays();
-    EXPECT_EQ(gBlock[hexIndex(5, 5)].height, 25);
+    EXPECT_EQ(int(gBlock[hexIndex(5, 5)].height), 25);
     EXPECT_TRUE(gBlock[hexIndex(5, 5)].terrainFlags & kTerSlope);
-    EXPECT_EQ(gBlock[hexIndex(3, 3)].height, -1);
+    EXPECT_EQ(int(gBlock[hexIndex(3, 3)].height), -1);
     EXPECT_TRUE(gBlock[hexIndex(3, 3)].terrainFlags & kTerSlope);
     // The level-3 row's own set supplies the piece.
-    EXPECT_EQ(gEdge[hexIndex(5, 5)].code[0], gTerrainTypes[static_cast<size_t>(terrainIdAt(1, 3))].shapeSet * 250 + 4);
+    EXPECT_EQ(int(gEdge[hexIndex(5, 5)].code[0]),
+              gTerrainTypes[static_cast<size_t>(terrainIdAt(1, 3))].shapeSet * 250 + 4);
 }
 
 TEST_F(EdgeOverlays, BorderHexesAndTypesWithoutPrecedenceGiveNothing) {
@@ -80,9 +81,9 @@ TEST_F(EdgeOverlays, BorderHexesAndTypesWithoutPrecedenceGiveNothing) {
     setId(6, 6, 17);       // trees: no precedence
     neighbour(6, 6, 3, kRoughId);
     buildEdgeOverlays();
-    EXPECT_EQ(gEdge[hexIndex(1, 4)].count, 0);
-    EXPECT_EQ(gEdge[hexIndex(6, 6)].count, 0);
-    EXPECT_EQ(gEdge[hexIndex(7, 6)].count, 0);
+    EXPECT_EQ(int(gEdge[hexIndex(1, 4)].count), 0);
+    EXPECT_EQ(int(gEdge[hexIndex(6, 6)].count), 0);
+    EXPECT_EQ(int(gEdge[hexIndex(7, 6)].count), 0);
 }
 
 TEST_F(MiniMap, ColoursFollowTheRulesInOrder) {
@@ -96,7 +97,7 @@ TEST_F(MiniMap, ColoursFollowTheRulesInOrder) {
     const Case cases[] = {
         {2, 2, 0, 0, 1, 24},
         {2, 2, kTerTrees, 0, 1, 210},
-        {3, 2, kTerTrees, 0, 1, 24},         // odd column: the colour below
+        {3, 2, kTerTrees, 0, 1, 24},             // odd column: the colour below
         {2, 3, kTerTrees | kTerRough, 0, 1, 30}, // odd row
         {4, 4, kTerField, 5, 240, 100},
         {4, 4, kTerField, 5, 300, 96},

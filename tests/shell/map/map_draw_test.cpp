@@ -166,9 +166,9 @@ TEST_F(MapDraw, PreferencesAndSidesDecideWhichObjectsShow) {
 TEST_F(MapDraw, PicturesThatNameNoSetOrFrameDrawNothing) {
     plainMap(10, 10);
     setZoom(4);
-    gTerrain[hexIndex(2, 2)] = 50 * 250 + 31;        // a set with no file
+    gTerrain[hexIndex(2, 2)] = 50 * 250 + 31;         // a set with no file
     gTerrain[hexIndex(3, 2)] = kGrassSet * 250 + 200; // a frame beyond the set
-    gField[hexIndex(4, 2)] = 32000;                    // another set with no file
+    gField[hexIndex(4, 2)] = 32000;                   // another set with no file
     gBlock[hexIndex(4, 2)].terrainFlags = kTerTrees;
     gSmoke[hexIndex(5, 2)] = -7;
     gShowSmokeLayer = 1;

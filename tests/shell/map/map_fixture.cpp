@@ -33,7 +33,9 @@ struct Image {
     void set(int x, int y, uint8_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y * w + x)] = c;
     }
-    std::vector<uint8_t> encode(int u, int v) const { return gfxEncodeImage(px.data(), w, h, w, kClear, u, v); }
+    std::vector<uint8_t> encode(int u, int v) const {
+        return gfxEncodeImage(px.data(), w, h, w, kClear, u, v);
+    }
 };
 
 // Inside the zoom's hex outline (its twelve points taken as one convex polygon).
@@ -94,11 +96,13 @@ std::vector<uint8_t> treeSet(int zoom) {
     for (int k = 0; k < 18; ++k) {
         Image im = hexTile(zoom);
         const double r = im.w / 6.0;
-        const double centres[3][2] = {{im.w * 0.33, im.h * 0.4}, {im.w * 0.66, im.h * 0.45}, {im.w * 0.5, im.h * 0.7}};
+        const double centres[3][2] = {
+            {im.w * 0.33, im.h * 0.4}, {im.w * 0.66, im.h * 0.45}, {im.w * 0.5, im.h * 0.7}};
         for (auto& c : centres)
             for (int y = 0; y < im.h; ++y)
                 for (int x = 0; x < im.w; ++x)
-                    if (std::hypot(x + 0.5 - c[0], y + 0.5 - c[1]) < r) im.set(x, y, static_cast<uint8_t>(kInkTrees + (k % 2)));
+                    if (std::hypot(x + 0.5 - c[0], y + 0.5 - c[1]) < r)
+                        im.set(x, y, static_cast<uint8_t>(kInkTrees + (k % 2)));
         frames.push_back(im.encode(0, 0));
     }
     return gfxWriteShapeFile(frames);
@@ -338,7 +342,8 @@ std::string makeMapFolder(const std::string& name) {
     std::string root = shellfix::makeGameFolder(name);
     const std::vector<uint8_t> pal = fixturePalette();
     uint8_t px[16] = {};
-    shellfix::writeFile(root + "/game data/Pictures/Interface/palette.lbm", gfxWriteLbm(px, 4, 4, 4, pal.data()));
+    shellfix::writeFile(root + "/game data/Pictures/Interface/palette.lbm",
+                        gfxWriteLbm(px, 4, 4, 4, pal.data()));
     for (int set : {kGrassSet, kHillSet, kRoughSet, kWaterSet, kTreeSet, kCursorSet, kRoadSet, kSmokeSet})
         for (int z = 0; z < 6; ++z) {
             char rel[64];

@@ -197,16 +197,16 @@ TEST_F(MapView, UnitQueriesOnHexes) {
 
 TEST_F(MapView, FlagMarkersFollowUnitsAndTheSecondForceOfANation) {
     buildFixtureMap();
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 0].frame, 9703);
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 0].x, 4);
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 0].hullDirection, 5);
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 3].frame, 9702);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 0].frame), 9703);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 0].x), 4);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 0].hullDirection), 5);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 3].frame), 9702);
     gScenario.nation[1] = 1;
     gUnit[1].carriedBy = 0;
     refreshUnitFlagMarkers();
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 3].frame, 9700 + 105);
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 1].x, -1);
-    EXPECT_EQ(gLoc[tqz::kLocNationBase + 1].frame, -1);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 3].frame), 9700 + 105);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 1].x), -1);
+    EXPECT_EQ(int(gLoc[tqz::kLocNationBase + 1].frame), -1);
 }
 
 } // namespace

@@ -74,14 +74,13 @@ TEST_F(Sprites, MachineGunFireFliesThreeTracersAlongOnePath) {
     EXPECT_EQ(runningSpriteCount(), 3);
     for (int k = 0; k < 3; ++k) {
         const SpriteStep* s = gSprites[k].script;
-        EXPECT_EQ(s[0].frame, 1);
-        EXPECT_EQ(s[0].delay, gSettings.mgShotDelay);
-        EXPECT_EQ(s[1].dx - s[0].dx, 45);
-        EXPECT_EQ(s[1].dy, s[0].dy);
+        EXPECT_EQ(int(s[0].frame), 1);
+        EXPECT_EQ(int(s[0].delay), gSettings.mgShotDelay);
+        EXPECT_EQ(int(s[1].dx - s[0].dx), 45);
+        EXPECT_EQ(int(s[1].dy), int(s[0].dy));
     }
     stopAllSprites();
 }
-
 
 int gShotsRecorded = 0;
 void countShot(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
@@ -117,10 +116,10 @@ TEST_F(Sprites, TheBigExplosionHasThirtyFramesAndShortDelays) {
     ASSERT_EQ(runningSpriteCount(), 3);
     for (int k = 0; k < 3; ++k) {
         const SpriteStep* s = gSprites[k].script;
-        EXPECT_EQ(s[0].frame, 15);
-        EXPECT_EQ(s[29].frame, 44);
-        EXPECT_EQ(s[30].frame, 9999);
-        EXPECT_EQ(s[0].delay, 1);
+        EXPECT_EQ(int(s[0].frame), 15);
+        EXPECT_EQ(int(s[29].frame), 44);
+        EXPECT_EQ(int(s[30].frame), 9999);
+        EXPECT_EQ(int(s[0].delay), 1);
     }
     EXPECT_EQ(gImpactSound, 2); // kept for the next waiting impact
     runSpriteAnimation();
@@ -224,7 +223,7 @@ TEST_F(TextPages, WordWrapRules) {
     EXPECT_EQ(lines[2], "WWWWWWWW"); // a long word is cut where the width ran out
     EXPECT_EQ(lines[3], "WWWWWW ");
     EXPECT_EQ(lines[4], "ef gh.  "); // "_" joins, a second "." shows blank
-    EXPECT_EQ(lines.back(), "x"); // the file's last word on a line of its own
+    EXPECT_EQ(lines.back(), "x");    // the file's last word on a line of its own
     EXPECT_EQ(drawTextFilePage("game data/text/none.txt", 0, 0, 59, 400, false, 0), kTextPageMissing);
 }
 
@@ -283,15 +282,17 @@ TEST_F(NationPictures, FramesByNationKindAndDate) {
         int nation, month, year, kind, value;
     };
     const Case cases[] = {
-        {26, 6, 85, 1, 567},  {26, 6, 85, 3, 98},  {26, 6, 85, 2, 9798}, {26, 3, 103, 1, 552}, {26, 3, 103, 3, 95},
-        {86, 6, 90, 1, 527},  {86, 6, 90, 3, 90},  {86, 7, 79, 1, 547},  {86, 7, 79, 3, 94},   {86, 6, 70, 3, 93},
-        {86, 6, 70, 1, 542},  {44, 6, 85, 3, 0},   {44, 6, 85, 1, 13},   {1, 6, 85, 2, 9703},  {100, 6, 85, 3, 105},
-        {100, 6, 85, 1, 228}, {43, 6, 85, 1, 228}, {93, 6, 85, 3, 43},   {1, 6, 85, 4, -1},    {1, 6, 85, 0, -1},
+        {26, 6, 85, 1, 567}, {26, 6, 85, 3, 98},  {26, 6, 85, 2, 9798}, {26, 3, 103, 1, 552},
+        {26, 3, 103, 3, 95}, {86, 6, 90, 1, 527}, {86, 6, 90, 3, 90},   {86, 7, 79, 1, 547},
+        {86, 7, 79, 3, 94},  {86, 6, 70, 3, 93},  {86, 6, 70, 1, 542},  {44, 6, 85, 3, 0},
+        {44, 6, 85, 1, 13},  {1, 6, 85, 2, 9703}, {100, 6, 85, 3, 105}, {100, 6, 85, 1, 228},
+        {43, 6, 85, 1, 228}, {93, 6, 85, 3, 43},  {1, 6, 85, 4, -1},    {1, 6, 85, 0, -1},
     };
     for (const Case& c : cases) {
         gScenario.month = static_cast<uint8_t>(c.month);
         gScenario.year = static_cast<uint8_t>(c.year);
-        EXPECT_EQ(getNationPictureFrame(static_cast<int16_t>(c.nation), static_cast<int16_t>(c.kind)), c.value)
+        EXPECT_EQ(getNationPictureFrame(static_cast<int16_t>(c.nation), static_cast<int16_t>(c.kind)),
+                  c.value)
             << "nation " << c.nation << " kind " << c.kind << " " << c.month << "/" << c.year;
     }
 }
