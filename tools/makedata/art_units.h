@@ -1,0 +1,33 @@
+#pragma once
+// The unit pictures of the default data: the kinds of unit the icon files hold, their icon
+// numbers and their photo numbers.
+//
+// Icon numbers follow the game's icon table (hull shape 2n, turret shape 2n + 1, except the
+// fixed rows 4, 23, 54 and 69): the summer look of kind k is icon k, its winter look icon k + 100
+// and its desert look icon k + 200, so every kind's pictures lie in the files "Icon0000.shp" to
+// "Icon0005.shp" (and "Icon0007.shp" and "Icon0017.shp" for the fixed rows 23 and 54). Icon 69
+// shares the pictures of icon 50 by the table.
+//
+// Photos: "Pm%.5d.lbm" number k + 1 shows kind k (1..55); 56..60 infantry squads of the five
+// infantry figure sets, 61 a machine-gun team, 62 an anti-tank team, 63 cavalry, 64 a mortar team
+// and 65 a command group.
+#include "tools/makedata/art_common.h"
+
+namespace makedata::art {
+
+struct UnitKind {
+    int icon;         // summer icon number (= the kind's index)
+    const char* name; // what the picture shows
+};
+// Every kind with pictures (icons 0..50 and 54).
+const std::vector<UnitKind>& unitKinds();
+
+inline constexpr int kWinterIconOffset = 100;
+inline constexpr int kDesertIconOffset = 200;
+inline constexpr int kFirstInfantryPhoto = 56; // 56..65 as listed above
+inline constexpr int kLastPhoto = 65;
+
+// The hull (turret false) or turret picture of an icon number; an empty canvas when it has none.
+Pic unitIcon(int icon, bool turret);
+
+} // namespace makedata::art
