@@ -1,0 +1,168 @@
+#include "rules/hooks_indirect.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "rules/armour.h"
+#include "rules/damage.h"
+#include "rules/destroy.h"
+#include "rules/engineers.h"
+#include "rules/experience.h"
+#include "rules/fire.h"
+#include "rules/fire_msg.h"
+#include "rules/hardtarget.h"
+#include "rules/hit.h"
+#include "rules/hooks_fire.h"
+#include "rules/los.h"
+#include "rules/spotting.h"
+#include "rules/transport.h"
+#include "rules/unit_icons.h"
+#include "rules/weapon_choice.h"
+#include "shell/buttons.h"
+#include "shell/hints.h"
+#include "shell/text.h"
+#include "state/helpers.h"
+#include "state/hooks.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+
+namespace {
+std::string sLog;
+
+int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {
+    if (!isUnitIndex(observer) || !isUnitIndex(unit)) return 0;
+    const int side = gLoc[observer].owner;
+    int16_t score = 0;
+    for (int16_t j = 0; j < gUnitCount; ++j) {
+        const UnitRec& v = gUnit[j];
+        if (!v.inUse || v.unitClass == 0 || gClassFamily[v.unitClass] <= 2) continue;
+        if (mode == 1) {
+            if (gLoc[j].owner != side || v.status > 3) continue;
+        } else if (gLoc[j].owner == side || v.status >= 2) {
+            continue;
+        }
+        if (gLoc[j].x < 0) continue;
+        const int16_t r = rangeBetweenUnits(unit, j);
+        if (r <= 1)
+            score += 3;
+        else if (r <= 3)
+            score += 2;
+        else if (r <= 6)
+            score += 1;
+    }
+    return score;
+}
+bool hasArm(int16_t unit) {
+    if (!isUnitIndex(unit)) return false;
+    for (int s = 0; s < 4; ++s) {
+        const WeaponRec* w = slotWeapon(unit, static_cast<int16_t>(s));
+        if (w && w->kind == 16) return true;
+    }
+    return false;
+}
+void noUnit(int16_t) {}
+void noVoid() {}
+bool noEditor() {
+    return false;
+}
+int16_t fireActiveSide() {
+    return gFireHooks.activeSide();
+}
+void noSide(int16_t) {}
+void fireAnimate(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t exact, int16_t code, int16_t w) {
+    gFireHooks.animateShot(x0, y0, x1, y1, exact, code, w);
+}
+void noImpact(int16_t, int16_t, int16_t, int16_t, int16_t) {}
+void noCircle(int16_t, int16_t, int16_t, int16_t) {}
+void fireCursor(int16_t x, int16_t y) {
+    gFireHooks.setCursorHex(x, y);
+}
+void fireKeepCursor() {
+    gFireHooks.keepCursorHexInView();
+}
+void noXY(int16_t, int16_t) {}
+void fireCentre(int16_t x, int16_t y, int16_t present, int16_t side) {
+    gFireHooks.centreMapView(x, y, present, side);
+}
+void fireMiniMap(int16_t side, int16_t present) {
+    gFireHooks.drawMiniMap(side, present);
+}
+void clearScreen() {
+    gFireHooks.clearPaneRecorded(5, 0);
+}
+void firePlace(int16_t u, int16_t x, int16_t y) {
+    gFireHooks.placeUnitAndWait(u, x, y);
+}
+void noHidden(bool) {}
+void stateFlags() {
+    gStateHooks.refreshUnitFlagMarkers();
+}
+void shellClear() {
+    clearMessagePane();
+}
+void shellPrint(int16_t x, int16_t y, int16_t ink, const char* text) {
+    setTableInk(0, ink);
+    printTextAt(x, y, "%s", text);
+}
+void shellUpdate() {
+    updateScreen();
+}
+void shellPause() {
+    pauseAfterMessage();
+}
+void sound(int16_t n) {
+    fireSound(n);
+}
+void waitMs(int32_t ms) {
+    waitMilliseconds(ms);
+}
+const char* noName(int16_t) {
+    return "";
+}
+void recUnit(int16_t u) {
+    gFireHooks.recordUnit(u);
+}
+
+constexpr IndirectHooks kHookDefaults = {
+    scoreNear,   noUnit,      hasArm,      noVoid,        noVoid,     noEditor,   fireActiveSide, noSide,
+    fireAnimate, noImpact,    noVoid,      noVoid,        noCircle,   noVoid,     fireCursor,     fireKeepCursor,
+    noXY,        fireCentre,  fireMiniMap, noSide,        clearScreen, noSide,    firePlace,      noHidden,
+    noUnit,      stateFlags,  shellClear,  shellPrint,    shellUpdate, shellPause, sound,         waitMs,
+    noName,      recUnit,
+};
+
+constexpr IndirectRuleCalls kRuleDefaults = {
+    fireAtTarget,        destroyUnit,       placeEffectMarker, resolveArmourHit,   applySoftTargetHit,
+    unloadPassengers,    updateUnitSpotting, lineOfSightRange, takeEvasiveAction, enterMinefield,
+    crossWire,           updateUnitIcon,     awardShotExperience, awardHitExperience, countShotsFired,
+    spendRound,          shotsPerTurn,
+};
+} // namespace
+
+IndirectHooks gIndirectHooks = kHookDefaults;
+IndirectRuleCalls gIndirectRules = kRuleDefaults;
+
+void resetIndirectHooks() {
+    gIndirectHooks = kHookDefaults;
+    gIndirectRules = kRuleDefaults;
+}
+
+void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) {
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    sLog += buf;
+    if (sLog.empty() || sLog.back() != '\n') sLog += '\n';
+    if (sLog.size() > 65536) sLog.erase(0, sLog.size() - 32768);
+    gIndirectHooks.printAt(x, y, ink, buf);
+}
+
+const std::string& indirectMessageLog() {
+    return sLog;
+}
+
+void clearIndirectMessageLog() {
+    sLog.clear();
+}
