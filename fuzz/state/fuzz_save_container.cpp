@@ -13,6 +13,26 @@
 #include "state/state.h"
 
 namespace {
+// A cheap fingerprint of every global a list names, to see that a refused load changed nothing.
+uint64_t fingerprint(const int32_t* list) {
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < kSaveChunkSlots; ++i) {
+        const int k = findSaveChunk(list[i]);
+        if (k < 0 || gSaveChunks[k].size <= 0 || !gSaveChunks[k].data) continue;
+        const auto* p = static_cast<const uint8_t*>(gSaveChunks[k].data);
+        const size_t n = static_cast<size_t>(gSaveChunks[k].size);
+        size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + j, 8);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (; j < n; ++j)
+            h = (h ^ p[j]) * 1099511628211ull;
+    }
+    return h;
+}
+
 bool init() {
     initMemoryPool(20000000);
     setRecorderAvailable(true);
@@ -52,12 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         chunkListForKind(kind, list);
 
-    std::string before;
-    buildSaveImage(kind, list, &before);
+    const uint64_t before = fingerprint(list);
     if (!loadSaveImage(file.data(), file.size(), kind, list, "fuzz")) {
-        std::string after;
-        buildSaveImage(kind, list, &after);
-        if (after != before) std::abort(); // a refused file left something behind
+        if (fingerprint(list) != before) std::abort(); // a refused file left something behind
         return 0;
     }
     prepareRecorderChunks();

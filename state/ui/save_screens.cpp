@@ -174,7 +174,7 @@ bool loadWithBox(int kind, int slot) {
     chunkListForKind(kind, list);
     const bool ok = readSaveFile(kind, slot, 0, list);
     if (ok) {
-        if (gSaveUiHooks.assignSideIconSets) gSaveUiHooks.assignSideIconSets();
+        if (gSaveHooks.assignSideIconSets) gSaveHooks.assignSideIconSets();
     } else {
         showLoadFailedBox();
     }

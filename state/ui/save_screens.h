@@ -14,8 +14,8 @@ struct SaveUiHooks {
     int32_t (*drawTextFilePage)(const char* file, int x0, int y0, int x1, int y1, bool present,
                                 int32_t offset);
     ButtonDrawHook rowDrawHook; // the main menu's row draw hook
-    void (*assignSideIconSets)();
 };
+// The slot loaders choose each side's icon set through gSaveHooks.assignSideIconSets.
 extern SaveUiHooks gSaveUiHooks;
 
 // The slot the battle driver saves an e-mail game to after each half turn.
