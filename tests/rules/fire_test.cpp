@@ -1,0 +1,618 @@
+// Direct fire: hit chance, weapon and ammunition choice, the fire routine's result codes,
+// penetration, reactive armour, casualties, loss suppression, retreat direction, destruction, and
+// two small fights resolved with fixed draws.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/armour.h"
+#include "rules/damage.h"
+#include "rules/destroy.h"
+#include "rules/fire.h"
+#include "rules/fire_state.h"
+#include "rules/hit.h"
+#include "rules/hooks_fire.h"
+#include "rules/losses.h"
+#include "rules/shot.h"
+#include "rules/weapon_choice.h"
+#include "shell/layout.h"
+#include "shell/text.h"
+#include "state/helpers.h"
+#include "state/oob_tables.h"
+#include "state/prefs.h"
+#include "state/random.h"
+#include "state/unit_classes.h"
+#include "tests/rules/fire_test_fakes.h"
+#include "tests/support/state/state_fixtures.h"
+
+namespace {
+
+using statefix::MapBuilder;
+
+// Every draw gives the same raw value: randomBelow(n) is 0 (or value % mask), randomOneTo 1.
+class ConstantRandom : public RandomSource {
+  public:
+    explicit ConstantRandom(int32_t v) : v_(v) {}
+    int32_t raw15() override { return v_; }
+    int32_t raw31() override { return v_; }
+
+  private:
+    int32_t v_;
+};
+
+// Hands out the listed raw draws, then 0 for ever.
+class ListThenZero : public RandomSource {
+  public:
+    explicit ListThenZero(std::vector<int32_t> v) : v_(std::move(v)) {}
+    int32_t raw15() override { return i_ < v_.size() ? v_[i_++] : 0; }
+    int32_t raw31() override { return raw15(); }
+
+  private:
+    std::vector<int32_t> v_;
+    size_t i_ = 0;
+};
+
+std::vector<std::string> gTexts;
+void captureText(const GfxPane*, int, int, const TextColourTable*, const char* text) {
+    if (text) gTexts.push_back(text);
+}
+bool sawText(const std::string& s) {
+    for (const auto& t : gTexts)
+        if (t.find(s) != std::string::npos) return true;
+    return false;
+}
+
+class FireTest : public statefix::StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        resetFireActionState();
+        resetFireHooks();
+        gFireFakes = FireFakeCalls{};
+        setDefaultPreferences();
+        gScenario.visibility = 40;
+        gScenario.year = 85;
+        MapBuilder(40, 40);
+        gTexts.clear();
+        setTextDrawHook(captureText);
+    }
+    void TearDown() override {
+        setTextDrawHook(nullptr);
+        StateTest::TearDown();
+    }
+    // A weapon in gWeapon slot `slot`.
+    static int16_t weapon(int16_t slot, uint8_t kind, uint8_t range, uint8_t warhead, uint8_t accuracy) {
+        statefix::addWeapon(slot, 1, slot + 1, kind, range, warhead);
+        gWeapon[slot].accuracy = accuracy;
+        return slot;
+    }
+    // A ready unit with one weapon and rounds.
+    static int16_t unit(int16_t side, uint8_t cls, int16_t x, int16_t y, int16_t w, uint8_t he, uint8_t ap = 0) {
+        int16_t u = statefix::makeUnit(side, cls, x, y, w);
+        UnitRec& r = gUnit[u];
+        r.weaponReady[0] = 1;
+        r.rounds[0][0] = he;
+        r.rounds[0][1] = ap;
+        r.experience = 70;
+        r.morale = 70;
+        r.men = 10;
+        r.fireRange = 99;
+        r.vision = 40;
+        r.movementClass = gClassMovement[cls];
+        r.isVehicle = r.movementClass != 0;
+        r.leader = -1;
+        r.formation = -1;
+        r.carriedBy = -1;
+        r.nextPassenger = -1;
+        r.crewLink = -1;
+        r.spotterUnit = -1;
+        r.order = -1;
+        r.unitTypeSlot = -1;
+        r.weaponSlot[1] = r.weaponSlot[2] = r.weaponSlot[3] = -1;
+        gLoc[u].owner = side;
+        gLoc[u].hidden = 0;
+        gLoc[u].frame2 = -1;
+        return u;
+    }
+};
+
+// ---- Hit chance and geometry ----
+
+TEST_F(FireTest, AccuracyCurveFollowsRange) {
+    int16_t w = weapon(1, 6, 20, 3, 10);
+    struct Case {
+        int16_t range;
+        int32_t value;
+    } cases[] = {{10, 250}, {20, 10}, {1, 466}, {0, 490}, {21, -2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(weaponAccuracyAtRange(w, c.range), c.value) << "range " << c.range;
+    EXPECT_EQ(weaponAccuracyAtRange(500, 1), -4);
+    gWeapon[2] = gWeapon[1];
+    gWeapon[2].kind = 13;
+    gWeapon[2].sabotRange = 3; // a guided weapon's minimum range
+    EXPECT_EQ(weaponAccuracyAtRange(2, 2), -3);
+    EXPECT_EQ(weaponAccuracyAtRange(2, 4), 25); // inside twice the minimum range: a quarter
+    EXPECT_EQ(weaponAccuracyAtRange(2, 8), 50);
+}
+
+TEST_F(FireTest, HitChanceRefusalsAndGuidedMinimumRange) {
+    int16_t w = weapon(1, 13, 30, 4, 60);
+    gWeapon[1].sabotRange = 5;
+    int16_t f = unit(0, 13, 10, 10, w, 5, 5);
+    int16_t t = unit(1, 13, 12, 10, w, 5, 5);
+    gUnit[f].order = t;
+    gShotAmmo = kAmmoHE;
+    EXPECT_EQ(computeHitChance(f, w, t, 2, 0), -20);
+    gShotAmmo = kAmmoHEAT;
+    EXPECT_EQ(computeHitChance(f, w, t, 2, 0), -30);
+    EXPECT_EQ(computeHitChance(f, 500, t, 2, 0), -9);
+    gUnit[f].status = kStatusRetreating;
+    EXPECT_EQ(computeHitChance(f, w, t, 2, 0), -9);
+    gUnit[f].status = kStatusReady;
+    placeMapObject(t, 0, 10); // the outer ring
+    EXPECT_EQ(computeHitChance(f, w, t, 2, 0), -8);
+}
+
+TEST_F(FireTest, DisplayChanceIsRepeatableAndWithinRange) {
+    int16_t w = weapon(1, 6, 30, 4, 40);
+    int16_t f = unit(0, 13, 10, 10, w, 5, 5);
+    int16_t t = unit(1, 13, 15, 10, w, 5, 5);
+    gUnit[f].order = t;
+    gChanceForDisplay = 1;
+    int16_t first = computeHitChance(f, w, t, 5, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(computeHitChance(f, w, t, 5, 0), first);
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 99);
+}
+
+TEST_F(FireTest, RangeBetweenUnits) {
+    int16_t a = unit(0, 80, 5, 5, -1, 0);
+    int16_t b = unit(1, 80, 9, 5, -1, 0);
+    EXPECT_EQ(rangeBetweenUnits(a, b), 4);
+    int16_t p = unit(1, 80, -1, -1, -1, 0);
+    gUnit[p].carriedBy = b; // a passenger is measured from its carrier
+    EXPECT_EQ(rangeBetweenUnits(a, p), 4);
+    removeMapObject(a);
+    removeMapObject(b);
+    gUnit[p].carriedBy = -1;
+    EXPECT_EQ(rangeBetweenUnits(a, p), 100);
+    EXPECT_EQ(rangeBetweenUnits(a, 1000), 0);
+}
+
+TEST_F(FireTest, ArmourThicknessAndSizeFactor) {
+    EXPECT_EQ(effectiveArmourThickness(100, 60), 200);
+    EXPECT_EQ(effectiveArmourThickness(50, 0), 50);
+    EXPECT_EQ(effectiveArmourThickness(50, -60), 100);
+    int16_t v = unit(0, 13, 5, 5, -1, 0);
+    int16_t i = unit(0, 80, 6, 5, -1, 0);
+    const int16_t sizes[] = {-9, -7, -6, -5, -4, -3, -2, -1, 0, 2, 3, 5};
+    const int16_t factors[] = {3, 3, 4, 5, 6, 10, 15, 25, 50, 125, 180, 240};
+    for (size_t k = 0; k < std::size(sizes); ++k) EXPECT_EQ(targetSizeFactor(sizes[k], i), factors[k]);
+    EXPECT_EQ(targetSizeFactor(1, v), 100);
+    EXPECT_EQ(targetSizeFactor(1, i), 75);
+}
+
+TEST_F(FireTest, TopHitsHaveNoAspect) {
+    int16_t h = unit(0, 13, 5, 5, -1, 0);
+    int16_t f = unit(1, 13, 8, 5, -1, 0);
+    int16_t level = -1;
+    // A top hit needs p above 99: the indirect bonus of a mission-capable firer (99 + 30).
+    gUnit[f].firesMissions = 1;
+    statefix::ScopedScript s2;
+    s2.script.raw({0, 99});
+    EXPECT_EQ(chooseHitAspect(h, f, level, 1), 4);
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(aspectAngleToUnit(h, f, 4, 2), 70);
+    gUnit[f].unitClass = 44;
+    EXPECT_EQ(aspectAngleToUnit(h, f, 4, 2), 30);
+}
+
+// ---- Weapons and ammunition ----
+
+TEST_F(FireTest, SoftTargetsAndEngagement) {
+    int16_t rifle = weapon(1, 1, 10, 1, 30);
+    int16_t sam = weapon(2, 12, 250, 4, 60);
+    int16_t flak = weapon(3, 4, 150, 2, 40);
+    int16_t inf = unit(0, 80, 5, 5, rifle, 10);
+    int16_t tank = unit(1, 13, 8, 5, -1, 0);
+    EXPECT_TRUE(isSoftTarget(inf));
+    EXPECT_TRUE(isSoftTarget(1004));
+    gUnit[tank].armour[1][1] = 5;
+    EXPECT_FALSE(isSoftTarget(tank));
+    gUnit[tank].armour[1][1] = 0;
+    EXPECT_TRUE(isSoftTarget(tank));
+
+    int16_t heli = unit(1, 53, 9, 5, -1, 0);
+    gUnit[heli].airUnit = 1;
+    gUnit[heli].altitude = 0;
+    EXPECT_TRUE(canWeaponEngage(inf, heli, 0)); // a helicopter on the ground
+    gUnit[inf].carriedBy = tank;
+    EXPECT_FALSE(canWeaponEngage(inf, tank, 0)); // passengers engage nothing
+    gUnit[inf].carriedBy = -1;
+
+    int16_t bomber = unit(1, 62, 10, 5, -1, 0);
+    gUnit[bomber].airUnit = 1;
+    gUnit[bomber].altitude = 2;
+    gScenario.year = 75;
+    int16_t aa = unit(0, 22, 6, 6, flak, 10);
+    gUnit[aa].weaponSlot[1] = sam;
+    EXPECT_FALSE(canWeaponEngage(aa, bomber, 0));
+    EXPECT_TRUE(canWeaponEngage(aa, bomber, 1));
+    gWeapon[sam].range = 199;
+    EXPECT_FALSE(canWeaponEngage(aa, bomber, 1));
+}
+
+TEST_F(FireTest, ShotsAvailableAndRounds) {
+    int16_t flak = weapon(1, 4, 20, 1, 40);
+    int16_t mines = weapon(2, 15, 20, 3, 40);
+    int16_t u = unit(0, 8, 5, 5, flak, 10);
+    gUnit[u].rateOfFire = 6;
+    EXPECT_GT(weaponShotsAvailable(u, 0, 1), 0);
+    gUnit[u].status = kStatusPinned;
+    EXPECT_EQ(weaponShotsAvailable(u, 0, 1), 0); // a Pinned unit's light AA gun
+    gUnit[u].status = kStatusReady;
+    gUnit[u].weaponSlot[1] = mines;
+    gUnit[u].rounds[1][0] = 3;
+    EXPECT_EQ(weaponShotsAvailable(u, 1, 1), 1);
+    gUnit[u].shotsFired = 1;
+    EXPECT_EQ(weaponShotsAvailable(u, 1, 1), 0);
+
+    gPref[PREF_AMMO] = 0;
+    spendRound(u, 0, 0);
+    EXPECT_EQ(gUnit[u].rounds[0][0], 10);
+    gPref[PREF_AMMO] = 1;
+    spendRound(u, 0, 0);
+    EXPECT_EQ(gUnit[u].rounds[0][0], 9);
+    EXPECT_EQ(roundsLeft(u, 0, -1), 9);
+}
+
+TEST_F(FireTest, AmmunitionChoice) {
+    int16_t gun = weapon(1, 6, 30, 4, 40);
+    gWeapon[gun].hePen = 5;
+    gWeapon[gun].apPen = 20;
+    int16_t f = unit(0, 13, 5, 5, gun, 5, 5);
+    int16_t inf = unit(1, 80, 8, 5, -1, 0);
+    EXPECT_EQ(chooseAmmoType(f, 0, inf), kAmmoHE);
+    EXPECT_EQ(chooseAmmoType(f, 0, 1004), kAmmoHE);
+    int16_t tank = unit(1, 13, 9, 5, -1, 0);
+    gUnit[tank].vehicleOrGun = 1;
+    for (auto& a : gUnit[tank].armour) a[0] = a[1] = a[2] = a[3] = 8;
+    bool good = false;
+    EXPECT_EQ(chooseAmmoType(f, 0, tank, &good, 0), kAmmoAP); // AP outscores HE on armour
+    gUnit[f].rounds[0][1] = 0;
+    gUnit[f].rounds[0][0] = 0;
+    EXPECT_EQ(chooseAmmoType(f, 0, tank), kAmmoNone);
+}
+
+// ---- The fire routine's refusals ----
+
+TEST_F(FireTest, FireResultCodes) {
+    int16_t rifle = weapon(1, 1, 10, 1, 30);
+    int16_t a = unit(0, 80, 10, 10, rifle, 20);
+    int16_t b = unit(1, 80, 13, 10, rifle, 20);
+    int16_t friendB = unit(0, 80, 11, 10, rifle, 20);
+    gUnit[a].rateOfFire = 4;
+
+    EXPECT_EQ(fireAtTarget(999, -1), kFireBadFirer);
+    gUnit[a].order = -1;
+    gUnit[a].targetX = 0;
+    gUnit[a].targetY = 0;
+    EXPECT_EQ(fireAtTarget(a, -1), kFireBadHex);
+    gUnit[a].targetX = 12;
+    gUnit[a].targetY = 12;
+    EXPECT_EQ(fireAtTarget(a, -1), kFireNoOrder);
+
+    gUnit[a].order = friendB; // a friend is never a target, whatever the firer's record
+    EXPECT_EQ(fireAtTarget(a, -1), kFireFriendly);
+    gUnit[friendB].order = a;
+    EXPECT_EQ(fireAtTarget(friendB, -1), kFireFriendly);
+
+    gUnit[a].order = b;
+    gUnit[a].status = kStatusRetreating;
+    EXPECT_EQ(fireAtTarget(a, -1), kFireNotSteady);
+    gUnit[a].status = kStatusReady;
+    gUnit[a].reinforceTurn = 3;
+    EXPECT_EQ(fireAtTarget(a, -1), kFireNotArrived);
+    gUnit[a].reinforceTurn = 0;
+
+    gUnit[a].rounds[0][0] = 0; // nothing to fire at infantry
+    EXPECT_EQ(fireAtTarget(a, -1), kFireNoAmmo);
+    EXPECT_EQ(gUnit[a].order, -1);
+    EXPECT_EQ(gFiringUnit, -1);
+
+    gUnit[a].rounds[0][0] = 20;
+    gUnit[a].order = b;
+    placeMapObject(b, 30, 10); // beyond the rifle's reach: no weapon with rounds for it either
+    EXPECT_EQ(fireAtTarget(a, -1), kFireNoAmmo);
+    EXPECT_EQ(gUnit[a].order, -1);
+
+    gUnit[a].order = 950; // no such record
+    EXPECT_EQ(fireAtTarget(a, -1), kFireNoOrder);
+}
+
+TEST_F(FireTest, TurretlessFortificationMustFaceTheTarget) {
+    int16_t gun = weapon(1, 6, 20, 4, 40);
+    int16_t fort = unit(0, 0, 10, 10, gun, 10, 10);
+    int16_t t = unit(1, 80, 14, 10, -1, 0);
+    gUnit[fort].order = t;
+    gUnit[fort].hullBearing = normaliseBearing(bearingBetweenHexes(10, 10, 14, 10) + 180);
+    gUnit[fort].rateOfFire = 4;
+    EXPECT_EQ(fireAtTarget(fort, -1), kFireFortArc);
+}
+
+// ---- Penetration ----
+
+TEST_F(FireTest, PenetrationRolls) {
+    int16_t gun = weapon(1, 6, 30, 4, 40);
+    gWeapon[gun].apPen = 20;
+    gWeapon[gun].sabotPen = 30;
+    gWeapon[gun].heatPen = 25;
+    gWeapon[gun].sabotRange = 0;
+    EXPECT_EQ(rollPenetration(gun, 5, kAmmoSabot), 0); // no sabot range
+    EXPECT_EQ(averagePenetration(gun, 1, kAmmoHEAT), 25);
+    EXPECT_EQ(averagePenetration(gun, 29, kAmmoHEAT), 25);
+    EXPECT_EQ(averagePenetration(gun, 0, kAmmoAP), (20 + 30 * 20 * 2 / 30) / 3);
+    EXPECT_EQ(rollPenetration(500, 1, 0), 0);
+    // HE with penetration 6: (0 + 1 + 1) / 3 = 0, then a six on the die: 0 - 1, kept at 0.
+    gWeapon[gun].hePen = 6;
+    statefix::ScopedScript s;
+    s.script.raw({0, 0, 0, 5});
+    EXPECT_EQ(rollPenetration(gun, 3, kAmmoHE), 0);
+    // AP at range 5, warhead 4: m = (20 + 25 * 40 / 30) / 3 = 17 is taken; a roll of 0 (< 67)
+    // gives 18; then 18 > 17 and a roll above 10 cuts it back.
+    s.script.raw({0, 50});
+    EXPECT_EQ(rollPenetration(gun, 5, kAmmoAP), 17);
+    // At range 3 the full 20 stays (3 is not beyond a tenth of the range).
+    s.script.raw({0, 50});
+    EXPECT_EQ(rollPenetration(gun, 3, kAmmoAP), 20);
+}
+
+// ---- Armour hits ----
+
+TEST_F(FireTest, ReactiveCellsAreSpentAndNeverGoBelowZero) {
+    int16_t gun = weapon(1, 6, 30, 4, 40);
+    gWeapon[gun].apPen = 1;
+    for (uint8_t start : {uint8_t(1), uint8_t(11)}) {
+        for (int seed = 1; seed < 8; ++seed) {
+            seedRandom(seed);
+            int16_t f = unit(0, 13, 10, 10, gun, 5, 5);
+            int16_t t = unit(1, 13, 14, 10, -1, 0);
+            gUnit[t].vehicleOrGun = 1;
+            gUnit[t].survivability = 9;
+            for (auto& a : gUnit[t].armour) a[0] = a[1] = a[2] = a[3] = 90;
+            std::memset(gUnit[t].reactiveArmour, start, 9);
+            resolveArmourHit(t, gun, 4, kAmmoAP, f, 50);
+            int spent = 0;
+            for (uint8_t v : gUnit[t].reactiveArmour) {
+                EXPECT_TRUE(v == 0 || v == start);
+                spent += v == 0;
+            }
+            EXPECT_LE(spent, 1) << "seed " << seed;
+        }
+    }
+}
+
+TEST_F(FireTest, PenetratedAbandonedVehicleGoesThroughDestroyUnit) {
+    int16_t gun = weapon(1, 6, 30, 8, 40);
+    gWeapon[gun].apPen = 200;
+    int16_t f = unit(0, 13, 10, 10, gun, 5, 5);
+    int16_t t = unit(1, 13, 13, 10, -1, 0);
+    gUnit[t].status = kStatusAbandoned;
+    gUnit[t].men = 0;
+    gUnit[t].cost = 120;
+    ConstantRandom zero(0);
+    setRandomSource(&zero);
+    resolveArmourHit(t, gun, 3, kAmmoAP, f, 10);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[t].status, kStatusDestroyed);
+    EXPECT_EQ(gUnit[t].lossPoints, 120); // the point cost is the damage tally of a loss
+}
+
+// ---- Soft targets ----
+
+TEST_F(FireTest, CertainCasualties) {
+    int16_t t = unit(1, 1, 10, 10, -1, 0);
+    gUnit[t].men = 8;
+    gPref[PREF_INF_TOUGH1] = 100;
+    // kill 0 leaves only the certain part; saves need two certain casualties and spare the first.
+    EXPECT_EQ(rollInfantryCasualties(t, 1, 0, 99), 0);
+    EXPECT_EQ(rollInfantryCasualties(t, 1, 0, 150), 1);
+    {
+        statefix::ScopedScript s;
+        s.script.raw({99, 99, 99}); // three save rolls, none below 70
+        EXPECT_EQ(rollInfantryCasualties(t, 1, 0, 450), 4);
+        s.script.raw({0, 0, 0}); // three saves
+        EXPECT_EQ(rollInfantryCasualties(t, 1, 0, 450), 1);
+    }
+    // In trees, not moved, a warhead of 4: the still value is 0, so only the certain part kills.
+    gBlock[hexIndex(10, 10)].terrainFlags = kTerTrees;
+    EXPECT_EQ(rollInfantryCasualties(t, 4, 200, 50), 0);
+    EXPECT_EQ(rollInfantryCasualties(999, 1, 10, 500), 0);
+}
+
+TEST_F(FireTest, LossSuppressionSpreadsToFriendsNearby) {
+    int16_t lost = unit(0, 13, 10, 10, -1, 0);
+    int16_t near = unit(0, 1, 11, 10, -1, 0);
+    int16_t far = unit(0, 1, 20, 10, -1, 0);
+    int16_t enemy = unit(1, 1, 10, 11, -1, 0);
+    gUnit[near].experience = gUnit[near].morale = 0;
+    gUnit[far].experience = gUnit[far].morale = 0;
+    // lost: steady (0); near: fails (299 > 0) and takes randomBelow(3) = 2, + 5; later draws 0.
+    ListThenZero draws({0, 299, 2});
+    setRandomSource(&draws);
+    spreadLossSuppression(lost);
+    setRandomSource(nullptr);
+    EXPECT_GE(gUnit[near].suppression, 7);
+    EXPECT_EQ(gUnit[far].suppression, 0);
+    EXPECT_EQ(gUnit[enemy].suppression, 0);
+}
+
+TEST_F(FireTest, RetreatDirection) {
+    gScenario.mapEdge[0] = 0; // home is column 0
+    int16_t u = unit(0, 80, 20, 20, -1, 0);
+    int16_t firer = unit(1, 80, 23, 20, -1, 0);
+    gFiringUnit = firer;
+    for (int16_t d = 0; d < 6; ++d) EXPECT_EQ(scoreRetreatDirection(u, d), -2); // engaged from 3 hexes
+    gFiringUnit = -1;
+    EXPECT_EQ(scoreRetreatDirection(u, 3), 21); // straight home
+    EXPECT_EQ(scoreRetreatDirection(u, 0), 12);
+    // Enemies in good order all around: no way out.
+    for (int16_t d = 0; d < 6; ++d) {
+        int16_t x, y;
+        stepHex(d, 1, 20, 20, &x, &y);
+        unit(1, 80, x, y, -1, 0);
+    }
+    EXPECT_EQ(chooseRetreatDirection(u), 99);
+}
+
+// ---- Destruction ----
+
+TEST_F(FireTest, DestroyUnitTakesPassengersAndCountsOnce) {
+    int16_t carrier = unit(0, 56, 10, 10, -1, 0); // an ammunition carrier
+    int16_t p1 = unit(0, 80, -1, -1, -1, 0);
+    int16_t p2 = unit(0, 80, -1, -1, -1, 0);
+    gUnit[carrier].vehicleOrGun = 1;
+    gUnit[carrier].nextPassenger = p1;
+    gUnit[p1].carriedBy = carrier;
+    gUnit[p1].nextPassenger = p2;
+    gUnit[p2].carriedBy = p1;
+    gUnit[carrier].cost = 50;
+    destroyUnit(carrier, 1, -1);
+    EXPECT_GE(gFireFakes.explosionBlasts, 1);
+    EXPECT_EQ(gUnit[carrier].status, kStatusDestroyed);
+    EXPECT_EQ(gUnit[p1].status, kStatusDestroyed);
+    EXPECT_EQ(gUnit[p2].status, kStatusDestroyed);
+    EXPECT_EQ(gUnit[p1].men, 0);
+    EXPECT_EQ(gUnit[p1].casualtyTally, 10);
+    EXPECT_EQ(gUnit[carrier].lossPoints, 50);
+
+    const int blasts = gFireFakes.explosionBlasts;
+    gUnit[carrier].order = 5;
+    destroyUnit(carrier, 1, -1); // a second call changes only the orders
+    EXPECT_EQ(gFireFakes.explosionBlasts, blasts);
+    EXPECT_EQ(gUnit[carrier].order, -1);
+    EXPECT_EQ(gUnit[carrier].casualtyTally, 10);
+
+    int16_t abandoned = unit(0, 56, 12, 12, -1, 0);
+    gUnit[abandoned].status = kStatusAbandoned;
+    destroyUnit(abandoned, 1, -1);
+    EXPECT_EQ(gFireFakes.explosionBlasts, blasts);
+    destroyUnit(-1, 1, -1);
+    destroyUnit(5000, 1, -1);
+}
+
+TEST_F(FireTest, HiddenLossesAreNotAnnounced) {
+    int16_t carrier = unit(1, 56, 10, 10, -1, 0);
+    gLoc[carrier].hidden = 1;
+    destroyUnit(carrier, 1, -1);
+    EXPECT_FALSE(sawText("Ammo Explosion"));
+    EXPECT_EQ(gFireFakes.explosionBlasts >= 1, true); // the blast still happens
+    int16_t seen = unit(1, 56, 20, 20, -1, 0);
+    destroyUnit(seen, 1, -1);
+    EXPECT_TRUE(sawText("Ammo Explosion at 20,20!"));
+}
+
+TEST_F(FireTest, BurningWreckOnWaterSinks) {
+    int16_t u = unit(1, 13, 10, 10, -1, 0);
+    gBlock[hexIndex(10, 10)].terrainFlags = kTerWater;
+    placeEffectMarker(u, kMarkerBurning, 3);
+    EXPECT_EQ(gLoc[u].x, -1);
+    int16_t v = unit(1, 13, 12, 12, -1, 0);
+    placeEffectMarker(v, kMarkerBurning, 0);
+    EXPECT_EQ(gLoc[tqz::kLocEffectBase + v].frame, kMarkerBurning);
+    EXPECT_EQ(gBlock[hexIndex(12, 12)].smoke, 102);
+    placeEffectMarker(-1, kMarkerBurning, 0);
+    placeEffectMarker(999, kMarkerBurning, 0);
+}
+
+// ---- Two small fights with fixed draws ----
+
+TEST_F(FireTest, InfantryFirefightMessages) {
+    int16_t rifle = weapon(1, 1, 10, 1, 30);
+    gWeapon[rifle].heKill = 8;
+    std::strcpy(gWeapon[rifle].name, "Rifle");
+    int16_t a = unit(0, 80, 10, 10, rifle, 20);
+    int16_t b = unit(1, 80, 14, 10, -1, 0);
+    std::strcpy(gUnit[a].name, "Alpha Squad");
+    std::strcpy(gUnit[b].name, "Bravo Squad");
+    gUnit[a].rateOfFire = 4;
+    gUnit[a].order = b;
+    gUnit[a].hullBearing = bearingBetweenHexes(10, 10, 14, 10);
+    ConstantRandom zero(0);
+    setRandomSource(&zero);
+    const int16_t result = fireAtTarget(a, -1);
+    setRandomSource(nullptr);
+    EXPECT_EQ(result, kFireAimed);
+    EXPECT_TRUE(sawText("Alpha Squad firing"));
+    EXPECT_TRUE(sawText(" at Bravo Squad"));
+    EXPECT_TRUE(sawText("range 200 yards"));
+    EXPECT_TRUE(sawText("firing Rifle :::::::::::::::::::::::::"));
+    EXPECT_TRUE(sawText("Hit Chance "));
+    EXPECT_EQ(gUnit[a].rounds[0][0], 19); // one round for the whole action
+    EXPECT_EQ(gUnit[a].rangingCount, 1);
+    EXPECT_EQ(gFireActionCounted, 1);
+    EXPECT_GE(gUnit[b].suppression, 1);
+    EXPECT_EQ(gFireFakes.blasts, 1);
+}
+
+// With every draw 0 the hit roll always hits and a frontal hull hit on a tank that can move strikes
+// its running gear (0 < base + 5), where a roll of 0 does nothing; a tank that cannot move takes
+// the hit on its front armour, is penetrated (55 against 5) and is destroyed (randomBelow(15) = 0
+// is below the warhead 8).
+TEST_F(FireTest, TankDuel) {
+    for (uint8_t allowance : {uint8_t(8), uint8_t(0)}) {
+        resetGameState();
+        setDefaultPreferences();
+        gScenario.visibility = 40;
+        gScenario.year = 85;
+        MapBuilder(40, 40);
+        gTexts.clear();
+        int16_t gun = weapon(1, 6, 30, 8, 60);
+        gWeapon[gun].apPen = 60;
+        gWeapon[gun].apKill = 20;
+        std::strcpy(gWeapon[gun].name, "120mm");
+        int16_t a = unit(0, 13, 10, 10, gun, 0, 10);
+        int16_t b = unit(1, 13, 14, 10, -1, 0);
+        std::strcpy(gUnit[b].name, "Enemy Tank");
+        for (int16_t u : {a, b}) {
+            gUnit[u].vehicleOrGun = 1;
+            gUnit[u].moveAllowance = 8;
+            gUnit[u].rateOfFire = 4;
+            gUnit[u].survivability = 3;
+            gUnit[u].men = 4;
+            gUnit[u].cost = 200;
+            for (auto& arm : gUnit[u].armour) arm[0] = arm[1] = arm[2] = arm[3] = 5;
+            gLoc[u].frame2 = 100; // turret picture
+        }
+        gUnit[b].moveAllowance = allowance;
+        gUnit[a].order = b;
+        gUnit[a].hullBearing = bearingBetweenHexes(10, 10, 14, 10);
+        gUnit[b].hullBearing = bearingBetweenHexes(14, 10, 10, 10); // facing the firer
+        gUnit[b].turretBearing = gUnit[b].hullBearing;
+        ConstantRandom zero(0);
+        setRandomSource(&zero);
+        const int16_t result = fireAtTarget(a, -1);
+        setRandomSource(nullptr);
+        EXPECT_EQ(result, kFireArmour);
+        EXPECT_TRUE(sawText("Unit 0 firing"));
+        EXPECT_TRUE(sawText(" using AP ammo "));
+        EXPECT_EQ(gUnit[a].rounds[0][1], 9);
+        if (allowance) {
+            EXPECT_TRUE(sawText("NON-PENETRATING hit by 120mm"));
+            EXPECT_TRUE(sawText("No Effect"));
+            EXPECT_EQ(gUnit[b].status, kStatusReady);
+        } else {
+            EXPECT_TRUE(sawText("FRONT HULL hit by 120mm"));
+            EXPECT_TRUE(sawText("Pen 55 Arm 5 @ 0 degrees"));
+            EXPECT_TRUE(sawText("Enemy Tank DESTROYED "));
+            EXPECT_EQ(gUnit[b].status, kStatusDestroyed);
+            EXPECT_EQ(gUnit[b].lossPoints, 200);
+            EXPECT_EQ(gUnit[b].men, 0);
+        }
+    }
+}
+
+} // namespace
