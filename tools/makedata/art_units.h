@@ -8,7 +8,7 @@
 // "Icon0005.shp" (and "Icon0007.shp" and "Icon0017.shp" for the fixed rows 23 and 54). Icon 69
 // shares the pictures of icon 50 by the table.
 //
-// Photos: "Pm%.5d.lbm" number k + 1 shows kind k (1..55); 56..60 infantry squads of the five
+// Photos: "Pm%.5d.lbm" number k + 1 shows kind k (1..51 and 55); 56..60 infantry squads of the five
 // infantry figure sets, 61 a machine-gun team, 62 an anti-tank team, 63 cavalry, 64 a mortar team
 // and 65 a command group.
 #include "tools/makedata/art_common.h"
