@@ -38,6 +38,9 @@ int runInGameFolder(const std::string& program, const std::string& script) {
 } // namespace
 
 TEST(InstalledGame, StartsOnTheDefaultDataAndEndsWithZero) {
+    // Builds of a few folders only have no game to run.
+    if (!std::filesystem::exists(std::filesystem::path(testGameDir()) / "game data" / "fonts"))
+        GTEST_SKIP() << "no installation folder with game data in this build";
     std::string script = (std::filesystem::current_path() / "quit.txt").string();
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
