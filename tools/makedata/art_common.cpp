@@ -50,7 +50,8 @@ void sideMid(int d, double* x, double* y) {
 
 double borderDistance(double x, double y) {
     double m = 1e9;
-    for (int d = 0; d < 6; ++d) m = std::min(m, sideDistance(d, x, y));
+    for (int d = 0; d < 6; ++d)
+        m = std::min(m, sideDistance(d, x, y));
     return m;
 }
 
@@ -99,7 +100,9 @@ double plainNoise(double x, double y, uint32_t seed, double cell, int octaves) {
         double fi = std::floor(X), fj = std::floor(Y);
         int i = int(fi), j = int(fj);
         double fx = smooth(X - fi), fy = smooth(Y - fj);
-        auto g = [&](int a, int b) { return hash32(uint32_t(a), uint32_t(b), seed + uint32_t(o) * 104729u) / 4294967296.0; };
+        auto g = [&](int a, int b) {
+            return hash32(uint32_t(a), uint32_t(b), seed + uint32_t(o) * 104729u) / 4294967296.0;
+        };
         double v = (g(i, j) + (g(i + 1, j) - g(i, j)) * fx) * (1 - fy) +
                    (g(i, j + 1) + (g(i + 1, j + 1) - g(i, j + 1)) * fx) * fy;
         sum += amp * v;
@@ -205,7 +208,7 @@ bool zoomTerrainSet(const std::vector<uint8_t>& source, int zoom, std::vector<ui
         frames[size_t(i)] = gfxEncodeImage(area.data(), side, side, side, pal::kTransparent, su, sv);
         if (frames[size_t(i)].empty()) return false;
     }
-    *out = gfxWriteShapeFile(frames, GfxShapeForm::OffsetSecond);
+    *out = gfxWriteShapeFile(frames);
     return !out->empty();
 }
 
@@ -269,22 +272,38 @@ namespace {
 // A 3 x 5 pixel font for the sheet labels (digits, letters as needed, '-').
 const char* glyph(char ch) {
     switch (ch) {
-    case '0': return "111101101101111";
-    case '1': return "010110010010111";
-    case '2': return "111001111100111";
-    case '3': return "111001111001111";
-    case '4': return "101101111001001";
-    case '5': return "111100111001111";
-    case '6': return "111100111101111";
-    case '7': return "111001010010010";
-    case '8': return "111101111101111";
-    case '9': return "111101111001111";
-    case '-': return "000000111000000";
-    case '.': return "000000000000010";
-    case 'z': return "000111010100111";
-    case 's': return "000011110011110";
-    case 'i': return "010000010010010";
-    default: return "000000000000000";
+    case '0':
+        return "111101101101111";
+    case '1':
+        return "010110010010111";
+    case '2':
+        return "111001111100111";
+    case '3':
+        return "111001111001111";
+    case '4':
+        return "101101111001001";
+    case '5':
+        return "111100111001111";
+    case '6':
+        return "111100111101111";
+    case '7':
+        return "111001010010010";
+    case '8':
+        return "111101111101111";
+    case '9':
+        return "111101111001111";
+    case '-':
+        return "000000111000000";
+    case '.':
+        return "000000000000010";
+    case 'z':
+        return "000111010100111";
+    case 's':
+        return "000011110011110";
+    case 'i':
+        return "010000010010010";
+    default:
+        return "000000000000000";
     }
 }
 
@@ -300,8 +319,8 @@ void label(Canvas& c, int x, int y, const std::string& text, uint8_t colour) {
 
 } // namespace
 
-void writeSheet(const std::string& name, const std::vector<std::pair<std::string, const Pic*>>& items, int zoom,
-                int maxWidth) {
+void writeSheet(const std::string& name, const std::vector<std::pair<std::string, const Pic*>>& items,
+                int zoom, int maxWidth) {
     std::string folder = sheetFolder();
     if (folder.empty() || items.empty()) return;
     winCreateDirectories(folder);

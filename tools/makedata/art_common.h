@@ -60,7 +60,8 @@ using PicSet = std::map<int, Pic>;
 std::vector<uint8_t> encodeSet(const PicSet& set);
 // The zoomed copy of a full-size terrain set, as the game's own builder makes it: every frame
 // scaled into a square work area of the zoom's size, encoded with the area's size and the scaled
-// origin, in the "01.1" form. False for a bad source or zoom.
+// origin (written in the "1.10" form, which the game reads as it reads its own "01.1" copies).
+// False for a bad source or zoom.
 bool zoomTerrainSet(const std::vector<uint8_t>& source, int zoom, std::vector<uint8_t>* out);
 
 std::string terrainPath(int set, int zoom); // "game data/graphics/terNNzZ.shp"

@@ -1,6 +1,6 @@
 // Map markers and effects: terrain damage, obstacles, foxholes and effect markers (sprite set 14),
 // shot impacts (15) and large blasts and flames (64), mission and priority-target markers (18),
-// nation badges (95, 96 for badges numbered 100 and up as map sprites) and unit flags (97, 98),
+// and unit flags by badge number (97, and 98 for badges numbered 100 and up as map sprites),
 // and the flight pictures of shots ("anim0000.shp": shell, tracer, missile).
 #include "tools/makedata/art_common.h"
 #include "tools/makedata/makedata.h"
@@ -401,12 +401,6 @@ void flag(Canvas& cv, int x, int y, int w, int h, const FlagDesign& d) {
     cv.box(x - 1, y - 1, w + 2, h + 2, pal::kBlack);
 }
 
-Pic badge(int n) {
-    Canvas c(25, 21);
-    flag(c, 2, 2, 21, 14, designOf(n));
-    return centred(std::move(c));
-}
-
 // The unit flag stands above and to the right of the unit it marks.
 Pic unitFlag(int n) {
     Canvas c(41, 41);
@@ -452,18 +446,13 @@ bool buildEffects(const Ctx& ctx) {
     files.push_back({15, impactSet()});
     files.push_back({18, missionMarkerSet()});
     files.push_back({64, blastSet()});
-    // Badges 0..127; as map sprites 9500 + n, so badges from 100 on are also set 96's frames.
-    PicSet badges, badgesHigh, flags, flagsHigh;
+    // Unit flags 0..127 by badge number; as map sprites 9700 + n, so flags from 100 on are also
+    // set 98's frames. (The badges themselves, set 95, are the interface builder's.)
+    PicSet flags, flagsHigh;
     for (int n = 0; n < 128; ++n) {
-        badges[n] = badge(n);
         flags[n] = unitFlag(n);
-        if (n >= 100) {
-            badgesHigh[n - 100] = badge(n);
-            flagsHigh[n - 100] = unitFlag(n);
-        }
+        if (n >= 100) flagsHigh[n - 100] = unitFlag(n);
     }
-    files.push_back({95, std::move(badges)});
-    files.push_back({96, std::move(badgesHigh)});
     files.push_back({97, std::move(flags)});
     files.push_back({98, std::move(flagsHigh)});
     bool ok = true;
@@ -474,9 +463,9 @@ bool buildEffects(const Ctx& ctx) {
     if (!sheetFolder().empty()) {
         std::vector<std::pair<std::string, const Pic*>> sheet;
         for (auto& [file, pics] : files) {
-            if (file == 96 || file == 98) continue;
+            if (file == 98) continue;
             for (auto& [k, p] : pics)
-                if (file != 95 && file != 97 ? true : k < 24) sheet.push_back({std::to_string(file) + "." + std::to_string(k), &p});
+                if (file != 97 || k < 24) sheet.push_back({std::to_string(file) + "." + std::to_string(k), &p});
         }
         for (auto& [k, p] : flight) sheet.push_back({"a" + std::to_string(k), &p});
         writeSheet("effects", sheet, 2, 1500);
