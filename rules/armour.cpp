@@ -18,9 +18,10 @@
 
 namespace {
 
-constexpr const char* kLongNames[8] = {"FRONT HULL",   "SIDE HULL",   "REAR HULL", "FRONT TURRET",
+constexpr const char* kLongNames[8] = {"FRONT HULL",  "SIDE HULL",   "REAR HULL", "FRONT TURRET",
                                        "SIDE TURRET", "REAR TURRET", "TOP",       "NON-PENETRATING"};
-constexpr const char* kShortNames[8] = {"FRONT", "SIDE", "REAR", "FRONT", "SIDE", "REAR", "TOP", "NON-PENETRATING"};
+constexpr const char* kShortNames[8] = {"FRONT", "SIDE", "REAR", "FRONT",
+                                        "SIDE",  "REAR", "TOP",  "NON-PENETRATING"};
 constexpr const char* kAmmoNames[4] = {"HE", "AP", "SABOT", "HEAT"};
 
 // Location and armour aspect by part (hull, turret, top) and aspect 0..4.
@@ -244,11 +245,12 @@ void resolveArmourHit(int16_t T, int16_t W, int16_t range, int16_t ammo, int16_t
         int16_t aspect = chooseHitAspect(T, F, part, blast ? 1 : 0);
         angle = aspectAngleToUnit(T, F, aspect, part);
         // A target in cover or dug in shows only its turret to a flat shot.
-        if (haveFirer && t.unitClass != 0 && !isMortarClass(f->unitClass) && range > 1 && range * 2 < wp->range &&
-            part == 0) {
+        if (haveFirer && t.unitClass != 0 && !isMortarClass(f->unitClass) && range > 1 &&
+            range * 2 < wp->range && part == 0) {
             const uint32_t tf = hexFlags(gLoc[T].x, gLoc[T].y);
             if (t.dugIn ||
-                (t.hexesMoved == 0 && (tf & (kTerTrees | kTerStoneBuilding | kTerWoodBuilding | kTerStream | kTerRough))) ||
+                (t.hexesMoved == 0 &&
+                 (tf & (kTerTrees | kTerStoneBuilding | kTerWoodBuilding | kTerStream | kTerRough))) ||
                 heightOf(T) > heightOf(F) + 1) {
                 for (int tries = 0; part == 0 && tries < 100; ++tries) {
                     aspect = chooseHitAspect(T, F, part, blast ? 1 : 0);
@@ -260,7 +262,8 @@ void resolveArmourHit(int16_t T, int16_t W, int16_t range, int16_t ammo, int16_t
         if (ammo == kAmmoAP && wp->apPen == 222) {
             ammo = kAmmoHEAT;
             converted = true;
-        } else if (ammo == kAmmoHE && kind == 12 && wp->heatPen != 0 && wp->heatPen >= wp->hePen && !t.airUnit) {
+        } else if (ammo == kAmmoHE && kind == 12 && wp->heatPen != 0 && wp->heatPen >= wp->hePen &&
+                   !t.airUnit) {
             ammo = kAmmoHEAT;
             converted = true;
         }
@@ -366,7 +369,8 @@ void resolveArmourHit(int16_t T, int16_t W, int16_t range, int16_t ammo, int16_t
             int16_t b = randomBelow(static_cast<int16_t>(range + 2));
             if (a < b && hitRoll < 70) armour += 15;
         }
-        if (ammo != kAmmoHE) armour = (effectiveArmourThickness(static_cast<int16_t>(armour * 10), angle) + 5) / 10;
+        if (ammo != kAmmoHE)
+            armour = (effectiveArmourThickness(static_cast<int16_t>(armour * 10), angle) + 5) / 10;
         armour = armour * gPref[t.side ? PREF_TANK_TOUGH1 : PREF_TANK_TOUGH0] / 100;
         if (incendiary) {
             pen = 999;
@@ -626,7 +630,8 @@ void resolveArmourHit(int16_t T, int16_t W, int16_t range, int16_t ammo, int16_t
     }
     if (location == 7) {
         int16_t r = randomBelow(static_cast<int16_t>(warhead + 1));
-        bool nothing = r < 2 || t.moveAllowance == 0 || gClassMovement[t.unitClass] == kMoveBoat || waterOnly(T);
+        bool nothing =
+            r < 2 || t.moveAllowance == 0 || gClassMovement[t.unitClass] == kMoveBoat || waterOnly(T);
         if (!nothing) {
             int16_t r2 = randomBelow(100);
             nothing = r2 < 66 || t.dugIn || t.airUnit;
@@ -661,8 +666,8 @@ void resolveArmourHit(int16_t T, int16_t W, int16_t range, int16_t ammo, int16_t
     }
 
     // Damage by location.
-    const bool canImmobilise = t.moveAllowance > 0 && gClassMovement[t.unitClass] != kMoveBoat && !waterOnly(T) &&
-                               !t.airUnit;
+    const bool canImmobilise =
+        t.moveAllowance > 0 && gClassMovement[t.unitClass] != kMoveBoat && !waterOnly(T) && !t.airUnit;
     bool immobilised = false;
     if (canImmobilise && (location == 6 || location == 1 || location == 2)) {
         int32_t c = location == 1 ? 5 * warhead + 10 : 5 * warhead + 15;

@@ -32,16 +32,16 @@ bool isLongRangeMg(int c) {
     return inList(c, {4, 7, 45, 143, 144, 147, 149, 176, 177, 193, 194, 235, 242, 249, 254});
 }
 bool isMeleeTrained(int c) {
-    return inList(c, {75, 79, 83, 84, 85, 86, 87, 88, 96, 98, 99, 100, 101, 111, 117, 141, 142, 145, 146, 229,
-                      244, 246, 247, 250});
+    return inList(c, {75,  79,  83,  84,  85,  86,  87,  88,  96,  98,  99,  100,
+                      101, 111, 117, 141, 142, 145, 146, 229, 244, 246, 247, 250});
 }
 bool isMotorcycle(int c) {
     return c == 49 || c == 187 || c == 188;
 }
 
-constexpr uint32_t kDeckCover = kTerHole | kTerTrees | kTerField | kTerStoneBuilding | kTerRough | kTerImpassable |
-                                kTerHedgerow | kTerTrench | kTerSnowdrifts | kTerSoftSand | kTerSwamp |
-                                kTerWoodBuilding | kTerVolcanicSand;
+constexpr uint32_t kDeckCover = kTerHole | kTerTrees | kTerField | kTerStoneBuilding | kTerRough |
+                                kTerImpassable | kTerHedgerow | kTerTrench | kTerSnowdrifts | kTerSoftSand |
+                                kTerSwamp | kTerWoodBuilding | kTerVolcanicSand;
 
 void addTally(uint8_t& tally, int n) {
     int v = tally + n;
@@ -348,7 +348,8 @@ void applySoftTargetHit(int16_t T, int16_t kill, int16_t warhead, int16_t chance
                         noRetreat = true;
                     } else {
                         const bool seen = !gLoc[T].hidden;
-                        if (family == kFamilyInfantry && t.status <= kStatusRetreating && seen && t.smokeRounds > 0) {
+                        if (family == kFamilyInfantry && t.status <= kStatusRetreating && seen &&
+                            t.smokeRounds > 0) {
                             int16_t r = randomBelow(150);
                             if (r < t.experience) {
                                 t.smokeRounds -= 1;

@@ -30,11 +30,11 @@ bool inList(int c, std::initializer_list<int> list) {
 
 bool isFootSmokeClass(int c) {
     if ((c >= 67 && c <= 101) || (c >= 110 && c <= 119) || (c >= 140 && c <= 147) || (c >= 160 && c <= 166) ||
-        (c >= 168 && c <= 172) || (c >= 176 && c <= 179) || (c >= 185 && c <= 195) || (c >= 224 && c <= 235) ||
-        (c >= 240 && c <= 244) || (c >= 246 && c <= 250))
+        (c >= 168 && c <= 172) || (c >= 176 && c <= 179) || (c >= 185 && c <= 195) ||
+        (c >= 224 && c <= 235) || (c >= 240 && c <= 244) || (c >= 246 && c <= 250))
         return true;
-    return inList(c, {1, 2, 3, 4, 20, 29, 40, 45, 49, 50, 51, 54, 55, 58, 63, 64, 65, 149, 150, 174, 206, 207, 212,
-                      213, 218, 254});
+    return inList(c, {1,  2,  3,  4,  20,  29,  40,  45,  49,  50,  51,  54,  55,
+                      58, 63, 64, 65, 149, 150, 174, 206, 207, 212, 213, 218, 254});
 }
 
 bool isBomberAircraft(int c) {
@@ -293,7 +293,8 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
         gFireHooks.recordMapObject(target);
         gFireHooks.recordUnit(target);
     } else {
-        if (u.targetX < 1 || u.targetX > gMaxX - 2 || u.targetY < 1 || u.targetY > gMaxY - 2) return kFireBadHex;
+        if (u.targetX < 1 || u.targetX > gMaxX - 2 || u.targetY < 1 || u.targetY > gMaxY - 2)
+            return kFireBadHex;
         range = hexDistance(gLoc[unit].x, gLoc[unit].y, u.targetX, u.targetY);
     }
     const bool hexAction = !unitOrder;
@@ -411,7 +412,8 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
         tx = u.targetX;
         ty = u.targetY;
         if (tx >= gMaxX || ty >= gMaxY ||
-            !inList(u.order, {kOrderBombard, kOrderSmoke, kOrderDirectSmoke, kOrderAreaFire, kOrderCluster}) ||
+            !inList(u.order,
+                    {kOrderBombard, kOrderSmoke, kOrderDirectSmoke, kOrderAreaFire, kOrderCluster}) ||
             u.missionState != 0)
             return kFireBadHexOrder;
         range = hexDistance(gLoc[unit].x, gLoc[unit].y, tx, ty);
@@ -428,7 +430,8 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
             u.hullBearing = bearing;
         }
         if (u.order == kOrderDirectSmoke || u.order == kOrderAreaFire) u.spotterUnit = unit;
-        if (u.order == kOrderDirectSmoke && isFootSmokeClass(u.unitClass) && range > 1) return kFireBadHexOrder;
+        if (u.order == kOrderDirectSmoke && isFootSmokeClass(u.unitClass) && range > 1)
+            return kFireBadHexOrder;
         if ((u.order == kOrderBombard || u.order == kOrderSmoke) && range > maxReach) range = maxReach;
     }
     if (gAirAttackActive == 0) {
@@ -507,10 +510,12 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
         }
         if (hexAction && s > 0 && warhead == 0 && !u.firesMissions) reach = 0;
         if (unitOrder) {
-            if (kind == 12 && wp->heatPen == 0 && !isFixedWingClass(t->unitClass) && !isHelicopterClass(t->unitClass))
+            if (kind == 12 && wp->heatPen == 0 && !isFixedWingClass(t->unitClass) &&
+                !isHelicopterClass(t->unitClass))
                 reach = 0;
             if (kind == 16 && t->fireControl < 100) reach = 0;
-            if (targetMoveClass == kMoveFoot && t->vehicleOrGun == 0 && u.rounds[s][0] == 0 && gChosenWeapon == 0)
+            if (targetMoveClass == kMoveFoot && t->vehicleOrGun == 0 && u.rounds[s][0] == 0 &&
+                gChosenWeapon == 0)
                 reach = 0;
         }
         if (gChosenWeapon >= 1 && gChosenWeapon <= 4 && s != gChosenWeapon - 1) reach = 0;
@@ -528,7 +533,8 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
             result = kFireOutOfReach;
             continue;
         }
-        if (firerFamily == kFamilySupport && u.moveUsed > 0 && wp->weaponSize > 1 && warhead < 2 && shotRange > 1) {
+        if (firerFamily == kFamilySupport && u.moveUsed > 0 && wp->weaponSize > 1 && warhead < 2 &&
+            shotRange > 1) {
             result = kFireTeamMoved;
             continue;
         }
@@ -560,8 +566,8 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
             result = kFireSmoke;
             continue;
         }
-        if (s >= 1 && fired && firerFamily == kFamilyArmour && !armedAircraft && shotRange >= 7 && warhead <= 1 &&
-            wp->hePen == 0 && wp->apPen == 0) {
+        if (s >= 1 && fired && firerFamily == kFamilyArmour && !armedAircraft && shotRange >= 7 &&
+            warhead <= 1 && wp->hePen == 0 && wp->apPen == 0) {
             int16_t r = randomBelow(u.experience);
             if (r < shotRange * 10) {
                 result = kFireMinelets;
@@ -586,7 +592,8 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
         }
         if (!armourPath || targetMoveClass == kMoveAssaultBoat || hexAction || kind == 18) {
             gMoveInterrupted = 1;
-            if (!fired) firingMessage(unit, target, hexAction, static_cast<int16_t>(shotRange), *wp, !hexAction);
+            if (!fired)
+                firingMessage(unit, target, hexAction, static_cast<int16_t>(shotRange), *wp, !hexAction);
             if (!hexAction) {
                 resolveShot(unit, s, target);
                 faceUnseenFirer(target, unit);

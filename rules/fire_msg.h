@@ -3,11 +3,11 @@
 // the message pause; and sound effects that the turn recorder also keeps.
 #include <cstdint>
 
-void fireMsgClear();                                  // clears the message pane; ink 14
-void fireMsgAt(int x, int y, const char* fmt, ...)    // prints at (x, y) of the current pane
+void fireMsgClear();                               // clears the message pane; ink 14
+void fireMsgAt(int x, int y, const char* fmt, ...) // prints at (x, y) of the current pane
     __attribute__((format(printf, 3, 4)));
 void fireMsgCursor(const char* fmt, ...) __attribute__((format(printf, 1, 2))); // at the text cursor
-void fireMsgShow();                                   // screen update, ink back to 10, message pause
+void fireMsgShow(); // screen update, ink back to 10, message pause
 // The whole message: clear, print at (x, y), update, pause.
 void fireMessage(int x, int y, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 void fireUpdate(); // screen update only

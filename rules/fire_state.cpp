@@ -92,7 +92,16 @@ bool fireOffMapOrBorder(int32_t x, int32_t y) {
 
 bool isFixedWingClass(int c) {
     switch (c) {
-    case 44: case 47: case 50: case 60: case 61: case 62: case 214: case 215: case 223: case 253:
+    case 44:
+    case 47:
+    case 50:
+    case 60:
+    case 61:
+    case 62:
+    case 214:
+    case 215:
+    case 223:
+    case 253:
         return true;
     default:
         return false;

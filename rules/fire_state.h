@@ -61,21 +61,21 @@ enum FireResult : int16_t {
 enum AmmoType : int16_t { kAmmoHE = 0, kAmmoAP = 1, kAmmoSabot = 2, kAmmoHEAT = 3, kAmmoNone = 9 };
 
 // ---- Fire-action bytes ----
-extern int16_t gFiringUnit;          // the unit whose fire action is under way, -1 none
-extern uint8_t gStopFiring;          // a shot of this action stopped it
-extern uint8_t gFireActionCounted;   // the action already counted its first shot
-extern uint8_t gRoundSpent;          // the current weapon already spent its round
-extern int16_t gShotAmmo;            // ammunition of the shot being resolved
-extern uint8_t gAirAttackActive;     // an air attack run is under way
+extern int16_t gFiringUnit;            // the unit whose fire action is under way, -1 none
+extern uint8_t gStopFiring;            // a shot of this action stopped it
+extern uint8_t gFireActionCounted;     // the action already counted its first shot
+extern uint8_t gRoundSpent;            // the current weapon already spent its round
+extern int16_t gShotAmmo;              // ammunition of the shot being resolved
+extern uint8_t gAirAttackActive;       // an air attack run is under way
 extern uint8_t gMissileFlightSpotting; // the spotting pass of a long missile flight runs
-extern int16_t gChosenWeapon;        // 0, or the 1-based slot the caller allows
-extern uint8_t gMoveInterrupted;     // a shot was fired: a move in progress stops
-extern uint8_t gChanceForDisplay;    // the chance is only shown: no random skill draws
-extern int16_t gImpactSound;         // firing sound of the shot animation
-extern int16_t gLastShotRange;       // range of the direct shot under way
-extern uint8_t gEvading;             // an evasive move is under way
-extern uint8_t gMineletMode;         // a minelet or cluster delivery is resolved
-extern uint8_t gIndirectFireActive;  // an indirect fire mission is resolved
+extern int16_t gChosenWeapon;          // 0, or the 1-based slot the caller allows
+extern uint8_t gMoveInterrupted;       // a shot was fired: a move in progress stops
+extern uint8_t gChanceForDisplay;      // the chance is only shown: no random skill draws
+extern int16_t gImpactSound;           // firing sound of the shot animation
+extern int16_t gLastShotRange;         // range of the direct shot under way
+extern uint8_t gEvading;               // an evasive move is under way
+extern uint8_t gMineletMode;           // a minelet or cluster delivery is resolved
+extern uint8_t gIndirectFireActive;    // an indirect fire mission is resolved
 // Set by the set-up screens: fire actions spend no rounds while it is set.
 extern uint8_t gAmmoUseSuspended;
 inline uint8_t& gUnlimitedAmmo = gAmmoUseSuspended;

@@ -42,11 +42,16 @@ int32_t roundMul(int32_t v, double f) {
 
 int32_t killByte(const WeaponRec& w, int type) {
     switch (type) {
-    case 0: return w.heKill;
-    case 1: return w.apKill;
-    case 2: return w.apKillCopy;
-    case 3: return w.warheadCopy;
-    default: return 0;
+    case 0:
+        return w.heKill;
+    case 1:
+        return w.apKill;
+    case 2:
+        return w.apKillCopy;
+    case 3:
+        return w.warheadCopy;
+    default:
+        return 0;
     }
 }
 
@@ -109,7 +114,8 @@ void applyAircraftHit(int16_t T, int16_t W, int16_t F, int16_t slot, int16_t amm
         int32_t m = randomModulo(warhead);
         int16_t k = randomBelow(wp->heKill);
         e = m + k + 1;
-        if (wp->kind == 12 && haveFirer && inList(gUnit[F].unitClass, {22, 29, 128, 181}) && !gAirAttackActive)
+        if (wp->kind == 12 && haveFirer && inList(gUnit[F].unitClass, {22, 29, 128, 181}) &&
+            !gAirAttackActive)
             e += 2;
     } else {
         int16_t k = randomBelow(static_cast<int16_t>(6 * warhead));
@@ -123,7 +129,8 @@ void applyAircraftHit(int16_t T, int16_t W, int16_t F, int16_t slot, int16_t amm
     int16_t lucky = randomOneTo(5);
     if (lucky == warhead) e += 1;
     if (ammo == kAmmoHEAT) e += 3;
-    if (haveFirer && !gUnit[F].vehicleOrGun && !gUnit[F].isVehicle && slot == 0 && warhead == 1 && wp->kind != 12) {
+    if (haveFirer && !gUnit[F].vehicleOrGun && !gUnit[F].isVehicle && slot == 0 && warhead == 1 &&
+        wp->kind != 12) {
         int16_t m = randomOneTo(gUnit[F].men);
         e = m;
     }
@@ -414,7 +421,8 @@ void resolveArmourShot(int16_t F, int16_t slot, int16_t T) {
                 else if (e > 5)
                     chance = roundMul(chance, 0.666);
                 if (chance < 5) chance = 5;
-                counterMessage(1000, "Targets defensive ECM lowers accuracy to %d%%", static_cast<int>(chance));
+                counterMessage(1000, "Targets defensive ECM lowers accuracy to %d%%",
+                               static_cast<int>(chance));
             }
         }
     }
@@ -480,7 +488,8 @@ void resolveArmourShot(int16_t F, int16_t slot, int16_t T) {
             int16_t r2 = randomBelow(150);
             if (r2 < t.experience) chance /= 2;
             if (chance < 1) chance = 1;
-            counterMessage(1000, "Defensive manoeuvre lowers missile accuracy to %d%%", static_cast<int>(chance));
+            counterMessage(1000, "Defensive manoeuvre lowers missile accuracy to %d%%",
+                           static_cast<int>(chance));
         }
     }
 
@@ -513,7 +522,8 @@ void resolveArmourShot(int16_t F, int16_t slot, int16_t T) {
     gFireHooks.centreMapView(ix, iy, 1, gFireHooks.displaySide());
     const int16_t code = animationCode(kind, warhead);
     if (!gMineletMode && (firstShot || gPref[PREF_ANIM_LEVEL] > 0))
-        gFireHooks.animateShot(static_cast<int16_t>(-F), static_cast<int16_t>(-T), 0, 0, hit ? 1 : 0, code, W);
+        gFireHooks.animateShot(static_cast<int16_t>(-F), static_cast<int16_t>(-T), 0, 0, hit ? 1 : 0, code,
+                               W);
     if (t.suppression == 0) addSuppression(T, 1);
 
     if (hit) {

@@ -29,8 +29,8 @@ bool inList(int c, std::initializer_list<int> list) {
 }
 
 bool isSmallTeamClass(int c) {
-    return inList(c, {2, 45, 58, 63, 142, 143, 146, 147, 164, 206, 207, 208, 209, 212, 213, 229, 235, 242, 243,
-                      244, 249});
+    return inList(c, {2,   45,  58,  63,  142, 143, 146, 147, 164, 206, 207,
+                      208, 209, 212, 213, 229, 235, 242, 243, 244, 249});
 }
 bool isSizeStepMgClass(int c) {
     return inList(c, {0, 4, 144, 149, 176, 177, 193, 194, 254});
@@ -101,16 +101,26 @@ int32_t weaponAccuracyAtRange(int16_t weapon, int16_t range) {
 int16_t targetSizeFactor(int16_t n, int16_t target) {
     if (n <= -7) return 3;
     switch (n) {
-    case -6: return 4;
-    case -5: return 5;
-    case -4: return 6;
-    case -3: return 10;
-    case -2: return 15;
-    case -1: return 25;
-    case 0: return 50;
-    case 1: return (target >= 0 && target < tqz::kMaxUnits && gUnit[target].isVehicle) ? 100 : 75;
-    case 2: return 125;
-    default: return static_cast<int16_t>(n * 30 + 90);
+    case -6:
+        return 4;
+    case -5:
+        return 5;
+    case -4:
+        return 6;
+    case -3:
+        return 10;
+    case -2:
+        return 15;
+    case -1:
+        return 25;
+    case 0:
+        return 50;
+    case 1:
+        return (target >= 0 && target < tqz::kMaxUnits && gUnit[target].isVehicle) ? 100 : 75;
+    case 2:
+        return 125;
+    default:
+        return static_cast<int16_t>(n * 30 + 90);
     }
 }
 
@@ -325,8 +335,7 @@ int16_t computeHitChance(int16_t F, int16_t weapon, int16_t T, int16_t range, in
                 N -= 1;
             if (A > 2) N += 1;
         }
-        if (t.dugIn ||
-            (tf & (kTerStoneBuilding | kTerTrench | kTerHedgerow | kTerRough | kTerImpassable))) {
+        if (t.dugIn || (tf & (kTerStoneBuilding | kTerTrench | kTerHedgerow | kTerRough | kTerImpassable))) {
             if (t.unitClass != 0)
                 N -= (t.hexesMoved > 0 || t.vehicleOrGun) ? 2 : 3;
             else
@@ -579,7 +588,8 @@ int16_t computeHitChance(int16_t F, int16_t weapon, int16_t T, int16_t range, in
         b += t.size * 3;
         if (targetFamily == kFamilyGun || r <= 5) b += 5;
         if (r <= 2) b += 10;
-        if ((targetFamily == kFamilyInfantry || targetFamily == kFamilySupport) && !t.dugIn && t.hexesMoved > 1)
+        if ((targetFamily == kFamilyInfantry || targetFamily == kFamilySupport) && !t.dugIn &&
+            t.hexesMoved > 1)
             b += 3 * t.hexesMoved;
         if (b > w * 2 + 10) b = w * 2 + 10;
         Z += b < 1 ? 1 : b;
@@ -622,8 +632,7 @@ int16_t computeHitChance(int16_t F, int16_t weapon, int16_t T, int16_t range, in
     // 33. Visibility.
     if (unitOrder && (!radar || !targetAir)) {
         Z = scaleHitChance(static_cast<int16_t>(Z < -32768 ? -32768 : (Z > 32767 ? 32767 : Z)));
-        if (gScenario.visibility < 31 &&
-            ((firerAir && f.hexesMoved > 5) || (targetAir && t.hexesMoved > 3)))
+        if (gScenario.visibility < 31 && ((firerAir && f.hexesMoved > 5) || (targetAir && t.hexesMoved > 3)))
             Z /= 2;
     }
 

@@ -42,8 +42,10 @@ void fillPane(int16_t pane, int16_t colour) {
 }
 
 constexpr FireHooks kDefaults = {
-    noBombard,     noAnimate, noHex,       noVoid,      noVoid,     noCentre, noMiniMap, placeOnly, sideZero,
-    sideZero,      settingsRangeUnits, recorderHooks, unitEvent, objectEvent, markerEvent, soundEvent, fillPane,
+    noBombard,          noAnimate,     noHex,     noVoid,      noVoid,
+    noCentre,           noMiniMap,     placeOnly, sideZero,    sideZero,
+    settingsRangeUnits, recorderHooks, unitEvent, objectEvent, markerEvent,
+    soundEvent,         fillPane,
 };
 } // namespace
 

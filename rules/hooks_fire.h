@@ -24,10 +24,10 @@ struct FireHooks {
 
     // Turn recorder.
     void (*setRecorderHooks)(int16_t on);
-    void (*recordUnit)(int16_t unit);       // unit event (3)
-    void (*recordMapObject)(int32_t k);     // map object event (4)
-    void (*recordEffectMarker)(int16_t u);  // map object event 11
-    void (*recordSound)(int16_t n);         // sound event (13)
+    void (*recordUnit)(int16_t unit);      // unit event (3)
+    void (*recordMapObject)(int32_t k);    // map object event (4)
+    void (*recordEffectMarker)(int16_t u); // map object event 11
+    void (*recordSound)(int16_t n);        // sound event (13)
     void (*clearPaneRecorded)(int16_t pane, int16_t colour);
 };
 

@@ -173,7 +173,8 @@ int16_t chooseRetreatDirection(int16_t U) {
     auto holdsEnemy = [&](int16_t x, int16_t y) {
         int16_t n = 0;
         for (int16_t v = 0; v < gUnitCount; ++v)
-            if (onHex(v, x, y) && activeEnemyOf(v, u.side) && !gUnit[v].airUnit && gUnit[v].unitClass != kCrewClass)
+            if (onHex(v, x, y) && activeEnemyOf(v, u.side) && !gUnit[v].airUnit &&
+                gUnit[v].unitClass != kCrewClass)
                 ++n;
         return n;
     };

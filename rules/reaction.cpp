@@ -34,8 +34,9 @@ bool neverReacts(int c) {
     return inList(c, {5, 38, 133, 137, 151, 152, 153, 200, 201, 202, 236, 255});
 }
 bool isCarrierOrTruck(int c) {
-    return inList(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,  104, 105, 106, 108, 120, 121,
-                      122, 123, 124, 125, 126, 127, 130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
+    return inList(c,
+                  {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,  104, 105, 106, 108, 120, 121,
+                   122, 123, 124, 125, 126, 127, 130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
 }
 
 } // namespace
@@ -46,7 +47,8 @@ int16_t triggerReactionFire(int32_t reactor, int32_t target) {
     const int16_t R = static_cast<int16_t>(reactor), T = static_cast<int16_t>(target);
     UnitRec& r = gUnit[R];
     const UnitRec& t = gUnit[T];
-    if (!r.inUse || !t.inUse || r.reinforceTurn != 0 || r.carriedBy >= 0 || r.side == t.side || r.ddState == 1)
+    if (!r.inUse || !t.inUse || r.reinforceTurn != 0 || r.carriedBy >= 0 || r.side == t.side ||
+        r.ddState == 1)
         return 0;
     if (isAirClass(r.unitClass)) return 0;
     const int32_t d = gAirAttackActive ? 50 : rangeBetweenUnits(R, T);
@@ -63,8 +65,8 @@ int16_t triggerReactionFire(int32_t reactor, int32_t target) {
     const int rFam = gClassFamily[r.unitClass], tFam = gClassFamily[t.unitClass];
     if (tFam >= 3 && tFam <= 7 && rFam == kFamilyArmour && t.status >= kStatusRetreating) return 0;
     if (!gRetreatMovesActive && d > 4 && t.status >= kStatusRetreating) return 0;
-    if ((rFam == kFamilyInfantry || inList(r.unitClass, {2, 142, 146, 244})) && rangeBetweenUnits(R, T) <= 1 &&
-        r.status == kStatusReady && !t.airUnit && r.ddState != 1) {
+    if ((rFam == kFamilyInfantry || inList(r.unitClass, {2, 142, 146, 244})) &&
+        rangeBetweenUnits(R, T) <= 1 && r.status == kStatusReady && !t.airUnit && r.ddState != 1) {
         int16_t nerve = randomBelow(6);
         if (r.suppression < nerve && t.movementClass != kMoveFoot) {
             closeAssault(R, T, 0);
@@ -99,7 +101,8 @@ int16_t triggerReactionFire(int32_t reactor, int32_t target) {
     }
     if (sieve) {
         if (c < 1) return 0;
-        const bool closeQuarters = ((!hidden && d <= 8) || (hidden && d <= 3)) && !t.isVehicle && r.vehicleOrGun == 0;
+        const bool closeQuarters =
+            ((!hidden && d <= 8) || (hidden && d <= 3)) && !t.isVehicle && r.vehicleOrGun == 0;
         if (!closeQuarters) {
             if (r.isVehicle && (tFam == kFamilyInfantry || tFam == kFamilySupport)) {
                 int16_t a = randomOneTo(3);
@@ -120,7 +123,8 @@ int16_t triggerReactionFire(int32_t reactor, int32_t target) {
                     }
                 }
             }
-            if ((d > 10 && c < 15) || (d > 20 && c < 10) || (d > 30 && c < 5) || t.status >= kStatusRetreating)
+            if ((d > 10 && c < 15) || (d > 20 && c < 10) || (d > 30 && c < 5) ||
+                t.status >= kStatusRetreating)
                 return 0;
             if (hidden && d > 20 && c < 33) return 0;
             if (hidden && d > 5 && c < 5 && t.airUnit && isAaGun(r.unitClass)) return 0;

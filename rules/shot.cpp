@@ -32,20 +32,29 @@ int32_t mulf(int32_t v, double f) {
 
 uint8_t penByte(const WeaponRec& w, int type) {
     switch (type) {
-    case 0: return w.hePen;
-    case 1: return w.apPen;
-    case 2: return w.sabotPen;
-    default: return w.heatPen;
+    case 0:
+        return w.hePen;
+    case 1:
+        return w.apPen;
+    case 2:
+        return w.sabotPen;
+    default:
+        return w.heatPen;
     }
 }
 
 int32_t killByte(const WeaponRec& w, int type) {
     switch (type) {
-    case 0: return w.heKill;
-    case 1: return w.apKill;
-    case 2: return w.apKillCopy;
-    case 3: return w.warheadCopy;
-    default: return 0;
+    case 0:
+        return w.heKill;
+    case 1:
+        return w.apKill;
+    case 2:
+        return w.apKillCopy;
+    case 3:
+        return w.warheadCopy;
+    default:
+        return 0;
     }
 }
 
@@ -277,7 +286,8 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
     const int k = wp->kind;
     int32_t w = wp->warheadSize;
     int32_t kill = killByte(*wp, ammo);
-    if ((fr.movementClass == kMoveAircraft && w > 3 && wp->range > 4) || inList(k, {12, 13, 16, 17, 20, 21})) {
+    if ((fr.movementClass == kMoveAircraft && w > 3 && wp->range > 4) ||
+        inList(k, {12, 13, 16, 17, 20, 21})) {
         fireSound(25);
         suppressReadyUnit(t, 2);
     }
@@ -534,8 +544,8 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
     const int16_t code = animationCode(k, w);
     if (!gMineletMode && (firstShot || gPref[PREF_ANIM_LEVEL] > 0)) {
         if (!onHexOnly) {
-            gFireHooks.animateShot(static_cast<int16_t>(-f), static_cast<int16_t>(-t), 0, 0, hits > 0 ? 1 : 0, code,
-                                   weapon);
+            gFireHooks.animateShot(static_cast<int16_t>(-f), static_cast<int16_t>(-t), 0, 0, hits > 0 ? 1 : 0,
+                                   code, weapon);
         } else {
             int16_t ox = gLoc[f].x, oy = gLoc[f].y;
             offMapShotOrigin(f, &ox, &oy);
@@ -581,5 +591,6 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
         awardHitExperience(f);
     }
     if (tr.men == 0 && fr.suppression > 1) addSuppression(f, -1);
-    applyBlastToHex(ix, iy, (onHexOnly || hits == 0) ? static_cast<int16_t>(kOrderAreaFire) : t, f, weapon, ammo);
+    applyBlastToHex(ix, iy, (onHexOnly || hits == 0) ? static_cast<int16_t>(kOrderAreaFire) : t, f, weapon,
+                    ammo);
 }

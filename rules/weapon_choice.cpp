@@ -30,10 +30,14 @@ bool slotReady(const UnitRec& r, int s) {
 }
 uint8_t penByte(const WeaponRec& w, int type) {
     switch (type) {
-    case 0: return w.hePen;
-    case 1: return w.apPen;
-    case 2: return w.sabotPen;
-    default: return w.heatPen;
+    case 0:
+        return w.hePen;
+    case 1:
+        return w.apPen;
+    case 2:
+        return w.sabotPen;
+    default:
+        return w.heatPen;
     }
 }
 bool moveAndShoot() {
@@ -161,9 +165,9 @@ int16_t chooseAmmoType(int16_t f, int16_t s, int16_t t, bool* goodChance, int16_
         if (!has[type]) continue;
         if (armoured) {
             int col = penByte(w, type) == 222 ? 3 : type;
-            int32_t armour = loc >= 0 && loc < 9
-                                 ? tr.armour[loc][col]
-                                 : effectiveArmourThickness(tr.armour[drawnLoc][col], tr.armourSlope[drawnSlope]);
+            int32_t armour = loc >= 0 && loc < 9 ? tr.armour[loc][col]
+                                                 : effectiveArmourThickness(tr.armour[drawnLoc][col],
+                                                                            tr.armourSlope[drawnSlope]);
             score[type] = pen[type] * 100 / (armour + 1);
         } else {
             score[type] = type == 0 ? 200 : (type == 3 ? 100 : -1);
@@ -424,7 +428,8 @@ int16_t areaFireRange(int16_t u, int16_t target, int16_t y) {
         tx = static_cast<int16_t>(-target);
         ty = static_cast<int16_t>(y < 0 ? -y : y);
         th = 0;
-        if (tx < tqz::kMapCols && ty < tqz::kMapRows) th = static_cast<int16_t>(gBlock[hexIndex(tx, ty)].height + 3);
+        if (tx < tqz::kMapCols && ty < tqz::kMapRows)
+            th = static_cast<int16_t>(gBlock[hexIndex(tx, ty)].height + 3);
     } else {
         if (target >= tqz::kMaxUnits) return 999;
         tx = gLoc[target].x;

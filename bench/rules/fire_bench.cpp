@@ -122,14 +122,17 @@ int main(int argc, char** argv) {
         double chance = 0, range = 0;
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& r : runs) {
-                if (r.benchmark_name().find("HitChance") != std::string::npos) chance = r.GetAdjustedRealTime();
-                if (r.benchmark_name().find("RangeOnly") != std::string::npos) range = r.GetAdjustedRealTime();
+                if (r.benchmark_name().find("HitChance") != std::string::npos)
+                    chance = r.GetAdjustedRealTime();
+                if (r.benchmark_name().find("RangeOnly") != std::string::npos)
+                    range = r.GetAdjustedRealTime();
             }
             ConsoleReporter::ReportRuns(runs);
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.range > 0) std::printf("ratio hit-chance/range-only: %.2f\n", reporter.chance / reporter.range);
+    if (reporter.range > 0)
+        std::printf("ratio hit-chance/range-only: %.2f\n", reporter.chance / reporter.range);
     benchmark::Shutdown();
     return 0;
 }

@@ -89,7 +89,8 @@ class FireTest : public statefix::StateTest {
         return slot;
     }
     // A ready unit with one weapon and rounds.
-    static int16_t unit(int16_t side, uint8_t cls, int16_t x, int16_t y, int16_t w, uint8_t he, uint8_t ap = 0) {
+    static int16_t unit(int16_t side, uint8_t cls, int16_t x, int16_t y, int16_t w, uint8_t he,
+                        uint8_t ap = 0) {
         int16_t u = statefix::makeUnit(side, cls, x, y, w);
         UnitRec& r = gUnit[u];
         r.weaponReady[0] = 1;
@@ -190,7 +191,8 @@ TEST_F(FireTest, ArmourThicknessAndSizeFactor) {
     int16_t i = unit(0, 80, 6, 5, -1, 0);
     const int16_t sizes[] = {-9, -7, -6, -5, -4, -3, -2, -1, 0, 2, 3, 5};
     const int16_t factors[] = {3, 3, 4, 5, 6, 10, 15, 25, 50, 125, 180, 240};
-    for (size_t k = 0; k < std::size(sizes); ++k) EXPECT_EQ(targetSizeFactor(sizes[k], i), factors[k]);
+    for (size_t k = 0; k < std::size(sizes); ++k)
+        EXPECT_EQ(targetSizeFactor(sizes[k], i), factors[k]);
     EXPECT_EQ(targetSizeFactor(1, v), 100);
     EXPECT_EQ(targetSizeFactor(1, i), 75);
 }
@@ -279,7 +281,8 @@ TEST_F(FireTest, AmmunitionChoice) {
     EXPECT_EQ(chooseAmmoType(f, 0, 1004), kAmmoHE);
     int16_t tank = unit(1, 13, 9, 5, -1, 0);
     gUnit[tank].vehicleOrGun = 1;
-    for (auto& a : gUnit[tank].armour) a[0] = a[1] = a[2] = a[3] = 8;
+    for (auto& a : gUnit[tank].armour)
+        a[0] = a[1] = a[2] = a[3] = 8;
     bool good = false;
     EXPECT_EQ(chooseAmmoType(f, 0, tank, &good, 0), kAmmoAP); // AP outscores HE on armour
     gUnit[f].rounds[0][1] = 0;
@@ -320,14 +323,14 @@ TEST_F(FireTest, FireResultCodes) {
 
     gUnit[a].rounds[0][0] = 0; // nothing to fire at infantry
     EXPECT_EQ(fireAtTarget(a, -1), kFireNoAmmo);
-    EXPECT_EQ(gUnit[a].order, -1);
+    EXPECT_EQ(int(gUnit[a].order), -1);
     EXPECT_EQ(gFiringUnit, -1);
 
     gUnit[a].rounds[0][0] = 20;
     gUnit[a].order = b;
     placeMapObject(b, 30, 10); // beyond the rifle's reach: no weapon with rounds for it either
     EXPECT_EQ(fireAtTarget(a, -1), kFireNoAmmo);
-    EXPECT_EQ(gUnit[a].order, -1);
+    EXPECT_EQ(int(gUnit[a].order), -1);
 
     gUnit[a].order = 950; // no such record
     EXPECT_EQ(fireAtTarget(a, -1), kFireNoOrder);
@@ -382,7 +385,8 @@ TEST_F(FireTest, ReactiveCellsAreSpentAndNeverGoBelowZero) {
             int16_t t = unit(1, 13, 14, 10, -1, 0);
             gUnit[t].vehicleOrGun = 1;
             gUnit[t].survivability = 9;
-            for (auto& a : gUnit[t].armour) a[0] = a[1] = a[2] = a[3] = 90;
+            for (auto& a : gUnit[t].armour)
+                a[0] = a[1] = a[2] = a[3] = 90;
             std::memset(gUnit[t].reactiveArmour, start, 9);
             resolveArmourHit(t, gun, 4, kAmmoAP, f, 50);
             int spent = 0;
@@ -408,7 +412,7 @@ TEST_F(FireTest, PenetratedAbandonedVehicleGoesThroughDestroyUnit) {
     resolveArmourHit(t, gun, 3, kAmmoAP, f, 10);
     setRandomSource(nullptr);
     EXPECT_EQ(gUnit[t].status, kStatusDestroyed);
-    EXPECT_EQ(gUnit[t].lossPoints, 120); // the point cost is the damage tally of a loss
+    EXPECT_EQ(int(gUnit[t].lossPoints), 120); // the point cost is the damage tally of a loss
 }
 
 // ---- Soft targets ----
@@ -455,7 +459,8 @@ TEST_F(FireTest, RetreatDirection) {
     int16_t u = unit(0, 80, 20, 20, -1, 0);
     int16_t firer = unit(1, 80, 23, 20, -1, 0);
     gFiringUnit = firer;
-    for (int16_t d = 0; d < 6; ++d) EXPECT_EQ(scoreRetreatDirection(u, d), -2); // engaged from 3 hexes
+    for (int16_t d = 0; d < 6; ++d)
+        EXPECT_EQ(scoreRetreatDirection(u, d), -2); // engaged from 3 hexes
     gFiringUnit = -1;
     EXPECT_EQ(scoreRetreatDirection(u, 3), 21); // straight home
     EXPECT_EQ(scoreRetreatDirection(u, 0), 12);
@@ -487,13 +492,13 @@ TEST_F(FireTest, DestroyUnitTakesPassengersAndCountsOnce) {
     EXPECT_EQ(gUnit[p2].status, kStatusDestroyed);
     EXPECT_EQ(gUnit[p1].men, 0);
     EXPECT_EQ(gUnit[p1].casualtyTally, 10);
-    EXPECT_EQ(gUnit[carrier].lossPoints, 50);
+    EXPECT_EQ(int(gUnit[carrier].lossPoints), 50);
 
     const int blasts = gFireFakes.explosionBlasts;
     gUnit[carrier].order = 5;
     destroyUnit(carrier, 1, -1); // a second call changes only the orders
     EXPECT_EQ(gFireFakes.explosionBlasts, blasts);
-    EXPECT_EQ(gUnit[carrier].order, -1);
+    EXPECT_EQ(int(gUnit[carrier].order), -1);
     EXPECT_EQ(gUnit[carrier].casualtyTally, 10);
 
     int16_t abandoned = unit(0, 56, 12, 12, -1, 0);
@@ -519,10 +524,10 @@ TEST_F(FireTest, BurningWreckOnWaterSinks) {
     int16_t u = unit(1, 13, 10, 10, -1, 0);
     gBlock[hexIndex(10, 10)].terrainFlags = kTerWater;
     placeEffectMarker(u, kMarkerBurning, 3);
-    EXPECT_EQ(gLoc[u].x, -1);
+    EXPECT_EQ(int(gLoc[u].x), -1);
     int16_t v = unit(1, 13, 12, 12, -1, 0);
     placeEffectMarker(v, kMarkerBurning, 0);
-    EXPECT_EQ(gLoc[tqz::kLocEffectBase + v].frame, kMarkerBurning);
+    EXPECT_EQ(int(gLoc[tqz::kLocEffectBase + v].frame), kMarkerBurning);
     EXPECT_EQ(gBlock[hexIndex(12, 12)].smoke, 102);
     placeEffectMarker(-1, kMarkerBurning, 0);
     placeEffectMarker(999, kMarkerBurning, 0);
@@ -584,7 +589,8 @@ TEST_F(FireTest, TankDuel) {
             gUnit[u].survivability = 3;
             gUnit[u].men = 4;
             gUnit[u].cost = 200;
-            for (auto& arm : gUnit[u].armour) arm[0] = arm[1] = arm[2] = arm[3] = 5;
+            for (auto& arm : gUnit[u].armour)
+                arm[0] = arm[1] = arm[2] = arm[3] = 5;
             gLoc[u].frame2 = 100; // turret picture
         }
         gUnit[b].moveAllowance = allowance;
@@ -609,7 +615,7 @@ TEST_F(FireTest, TankDuel) {
             EXPECT_TRUE(sawText("Pen 55 Arm 5 @ 0 degrees"));
             EXPECT_TRUE(sawText("Enemy Tank DESTROYED "));
             EXPECT_EQ(gUnit[b].status, kStatusDestroyed);
-            EXPECT_EQ(gUnit[b].lossPoints, 200);
+            EXPECT_EQ(int(gUnit[b].lossPoints), 200);
             EXPECT_EQ(gUnit[b].men, 0);
         }
     }
