@@ -1,0 +1,205 @@
+// The built art against what the map drawing, the animations and the rules name: every terrain
+// picture code, sprite code and photo number they use loads with a sensible size, the zoomed
+// terrain sets follow their full-size sets, and the icon files follow the icon table's numbering.
+#include "tests/support/paths.h"
+#include "tools/makedata/art_common.h"
+#include "tools/makedata/art_terrain.h"
+#include "tools/makedata/art_units.h"
+
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_files.h"
+#include "platform/win/files.h"
+#include "platform/win/path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace makedata::art;
+
+const std::string& cached(const std::string& rel) {
+    static std::map<std::string, std::string> files;
+    auto it = files.find(rel);
+    if (it != files.end()) return it->second;
+    std::string data, real;
+    if (winResolvePath(testGameDir(), rel, &real)) winReadFile(real, &data);
+    return files[rel] = data;
+}
+
+GfxShape shapeOf(const std::string& rel) {
+    const std::string& d = cached(rel);
+    return GfxShape{reinterpret_cast<const uint8_t*>(d.data()), d.size()};
+}
+
+// A frame that exists, is at most maxW x maxH and has a visible pixel.
+::testing::AssertionResult drawable(const std::string& rel, int frame, int maxW = 400, int maxH = 400) {
+    GfxShape s = shapeOf(rel);
+    if (!s.size) return ::testing::AssertionFailure() << rel << " is missing";
+    GfxImage8 img;
+    if (gfxDecodeFrame(s, frame, 255, &img) != GfxDecodeResult::Ok)
+        return ::testing::AssertionFailure() << rel << " frame " << frame << " does not decode";
+    if (img.width < 1 || img.height < 1 || img.width > maxW || img.height > maxH)
+        return ::testing::AssertionFailure() << rel << " frame " << frame << " is " << img.width << "x" << img.height;
+    for (uint8_t v : img.pixels)
+        if (v != 255) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << rel << " frame " << frame << " shows nothing";
+}
+
+std::string ter(int set, int zoom = 4) {
+    return terrainPath(set, zoom);
+}
+
+// A sprite code names frame code % 100 of file code / 100; unit codes are stored one lower.
+::testing::AssertionResult sprite(int code) {
+    return drawable(iconPath(code / 100), code % 100, 120, 120);
+}
+
+TEST(ArtTerrain, GroundSetsHoldEdgePiecesAndEveryVariantAtHexSize) {
+    for (const GroundSetInfo& g : groundSets()) {
+        SCOPED_TRACE(g.set);
+        for (int f = 0; f < 31 + g.variants; ++f) ASSERT_TRUE(drawable(ter(g.set), f, 53, 57));
+        GfxImage8 img;
+        ASSERT_EQ(gfxDecodeFrame(shapeOf(ter(g.set)), 31, 255, &img), GfxDecodeResult::Ok);
+        // A full hex is drawn at the cell's top-left: origin 0, 0, the whole 53 x 57 box.
+        EXPECT_EQ(img.width, 53);
+        EXPECT_EQ(img.height, 57);
+        EXPECT_EQ(img.originX, 0);
+        EXPECT_EQ(img.originY, 0);
+    }
+}
+
+TEST(ArtTerrain, LineOverlayAndEffectSetsHoldTheirPictureCodes) {
+    // Stream-family pieces 0..22; wide rivers keep theirs in the first frames too.
+    for (int set : {6, 77, 50, 51, 52, 53, 54, 34, 78})
+        for (int f = 0; f <= 22; ++f) EXPECT_TRUE(drawable(ter(set), f, 53, 57)) << set;
+    // Road pieces 936.. of sets 24 and 57 (+52 for paved roads and tramlines), and the fallen
+    // bridges the damage rules move to.
+    const int pieces[] = {936, 937, 952, 940, 941, 943, 945, 944, 942, 974, 975, 976, 955, 954, 979, 978, 946,
+                          947, 948, 949, 950, 951, 963, 964, 965, 966, 967, 968, 969, 985, 938, 939, 953, 960,
+                          961, 970, 971, 972, 973, 983, 984};
+    for (int p : pieces) {
+        EXPECT_TRUE(drawable(ter(24), p - 936, 53, 57)) << p;
+        EXPECT_TRUE(drawable(ter(24), p - 936 + 52, 53, 57)) << p;
+        EXPECT_TRUE(drawable(ter(57), p - 936, 53, 57)) << p;
+    }
+    for (int p : {980, 981, 982, 1032, 1033, 1034, 1038, 1039}) EXPECT_TRUE(drawable(ter(24), p - 936, 53, 57)) << p;
+    for (int p : {1026, 1027, 1028, 980, 981, 982, 1032, 1033, 1034}) EXPECT_TRUE(drawable(ter(57), p - 936, 53, 57)) << p;
+    // Trees, orchards and single-hex buildings at hex size; smoke 0..55; the hex cursor.
+    for (int set : {9, 30, 31, 69, 46, 47, 92})
+        for (int f = 0; f < 18; ++f) EXPECT_TRUE(drawable(ter(set), f, 53, 57)) << set;
+    for (int f = 0; f < 36; ++f) EXPECT_TRUE(drawable(ter(91), f, 53, 57));
+    for (int f = 0; f < 100; ++f) EXPECT_TRUE(drawable(ter(29), f, 53, 57));
+    for (int f = 0; f < 56; ++f) EXPECT_TRUE(drawable(ter(32), f, 80, 80));
+    ASSERT_TRUE(drawable(ter(23), 5751 % 250, 53, 57));
+    int u = 0, v = 0;
+    ASSERT_TRUE(gfxFrameOriginXY(shapeOf(ter(23)), 1, &u, &v));
+    EXPECT_EQ(u, 26); // centred where the view puts the hex centre
+    EXPECT_EQ(v, 26);
+}
+
+TEST(ArtTerrain, MultiHexBuildingsFitEveryZoomWorkArea) {
+    // The zoom-3 work area is 181 pixels wide at 0.916: wider frames would be cut.
+    for (int f = 0; f < 9; ++f) EXPECT_TRUE(drawable(ter(26), f, 197, 197)) << f;
+    for (int f = 0; f < 47; ++f) EXPECT_TRUE(drawable(ter(27), f, 197, 197)) << f;
+}
+
+TEST(ArtTerrain, ZoomedSetsMatchTheirFullSizeSets) {
+    const int area[6] = {91, 121, 151, 181, 0, 331};
+    for (int set : {0, 22, 24, 27, 32, 57}) {
+        GfxShape full = shapeOf(ter(set));
+        for (int z : {0, 1, 2, 3, 5}) {
+            GfxShape zs = shapeOf(ter(set, z));
+            ASSERT_EQ(gfxFrameCount(zs), gfxFrameCount(full)) << set << " zoom " << z;
+            int w = 0, h = 0;
+            ASSERT_TRUE(gfxFrameDims(zs, 0, &w, &h));
+            EXPECT_EQ(w, area[z]);
+            EXPECT_EQ(h, area[z]);
+        }
+    }
+    // The zoomed copy is the source drawn at the zoom's scale: a full hex at zoom 5 keeps its
+    // top-left corner transparent and its centre filled.
+    GfxImage8 img;
+    ASSERT_EQ(gfxDecodeFrame(shapeOf(ter(0, 5)), 31, 255, &img), GfxDecodeResult::Ok);
+    EXPECT_EQ(img.pixels[0], 255);
+    EXPECT_NE(img.pixels[size_t(42) * size_t(img.width) + 39], 255);
+    EXPECT_EQ(img.pixels[size_t(42) * size_t(img.width) + 82], 255); // right of the 79-pixel hex
+}
+
+TEST(ArtTerrain, ZoomBuilderRejectsBadInput) {
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(zoomTerrainSet({}, 2, &out));
+    std::vector<uint8_t> junk = {'x', 'y', 'z', 0, 0, 0, 0, 0};
+    EXPECT_FALSE(zoomTerrainSet(junk, 2, &out));
+    EXPECT_FALSE(zoomTerrainSet(std::vector<uint8_t>(shapeOf(ter(0)).data, shapeOf(ter(0)).data + 64), 9, &out));
+}
+
+TEST(ArtSprites, FootUnitTeamAndCrewPicturesFollowTheIconSets) {
+    const int infantry[5] = {1000, 1100, 1200, 1300, 5500};
+    const int crew[5] = {2812, 2912, 3012, 3112, 5612};
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        for (int men = 1; men <= 13; ++men) EXPECT_TRUE(sprite(infantry[s] + 3 * (13 - men) + 1));
+        for (int k = 0; k <= 2; ++k) EXPECT_TRUE(sprite(infantry[s] + 57 - 3 * k + 1)); // cavalry
+        EXPECT_TRUE(sprite(infantry[s] + 60 + 1));                                        // machine-gun team
+        EXPECT_TRUE(sprite(infantry[s] + 42 + 1));                                        // anti-tank team
+        for (int m = 1; m <= 4; ++m) EXPECT_TRUE(sprite(crew[s] - 3 * m + 1));
+    }
+}
+
+TEST(ArtSprites, MarkerImpactAndFlightCodesExist) {
+    // Terrain damage (with the table's offsets), obstacles, foxholes and effect markers.
+    for (int c = 1400; c <= 1433; ++c) {
+        if (c != 1425) EXPECT_TRUE(sprite(c)) << c;
+    }
+    for (int c = 1448; c <= 1469; ++c) EXPECT_TRUE(sprite(c)) << c;
+    for (int c : {1480, 1483, 1490, 1491}) EXPECT_TRUE(sprite(c)) << c;
+    // Mission markers and priority targets (drawn with direction 0: one frame on).
+    for (int c : {1800, 1803, 1816, 1817}) EXPECT_TRUE(sprite(c)) << c;
+    for (int k = 0; k < 10; ++k) EXPECT_TRUE(sprite(1805 + k + 1)) << k;
+    // Impacts: 13 frames from each code, 30 for 6415.
+    for (int code : {1500, 1513, 1526, 1548, 1561, 6400})
+        for (int i = 0; i < 13; ++i) EXPECT_TRUE(sprite(code + i)) << code << "+" << i;
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(sprite(6415 + i)) << i;
+    // Unit flags by badge number, as codes 9700 + n.
+    for (int n : {0, 43, 95, 99, 100, 105, 123}) EXPECT_TRUE(sprite(9700 + n)) << n;
+    for (int f = 0; f < 3; ++f) EXPECT_TRUE(drawable(animPath(0), f, 40, 20));
+}
+
+TEST(ArtSprites, EveryUnitKindHasItsIconsInEachSeason) {
+    for (const UnitKind& k : unitKinds())
+        for (int season : {0, kWinterIconOffset, kDesertIconOffset}) {
+            const int icon = k.icon + season;
+            int hull = 2 * icon, turret = 2 * icon + 1;
+            if (icon == 4) turret = -1;
+            if (icon == 23) hull = 700, turret = -1;
+            if (icon == 54) hull = 1700, turret = -1;
+            EXPECT_TRUE(drawable(iconPath(hull / 100), hull % 100 + 1, 120, 120)) << k.name << " " << icon;
+            Pic t = unitIcon(icon, true);
+            if (turret >= 0 && t.c.width) {
+                EXPECT_TRUE(drawable(iconPath(turret / 100), turret % 100 + 1, 120, 120)) << icon;
+            }
+        }
+    // Icon 69 shares icon 50's pictures through the table.
+    EXPECT_TRUE(drawable(iconPath(1), 1, 120, 120));
+    EXPECT_TRUE(drawable(iconPath(1), 2, 120, 120));
+}
+
+TEST(ArtPhotos, EveryPhotoNumberDecodesAtPanelSize) {
+    int found = 0;
+    for (int n = 1; n <= kLastPhoto; ++n) {
+        const std::string& d = cached(photoPath(n));
+        if (d.empty()) continue;
+        ++found;
+        GfxPicture pic;
+        ASSERT_EQ(gfxDecodeLbm(reinterpret_cast<const uint8_t*>(d.data()), d.size(), &pic), GfxLbmResult::Ok) << n;
+        EXPECT_EQ(pic.width, 180);
+        EXPECT_EQ(pic.height, 100);
+        EXPECT_FALSE(pic.codingError);
+    }
+    EXPECT_EQ(found, int(unitKinds().size()) + (kLastPhoto - kFirstInfantryPhoto + 1));
+}
+
+} // namespace
