@@ -152,7 +152,8 @@ TEST(ArtSprites, FootUnitTeamAndCrewPicturesFollowTheIconSets) {
 TEST(ArtSprites, MarkerImpactAndFlightCodesExist) {
     // Terrain damage (with the table's offsets), obstacles, foxholes and effect markers.
     for (int c = 1400; c <= 1433; ++c) {
-        if (c != 1425) EXPECT_TRUE(sprite(c)) << c;
+        if (c == 1425) continue;
+        EXPECT_TRUE(sprite(c)) << c;
     }
     for (int c = 1448; c <= 1469; ++c) EXPECT_TRUE(sprite(c)) << c;
     for (int c : {1480, 1483, 1490, 1491}) EXPECT_TRUE(sprite(c)) << c;
