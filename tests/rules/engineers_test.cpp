@@ -25,10 +25,10 @@ TEST_F(Obstacles, EngineerFindsAnUnmarkedMinefieldAndStops) {
     statefix::ScopedScript rnd;
     rnd.script.raw({40}); // above the risk of (10 + 2 + 6) / 5
     enterMinefield(5, 5, e);
-    EXPECT_EQ(gUnit[e].men, 6);
-    EXPECT_EQ(gUnit[e].moveUsed, 20);
+    EXPECT_EQ(+gUnit[e].men, 6);
+    EXPECT_EQ(+gUnit[e].moveUsed, 20);
     EXPECT_EQ(gMineDetect[hexIndex(5, 5)], 1);
-    EXPECT_EQ(gLoc[mf].hidden, 0);
+    EXPECT_EQ(+gLoc[mf].hidden, 0);
     EXPECT_TRUE(messageLogged("detects MINEFIELD"));
 }
 
@@ -38,7 +38,7 @@ TEST_F(Obstacles, WireOnAMinedHexClearsTheMines) {
     wire(5, 5, 3);
     enterMinefield(5, 5, s);
     EXPECT_EQ(gMine[hexIndex(5, 5)], 0);
-    EXPECT_EQ(gUnit[s].men, 4);
+    EXPECT_EQ(+gUnit[s].men, 4);
 }
 
 struct MineCase {
@@ -70,12 +70,12 @@ TEST_F(Obstacles, VehiclesOnMines) {
         rnd.script.raw(c.draws);
         enterMinefield(5, 5, v);
         EXPECT_EQ(!gFakes.destroyed.empty(), c.destroyed) << c.what;
-        EXPECT_EQ(gUnit[v].moveAllowance == 0, c.immobilised) << c.what;
+        EXPECT_EQ(+gUnit[v].moveAllowance == 0, c.immobilised) << c.what;
         EXPECT_EQ(rnd.script.left(), 0u) << c.what;
         if (c.destroyed) {
-            EXPECT_EQ(statefix::block(5, 5).smoke, 101) << c.what;
+            EXPECT_EQ(+statefix::block(5, 5).smoke, 101) << c.what;
         }
-        EXPECT_EQ(gLoc[tqz::kLocObstacleBase].turretDirection, 4) << c.what; // one mine went off
+        EXPECT_EQ(+gLoc[tqz::kLocObstacleBase].turretDirection, 4) << c.what; // one mine went off
         deleteUnit(v);
     }
 }
@@ -90,13 +90,13 @@ TEST_F(Obstacles, CarrierOnAMineThrowsItsPassengersOut) {
     statefix::ScopedScript rnd;
     rnd.script.raw({0, 0, 4, 0}); // off, 39 left, the squad loses 4, blast 0
     enterMinefield(5, 5, apc);
-    EXPECT_EQ(gUnit[squad].carriedBy, -1);
-    EXPECT_EQ(gLoc[squad].x, 5);
-    EXPECT_EQ(gUnit[squad].men, 5);
-    EXPECT_EQ(gUnit[squad].status, kStatusPinned);
+    EXPECT_EQ(+gUnit[squad].carriedBy, -1);
+    EXPECT_EQ(+gLoc[squad].x, 5);
+    EXPECT_EQ(+gUnit[squad].men, 5);
+    EXPECT_EQ(+gUnit[squad].status, kStatusPinned);
     ASSERT_EQ(gFakes.softHits.size(), 1u); // thrown out under the blast
     EXPECT_EQ(gFakes.softHits[0][1], 25);
-    EXPECT_EQ(gUnit[apc].moveAllowance, 0);
+    EXPECT_EQ(+gUnit[apc].moveAllowance, 0);
 }
 
 TEST_F(Obstacles, KnownMinefieldRiskAndSwitchedOff) {
@@ -106,13 +106,13 @@ TEST_F(Obstacles, KnownMinefieldRiskAndSwitchedOff) {
         statefix::ScopedScript rnd;
         rnd.script.raw({31}); // known: the risk is at most 30
         enterMinefield(5, 5, s);
-        EXPECT_EQ(gUnit[s].men, 5);
+        EXPECT_EQ(+gUnit[s].men, 5);
     }
     gPref[PREF_MINES] = 0;
     enterMinefield(5, 5, s); // no draw at all
     gWire[hexIndex(6, 5)] = 1;
     crossWire(12, s);
-    EXPECT_EQ(gUnit[s].men, 5);
+    EXPECT_EQ(+gUnit[s].men, 5);
     EXPECT_TRUE(gFakes.suppressed.empty());
 }
 
@@ -126,10 +126,10 @@ TEST_F(Obstacles, CommandosCrossWireAtHalfTheChance) {
         else rnd.script.raw({0, 8});
         crossWire(12, s);
         if (cls == 67) {
-            EXPECT_EQ(gUnit[s].men, 6); // two: the skill and bad-luck rolls both failed
+            EXPECT_EQ(+gUnit[s].men, 6); // two: the skill and bad-luck rolls both failed
             EXPECT_TRUE(messageLogged("2 CASUALTIES CROSSING WIRE (2) "));
         } else {
-            EXPECT_EQ(gUnit[s].men, 8);
+            EXPECT_EQ(+gUnit[s].men, 8);
         }
         EXPECT_EQ(rnd.script.left(), 0u);
         deleteUnit(s);
@@ -146,7 +146,7 @@ TEST_F(Obstacles, WireClearingByEngineerTankAndInfantry) {
         rnd.script.raw({0, 0, 10, 98, 50});
         // trained roll 0 (+20), attempt 0 < 10, strands: 98 > 25 -> 2, 50 < 90 -> 3
         clearWire(0);
-        EXPECT_EQ(gLoc[w1].turretDirection, 1002);
+        EXPECT_EQ(+gLoc[w1].turretDirection, 1002);
         EXPECT_TRUE(messageLogged("CLEARS 3 STRANDS OF WIRE"));
     }
     deleteUnit(tank);
@@ -158,7 +158,7 @@ TEST_F(Obstacles, WireClearingByEngineerTankAndInfantry) {
     rnd.script.raw({0, 0, 40});
     clearWire(0);
     EXPECT_EQ(gWire[hexIndex(8, 8)], 0);
-    EXPECT_EQ(gLoc[w2].x, -1);
+    EXPECT_EQ(+gLoc[w2].x, -1);
     EXPECT_TRUE(messageLogged("CLEARS A PATH THROUGH THE WIRE"));
     ASSERT_FALSE(gFakes.bombards.empty());
     EXPECT_EQ(gFakes.bombards.back()[2], 75);
@@ -176,7 +176,7 @@ TEST_F(Obstacles, MinesAndTeethCleared) {
         rnd.script.raw({0, 100, 0, 99, 0, 0, 100, 0, 99, 9});
         clearMines(0);
         EXPECT_EQ(gMine[hexIndex(5, 5)], 0);
-        EXPECT_EQ(gLoc[mf].x, -1);
+        EXPECT_EQ(+gLoc[mf].x, -1);
         EXPECT_TRUE(messageLogged("CLEARS A PATH THROUGH THE MINES"));
     }
     gLoc[tqz::kLocDragonBase].turretDirection = 6;

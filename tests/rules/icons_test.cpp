@@ -35,10 +35,10 @@ TEST_F(Icons, CodesByMen) {
         gLoc[u].frame2 = 55;
         gLoc[u].hullDirection = 2;
         updateUnitIcon(u);
-        EXPECT_EQ(gLoc[u].frame, c.frame) << c.what;
-        EXPECT_EQ(gLoc[u].frame2, c.frame2) << c.what;
+        EXPECT_EQ(+gLoc[u].frame, c.frame) << c.what;
+        EXPECT_EQ(+gLoc[u].frame2, c.frame2) << c.what;
         if (gClassFamily[c.cls] == kFamilyGun && c.men > 0) {
-            EXPECT_EQ(gLoc[u].turretDirection, 2) << c.what;
+            EXPECT_EQ(+gLoc[u].turretDirection, 2) << c.what;
         }
         deleteUnit(u);
     }
@@ -49,8 +49,8 @@ TEST_F(Icons, UnknownUniformSetAndBadIndexes) {
     int16_t u = unit(0, 2, 5, 5, 10, 3);
     gLoc[u].frame2 = 55;
     updateUnitIcon(u);
-    EXPECT_EQ(gLoc[u].frame, 100); // no picture of an unknown set is read
-    EXPECT_EQ(gLoc[u].frame2, -1);
+    EXPECT_EQ(+gLoc[u].frame, 100); // no picture of an unknown set is read
+    EXPECT_EQ(+gLoc[u].frame2, -1);
     EXPECT_EQ(updateUnitIcon(-1), 0);
     EXPECT_EQ(updateUnitIcon(999), 0);
 }

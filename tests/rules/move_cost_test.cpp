@@ -232,12 +232,12 @@ TEST_F(MoveCost, RadiusFirstStepAndRefusals) {
     int16_t u = unit(0, 59, 5, 5, 3);
     setFlags(6, 5, kTerStream); // 18 for a tank
     computeMoveRadius(u);
-    EXPECT_EQ(gBlock[hexIndex(6, 5)].overlay, 0); // shown though it costs more than the budget
+    EXPECT_EQ(+gBlock[hexIndex(6, 5)].overlay, 0); // shown though it costs more than the budget
     EXPECT_EQ(gRadiusLeft[hexIndex(6, 5)], 0);
-    EXPECT_EQ(gBlock[hexIndex(7, 5)].overlay, 1); // nothing beyond it
+    EXPECT_EQ(+gBlock[hexIndex(7, 5)].overlay, 1); // nothing beyond it
     gUnit[u].moveUsed = 1;
     computeMoveRadius(u);
-    EXPECT_EQ(gBlock[hexIndex(6, 5)].overlay, 1);
+    EXPECT_EQ(+gBlock[hexIndex(6, 5)].overlay, 1);
 
     gUnit[u].moveUsed = 0;
     gUnit[u].status = kStatusRetreating;
@@ -247,11 +247,11 @@ TEST_F(MoveCost, RadiusFirstStepAndRefusals) {
     gUnit[squad].status = kStatusPinned;
     computeMoveRadius(squad);
     EXPECT_EQ(gRadiusCount, 0);
-    EXPECT_EQ(gBlock[hexIndex(11, 10)].overlay, 1);
+    EXPECT_EQ(+gBlock[hexIndex(11, 10)].overlay, 1);
 
     gPref[PREF_MOVE_RADIUS] = 0;
     computeMoveRadius(u);
-    EXPECT_EQ(gBlock[hexIndex(11, 10)].overlay, 0); // every hex bright
+    EXPECT_EQ(+gBlock[hexIndex(11, 10)].overlay, 0); // every hex bright
 }
 
 TEST_F(MoveCost, RadiusOfAircraftByDistance) {
@@ -278,7 +278,7 @@ TEST_F(MoveCost, RadiusDeeperThanItsStackStaysInBounds) {
     EXPECT_GT(gRadiusCount, 2000);
     for (int i = 0; i < tqz::kHexCount; ++i)
         EXPECT_LE(gRadiusLeft[i], 255);
-    EXPECT_EQ(gBlock[hexIndex(81, 100)].overlay, 0);
+    EXPECT_EQ(+gBlock[hexIndex(81, 100)].overlay, 0);
 }
 
 TEST_F(MoveCost, RadiusUsesTheUnitsOwnMovementClass) {

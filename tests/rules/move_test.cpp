@@ -15,30 +15,30 @@ TEST_F(MoveStep, TankMayAlwaysTakeItsFirstStepUnderEighty) {
     int16_t t = unit(0, 59, 5, 5, 5);
     setFlags(6, 5, kTerStream); // 18 points
     EXPECT_EQ(moveUnitTowardHex(6, 5, t, 1, 0, 0, 0), 1);
-    EXPECT_EQ(gLoc[t].x, 6);
-    EXPECT_EQ(gUnit[t].moveUsed, 18);
-    EXPECT_EQ(gUnit[t].hexesMoved, 1);
-    EXPECT_EQ(gUnit[t].lastStepDirection, 0);
+    EXPECT_EQ(+gLoc[t].x, 6);
+    EXPECT_EQ(+gUnit[t].moveUsed, 18);
+    EXPECT_EQ(+gUnit[t].hexesMoved, 1);
+    EXPECT_EQ(+gUnit[t].lastStepDirection, 0);
     // Having moved, the allowance holds, and no detour is affordable either.
     setFlags(7, 5, kTerStream);
     gUnit[t].moveUsed = 4;
     EXPECT_EQ(moveUnitTowardHex(7, 5, t, 1, 0, 0, 0), 0);
-    EXPECT_EQ(gLoc[t].x, 6);
+    EXPECT_EQ(+gLoc[t].x, 6);
 }
 
 TEST_F(MoveStep, PinnedFootUnitStaysAndSuppressedOneTriesTheSidesFirst) {
     int16_t s = unit(0, 67, 5, 5, 20);
     gUnit[s].status = kStatusPinned;
     EXPECT_EQ(moveUnitTowardHex(9, 5, s, 1, 0, 0, 0), 0);
-    EXPECT_EQ(gLoc[s].x, 5);
+    EXPECT_EQ(+gLoc[s].x, 5);
 
     gUnit[s].status = kStatusReady;
     gUnit[s].suppression = 5;
     statefix::ScopedScript rnd;
     rnd.script.raw({0}); // the first detour: d + 1, then d - 1, then straight on at a cost of 2
     EXPECT_EQ(moveUnitTowardHex(9, 5, s, 1, 0, 0, 0), 1);
-    EXPECT_EQ(gLoc[s].x, 6);
-    EXPECT_EQ(gLoc[s].y, 5);
+    EXPECT_EQ(+gLoc[s].x, 6);
+    EXPECT_EQ(+gLoc[s].y, 5);
     EXPECT_EQ(rnd.script.drawsTaken(), 1u);
 }
 
@@ -48,13 +48,13 @@ TEST_F(MoveStep, OrdersAreDroppedByMoving) {
     gUnit[t].spotterUnit = t;
     gUnit[t].targetX = 9;
     moveUnitTowardHex(6, 5, t, 1, 0, 0, 0);
-    EXPECT_EQ(gUnit[t].order, -1);
-    EXPECT_EQ(gUnit[t].spotterUnit, -1);
-    EXPECT_EQ(gUnit[t].targetX, 0);
+    EXPECT_EQ(+gUnit[t].order, -1);
+    EXPECT_EQ(+gUnit[t].spotterUnit, -1);
+    EXPECT_EQ(+gUnit[t].targetX, 0);
     gUnit[t].order = 3; // a fire order stays only with a stabiliser
     gUnit[t].stabiliser = 0;
     moveUnitTowardHex(7, 5, t, 1, 0, 0, 0);
-    EXPECT_EQ(gUnit[t].order, -1);
+    EXPECT_EQ(+gUnit[t].order, -1);
     // A unit that reacted this turn moves only when told to insist (while the computer plays a
     // side 0; otherwise every move insists).
     gSideControl = 0;
@@ -75,7 +75,7 @@ TEST_F(MoveStep, BuildingsCollapseUnderVehicles) {
     EXPECT_EQ(gRoad[hexIndex(6, 5)], 777);
     ASSERT_EQ(gFakes.damagedTerrain.size(), 1u);
     EXPECT_EQ(gFakes.damagedTerrain[0], 99);
-    EXPECT_GT(gUnit[t].moveAllowance, 0); // never caught with the preference off
+    EXPECT_GT(+gUnit[t].moveAllowance, 0); // never caught with the preference off
     EXPECT_TRUE(messageLogged("**** Structure Collapses ****"));
 
     // With it on, a roll below the step's price catches the vehicle in the rubble.
@@ -85,8 +85,8 @@ TEST_F(MoveStep, BuildingsCollapseUnderVehicles) {
     rnd.script.raw({3}); // randomBelow(20) = 3 < 10
     gUnit[t].moveUsed = 0;
     EXPECT_EQ(moveUnitTowardHex(7, 5, t, 1, 0, 0, 0), 1);
-    EXPECT_EQ(gUnit[t].moveAllowance, 0);
-    EXPECT_EQ(gLoc[tqz::kLocEffectBase + t].frame, kMarkerImmobilised);
+    EXPECT_EQ(+gUnit[t].moveAllowance, 0);
+    EXPECT_EQ(+gLoc[tqz::kLocEffectBase + t].frame, kMarkerImmobilised);
     EXPECT_EQ(gUndoUnit, -1);
 }
 
@@ -125,7 +125,7 @@ TEST_F(MoveStep, StuckRollsWithScriptedDraws) {
         statefix::ScopedScript rnd;
         rnd.script.raw(c.draws);
         EXPECT_EQ(moveUnitTowardHex(6, 5, v, 1, 0, 1, 0), 1) << c.what;
-        EXPECT_EQ(gUnit[v].moveAllowance == 0, c.stuck) << c.what;
+        EXPECT_EQ(+gUnit[v].moveAllowance == 0, c.stuck) << c.what;
         EXPECT_EQ(rnd.script.left(), 0u) << c.what;
         deleteUnit(v);
     }
@@ -143,7 +143,7 @@ TEST_F(MoveStep, VehiclesFlattenWire) {
     rnd.script.raw({10, 5, 7}); // flattened, two more strands
     EXPECT_EQ(moveUnitTowardHex(6, 5, t, 1, 0, 0, 0), 1);
     EXPECT_EQ(gWire[hexIndex(6, 5)], 0);
-    EXPECT_EQ(gLoc[tqz::kLocObstacleBase].x, -1);
+    EXPECT_EQ(+gLoc[tqz::kLocObstacleBase].x, -1);
     EXPECT_TRUE(messageLogged("FLATTENS THE WIRE"));
     ASSERT_EQ(gFakes.bombards.size(), 1u);
     EXPECT_EQ(gFakes.bombards[0][2], 17);
@@ -157,8 +157,8 @@ TEST_F(MoveStep, ObjectivesChangeHands) {
     keepUndoState(s);
     EXPECT_EQ(moveUnitTowardHex(6, 5, s, 1, 0, 0, 0), 1);
     EXPECT_EQ(gScenario.objectiveOwner[3], 0);
-    EXPECT_EQ(gLoc[tqz::kLocFlagBase + 3].x, 6);
-    EXPECT_EQ(gLoc[tqz::kLocFlagBase + 3].owner, 2);
+    EXPECT_EQ(+gLoc[tqz::kLocFlagBase + 3].x, 6);
+    EXPECT_EQ(+gLoc[tqz::kLocFlagBase + 3].owner, 2);
     EXPECT_EQ(gUndoUnit, -1); // taking an objective cannot be undone
     ASSERT_EQ(gFakes.bombards.size(), 1u);
     EXPECT_EQ(gFakes.bombards[0][0], 5); // on the hex left
@@ -171,9 +171,9 @@ TEST_F(MoveStep, UndoPutsTheUnitBack) {
     EXPECT_EQ(moveUnitTowardHex(6, 5, t, 1, 0, 0, 0), 1);
     EXPECT_EQ(gUndoUnit, t);
     undoLastMove();
-    EXPECT_EQ(gLoc[t].x, 5);
-    EXPECT_EQ(gUnit[t].moveUsed, 0);
-    EXPECT_EQ(gUnit[t].hexesMoved, 0);
+    EXPECT_EQ(+gLoc[t].x, 5);
+    EXPECT_EQ(+gUnit[t].moveUsed, 0);
+    EXPECT_EQ(+gUnit[t].hexesMoved, 0);
     gUndoUnit = 5000; // a stale index does nothing
     undoLastMove();
 }
@@ -186,11 +186,11 @@ TEST_F(MoveStep, DuplexDriveTankSwims) {
     setFlags(6, 5, kTerWater);
     statefix::block(6, 5).height = -3;
     EXPECT_EQ(moveUnitTowardHex(6, 5, dd, 1, 0, 0, 0), 1);
-    EXPECT_EQ(gLoc[dd].frame, 3900);
-    EXPECT_EQ(gUnit[dd].ddState, 4);
+    EXPECT_EQ(+gLoc[dd].frame, 3900);
+    EXPECT_EQ(+gUnit[dd].ddState, 4);
     EXPECT_EQ(moveUnitTowardHex(7, 5, dd, 1, 0, 0, 0), 1);
-    EXPECT_EQ(gLoc[dd].frame, 321);
-    EXPECT_EQ(gUnit[dd].ddState, 0);
+    EXPECT_EQ(+gLoc[dd].frame, 321);
+    EXPECT_EQ(+gUnit[dd].ddState, 0);
 }
 
 TEST_F(MoveStep, DeepWaterDrownsNonSwimmers) {
@@ -204,8 +204,8 @@ TEST_F(MoveStep, DeepWaterDrownsNonSwimmers) {
     gUnit[c].swimSpeed = 4;
     sinkUnitsInDeepWater();
     EXPECT_EQ(gFakes.destroyed, std::vector<int>{a});
-    EXPECT_EQ(gLoc[a].x, -1);
-    EXPECT_EQ(gLoc[b].x, 7);
+    EXPECT_EQ(+gLoc[a].x, -1);
+    EXPECT_EQ(+gLoc[b].x, 7);
 }
 
 TEST_F(MoveStep, FootUnitCrossesTheRiverInABoat) {
@@ -237,20 +237,20 @@ TEST_F(MoveStep, FootUnitCrossesTheRiverInABoat) {
     EXPECT_EQ(moveUnitTowardHex(8, 5, s, 1, 0, 0, 0), 0);
     const int16_t boat = gUnit[s].carriedBy;
     ASSERT_GE(boat, 0);
-    EXPECT_EQ(gUnit[boat].nextPassenger, s);
-    EXPECT_EQ(gLoc[boat].x, 8);
-    EXPECT_EQ(gUnit[boat].men, 3);
-    EXPECT_EQ(gUnit[boat].weaponSlot[0], rifle);
-    EXPECT_EQ(gUnit[boat].rounds[0][0], 40);
-    EXPECT_EQ(gUnit[s].riverBoats, 0);
-    EXPECT_EQ(gLoc[s].x, -1);
+    EXPECT_EQ(+gUnit[boat].nextPassenger, s);
+    EXPECT_EQ(+gLoc[boat].x, 8);
+    EXPECT_EQ(+gUnit[boat].men, 3);
+    EXPECT_EQ(+gUnit[boat].weaponSlot[0], rifle);
+    EXPECT_EQ(+gUnit[boat].rounds[0][0], 40);
+    EXPECT_EQ(+gUnit[s].riverBoats, 0);
+    EXPECT_EQ(+gLoc[s].x, -1);
     // On the far bank the boat puts the squad ashore and is taken along again.
     EXPECT_EQ(moveUnitTowardHex(9, 5, boat, 1, 0, 0, 0), 0);
-    EXPECT_EQ(gLoc[s].x, 9);
-    EXPECT_EQ(gUnit[s].carriedBy, -1);
-    EXPECT_EQ(gUnit[s].riverBoats, 1);
-    EXPECT_EQ(gUnit[s].moveUsed, gUnit[s].moveAllowance);
-    EXPECT_FALSE(gUnit[boat].inUse);
+    EXPECT_EQ(+gLoc[s].x, 9);
+    EXPECT_EQ(+gUnit[s].carriedBy, -1);
+    EXPECT_EQ(+gUnit[s].riverBoats, 1);
+    EXPECT_EQ(+gUnit[s].moveUsed, +gUnit[s].moveAllowance);
+    EXPECT_FALSE(+gUnit[boat].inUse);
 }
 
 // ---- A small battle moved along paths ----
@@ -311,16 +311,16 @@ TEST_F(FixtureBattle, SquadThroughWoodsOverTheFordIntoTheMinefield) {
     statefix::ScopedScript rnd;
     rnd.script.raw({10, 0, 1});
     const int steps = walk(squad, 11, 5);
-    EXPECT_EQ(gLoc[squad].x, 9);
-    EXPECT_EQ(gLoc[squad].y, 5);
+    EXPECT_EQ(+gLoc[squad].x, 9);
+    EXPECT_EQ(+gLoc[squad].y, 5);
     EXPECT_EQ(steps, 7);
-    EXPECT_EQ(gUnit[squad].men, 8);
-    EXPECT_EQ(gUnit[squad].lossPoints, 2);
-    EXPECT_EQ(gUnit[squad].status, kStatusPinned);
-    EXPECT_EQ(gUnit[squad].moveUsed, 99 + 2); // the mine's 99, then the step onto open ground
+    EXPECT_EQ(+gUnit[squad].men, 8);
+    EXPECT_EQ(+gUnit[squad].lossPoints, 2);
+    EXPECT_EQ(+gUnit[squad].status, kStatusPinned);
+    EXPECT_EQ(+gUnit[squad].moveUsed, 99 + 2); // the mine's 99, then the step onto open ground
     EXPECT_EQ(gMineDetect[hexIndex(9, 5)], 1);
-    EXPECT_EQ(gLoc[tqz::kLocObstacleBase].turretDirection, 19);
-    EXPECT_EQ(gLoc[tqz::kLocObstacleBase].hidden, 0);
+    EXPECT_EQ(+gLoc[tqz::kLocObstacleBase].turretDirection, 19);
+    EXPECT_EQ(+gLoc[tqz::kLocObstacleBase].hidden, 0);
     EXPECT_TRUE(messageLogged(" 2 CASUALTIES in MINEFIELD"));
     EXPECT_EQ(rnd.script.left(), 0u);
     ASSERT_FALSE(gFakes.suppressed.empty());
@@ -337,8 +337,8 @@ TEST_F(FixtureBattle, TankThroughTheWoodsPaysTheTrees) {
     gPref[PREF_BREAK] = 0;
     int16_t tank = unit(0, 59, 2, 5, 30);
     EXPECT_EQ(walk(tank, 7, 5), 5);
-    EXPECT_EQ(gLoc[tank].x, 7);
-    EXPECT_EQ(gUnit[tank].moveUsed, 2 + 4 + 4 + 4 + 2); // open, three woods, open
+    EXPECT_EQ(+gLoc[tank].x, 7);
+    EXPECT_EQ(+gUnit[tank].moveUsed, 2 + 4 + 4 + 4 + 2); // open, three woods, open
     // The river stops it: deep water on both sides of the ford, and no path beyond.
     EXPECT_EQ(findPath(tank, 9999, 7, 5, 11, 5), 4); // across the ford and the far landing
     EXPECT_EQ(hexMoveCost(8, 5, tank, 1), 9);

@@ -12,13 +12,13 @@ class PathSearch : public MoveRulesTest {
     static void expectChain(int n, int16_t sx, int16_t sy, int16_t gx, int16_t gy, bool goalStored = true) {
         ASSERT_GT(n, 0);
         if (goalStored) {
-            EXPECT_EQ(gPathSteps[0].x, gx);
-            EXPECT_EQ(gPathSteps[0].y, gy);
+            EXPECT_EQ(+gPathSteps[0].x, gx);
+            EXPECT_EQ(+gPathSteps[0].y, gy);
         }
         for (int i = 1; i < n; ++i)
-            EXPECT_EQ(hexDistance(gPathSteps[i].x, gPathSteps[i].y, gPathSteps[i - 1].x, gPathSteps[i - 1].y), 1)
+            EXPECT_EQ(hexDistance(+gPathSteps[i].x, +gPathSteps[i].y, +gPathSteps[i - 1].x, +gPathSteps[i - 1].y), 1)
                 << "step " << i;
-        EXPECT_EQ(hexDistance(gPathSteps[n - 1].x, gPathSteps[n - 1].y, sx, sy), 1);
+        EXPECT_EQ(hexDistance(+gPathSteps[n - 1].x, +gPathSteps[n - 1].y, sx, sy), 1);
     }
 };
 
@@ -26,7 +26,7 @@ TEST_F(PathSearch, SameHexNeighbourAndBorder) {
     int16_t u = unit(0, 67, 5, 5);
     EXPECT_EQ(findPath(u, 9999, 5, 5, 5, 5), 0);
     EXPECT_EQ(findPath(u, 9999, 5, 5, 6, 5), 1);
-    EXPECT_EQ(gPathSteps[0].x, 6);
+    EXPECT_EQ(+gPathSteps[0].x, 6);
     EXPECT_EQ(findPath(u, 0, 5, 5, 6, 5), 1); // a neighbour is not held to the budget
     gTerrain[hexIndex(6, 5)] = 0;
     EXPECT_EQ(findPath(u, 9999, 5, 5, 6, 5), -1);
@@ -43,7 +43,7 @@ TEST_F(PathSearch, AroundAnImpassableHexWithinTheBudget) {
     EXPECT_EQ(n, 3);
     expectChain(n, 5, 5, 7, 5);
     for (int i = 0; i < n; ++i)
-        EXPECT_FALSE(gPathSteps[i].x == 6 && gPathSteps[i].y == 5);
+        EXPECT_FALSE(+gPathSteps[i].x == 6 && gPathSteps[i].y == 5);
     EXPECT_EQ(findPath(u, 5, 5, 5, 7, 5), -1); // three open hexes cost 6
     EXPECT_EQ(findPath(u, 6, 5, 5, 7, 5), 3);
     EXPECT_EQ(findPath(u, 0, 5, 5, 7, 5), -1);
@@ -57,12 +57,12 @@ TEST_F(PathSearch, EqualRoutesGoByTheHexThatWaitedLongest) {
     int16_t u = unit(0, 67, 5, 5);
     // Two rows down: through (6,6) or (5,6) at the same price; (6,6) entered the open list first.
     EXPECT_EQ(findPath(u, 9999, 5, 5, 5, 7), 2);
-    EXPECT_EQ(gPathSteps[1].x, 6);
-    EXPECT_EQ(gPathSteps[1].y, 6);
+    EXPECT_EQ(+gPathSteps[1].x, 6);
+    EXPECT_EQ(+gPathSteps[1].y, 6);
     // A cheaper hex wins over the order.
     setFlags(6, 6, kTerTrees);
     EXPECT_EQ(findPath(u, 9999, 5, 5, 5, 7), 2);
-    EXPECT_EQ(gPathSteps[1].x, 5);
+    EXPECT_EQ(+gPathSteps[1].x, 5);
 }
 
 TEST_F(PathSearch, OpenListOrder) {
@@ -96,9 +96,9 @@ TEST_F(PathSearch, LongRouteKeepsTheStepsNextToTheStart) {
     const int16_t n = findPath(u, 9999, 1, 2, gx, static_cast<int16_t>(lastRow));
     ASSERT_EQ(n, kPathStepMax);
     expectChain(n, 1, 2, gx, static_cast<int16_t>(lastRow), false);
-    EXPECT_EQ(gPathSteps[n - 1].x, 2); // the first hex from the start
-    EXPECT_EQ(gPathSteps[n - 1].y, 2);
-    EXPECT_FALSE(gPathSteps[0].x == gx && gPathSteps[0].y == lastRow);
+    EXPECT_EQ(+gPathSteps[n - 1].x, 2); // the first hex from the start
+    EXPECT_EQ(+gPathSteps[n - 1].y, 2);
+    EXPECT_FALSE(+gPathSteps[0].x == gx && gPathSteps[0].y == lastRow);
 }
 
 TEST_F(PathSearch, GivesUpRatherThanSearchTheWholeMap) {

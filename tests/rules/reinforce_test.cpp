@@ -28,25 +28,25 @@ TEST_F(Reinforcements, ArriveOnTheirTurnWithTheirPassengers) {
     gUnit[squad].carriedBy = truck;
     gUnit[squad].formation = f;
     holdReinforcementsOffMap();
-    EXPECT_EQ(gLoc[truck].x, -1);
-    EXPECT_EQ(gUnit[truck].offMap, 1);
-    EXPECT_EQ(gUnit[truck].dugIn, 0);
-    EXPECT_EQ(gUnit[squad].reinforceTurn, 3);
+    EXPECT_EQ(+gLoc[truck].x, -1);
+    EXPECT_EQ(+gUnit[truck].offMap, 1);
+    EXPECT_EQ(+gUnit[truck].dugIn, 0);
+    EXPECT_EQ(+gUnit[squad].reinforceTurn, 3);
 
     gScenario.currentTurn = 2;
     arriveReinforcements(0); // not yet due: no draw
-    EXPECT_EQ(gLoc[truck].x, -1);
+    EXPECT_EQ(+gLoc[truck].x, -1);
     gScenario.currentTurn = 3;
     statefix::ScopedScript rnd;
     rnd.script.raw({99});
     arriveReinforcements(0);
-    EXPECT_EQ(gLoc[truck].x, 10);
-    EXPECT_EQ(gLoc[truck].y, 12);
-    EXPECT_EQ(gLoc[truck].hidden, 1);
-    EXPECT_EQ(gUnit[truck].reinforceTurn, 0);
-    EXPECT_EQ(gUnit[truck].offMap, 0);
-    EXPECT_EQ(gUnit[squad].reinforceTurn, 0);
-    EXPECT_EQ(gForm[f].reactionTurn, 0);
+    EXPECT_EQ(+gLoc[truck].x, 10);
+    EXPECT_EQ(+gLoc[truck].y, 12);
+    EXPECT_EQ(+gLoc[truck].hidden, 1);
+    EXPECT_EQ(+gUnit[truck].reinforceTurn, 0);
+    EXPECT_EQ(+gUnit[truck].offMap, 0);
+    EXPECT_EQ(+gUnit[squad].reinforceTurn, 0);
+    EXPECT_EQ(+gForm[f].reactionTurn, 0);
     EXPECT_TRUE(messageLogged("arrives at 10,12"));
 }
 
@@ -57,19 +57,19 @@ TEST_F(Reinforcements, ChanceOffMapSupportAndEditor) {
     holdReinforcementsOffMap();
     gMoveHooks.editorMode = [] { return true; };
     arriveReinforcements(0); // nothing while the editor plays the screens
-    EXPECT_EQ(gUnit[late].reinforceTurn, 1);
+    EXPECT_EQ(+gUnit[late].reinforceTurn, 1);
     resetMoveHooks();
     gMoveHooks.message = [](const char*) {};
     statefix::ScopedScript rnd;
     rnd.script.raw({10, 50}); // 10 is not below 10: waits; the battery's 50 arrives
     arriveReinforcements(0);
-    EXPECT_EQ(gUnit[late].reinforceTurn, 1);
-    EXPECT_EQ(gUnit[guns].reinforceTurn, 0);
-    EXPECT_EQ(gLoc[guns].x, -1); // off-map support never stands on the map
+    EXPECT_EQ(+gUnit[late].reinforceTurn, 1);
+    EXPECT_EQ(+gUnit[guns].reinforceTurn, 0);
+    EXPECT_EQ(+gLoc[guns].x, -1); // off-map support never stands on the map
     EXPECT_TRUE(messageLogged("OFF MAP Reinforcement unit"));
     rnd.script.raw({9});
     arriveReinforcements(0);
-    EXPECT_EQ(gLoc[late].x, 5);
+    EXPECT_EQ(+gLoc[late].x, 5);
 }
 
 TEST_F(Reinforcements, LongChainPassesTheTurnToTwelve) {

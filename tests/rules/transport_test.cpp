@@ -19,8 +19,8 @@ class Transport : public MoveRulesTest {
         int n = 0;
         int16_t prev = carrier;
         for (int16_t p = gUnit[carrier].nextPassenger; p != -1; p = gUnit[p].nextPassenger) {
-            EXPECT_EQ(gUnit[p].carriedBy, prev);
-            EXPECT_EQ(gLoc[p].x, -1);
+            EXPECT_EQ(+gUnit[p].carriedBy, prev);
+            EXPECT_EQ(+gLoc[p].x, -1);
             prev = p;
             if (++n > 30) {
                 ADD_FAILURE() << "cycle in the chain";
@@ -72,7 +72,7 @@ TEST_F(Transport, LoadAndUnloadKeepTheChainSound) {
     EXPECT_EQ(loadPassenger(t, b), t);
     EXPECT_EQ(loadPassenger(t, c), t);
     EXPECT_EQ(chainLength(t), 3);
-    EXPECT_EQ(gUnit[t].nextPassenger, c); // the newest rides first
+    EXPECT_EQ(+gUnit[t].nextPassenger, c); // the newest rides first
     EXPECT_EQ(topCarrier(a), t);
     EXPECT_EQ(outermostCarrier(a), t);
     EXPECT_EQ(totalPassengerLoad(t), 10);
@@ -83,14 +83,14 @@ TEST_F(Transport, LoadAndUnloadKeepTheChainSound) {
     for (int16_t p : {a, b, c})
         gUnit[p].moveUsed = 0;
     EXPECT_EQ(unloadPassengers(t, 0, 0, 0, -1), a);
-    EXPECT_EQ(gUnit[t].nextPassenger, -1);
+    EXPECT_EQ(+gUnit[t].nextPassenger, -1);
     for (int16_t p : {a, b, c}) {
-        EXPECT_EQ(gUnit[p].carriedBy, -1);
-        EXPECT_EQ(gUnit[p].nextPassenger, -1);
-        EXPECT_EQ(gLoc[p].x, 5);
-        EXPECT_EQ(gUnit[p].unloadedThisTurn, 1);
+        EXPECT_EQ(+gUnit[p].carriedBy, -1);
+        EXPECT_EQ(+gUnit[p].nextPassenger, -1);
+        EXPECT_EQ(+gLoc[p].x, 5);
+        EXPECT_EQ(+gUnit[p].unloadedThisTurn, 1);
     }
-    EXPECT_EQ(gUnit[c].moveUsed, 1);
+    EXPECT_EQ(+gUnit[c].moveUsed, 1);
     EXPECT_EQ(unloadPassengers(t, 0, 0, 0, -1), kUnloadNone);
     // Load again after the unload: the chain rebuilds the same way.
     EXPECT_EQ(loadPassenger(t, b), t);
@@ -122,12 +122,12 @@ TEST_F(Transport, HelicoptersAndWaterRefuse) {
     EXPECT_EQ(loadPassenger(heli, squad), kLoadAirHere);
     gScenario.currentTurn = 0; // before the battle anything goes
     EXPECT_EQ(loadPassenger(heli, squad), heli);
-    EXPECT_EQ(gUnit[heli].altitude, 0);
+    EXPECT_EQ(+gUnit[heli].altitude, 0);
     gScenario.currentTurn = 1;
     EXPECT_EQ(unloadPassengers(heli, 0, 0, 0, -1), kUnloadHelicopterHere);
     setFlags(5, 5, 0);
     EXPECT_EQ(unloadPassengers(heli, 0, 0, 0, -1), squad);
-    EXPECT_GE(gUnit[heli].moveUsed, 40); // landing and unloading use up its movement
+    EXPECT_GE(+gUnit[heli].moveUsed, 40); // landing and unloading use up its movement
 
     int16_t boat = unit(0, 33, 8, 8, 10, 2);
     gUnit[boat].liftCapacity = 20;
@@ -181,22 +181,22 @@ TEST_F(Crews, BailOutAndRemanTheVehicle) {
     gLeader[tank].rank = 3;
     const int16_t crew = bailOutCrew(tank, 0, 0);
     ASSERT_GE(crew, 0) << "crew type could not be bound";
-    EXPECT_EQ(gUnit[crew].oobIndex, kCrewOobIndex);
-    EXPECT_EQ(gUnit[crew].men, 4);
-    EXPECT_EQ(gUnit[tank].men, 0);
-    EXPECT_EQ(gUnit[tank].status, kStatusAbandoned);
-    EXPECT_EQ(gUnit[crew].crewLink, tank);
-    EXPECT_EQ(gUnit[tank].crewLink, crew);
-    EXPECT_EQ(gLoc[crew].x, 5);
-    EXPECT_EQ(gLeader[crew].rank, 3);
-    EXPECT_EQ(gLeader[tank].inUse, 0);
-    EXPECT_EQ(gUnit[crew].fireRange, 2);
+    EXPECT_EQ(+gUnit[crew].oobIndex, kCrewOobIndex);
+    EXPECT_EQ(+gUnit[crew].men, 4);
+    EXPECT_EQ(+gUnit[tank].men, 0);
+    EXPECT_EQ(+gUnit[tank].status, kStatusAbandoned);
+    EXPECT_EQ(+gUnit[crew].crewLink, tank);
+    EXPECT_EQ(+gUnit[tank].crewLink, crew);
+    EXPECT_EQ(+gLoc[crew].x, 5);
+    EXPECT_EQ(+gLeader[crew].rank, 3);
+    EXPECT_EQ(+gLeader[tank].inUse, 0);
+    EXPECT_EQ(+gUnit[crew].fireRange, 2);
 
     EXPECT_EQ(remanVehicle(tank, crew, 0), tank);
-    EXPECT_EQ(gUnit[tank].men, 4);
-    EXPECT_EQ(gUnit[tank].crewLink, -1);
-    EXPECT_FALSE(gUnit[crew].inUse);
-    EXPECT_EQ(gLeader[tank].rank, 3);
+    EXPECT_EQ(+gUnit[tank].men, 4);
+    EXPECT_EQ(+gUnit[tank].crewLink, -1);
+    EXPECT_FALSE(+gUnit[crew].inUse);
+    EXPECT_EQ(+gLeader[tank].rank, 3);
 }
 
 TEST_F(Crews, RemanOnlyWithinRange) {
@@ -247,7 +247,7 @@ TEST_F(LoadMenu, EscapeCancels) {
     EXPECT_EQ(driver.run([&] { result = loadUnloadMenu(s); }), SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(result, s);
     EXPECT_TRUE(driver.textLogHas("Cancel"));
-    EXPECT_EQ(gUnit[s].carriedBy, -1);
+    EXPECT_EQ(+gUnit[s].carriedBy, -1);
 }
 
 TEST_F(LoadMenu, PickedUnitsAreCheckedThenLoaded) {
@@ -265,9 +265,9 @@ TEST_F(LoadMenu, PickedUnitsAreCheckedThenLoaded) {
     EXPECT_TRUE(driver.textLogHas("<<<WRONG PLAYER>>>"));
     EXPECT_TRUE(driver.textLogHas("IS TOO FAR AWAY>>>"));
     EXPECT_EQ(result, s); // cancelled with nothing loaded
-    EXPECT_EQ(gUnit[s].carriedBy, -1);
-    EXPECT_EQ(gUnit[far].nextPassenger, -1);
-    EXPECT_EQ(gUnit[enemy].nextPassenger, -1);
+    EXPECT_EQ(+gUnit[s].carriedBy, -1);
+    EXPECT_EQ(+gUnit[far].nextPassenger, -1);
+    EXPECT_EQ(+gUnit[enemy].nextPassenger, -1);
 
     // Now the truck is picked (the squad stands elsewhere): it carries more, so it becomes the carrier.
     placeMapObject(s, 4, 5);
@@ -278,11 +278,11 @@ TEST_F(LoadMenu, PickedUnitsAreCheckedThenLoaded) {
     driver.queue({"idle 3"});
     EXPECT_EQ(driver.run([&] { result = loadUnloadMenu(s); }), SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(result, t);
-    EXPECT_EQ(gUnit[s].carriedBy, t);
+    EXPECT_EQ(+gUnit[s].carriedBy, t);
     // The carrier's menu unloads at once.
     EXPECT_EQ(loadUnloadMenu(t), s);
-    EXPECT_EQ(gUnit[s].carriedBy, -1);
-    EXPECT_EQ(gLoc[s].x, 4);
+    EXPECT_EQ(+gUnit[s].carriedBy, -1);
+    EXPECT_EQ(+gLoc[s].x, 4);
 }
 
 TEST_F(LoadMenu, FleeingUnitGetsNoMenu) {
