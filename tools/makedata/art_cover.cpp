@@ -34,7 +34,8 @@ void crown(Canvas& c, double cx, double cy, double r, const TreeLook& look, uint
                 c.set(x, y, look.rim);
                 continue;
             }
-            double lit = 0.62 - (ex + ey) / (2.4 * r) - q * 0.25 + (plainNoise(x, y, seed + 1, 1.6, 1) - 0.5) * 0.45;
+            double lit =
+                0.62 - (ex + ey) / (2.4 * r) - q * 0.25 + (plainNoise(x, y, seed + 1, 1.6, 1) - 0.5) * 0.45;
             c.set(x, y, rampPick(look.body, lit, x, y));
         }
 }
@@ -104,21 +105,33 @@ Canvas woods(Tree kind, int variant, uint32_t seed) {
         for (double gx = 3 + (int(gy / spacing) % 2) * spacing / 2; gx < 52; gx += spacing, ++i) {
             uint32_t k = hash32(key, uint32_t(i));
             if (rand01(k, 1) > keep) continue;
-            double x = gx + (rand01(k, 2) - 0.5) * spacing * 0.7, y = gy + (rand01(k, 3) - 0.5) * spacing * 0.7;
+            double x = gx + (rand01(k, 2) - 0.5) * spacing * 0.7,
+                   y = gy + (rand01(k, 3) - 0.5) * spacing * 0.7;
             double r = spacing * (0.52 + 0.25 * rand01(k, 4));
             if (borderDistance(x, y) < r * 0.45) continue;
             spots.push_back({x, y, r, k});
         }
     std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.y < b.y; });
     static const TreeLook kLeafy{49, {51, 53, 55, 57, 59, 61}};
-    static const TreeLook kAutumn[3] = {{80, {82, 103, 86, 101}}, {49, {98, 99, 97, 102}}, {81, {84, 85, 87, 70}}};
+    static const TreeLook kAutumn[3] = {
+        {80, {82, 103, 86, 101}}, {49, {98, 99, 97, 102}}, {81, {84, 85, 87, 70}}};
     for (const Spot& s : spots) {
         switch (kind) {
-        case Tree::Leafy: crown(c, s.x, s.y, s.r, kLeafy, s.k); break;
-        case Tree::Autumn: crown(c, s.x, s.y, s.r, kAutumn[s.k % 3], s.k); break;
-        case Tree::Conifer: conifer(c, s.x, s.y, s.r, true, s.k); break;
-        case Tree::Palm: palm(c, s.x, s.y, s.r * 1.1, s.k); break;
-        case Tree::Bare: bareTree(c, s.x, s.y, s.r, s.k); break;
+        case Tree::Leafy:
+            crown(c, s.x, s.y, s.r, kLeafy, s.k);
+            break;
+        case Tree::Autumn:
+            crown(c, s.x, s.y, s.r, kAutumn[s.k % 3], s.k);
+            break;
+        case Tree::Conifer:
+            conifer(c, s.x, s.y, s.r, true, s.k);
+            break;
+        case Tree::Palm:
+            palm(c, s.x, s.y, s.r * 1.1, s.k);
+            break;
+        case Tree::Bare:
+            bareTree(c, s.x, s.y, s.r, s.k);
+            break;
         }
     }
     clipToHex(c);
@@ -136,8 +149,10 @@ Canvas orchard(Tree kind, int variant) {
         for (double x = ox; x < 52; x += dx, ++i) {
             if (borderDistance(x, y) < 4) continue;
             uint32_t k = hash32(uint32_t(variant), uint32_t(i), 55);
-            if (kind == Tree::Bare) bareTree(c, x, y, 3.5, k);
-            else crown(c, x, y, 3.4, kind == Tree::Autumn ? kAutumn : kLeafy, k);
+            if (kind == Tree::Bare)
+                bareTree(c, x, y, 3.5, k);
+            else
+                crown(c, x, y, 3.4, kind == Tree::Autumn ? kAutumn : kLeafy, k);
             // Fruit on a few of the trees in autumn.
             if (kind == Tree::Autumn && k % 3 == 0) c.set(int(x), int(y), 116 - 2);
         }
@@ -172,7 +187,8 @@ void house(Canvas& c, double cx, double cy, double L, double W, double a, const 
             }
             if (flat) {
                 bool vent = std::fmod(std::fabs(u) + 2, 7.0) < 1.2 && std::fabs(v) < W / 4;
-                c.set(x, y, vent ? roof.dark : rampPick({roof.mid, roof.light}, 0.4 + 0.2 * rand01(x, y, 5), x, y));
+                c.set(x, y,
+                      vent ? roof.dark : rampPick({roof.mid, roof.light}, 0.4 + 0.2 * rand01(x, y, 5), x, y));
                 continue;
             }
             double nx, ny; // screen direction of the face's downhill normal
@@ -274,11 +290,11 @@ Pic multiHexBuilding(int entry) {
     p.c = Canvas(int(maxX - x0) + 1, int(maxY - y0) + 1);
     p.u = -x0;
     p.v = -y0;
-    const RoofLook& look = fp.cls == 2 ? (entry % 2 ? kThatch : kTile)
+    const RoofLook& look = fp.cls == 2   ? (entry % 2 ? kThatch : kTile)
                            : fp.cls == 0 ? kSlate
                            : fp.cls == 4 ? kConcrete
                            : fp.cls == 5 ? kMetal
-                           : (entry % 3 == 0 ? kSlate : kTile);
+                                         : (entry % 3 == 0 ? kSlate : kTile);
     auto at = [&](double x, double y, double* ox, double* oy) {
         *ox = x - x0;
         *oy = y - y0;
@@ -297,7 +313,8 @@ Pic multiHexBuilding(int entry) {
                 continue;
             }
             int e = k;
-            while (e + 1 < 4 && fp.rows[r][e + 1] == '1') ++e;
+            while (e + 1 < 4 && fp.rows[r][e + 1] == '1')
+                ++e;
             double ax, ay, bx, by;
             cellCentre(r, k, &ax, &ay);
             cellCentre(r, e, &bx, &by);
@@ -314,15 +331,19 @@ Pic multiHexBuilding(int entry) {
                 double w = std::min(hi - lo - 2, 30.0);
                 double cx, cy;
                 at((lo + hi) / 2, (a.y + b.y) / 2, &cx, &cy);
-                if (fp.cls == 5) hangar(p.c, cx, cy, 44 + W / 2, w, kPi / 2);
-                else house(p.c, cx, cy, 44 + W / 2, w, kPi / 2, look, fp.cls != 2, fp.cls == 4);
+                if (fp.cls == 5)
+                    hangar(p.c, cx, cy, 44 + W / 2, w, kPi / 2);
+                else
+                    house(p.c, cx, cy, 44 + W / 2, w, kPi / 2, look, fp.cls != 2, fp.cls == 4);
             }
     for (int r = 0; r < 3; ++r)
         for (const Run& a : runs[r]) {
             double cx, cy;
             at((a.x0 + a.x1) / 2, a.y, &cx, &cy);
-            if (fp.cls == 5) hangar(p.c, cx, cy, a.x1 - a.x0, W, 0);
-            else house(p.c, cx, cy, a.x1 - a.x0, W, 0, look, fp.cls != 2, fp.cls == 4);
+            if (fp.cls == 5)
+                hangar(p.c, cx, cy, a.x1 - a.x0, W, 0);
+            else
+                house(p.c, cx, cy, a.x1 - a.x0, W, 0, look, fp.cls != 2, fp.cls == 4);
         }
     if (fp.cls == 4) {
         // A factory chimney.
@@ -420,7 +441,8 @@ Pic smokeFrame(int frame) {
     }
     // Embers.
     for (int e = 0; e < 6; ++e)
-        p.c.set(int(bx + (rand01(key, uint32_t(e), 11) - 0.5) * 18), int(by - rand01(key, uint32_t(e), 12) * 20), 243);
+        p.c.set(int(bx + (rand01(key, uint32_t(e), 11) - 0.5) * 18),
+                int(by - rand01(key, uint32_t(e), 12) * 20), 243);
     return p;
 }
 
@@ -440,8 +462,10 @@ Pic cursorFrame(int frame) {
                 double cx = x - kCentreX, cy = y - kCentreY;
                 bool cross = (std::fabs(cx) < 1 && std::fabs(cy) > 4 && std::fabs(cy) < 12) ||
                              (std::fabs(cy) < 1 && std::fabs(cx) > 4 && std::fabs(cx) < 12);
-                if (cross) p.c.set(x, y, pal::kRed);
-                else if (b < 2.0 && (std::fabs(cx) > 14 || std::fabs(cy) > 16)) p.c.set(x, y, pal::kRed);
+                if (cross)
+                    p.c.set(x, y, pal::kRed);
+                else if (b < 2.0 && (std::fabs(cx) > 14 || std::fabs(cy) > 16))
+                    p.c.set(x, y, pal::kRed);
                 continue;
             }
             if (b < 2.2) {
@@ -462,41 +486,52 @@ bool buildCover(const Ctx& ctx) {
         Tree kind;
         int variants;
     };
-    for (TreeSet t : {TreeSet{9, Tree::Leafy, 18}, TreeSet{30, Tree::Conifer, 18}, TreeSet{31, Tree::Palm, 18},
-                      TreeSet{69, Tree::Bare, 18}, TreeSet{91, Tree::Autumn, 36}}) {
+    for (TreeSet t :
+         {TreeSet{9, Tree::Leafy, 18}, TreeSet{30, Tree::Conifer, 18}, TreeSet{31, Tree::Palm, 18},
+          TreeSet{69, Tree::Bare, 18}, TreeSet{91, Tree::Autumn, 36}}) {
         PicSet s;
-        for (int v = 0; v < t.variants; ++v) s[v].c = woods(t.kind, v, uint32_t(t.set));
+        for (int v = 0; v < t.variants; ++v)
+            s[v].c = woods(t.kind, v, uint32_t(t.set));
         built.push_back({t.set, std::move(s)});
     }
-    for (auto [set, kind] : {std::pair{46, Tree::Leafy}, std::pair{47, Tree::Bare}, std::pair{92, Tree::Autumn}}) {
+    for (auto [set, kind] :
+         {std::pair{46, Tree::Leafy}, std::pair{47, Tree::Bare}, std::pair{92, Tree::Autumn}}) {
         PicSet s;
-        for (int v = 0; v < 18; ++v) s[v].c = orchard(kind, v);
+        for (int v = 0; v < 18; ++v)
+            s[v].c = orchard(kind, v);
         built.push_back({set, std::move(s)});
     }
     {
         PicSet a, b, c;
-        for (int i = 0; i < 9; ++i) a[i] = multiHexBuilding(i);
-        for (int i = 0; i < 47; ++i) b[i] = multiHexBuilding(9 + i);
-        for (int i = 0; i < 100; ++i) c[i].c = singleHouse(i);
+        for (int i = 0; i < 9; ++i)
+            a[i] = multiHexBuilding(i);
+        for (int i = 0; i < 47; ++i)
+            b[i] = multiHexBuilding(9 + i);
+        for (int i = 0; i < 100; ++i)
+            c[i].c = singleHouse(i);
         built.push_back({26, std::move(a)});
         built.push_back({27, std::move(b)});
         built.push_back({29, std::move(c)});
     }
     {
         PicSet s;
-        for (int f = 0; f < 56; ++f) s[f] = smokeFrame(f);
+        for (int f = 0; f < 56; ++f)
+            s[f] = smokeFrame(f);
         built.push_back({32, std::move(s)});
     }
     {
         PicSet s;
-        for (int f = 0; f < 4; ++f) s[f] = cursorFrame(f);
+        for (int f = 0; f < 4; ++f)
+            s[f] = cursorFrame(f);
         built.push_back({23, std::move(s)});
     }
-    for (auto& [set, pics] : built) ok = writeTerrainSet(ctx, set, pics) && ok;
+    for (auto& [set, pics] : built)
+        ok = writeTerrainSet(ctx, set, pics) && ok;
     if (!sheetFolder().empty())
         for (auto& [set, pics] : built) {
             std::vector<std::pair<std::string, const Pic*>> sheet;
-            for (auto& [k, p] : pics) sheet.push_back({std::to_string(k), &p});
+            for (auto& [k, p] : pics)
+                sheet.push_back({std::to_string(k), &p});
             writeSheet("terrain-cover-" + std::to_string(set), sheet, 2, 1500);
         }
     return ok;

@@ -22,7 +22,8 @@ Pic centred(Canvas c) {
     return p;
 }
 
-void blob(Canvas& c, double cx, double cy, double r, const std::vector<uint8_t>& ramp, uint32_t seed, double density = 1.0) {
+void blob(Canvas& c, double cx, double cy, double r, const std::vector<uint8_t>& ramp, uint32_t seed,
+          double density = 1.0) {
     for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
         for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
             double ex = x + 0.5 - cx, ey = y + 0.5 - cy;
@@ -90,7 +91,8 @@ Pic vehiclePosition(int v) {
             double rx = 16, ry = 12 + v;
             double q = (ex * ex) / (rx * rx) + (ey * ey) / (ry * ry);
             if (q > 1 || q < 0.55 || ex < -8) continue;
-            c.set(x, y, rampPick({82, 84, 85, 86}, 0.7 - (ex + ey) / 40 + rand01(x, y, uint32_t(v)) * 0.2, x, y));
+            c.set(x, y,
+                  rampPick({82, 84, 85, 86}, 0.7 - (ex + ey) / 40 + rand01(x, y, uint32_t(v)) * 0.2, x, y));
         }
     return centred(std::move(c));
 }
@@ -100,8 +102,10 @@ Pic foxhole(int v) {
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 25; ++x) {
             double ex = x + 0.5 - 12, ey = y + 0.5 - 12, d = std::sqrt(ex * ex + ey * ey);
-            if (d < 4.5 + v * 0.5) c.set(x, y, 80);
-            else if (d < 7.5 + v * 0.5) c.set(x, y, (int(std::atan2(ey, ex) * 4) & 1) ? 67 : 68);
+            if (d < 4.5 + v * 0.5)
+                c.set(x, y, 80);
+            else if (d < 7.5 + v * 0.5)
+                c.set(x, y, (int(std::atan2(ey, ex) * 4) & 1) ? 67 : 68);
         }
     outline(c, 81);
     return centred(std::move(c));
@@ -109,8 +113,9 @@ Pic foxhole(int v) {
 
 Pic rubble(int level, bool stone, bool burnt, uint32_t seed) {
     Canvas c(49, 49);
-    std::vector<uint8_t> ramp = burnt ? std::vector<uint8_t>{0, 2, 81, 3} : stone ? std::vector<uint8_t>{89, 91, 93, 94}
-                                                                         : std::vector<uint8_t>{81, 82, 84, 85};
+    std::vector<uint8_t> ramp = burnt   ? std::vector<uint8_t>{0, 2, 81, 3}
+                                : stone ? std::vector<uint8_t>{89, 91, 93, 94}
+                                        : std::vector<uint8_t>{81, 82, 84, 85};
     int pieces = 10 + level * 5;
     for (int i = 0; i < pieces; ++i) {
         double x = 8 + rand01(seed, uint32_t(i), 1) * 32, y = 8 + rand01(seed, uint32_t(i), 2) * 32;
@@ -123,13 +128,16 @@ Pic rubble(int level, bool stone, bool burnt, uint32_t seed) {
             c.rect(x0, y0, 12 - level * 3, 2, burnt ? 2 : stone ? 92 : 84);
         }
     if (burnt)
-        for (int i = 0; i < 6; ++i) c.set(12 + int(rand01(seed, uint32_t(i), 7) * 25), 12 + int(rand01(seed, uint32_t(i), 8) * 25), 113);
+        for (int i = 0; i < 6; ++i)
+            c.set(12 + int(rand01(seed, uint32_t(i), 7) * 25), 12 + int(rand01(seed, uint32_t(i), 8) * 25),
+                  113);
     return centred(std::move(c));
 }
 
 void flames(Canvas& c, double bx, double by, double spread, int tongues, uint32_t seed) {
     for (int t = 0; t < tongues; ++t) {
-        double fx = bx + (rand01(seed, uint32_t(t), 1) - 0.5) * spread, fy = by + (rand01(seed, uint32_t(t), 2) - 0.5) * 4;
+        double fx = bx + (rand01(seed, uint32_t(t), 1) - 0.5) * spread,
+               fy = by + (rand01(seed, uint32_t(t), 2) - 0.5) * 4;
         double h = 5 + rand01(seed, uint32_t(t), 3) * 6, w = 2 + rand01(seed, uint32_t(t), 4) * 1.5;
         for (int y = int(fy - h); y <= int(fy + 1); ++y)
             for (int x = int(fx - w - 1); x <= int(fx + w + 1); ++x) {
@@ -143,14 +151,16 @@ void flames(Canvas& c, double bx, double by, double spread, int tongues, uint32_
 Pic burningWreck(int v) {
     Canvas c(41, 41);
     blob(c, 20, 24, 8, {0, 2, 3, 81}, 1467u + uint32_t(v));
-    for (int i = 0; i < 3; ++i) blob(c, 23 + i * 3, 14 - i * 5, 5 + i, {250, 251, 252, 253}, 99u + uint32_t(v * 3 + i), 0.7);
+    for (int i = 0; i < 3; ++i)
+        blob(c, 23 + i * 3, 14 - i * 5, 5 + i, {250, 251, 252, 253}, 99u + uint32_t(v * 3 + i), 0.7);
     flames(c, 20, 24, 10, 4 + v, 1468u + uint32_t(v));
     return centred(std::move(c));
 }
 
 Pic goingDown() {
     Canvas c(41, 41);
-    for (int i = 0; i < 5; ++i) blob(c, 12 + i * 4, 28 - i * 4, 3 + i * 0.8, {250, 251, 252, 253, 254}, 1480u + uint32_t(i), 0.7);
+    for (int i = 0; i < 5; ++i)
+        blob(c, 12 + i * 4, 28 - i * 4, 3 + i * 0.8, {250, 251, 252, 253, 254}, 1480u + uint32_t(i), 0.7);
     flames(c, 28, 14, 6, 3, 1481);
     return centred(std::move(c));
 }
@@ -167,7 +177,8 @@ Pic immobilised() {
 Pic knockedOut() {
     Canvas c(41, 41);
     blob(c, 20, 24, 9, {0, 2, 81, 3}, 1490);
-    for (int i = 0; i < 4; ++i) blob(c, 22 + i * 2, 16 - i * 5, 4 + i, {250, 251, 252}, 1491u + uint32_t(i), 0.8);
+    for (int i = 0; i < 4; ++i)
+        blob(c, 22 + i * 2, 16 - i * 5, 4 + i, {250, 251, 252}, 1491u + uint32_t(i), 0.8);
     return centred(std::move(c));
 }
 
@@ -178,7 +189,8 @@ Pic wire(int v) {
         int x = 4 + i * 3, y = 22 + (v == 1 ? (i % 2) * 2 : 0);
         c.ellipse(x, y, 2, 3, i % 2 ? 5 : 7, false);
     }
-    for (int i = 0; i < 8; ++i) c.set(4 + i * 5, 18 + (i % 3), 3); // pickets
+    for (int i = 0; i < 8; ++i)
+        c.set(4 + i * 5, 18 + (i % 3), 3); // pickets
     return centred(std::move(c));
 }
 
@@ -195,8 +207,10 @@ PicSet markerSet() {
     s[23] = dragonsTeeth(3);
     s[24] = dragonsTeeth(4);
     s[25] = dragonsTeeth(2);
-    for (int f = 26; f <= 29; ++f) s[f] = minefield(f - 26);
-    for (int f = 30; f <= 33; ++f) s[f] = vehiclePosition(f - 30);
+    for (int f = 26; f <= 29; ++f)
+        s[f] = minefield(f - 26);
+    for (int f = 30; f <= 33; ++f)
+        s[f] = vehiclePosition(f - 30);
     // Damaged buildings and what is left of them: 48..55 wooden (52..55 burnt out), 56..63 stone
     // (60..63 burnt out); 48 and 49 also serve for wrecked fortifications.
     for (int f = 48; f <= 63; ++f) {
@@ -204,12 +218,17 @@ PicSet markerSet() {
         bool burnt = (f >= 52 && f <= 55) || f >= 60;
         s[f] = rubble((f - 48) % 4, stone, burnt, 1448u + uint32_t(f));
     }
-    for (int f = 64; f <= 66; ++f) s[f] = foxhole(f - 64);
-    for (int f = 67; f <= 69; ++f) s[f] = burningWreck(f - 67);
-    for (int f = 80; f <= 82; ++f) s[f] = goingDown();
-    for (int f = 83; f <= 85; ++f) s[f] = immobilised();
+    for (int f = 64; f <= 66; ++f)
+        s[f] = foxhole(f - 64);
+    for (int f = 67; f <= 69; ++f)
+        s[f] = burningWreck(f - 67);
+    for (int f = 80; f <= 82; ++f)
+        s[f] = goingDown();
+    for (int f = 83; f <= 85; ++f)
+        s[f] = immobilised();
     s[90] = knockedOut();
-    for (int f = 91; f <= 93; ++f) s[f] = wire(f - 91);
+    for (int f = 91; f <= 93; ++f)
+        s[f] = wire(f - 91);
     return s;
 }
 
@@ -221,7 +240,8 @@ Pic explosion(int i, int n, double size, uint32_t seed, bool dusty) {
     const int half = int(size * 1.6) + 3;
     Canvas c(2 * half + 1, 2 * half + 1);
     const double p = double(i) / std::max(1, n - 1);
-    const double smokeR = size * (0.4 + 0.9 * p), fireR = size * (p < 0.25 ? 0.3 + p * 2.8 : std::max(0.0, 1.0 - (p - 0.25) * 1.4));
+    const double smokeR = size * (0.4 + 0.9 * p),
+                 fireR = size * (p < 0.25 ? 0.3 + p * 2.8 : std::max(0.0, 1.0 - (p - 0.25) * 1.4));
     for (int k = 0; k < 6; ++k) {
         double a = rand01(seed, uint32_t(k)) * 2 * kPi, d = smokeR * 0.5 * rand01(seed, uint32_t(k), 2);
         blob(c, half + std::cos(a) * d, half + std::sin(a) * d - p * size * 0.4, smokeR * 0.6,
@@ -232,13 +252,15 @@ Pic explosion(int i, int n, double size, uint32_t seed, bool dusty) {
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 double ex = x + 0.5 - half, ey = y + 0.5 - half;
-                double q = std::sqrt(ex * ex + ey * ey) / (fireR * (0.8 + 0.4 * plainNoise(x, y, seed + uint32_t(i), 2.0, 2)));
+                double q = std::sqrt(ex * ex + ey * ey) /
+                           (fireR * (0.8 + 0.4 * plainNoise(x, y, seed + uint32_t(i), 2.0, 2)));
                 if (q > 1) continue;
                 c.set(x, y, q < 0.35 ? 243 : q < 0.6 ? 116 : q < 0.8 ? 241 : 114);
             }
     if (p < 0.6)
         for (int k = 0; k < 10; ++k) {
-            double a = rand01(seed, uint32_t(k), 5) * 2 * kPi, d = size * (0.3 + p * 1.6) * (0.6 + 0.4 * rand01(seed, uint32_t(k), 6));
+            double a = rand01(seed, uint32_t(k), 5) * 2 * kPi,
+                   d = size * (0.3 + p * 1.6) * (0.6 + 0.4 * rand01(seed, uint32_t(k), 6));
             c.set(int(half + std::cos(a) * d), int(half + std::sin(a) * d), k % 3 ? 2 : 242);
         }
     return centred(std::move(c));
@@ -247,7 +269,8 @@ Pic explosion(int i, int n, double size, uint32_t seed, bool dusty) {
 Pic bulletHits(int i, uint32_t seed) {
     Canvas c(31, 31);
     for (int k = 0; k < 6; ++k) {
-        double x = 15 + (rand01(seed, uint32_t(k), 1) - 0.5) * 22, y = 15 + (rand01(seed, uint32_t(k), 2) - 0.5) * 22;
+        double x = 15 + (rand01(seed, uint32_t(k), 1) - 0.5) * 22,
+               y = 15 + (rand01(seed, uint32_t(k), 2) - 0.5) * 22;
         int phase = (i + k * 2) % 6;
         if (phase == 0) {
             c.set(int(x), int(y), 243);
@@ -274,22 +297,25 @@ Pic flameBurst(int i, int n) {
 PicSet impactSet() {
     PicSet s;
     for (int i = 0; i < 13; ++i) {
-        s[i] = explosion(i, 13, 12, 1500, true);               // collapse and dust
-        s[13 + i] = explosion(i, 13, 8, 1513, false);          // small
-        s[26 + i] = explosion(i, 13, 16, 1526, false);         // large
-        s[48 + i] = explosion(i, 13, 12, 1548, false);         // medium
-        s[61 + i] = bulletHits(i, 1561);                       // machine-gun fire
+        s[i] = explosion(i, 13, 12, 1500, true);       // collapse and dust
+        s[13 + i] = explosion(i, 13, 8, 1513, false);  // small
+        s[26 + i] = explosion(i, 13, 16, 1526, false); // large
+        s[48 + i] = explosion(i, 13, 12, 1548, false); // medium
+        s[61 + i] = bulletHits(i, 1561);               // machine-gun fire
     }
-    for (int i = 39; i < 48; ++i) s[i] = explosion(12, 13, 16, 1526, false);
+    for (int i = 39; i < 48; ++i)
+        s[i] = explosion(12, 13, 16, 1526, false);
     return s;
 }
 
 PicSet blastSet() {
     PicSet s;
-    for (int i = 0; i < 13; ++i) s[i] = flameBurst(i, 13);
+    for (int i = 0; i < 13; ++i)
+        s[i] = flameBurst(i, 13);
     s[13] = flameBurst(12, 13);
     s[14] = flameBurst(12, 13);
-    for (int i = 0; i < 30; ++i) s[15 + i] = explosion(i, 30, 24, 6415, false);
+    for (int i = 0; i < 30; ++i)
+        s[15 + i] = explosion(i, 30, 24, 6415, false);
     return s;
 }
 
@@ -308,7 +334,8 @@ Pic targetMarker(int digit, uint8_t colour) {
     c.ellipse(15, 15, 10, 10, pal::kBlack, false);
     for (int k = 0; k < 4; ++k) {
         double a = k * kPi / 2;
-        thickLine(c, 15 + std::cos(a) * 8, 15 + std::sin(a) * 8, 15 + std::cos(a) * 14, 15 + std::sin(a) * 14, 1.6, colour);
+        thickLine(c, 15 + std::cos(a) * 8, 15 + std::sin(a) * 8, 15 + std::cos(a) * 14, 15 + std::sin(a) * 14,
+                  1.6, colour);
     }
     if (digit >= 0) {
         const char* g = digitGlyph(digit);
@@ -324,7 +351,8 @@ Pic targetMarker(int digit, uint8_t colour) {
 Pic smokeMarker() {
     Canvas c(31, 31);
     c.ellipse(15, 15, 11, 11, pal::kWhite, false);
-    for (int i = 0; i < 3; ++i) blob(c, 11 + i * 4, 15 - i, 4, {251, 252, 253, 254}, 1803u + uint32_t(i), 0.9);
+    for (int i = 0; i < 3; ++i)
+        blob(c, 11 + i * 4, 15 - i, 4, {251, 252, 253, 254}, 1803u + uint32_t(i), 0.9);
     return centred(std::move(c));
 }
 
@@ -336,7 +364,8 @@ Pic dropZoneMarker(bool plane) {
         thickLine(c, 14, 8, 14, 22, 2, pal::kGreen);
         thickLine(c, 9, 12, 9, 18, 1.5, pal::kGreen);
     } else {
-        for (int x = 8; x <= 22; ++x) c.set(x, 10 - int(std::sqrt(std::max(0.0, 49.0 - (x - 15) * (x - 15))) / 2), pal::kGreen);
+        for (int x = 8; x <= 22; ++x)
+            c.set(x, 10 - int(std::sqrt(std::max(0.0, 49.0 - (x - 15) * (x - 15))) / 2), pal::kGreen);
         c.line(8, 10, 15, 20, pal::kGreen);
         c.line(22, 10, 15, 20, pal::kGreen);
         c.disc(15, 21, 1, pal::kGreen);
@@ -346,13 +375,15 @@ Pic dropZoneMarker(bool plane) {
 
 PicSet missionMarkerSet() {
     PicSet s;
-    for (int f = 0; f <= 2; ++f) s[f] = targetMarker(-1, pal::kRed);
+    for (int f = 0; f <= 2; ++f)
+        s[f] = targetMarker(-1, pal::kRed);
     s[3] = smokeMarker();
     s[4] = smokeMarker();
     // Priority targets are drawn as picture 1805 + number with direction 0, which shows the frame
     // after it: frame 6 + number carries the number.
     s[5] = targetMarker(0, pal::kYellow);
-    for (int k = 0; k < 10; ++k) s[6 + k] = targetMarker(k, pal::kYellow);
+    for (int k = 0; k < 10; ++k)
+        s[6 + k] = targetMarker(k, pal::kYellow);
     s[16] = dropZoneMarker(false);
     s[17] = dropZoneMarker(true);
     return s;
@@ -360,7 +391,8 @@ PicSet missionMarkerSet() {
 
 // ---- Nations: badges and flags -----------------------------------------------------------------
 
-const uint8_t kFlagColours[] = {pal::kRed, pal::kBlue, pal::kGreen, pal::kYellow, pal::kWhite, pal::kBlack, 240, 119, 98, 5, 103};
+const uint8_t kFlagColours[] = {
+    pal::kRed, pal::kBlue, pal::kGreen, pal::kYellow, pal::kWhite, pal::kBlack, 240, 119, 98, 5, 103};
 
 struct FlagDesign {
     int pattern;
@@ -373,8 +405,12 @@ FlagDesign designOf(int n) {
     FlagDesign d;
     d.pattern = int(h % 7);
     d.a = kFlagColours[(h >> 4) % count];
-    do d.b = kFlagColours[(h >> 9) % count], h = hash32(h); while (d.b == d.a);
-    do d.c = kFlagColours[(h >> 13) % count], h = hash32(h); while (d.c == d.b || d.c == d.a);
+    do
+        d.b = kFlagColours[(h >> 9) % count], h = hash32(h);
+    while (d.b == d.a);
+    do
+        d.c = kFlagColours[(h >> 13) % count], h = hash32(h);
+    while (d.c == d.b || d.c == d.a);
     return d;
 }
 
@@ -384,17 +420,29 @@ void flag(Canvas& cv, int x, int y, int w, int h, const FlagDesign& d) {
         for (int i = 0; i < w; ++i) {
             uint8_t col = d.a;
             switch (d.pattern) {
-            case 0: col = i < w / 3 ? d.a : i < 2 * w / 3 ? d.b : d.c; break;     // vertical tricolour
-            case 1: col = j < h / 3 ? d.a : j < 2 * h / 3 ? d.b : d.c; break;     // horizontal tricolour
-            case 2: col = j < h / 2 ? d.a : d.b; break;                           // bicolour
-            case 3: col = (std::abs(j - h / 2) <= h / 8 || std::abs(i - w / 3) <= h / 8) ? d.b : d.a; break; // cross
+            case 0:
+                col = i < w / 3 ? d.a : i < 2 * w / 3 ? d.b : d.c;
+                break; // vertical tricolour
+            case 1:
+                col = j < h / 3 ? d.a : j < 2 * h / 3 ? d.b : d.c;
+                break; // horizontal tricolour
+            case 2:
+                col = j < h / 2 ? d.a : d.b;
+                break; // bicolour
+            case 3:
+                col = (std::abs(j - h / 2) <= h / 8 || std::abs(i - w / 3) <= h / 8) ? d.b : d.a;
+                break; // cross
             case 4: {
                 double ex = i - w / 2.0 + 0.5, ey = j - h / 2.0 + 0.5;
                 col = ex * ex + ey * ey <= (h / 3.5) * (h / 3.5) ? d.b : d.a; // disc
                 break;
             }
-            case 5: col = i * h < j * w ? d.a : d.b; break;                        // diagonal
-            default: col = i < w / 3 ? d.c : (j < h / 2 ? d.a : d.b); break;       // hoist band
+            case 5:
+                col = i * h < j * w ? d.a : d.b;
+                break; // diagonal
+            default:
+                col = i < w / 3 ? d.c : (j < h / 2 ? d.a : d.b);
+                break; // hoist band
             }
             cv.set(x + i, y + j, col);
         }
@@ -456,7 +504,8 @@ bool buildEffects(const Ctx& ctx) {
     files.push_back({97, std::move(flags)});
     files.push_back({98, std::move(flagsHigh)});
     bool ok = true;
-    for (auto& [file, pics] : files) ok = writeIconSet(ctx, file, pics) && ok;
+    for (auto& [file, pics] : files)
+        ok = writeIconSet(ctx, file, pics) && ok;
     PicSet flight = flightSet();
     std::vector<uint8_t> anim = encodeSet(flight);
     ok = !anim.empty() && ctx.writeFile(animPath(0), anim) && ok;
@@ -465,9 +514,11 @@ bool buildEffects(const Ctx& ctx) {
         for (auto& [file, pics] : files) {
             if (file == 98) continue;
             for (auto& [k, p] : pics)
-                if (file != 97 || k < 24) sheet.push_back({std::to_string(file) + "." + std::to_string(k), &p});
+                if (file != 97 || k < 24)
+                    sheet.push_back({std::to_string(file) + "." + std::to_string(k), &p});
         }
-        for (auto& [k, p] : flight) sheet.push_back({"a" + std::to_string(k), &p});
+        for (auto& [k, p] : flight)
+            sheet.push_back({"a" + std::to_string(k), &p});
         writeSheet("effects", sheet, 2, 1500);
     }
     return ok;

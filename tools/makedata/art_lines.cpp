@@ -114,7 +114,9 @@ Canvas streamPiece(const std::vector<int>& sides, uint32_t seed, bool frozen) {
     auto paths = piecePaths(sides, 2.5, seed);
     return paint(paths, [&](const Near& n, int x, int y) -> int {
         double edge = 4.2 + (bayer(x, y) - 0.5) * 0.8;
-        if (n.d < 2.6) return frozen ? rampPick({108, 109, 110}, rand01(x, y, seed) * 0.5 + 0.3, x, y) : waterAt(x, y, n.s);
+        if (n.d < 2.6)
+            return frozen ? rampPick({108, 109, 110}, rand01(x, y, seed) * 0.5 + 0.3, x, y)
+                          : waterAt(x, y, n.s);
         if (n.d < edge) return frozen ? 107 : (n.side > 0 ? 82 : 84);
         return -1;
     });
@@ -142,9 +144,12 @@ Canvas hedgePiece(const std::vector<int>& sides, uint32_t seed, bool winter) {
                         if (q > 1) continue;
                         double lit = std::clamp(0.55 - (ex + ey) / (2.5 * r), 0.0, 1.0);
                         uint8_t col;
-                        if (q > 0.7) col = winter ? 81 : 49;
-                        else if (winter) col = lit > 0.75 ? 111 : rampPick({82, 90, 84}, lit, xx, yy);
-                        else col = rampPick({51, 53, 56, 59}, lit, xx, yy);
+                        if (q > 0.7)
+                            col = winter ? 81 : 49;
+                        else if (winter)
+                            col = lit > 0.75 ? 111 : rampPick({82, 90, 84}, lit, xx, yy);
+                        else
+                            col = rampPick({51, 53, 56, 59}, lit, xx, yy);
                         c.set(xx, yy, col);
                     }
                 next += 3.2;
@@ -159,7 +164,7 @@ Canvas hedgePiece(const std::vector<int>& sides, uint32_t seed, bool winter) {
 Canvas trenchPiece(const std::vector<int>& sides, uint32_t seed, int kind) {
     // kind 0 summer, 1 winter, 2 desert
     auto paths = piecePaths(sides, 0, seed);
-    const std::vector<uint8_t> spoil = kind == 1 ? std::vector<uint8_t>{109, 110, 111}
+    const std::vector<uint8_t> spoil = kind == 1   ? std::vector<uint8_t>{109, 110, 111}
                                        : kind == 2 ? std::vector<uint8_t>{19, 20, 21}
                                                    : std::vector<uint8_t>{84, 85, 86};
     const uint8_t floorC = kind == 1 ? 90 : kind == 2 ? 82 : 81;
@@ -200,17 +205,20 @@ struct RoadPiece {
     bool bridge;
 };
 const RoadPiece kRoadPieces[] = {
-    {936, {0, 3}, false},       {937, {2, 5}, false},       {952, {1, 4}, false},       {940, {0, 2}, false},
-    {941, {0, 4}, false},       {943, {1, 3}, false},       {945, {1, 5}, false},       {944, {2, 4}, false},
-    {942, {3, 5}, false},       {974, {0, 3}, true},        {975, {2, 5}, true},        {976, {1, 4}, true},
-    {955, {1, 5}, false},       {954, {2, 4}, false},       {979, {1, 5}, true},        {978, {2, 4}, true},
-    {946, {0, 1, 3}, false},    {947, {1, 2, 5}, false},    {948, {2, 3, 5}, false},    {949, {0, 3, 4}, false},
-    {950, {1, 3, 5}, false},    {951, {0, 2, 4}, false},    {963, {1, 3, 4}, false},    {964, {0, 2, 5}, false},
-    {965, {0, 1, 4}, false},    {966, {0, 3, 5}, false},    {967, {1, 2, 4}, false},    {968, {0, 2, 3}, false},
-    {969, {2, 4, 5}, false},    {985, {1, 4, 5}, false},    {938, {0, 2, 3, 5}, false}, {939, {1, 2, 4, 5}, false},
-    {953, {0, 1, 3, 4}, false}, {960, {0, 2, 3, 4}, false}, {961, {0, 1, 3, 5}, false}, {970, {1, 3, 4, 5}, false},
-    {971, {1, 2, 3, 5}, false}, {972, {0, 1, 2, 4}, false}, {973, {0, 2, 4, 5}, false}, {983, {0, 2, 3, 4}, false},
-    {984, {0, 1, 3, 5}, false},
+    {936, {0, 3}, false},       {937, {2, 5}, false},       {952, {1, 4}, false},
+    {940, {0, 2}, false},       {941, {0, 4}, false},       {943, {1, 3}, false},
+    {945, {1, 5}, false},       {944, {2, 4}, false},       {942, {3, 5}, false},
+    {974, {0, 3}, true},        {975, {2, 5}, true},        {976, {1, 4}, true},
+    {955, {1, 5}, false},       {954, {2, 4}, false},       {979, {1, 5}, true},
+    {978, {2, 4}, true},        {946, {0, 1, 3}, false},    {947, {1, 2, 5}, false},
+    {948, {2, 3, 5}, false},    {949, {0, 3, 4}, false},    {950, {1, 3, 5}, false},
+    {951, {0, 2, 4}, false},    {963, {1, 3, 4}, false},    {964, {0, 2, 5}, false},
+    {965, {0, 1, 4}, false},    {966, {0, 3, 5}, false},    {967, {1, 2, 4}, false},
+    {968, {0, 2, 3}, false},    {969, {2, 4, 5}, false},    {985, {1, 4, 5}, false},
+    {938, {0, 2, 3, 5}, false}, {939, {1, 2, 4, 5}, false}, {953, {0, 1, 3, 4}, false},
+    {960, {0, 2, 3, 4}, false}, {961, {0, 1, 3, 5}, false}, {970, {1, 3, 4, 5}, false},
+    {971, {1, 2, 3, 5}, false}, {972, {0, 1, 2, 4}, false}, {973, {0, 2, 4, 5}, false},
+    {983, {0, 2, 3, 4}, false}, {984, {0, 1, 3, 5}, false},
 };
 
 enum class Road { Dirt, Paved, Rail, Tram };
@@ -257,8 +265,8 @@ int bridgeSurface(Road kind, bool stone, bool broken, const Near& n, int x, int 
     }
     const double half = stone ? 6.5 : 5.5;
     if (n.d > half + 0.8) return -1;
-    if (n.d > half - 0.5) return stone ? 89 : 80;     // outer edge
-    if (n.d > half - 1.6) return stone ? 94 : 82;     // parapet or rail
+    if (n.d > half - 0.5) return stone ? 89 : 80; // outer edge
+    if (n.d > half - 1.6) return stone ? 94 : 82; // parapet or rail
     if (kind == Road::Rail || kind == Road::Tram) {
         if (std::fabs(n.d - 2.3) < 0.6) return 108;
         if (std::fmod(n.s, 3.0) < 1.2) return 82;
@@ -273,7 +281,8 @@ Canvas roadPiece(const RoadPiece& rp, Road kind, bool stoneBridge, bool broken) 
         auto paths = bridgePaths(rp.sides);
         double length = 0;
         for (size_t i = 0; i + 1 < paths[0].size(); ++i)
-            length += std::hypot(paths[0][i + 1].first - paths[0][i].first, paths[0][i + 1].second - paths[0][i].second);
+            length += std::hypot(paths[0][i + 1].first - paths[0][i].first,
+                                 paths[0][i + 1].second - paths[0][i].second);
         return paint(paths, [&](const Near& n, int x, int y) {
             return bridgeSurface(kind, stoneBridge, broken, n, x, y, length);
         });
@@ -303,13 +312,27 @@ PicSet streamFamilySet(int set) {
         uint32_t seed = uint32_t(set) * 100u + uint32_t(sp.frame);
         Canvas c;
         switch (set) {
-        case 6: c = streamPiece(sp.sides, seed, false); break;
-        case 77: c = streamPiece(sp.sides, seed, true); break;
-        case 50: c = hedgePiece(sp.sides, seed, false); break;
-        case 51: c = hedgePiece(sp.sides, seed, true); break;
-        case 52: c = trenchPiece(sp.sides, seed, 0); break;
-        case 53: c = trenchPiece(sp.sides, seed, 1); break;
-        default: c = trenchPiece(sp.sides, seed, 2); break;
+        case 6:
+            c = streamPiece(sp.sides, seed, false);
+            break;
+        case 77:
+            c = streamPiece(sp.sides, seed, true);
+            break;
+        case 50:
+            c = hedgePiece(sp.sides, seed, false);
+            break;
+        case 51:
+            c = hedgePiece(sp.sides, seed, true);
+            break;
+        case 52:
+            c = trenchPiece(sp.sides, seed, 0);
+            break;
+        case 53:
+            c = trenchPiece(sp.sides, seed, 1);
+            break;
+        default:
+            c = trenchPiece(sp.sides, seed, 2);
+            break;
         }
         pics[sp.frame].c = std::move(c);
     }
@@ -328,7 +351,8 @@ PicSet roadSet() {
         pics[p - 936 + 6].c = roadPiece(*roadPieceFor(p), Road::Dirt, false, true);
         pics[p - 936 + 52 + 6].c = roadPiece(*roadPieceFor(p), Road::Paved, true, true);
     }
-    for (int p : {978, 979}) pics[p - 936 + 52 + 8].c = roadPiece(*roadPieceFor(p), Road::Paved, true, true);
+    for (int p : {978, 979})
+        pics[p - 936 + 52 + 8].c = roadPiece(*roadPieceFor(p), Road::Paved, true, true);
     return pics;
 }
 
@@ -345,7 +369,8 @@ PicSet railSet() {
         pics[p - 936 + 6].c = roadPiece(*roadPieceFor(p), Road::Rail, false, true);
         pics[p - 936 + 52 + 6].c = roadPiece(*roadPieceFor(p), Road::Rail, true, true);
     }
-    for (int p : {978, 979}) pics[p - 936 + 52].c = roadPiece(*roadPieceFor(p), Road::Rail, true, false);
+    for (int p : {978, 979})
+        pics[p - 936 + 52].c = roadPiece(*roadPieceFor(p), Road::Rail, true, false);
     return pics;
 }
 
@@ -354,14 +379,17 @@ namespace {
 bool buildLines(const Ctx& ctx) {
     bool ok = true;
     std::vector<std::pair<int, PicSet>> built;
-    for (int set : {6, 77, 50, 51, 52, 53, 54}) built.push_back({set, streamFamilySet(set)});
+    for (int set : {6, 77, 50, 51, 52, 53, 54})
+        built.push_back({set, streamFamilySet(set)});
     built.push_back({24, roadSet()});
     built.push_back({57, railSet()});
-    for (auto& [set, pics] : built) ok = writeTerrainSet(ctx, set, pics) && ok;
+    for (auto& [set, pics] : built)
+        ok = writeTerrainSet(ctx, set, pics) && ok;
     if (!sheetFolder().empty())
         for (auto& [set, pics] : built) {
             std::vector<std::pair<std::string, const Pic*>> sheet;
-            for (auto& [k, p] : pics) sheet.push_back({std::to_string(k), &p});
+            for (auto& [k, p] : pics)
+                sheet.push_back({std::to_string(k), &p});
             writeSheet("terrain-lines-" + std::to_string(set), sheet, 2, 1500);
         }
     return ok;

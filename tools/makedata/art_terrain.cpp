@@ -13,7 +13,21 @@ namespace makedata::art {
 
 namespace {
 
-enum class Pattern { None, Rows, Furrows, Ripples, Drifts, Cracks, Slabs, Bricks, Cobbles, Water, Pools, Paddy, Jagged };
+enum class Pattern {
+    None,
+    Rows,
+    Furrows,
+    Ripples,
+    Drifts,
+    Cracks,
+    Slabs,
+    Bricks,
+    Cobbles,
+    Water,
+    Pools,
+    Paddy,
+    Jagged
+};
 
 struct Style {
     std::vector<uint8_t> ramp;     // level-0 colours, dark to light
@@ -30,8 +44,8 @@ struct Style {
     int stoneSize = 2;
     uint8_t sparkle = 0;
     int sparkleCount = 0;
-    uint8_t contour = 0;  // the slope line colour (0: darkest ramp entry)
-    bool shore = false;   // the edges end in a shore line
+    uint8_t contour = 0; // the slope line colour (0: darkest ramp entry)
+    bool shore = false;  // the edges end in a shore line
     uint32_t seed = 1;
 };
 
@@ -41,14 +55,15 @@ struct Family {
 };
 
 const Family kFamilies[] = {
-    {0, 1, 35, 35},   {2, 3, 15, 15},   {4, 39, 5, 5},    {5, -1, 5, 0},    {7, 8, 20, 20},   {10, 11, 20, 20},
-    {12, 13, 15, 15}, {14, 15, 15, 15}, {16, -1, 5, 0},   {17, 41, 5, 5},   {18, 19, 15, 15}, {20, 21, 35, 35},
-    {22, -1, 5, 0},   {25, -1, 1, 0},   {28, -1, 5, 0},   {33, 40, 5, 5},   {34, -1, 5, 0},   {35, 36, 15, 15},
-    {37, 38, 15, 15}, {42, 43, 5, 5},   {44, 45, 15, 15}, {48, 49, 5, 5},   {55, 56, 5, 5},   {58, 59, 5, 5},
-    {60, 61, 5, 5},   {62, -1, 5, 0},   {63, 64, 35, 35}, {65, 66, 35, 35}, {67, 68, 25, 25}, {70, 71, 35, 35},
-    {72, 73, 20, 20}, {74, 75, 40, 30}, {76, -1, 10, 0},  {78, -1, 5, 0},   {79, 80, 25, 25}, {81, 82, 35, 35},
-    {83, 84, 15, 15}, {85, -1, 5, 0},   {86, -1, 5, 0},   {87, 88, 35, 35}, {89, 90, 35, 35}, {93, 94, 15, 15},
-    {95, 96, 35, 35},
+    {0, 1, 35, 35},   {2, 3, 15, 15},   {4, 39, 5, 5},    {5, -1, 5, 0},    {7, 8, 20, 20},
+    {10, 11, 20, 20}, {12, 13, 15, 15}, {14, 15, 15, 15}, {16, -1, 5, 0},   {17, 41, 5, 5},
+    {18, 19, 15, 15}, {20, 21, 35, 35}, {22, -1, 5, 0},   {25, -1, 1, 0},   {28, -1, 5, 0},
+    {33, 40, 5, 5},   {34, -1, 5, 0},   {35, 36, 15, 15}, {37, 38, 15, 15}, {42, 43, 5, 5},
+    {44, 45, 15, 15}, {48, 49, 5, 5},   {55, 56, 5, 5},   {58, 59, 5, 5},   {60, 61, 5, 5},
+    {62, -1, 5, 0},   {63, 64, 35, 35}, {65, 66, 35, 35}, {67, 68, 25, 25}, {70, 71, 35, 35},
+    {72, 73, 20, 20}, {74, 75, 40, 30}, {76, -1, 10, 0},  {78, -1, 5, 0},   {79, 80, 25, 25},
+    {81, 82, 35, 35}, {83, 84, 15, 15}, {85, -1, 5, 0},   {86, -1, 5, 0},   {87, 88, 35, 35},
+    {89, 90, 35, 35}, {93, 94, 15, 15}, {95, 96, 35, 35},
 };
 
 const Family* familyOf(int set, bool* hill) {
@@ -418,7 +433,8 @@ uint8_t texel(const Style& st, bool hill, int variant, int x, int y) {
     case Pattern::Slabs: {
         double a = frac(t * 8), b = frac(s * 8 + (int(std::floor(t * 8)) & 1) * 0.5);
         if (a < 0.12 || b < 0.1) return st.pat[0];
-        v = 0.5 + (latticeNoise(std::floor(s * 8) * 7, std::floor(t * 8) * 7, st.seed + 1, 8, 1) - 0.5) * 1.6 +
+        v = 0.5 +
+            (latticeNoise(std::floor(s * 8) * 7, std::floor(t * 8) * 7, st.seed + 1, 8, 1) - 0.5) * 1.6 +
             (n - 0.5) * 0.5;
         break;
     }
@@ -471,8 +487,10 @@ void drawFeatures(Canvas& c, const Style& st, bool hill, int variant) {
         int xi = int(x), yi = int(y);
         c.set(xi, yi, col);
         c.set(xi, yi - 1, col);
-        if (hash32(key, uint32_t(i), 4) & 1) c.set(xi + 1, yi - 1, col);
-        else c.set(xi - 1, yi - 1, col);
+        if (hash32(key, uint32_t(i), 4) & 1)
+            c.set(xi + 1, yi - 1, col);
+        else
+            c.set(xi - 1, yi - 1, col);
     }
     for (int i = 0; i < st.sparkleCount; ++i) {
         double x = rand01(key, uint32_t(i), 11) * 53, y = rand01(key, uint32_t(i), 12) * 57;
@@ -503,8 +521,8 @@ Canvas fullHex(const Style& st, bool hill, int variant) {
 
 // Frame k of the edge pieces: the texture over the sides in mask k, to a ragged depth.
 Canvas edgePiece(const Style& st, bool hill, int frame, const Canvas& plain) {
-    static const uint8_t kMask[31] = {4,  8,  16, 32, 1,  2,  6,  12, 24, 48, 33, 3,  14, 28, 56, 49,
-                                      35, 7,  30, 60, 57, 51, 39, 15, 31, 62, 61, 59, 55, 47, 63};
+    static const uint8_t kMask[31] = {4,  8, 16, 32, 1,  2,  6,  12, 24, 48, 33, 3,  14, 28, 56, 49,
+                                      35, 7, 30, 60, 57, 51, 39, 15, 31, 62, 61, 59, 55, 47, 63};
     const uint8_t mask = kMask[frame];
     Canvas c(kHexW, kHexH);
     const double depth = st.shore ? 11.0 : 12.0;
@@ -554,12 +572,15 @@ PicSet buildGroundSet(int set) {
     const Style st = styleOf(f->set0);
     const int variants = hill ? f->variants1 : f->variants0;
     const Canvas plain = fullHex(st, hill, -1);
-    for (int k = 0; k < 31; ++k) pics[k].c = edgePiece(st, hill, k, plain);
-    for (int v = 0; v < variants; ++v) pics[31 + v].c = fullHex(st, hill, v);
+    for (int k = 0; k < 31; ++k)
+        pics[k].c = edgePiece(st, hill, k, plain);
+    for (int v = 0; v < variants; ++v)
+        pics[31 + v].c = fullHex(st, hill, v);
     // The wide rivers keep their river pieces in the first frames.
     if (set == 34 || set == 78) {
         PicSet pieces = wideRiverPieces(set == 78);
-        for (auto& [k, p] : pieces) pics[k] = p;
+        for (auto& [k, p] : pieces)
+            pics[k] = p;
     }
     return pics;
 }
@@ -585,7 +606,8 @@ bool buildGround(const Ctx& ctx, int part) {
             const PicSet& p = kept[j++];
             for (int f : {4, 11, 30, 31, 32, 33}) {
                 auto it = p.find(f);
-                if (it != p.end()) sheet.push_back({std::to_string(sets[k].set) + "-" + std::to_string(f), &it->second});
+                if (it != p.end())
+                    sheet.push_back({std::to_string(sets[k].set) + "-" + std::to_string(f), &it->second});
             }
         }
         writeSheet("terrain-ground-" + std::to_string(part), sheet, 2, 1500);

@@ -14,8 +14,37 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-enum class Body { Tracked, Wheeled, Truck, Jeep, Moto, Gun, Mortar, Heli, Jet, Prop, Glider, Boat, Ship, Bunker };
-enum class Top { None, Turret, Cupola, Twin, Missiles, Rockets, Crane, Rotor, Crew, Radar, Bridge, Mortar, Flame };
+enum class Body {
+    Tracked,
+    Wheeled,
+    Truck,
+    Jeep,
+    Moto,
+    Gun,
+    Mortar,
+    Heli,
+    Jet,
+    Prop,
+    Glider,
+    Boat,
+    Ship,
+    Bunker
+};
+enum class Top {
+    None,
+    Turret,
+    Cupola,
+    Twin,
+    Missiles,
+    Rockets,
+    Crane,
+    Rotor,
+    Crew,
+    Radar,
+    Bridge,
+    Mortar,
+    Flame
+};
 
 struct Kind {
     int icon;
@@ -23,9 +52,9 @@ struct Kind {
     Body body;
     int length, width;
     Top top;
-    int radius;    // turret radius
-    int barrel;    // barrel length beyond the turret
-    int offset;    // turret pivot ahead (+) or behind (-) the hull centre
+    int radius; // turret radius
+    int barrel; // barrel length beyond the turret
+    int offset; // turret pivot ahead (+) or behind (-) the hull centre
 };
 
 const std::vector<Kind>& kinds() {
@@ -109,7 +138,8 @@ struct Sprite {
     Sprite(int halfW, int halfH) : c(2 * halfW + 1, 2 * halfH + 1), cx(halfW + 0.5), cy(halfH + 0.5) {}
     void rect(double x0, double y0, double x1, double y1, uint8_t col) {
         for (int y = int(std::floor(cy + y0)); y < int(std::ceil(cy + y1)); ++y)
-            for (int x = int(std::floor(cx + x0)); x < int(std::ceil(cx + x1)); ++x) c.set(x, y, col);
+            for (int x = int(std::floor(cx + x0)); x < int(std::ceil(cx + x1)); ++x)
+                c.set(x, y, col);
     }
     void disc(double x, double y, double r, uint8_t col) {
         for (int yy = int(cy + y - r - 1); yy <= int(cy + y + r + 1); ++yy)
@@ -123,7 +153,8 @@ struct Sprite {
     }
     void poly(std::vector<std::pair<double, double>> pts, uint8_t col) {
         std::vector<std::pair<int, int>> ip;
-        for (auto& p : pts) ip.push_back({int(std::lround(cx + p.first - 0.5)), int(std::lround(cy + p.second - 0.5))});
+        for (auto& p : pts)
+            ip.push_back({int(std::lround(cx + p.first - 0.5)), int(std::lround(cy + p.second - 0.5))});
         c.polygon(ip, col);
     }
     Pic pic() {
@@ -143,12 +174,14 @@ void trackedHull(Sprite& s, const Kind& k, const Camo& cm, double ox) {
     // Tracks with tread marks.
     for (double y : {y0, y1 - tw}) {
         s.rect(x0, y, x1, y + tw, 3);
-        for (double x = x0 + 1; x < x1; x += 2) s.rect(x, y, x + 1, y + tw, 2);
+        for (double x = x0 + 1; x < x1; x += 2)
+            s.rect(x, y, x + 1, y + tw, 2);
     }
     s.rect(x0 + 1, y0 + tw - 1, x1 - 1, y1 - tw + 1, cm.mid);
     s.rect(x1 - 5, y0 + tw - 1, x1 - 1, y1 - tw + 1, cm.light); // glacis
     s.rect(x0 + 1, y0 + tw, x0 + 6, y1 - tw, cm.dark);          // engine deck
-    for (double y = y0 + tw + 1; y < y1 - tw; y += 2) s.rect(x0 + 2, y, x0 + 6, y + 1, 2);
+    for (double y = y0 + tw + 1; y < y1 - tw; y += 2)
+        s.rect(x0 + 2, y, x0 + 6, y + 1, 2);
     // Fenders catch the light on the upper side.
     s.rect(x0 + 2, y0 + tw - 1, x1 - 2, y0 + tw, cm.hi);
 }
@@ -162,7 +195,9 @@ void wheeledHull(Sprite& s, const Kind& k, const Camo& cm, double ox) {
         s.rect(x, y0 - 1, x + 4, y0 + 2, 2);
         s.rect(x, y1 - 2, x + 4, y1 + 1, 2);
     }
-    s.poly({{x0 + 1, y0 + 1}, {x1 - 4, y0 + 1}, {x1, y0 + 4}, {x1, y1 - 4}, {x1 - 4, y1 - 1}, {x0 + 1, y1 - 1}}, cm.mid);
+    s.poly(
+        {{x0 + 1, y0 + 1}, {x1 - 4, y0 + 1}, {x1, y0 + 4}, {x1, y1 - 4}, {x1 - 4, y1 - 1}, {x0 + 1, y1 - 1}},
+        cm.mid);
     s.rect(x1 - 6, y0 + 3, x1 - 1, y1 - 3, cm.light);
     s.rect(x0 + 2, y0 + 2, x0 + 5, y1 - 2, cm.dark);
     s.rect(x0 + 2, y0 + 1, x1 - 5, y0 + 2, cm.hi);
@@ -187,13 +222,16 @@ void truckHull(Sprite& s, const Kind& k, const Camo& cm, int season, double ox) 
     } else if (k.icon == 26) { // ammunition crates
         s.rect(x0 + 1, y0 + 1, x1 - 9, y1 - 1, cm.dark);
         for (double x = x0 + 2; x < x1 - 10; x += 4)
-            for (double y = y0 + 2; y < y1 - 2; y += 4) s.rect(x, y, x + 3, y + 3, 84);
+            for (double y = y0 + 2; y < y1 - 2; y += 4)
+                s.rect(x, y, x + 3, y + 3, 84);
     } else if (k.icon == 47) { // low loader
         s.rect(x0 + 1, y0 + 1, x1 - 9, y1 - 1, cm.dark);
-        for (double x = x0 + 2; x < x1 - 10; x += 3) s.rect(x, y0 + 2, x + 1, y1 - 2, cm.mid);
+        for (double x = x0 + 2; x < x1 - 10; x += 3)
+            s.rect(x, y0 + 2, x + 1, y1 - 2, cm.mid);
     } else if (k.top == Top::None) {
         s.rect(x0 + 1, y0 + 1, x1 - 9, y1 - 1, tarp);
-        for (double x = x0 + 3; x < x1 - 9; x += 4) s.rect(x, y0 + 1, x + 1, y1 - 1, rib);
+        for (double x = x0 + 3; x < x1 - 9; x += 4)
+            s.rect(x, y0 + 1, x + 1, y1 - 1, rib);
     } else {
         s.rect(x0 + 1, y0 + 1, x1 - 9, y1 - 1, cm.dark);
     }
@@ -215,7 +253,7 @@ void jeepHull(Sprite& s, const Kind& k, const Camo& cm, double ox) {
 void motorcycle(Sprite& s, const Camo& cm) {
     s.line(-6, 0, 6, 0, 2, 2);
     s.rect(-3, -1.5, 3, 1.5, cm.mid);
-    s.line(4, -3, 4, 3, 1, 3); // handlebars
+    s.line(4, -3, 4, 3, 1, 3);   // handlebars
     s.disc(-1, 0, 1.6, cm.dark); // rider
 }
 
@@ -228,7 +266,8 @@ void gunCarriage(Sprite& s, const Kind& k, const Camo& cm) {
     s.rect(-2, W / 2 - 2.5, 1, W / 2, 2);
     if (k.icon == 48) { // a frame of rocket tubes
         s.rect(-3, -4, 7, 4, cm.mid);
-        for (double y = -3; y < 4; y += 2) s.rect(-2, y, 7, y + 1, 2);
+        for (double y = -3; y < 4; y += 2)
+            s.rect(-2, y, 7, y + 1, 2);
         return;
     }
     s.rect(1, -W / 2 + 1, 3, W / 2 - 1, cm.mid);
@@ -255,7 +294,8 @@ void helicopterHull(Sprite& s, const Kind& k, const Camo& cm) {
     for (int y = int(-W / 2); y <= int(W / 2); ++y)
         for (int x = int(-L / 2 + 8); x <= int(L / 2); ++x) {
             double ex = (x - (L / 4 - 0.5)) / (L / 2 - 2.0), ey = y / (W / 2 + 0.5);
-            if (ex * ex + ey * ey <= 1) s.c.set(int(s.cx + x - 0.5), int(s.cy + y - 0.5), ex > 0.55 ? 106 : cm.mid);
+            if (ex * ex + ey * ey <= 1)
+                s.c.set(int(s.cx + x - 0.5), int(s.cy + y - 0.5), ex > 0.55 ? 106 : cm.mid);
         }
     if (k.icon == 29) { // stub wings with rocket pods
         s.rect(-1, -W / 2 - 4, 2, W / 2 + 4, cm.dark);
@@ -270,17 +310,27 @@ void jet(Sprite& s, const Kind& k, const Camo& cm) {
     if (straight) {
         s.poly({{2, -S / 2}, {6, -S / 2}, {6, S / 2}, {2, S / 2}}, cm.mid);
     } else {
-        s.poly({{L * 0.15, -2}, {-L * 0.15, -S / 2}, {-L * 0.25, -S / 2}, {-L * 0.1, 0},
-                {-L * 0.25, S / 2}, {-L * 0.15, S / 2}, {L * 0.15, 2}},
+        s.poly({{L * 0.15, -2},
+                {-L * 0.15, -S / 2},
+                {-L * 0.25, -S / 2},
+                {-L * 0.1, 0},
+                {-L * 0.25, S / 2},
+                {-L * 0.15, S / 2},
+                {L * 0.15, 2}},
                cm.mid);
     }
-    s.poly({{-L / 2 + 5, 0}, {-L / 2, -S / 5}, {-L / 2 + 2, -S / 5}, {-L / 2 + 7, 0}, {-L / 2 + 2, S / 5},
+    s.poly({{-L / 2 + 5, 0},
+            {-L / 2, -S / 5},
+            {-L / 2 + 2, -S / 5},
+            {-L / 2 + 7, 0},
+            {-L / 2 + 2, S / 5},
             {-L / 2, S / 5}},
            cm.mid);
     s.line(-L / 2, 0, L / 2, 0, bomber ? 4.5 : 3.2, cm.light);
     s.line(L / 2 - 5, 0, L / 2 - 1, 0, 1.5, 118 - 1); // canopy
     if (bomber)
-        for (double y : {-S * 0.22, -S * 0.32, S * 0.22, S * 0.32}) s.line(-L * 0.02 - std::fabs(y) * 0.4, y, -L * 0.02 - std::fabs(y) * 0.4 + 5, y, 2, 3);
+        for (double y : {-S * 0.22, -S * 0.32, S * 0.22, S * 0.32})
+            s.line(-L * 0.02 - std::fabs(y) * 0.4, y, -L * 0.02 - std::fabs(y) * 0.4 + 5, y, 2, 3);
     if (!bomber) {
         s.c.set(int(s.cx + 4), int(s.cy - S / 3), 3);
         s.c.set(int(s.cx + 4), int(s.cy + S / 3), 3);
@@ -312,7 +362,11 @@ void glider(Sprite& s, const Kind& k, const Camo& cm) {
 void boat(Sprite& s, const Kind& k, const Camo& cm) {
     const double L = k.length, W = k.width;
     s.poly({{-L / 2, -W / 2}, {L / 4, -W / 2}, {L / 2, 0}, {L / 4, W / 2}, {-L / 2, W / 2}}, cm.mid);
-    s.poly({{-L / 2 + 2, -W / 2 + 2}, {L / 4 - 1, -W / 2 + 2}, {L / 2 - 3, 0}, {L / 4 - 1, W / 2 - 2}, {-L / 2 + 2, W / 2 - 2}},
+    s.poly({{-L / 2 + 2, -W / 2 + 2},
+            {L / 4 - 1, -W / 2 + 2},
+            {L / 2 - 3, 0},
+            {L / 4 - 1, W / 2 - 2},
+            {-L / 2 + 2, W / 2 - 2}},
            cm.light);
     if (k.icon == 39) { // ramp and hold
         s.rect(-L / 2 + 3, -W / 2 + 3, L / 4, W / 2 - 3, cm.dark);
@@ -327,7 +381,12 @@ void boat(Sprite& s, const Kind& k, const Camo& cm) {
 
 void ship(Sprite& s, const Kind& k, const Camo& cm) {
     const double L = k.length, W = k.width;
-    s.poly({{-L / 2, -W / 2 + 2}, {-L / 2 + 3, -W / 2}, {L / 5, -W / 2}, {L / 2, 0}, {L / 5, W / 2}, {-L / 2 + 3, W / 2},
+    s.poly({{-L / 2, -W / 2 + 2},
+            {-L / 2 + 3, -W / 2},
+            {L / 5, -W / 2},
+            {L / 2, 0},
+            {L / 5, W / 2},
+            {-L / 2 + 3, W / 2},
             {-L / 2, W / 2 - 2}},
            cm.mid);
     s.rect(-L / 6, -W / 4, L / 10, W / 4, cm.light); // superstructure
@@ -362,7 +421,8 @@ void turretTop(Sprite& s, const Kind& k, const Camo& cm) {
                 double ex = (x + 0.5) / (R + 1.0), ey = (y + 0.5) / R;
                 if (ex * ex + ey * ey > 1) continue;
                 double lit = 0.6 - (ex + ey) * 0.35;
-                s.c.set(int(s.cx + x - 0.5), int(s.cy + y - 0.5), rampPick({cm.dark, cm.mid, cm.light, cm.hi}, lit, x, y));
+                s.c.set(int(s.cx + x - 0.5), int(s.cy + y - 0.5),
+                        rampPick({cm.dark, cm.mid, cm.light, cm.hi}, lit, x, y));
             }
         s.disc(-R * 0.3, -R * 0.35, 1.1, cm.dark); // hatch
         if (k.top == Top::Flame) s.disc(R + k.barrel, 0, 1.2, 114);
@@ -387,7 +447,8 @@ void turretTop(Sprite& s, const Kind& k, const Camo& cm) {
     case Top::Rockets:
         s.rect(-R - 2, -R + 1, R + 2, R - 1, cm.dark);
         for (double y = -R + 2; y < R - 1; y += 2)
-            for (double x = -R - 1; x < R + 2; x += 2) s.c.set(int(s.cx + x), int(s.cy + y), 2);
+            for (double x = -R - 1; x < R + 2; x += 2)
+                s.c.set(int(s.cx + x), int(s.cy + y), 2);
         break;
     case Top::Crane:
         s.rect(-R, -R, R, R, cm.light);
@@ -434,13 +495,15 @@ void man(Sprite& s, double x, double y, const Camo& cm, int weapon) {
     s.rect(x - 1, y - 2.5, x + 1.5, y + 2.5, cm.mid);
     s.rect(x - 1, y - 2.5, x + 1.5, y - 1.5, cm.light);
     s.disc(x + 0.3, y, 1.5, cm.dark);
-    if (weapon == 1) s.line(x + 1, y + 1.5, x + 4.5, y + 1.5, 0.9, 3);       // rifle
-    else if (weapon == 2) s.line(x - 1, y - 2, x + 5, y - 2, 1.6, cm.light); // launcher
+    if (weapon == 1)
+        s.line(x + 1, y + 1.5, x + 4.5, y + 1.5, 0.9, 3); // rifle
+    else if (weapon == 2)
+        s.line(x - 1, y - 2, x + 5, y - 2, 1.6, cm.light); // launcher
 }
 
 // A squad of n men in a loose wedge.
 void squad(Sprite& s, int n, const Camo& cm, uint32_t seed) {
-    static const double kSpots[13][2] = {{6, 0},  {2, -5}, {2, 5},   {-3, -9}, {-3, 9},   {-2, 0},  {-7, -4},
+    static const double kSpots[13][2] = {{6, 0},  {2, -5},  {2, 5},    {-3, -9}, {-3, 9},   {-2, 0}, {-7, -4},
                                          {-7, 4}, {-8, 12}, {-8, -12}, {-12, 0}, {-12, -7}, {-12, 7}};
     for (int i = 0; i < n && i < 13; ++i) {
         double jx = (rand01(seed, uint32_t(i), 1) - 0.5) * 2, jy = (rand01(seed, uint32_t(i), 2) - 0.5) * 2;
@@ -448,7 +511,8 @@ void squad(Sprite& s, int n, const Camo& cm, uint32_t seed) {
     }
 }
 
-const Camo kUniform[5] = {{73, 75, 77, 79}, {65, 67, 69, 70}, {105, 107, 109, 110}, {81, 84, 86, 87}, {52, 55, 58, 61}};
+const Camo kUniform[5] = {
+    {73, 75, 77, 79}, {65, 67, 69, 70}, {105, 107, 109, 110}, {81, 84, 86, 87}, {52, 55, 58, 61}};
 
 Pic infantryPicture(int set, int frame) {
     const Camo& cm = kUniform[set];
@@ -486,7 +550,8 @@ Pic crewPicture(int set, int frame) {
     if (men < 1 || men > 4) return Pic{};
     Sprite s(16, 16);
     static const double kSpots[4][2] = {{-7, -7}, {-7, 7}, {-12, -3}, {-12, 4}};
-    for (int i = 0; i < men; ++i) man(s, kSpots[i][0], kSpots[i][1], cm, 0);
+    for (int i = 0; i < men; ++i)
+        man(s, kSpots[i][0], kSpots[i][1], cm, 0);
     outline(s.c, pal::kBlack);
     return s.pic();
 }
@@ -507,7 +572,8 @@ const Kind* kindOf(int icon) {
 const std::vector<UnitKind>& unitKinds() {
     static const std::vector<UnitKind> list = [] {
         std::vector<UnitKind> l;
-        for (const Kind& k : kinds()) l.push_back({k.icon, k.name});
+        for (const Kind& k : kinds())
+            l.push_back({k.icon, k.name});
         return l;
     }();
     return list;
@@ -535,20 +601,48 @@ Pic unitIcon(int icon, bool turret) {
     if (k.body == Body::Gun || k.body == Body::Mortar) hw = std::max(hw, k.barrel + 4);
     Sprite s(hw, hw);
     switch (k.body) {
-    case Body::Tracked: trackedHull(s, k, cm, ox); break;
-    case Body::Wheeled: wheeledHull(s, k, cm, ox); break;
-    case Body::Truck: truckHull(s, k, cm, season, ox); break;
-    case Body::Jeep: jeepHull(s, k, cm, ox); break;
-    case Body::Moto: motorcycle(s, cm); break;
-    case Body::Gun: gunCarriage(s, k, cm); break;
-    case Body::Mortar: mortarBase(s, cm); break;
-    case Body::Heli: helicopterHull(s, k, cm); break;
-    case Body::Jet: jet(s, k, cm); break;
-    case Body::Prop: propPlane(s, k, cm); break;
-    case Body::Glider: glider(s, k, cm); break;
-    case Body::Boat: boat(s, k, cm); break;
-    case Body::Ship: ship(s, k, cm); break;
-    case Body::Bunker: bunker(s, cm, season); break;
+    case Body::Tracked:
+        trackedHull(s, k, cm, ox);
+        break;
+    case Body::Wheeled:
+        wheeledHull(s, k, cm, ox);
+        break;
+    case Body::Truck:
+        truckHull(s, k, cm, season, ox);
+        break;
+    case Body::Jeep:
+        jeepHull(s, k, cm, ox);
+        break;
+    case Body::Moto:
+        motorcycle(s, cm);
+        break;
+    case Body::Gun:
+        gunCarriage(s, k, cm);
+        break;
+    case Body::Mortar:
+        mortarBase(s, cm);
+        break;
+    case Body::Heli:
+        helicopterHull(s, k, cm);
+        break;
+    case Body::Jet:
+        jet(s, k, cm);
+        break;
+    case Body::Prop:
+        propPlane(s, k, cm);
+        break;
+    case Body::Glider:
+        glider(s, k, cm);
+        break;
+    case Body::Boat:
+        boat(s, k, cm);
+        break;
+    case Body::Ship:
+        ship(s, k, cm);
+        break;
+    case Body::Bunker:
+        bunker(s, cm, season);
+        break;
     }
     outline(s.c, pal::kBlack);
     return s.pic();

@@ -42,7 +42,8 @@ GfxShape shapeOf(const std::string& rel) {
     if (gfxDecodeFrame(s, frame, 255, &img) != GfxDecodeResult::Ok)
         return ::testing::AssertionFailure() << rel << " frame " << frame << " does not decode";
     if (img.width < 1 || img.height < 1 || img.width > maxW || img.height > maxH)
-        return ::testing::AssertionFailure() << rel << " frame " << frame << " is " << img.width << "x" << img.height;
+        return ::testing::AssertionFailure()
+               << rel << " frame " << frame << " is " << img.width << "x" << img.height;
     for (uint8_t v : img.pixels)
         if (v != 255) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << rel << " frame " << frame << " shows nothing";
@@ -60,7 +61,8 @@ std::string ter(int set, int zoom = 4) {
 TEST(ArtTerrain, GroundSetsHoldEdgePiecesAndEveryVariantAtHexSize) {
     for (const GroundSetInfo& g : groundSets()) {
         SCOPED_TRACE(g.set);
-        for (int f = 0; f < 31 + g.variants; ++f) ASSERT_TRUE(drawable(ter(g.set), f, 53, 57));
+        for (int f = 0; f < 31 + g.variants; ++f)
+            ASSERT_TRUE(drawable(ter(g.set), f, 53, 57));
         GfxImage8 img;
         ASSERT_EQ(gfxDecodeFrame(shapeOf(ter(g.set)), 31, 255, &img), GfxDecodeResult::Ok);
         // A full hex is drawn at the cell's top-left: origin 0, 0, the whole 53 x 57 box.
@@ -74,25 +76,32 @@ TEST(ArtTerrain, GroundSetsHoldEdgePiecesAndEveryVariantAtHexSize) {
 TEST(ArtTerrain, LineOverlayAndEffectSetsHoldTheirPictureCodes) {
     // Stream-family pieces 0..22; wide rivers keep theirs in the first frames too.
     for (int set : {6, 77, 50, 51, 52, 53, 54, 34, 78})
-        for (int f = 0; f <= 22; ++f) EXPECT_TRUE(drawable(ter(set), f, 53, 57)) << set;
+        for (int f = 0; f <= 22; ++f)
+            EXPECT_TRUE(drawable(ter(set), f, 53, 57)) << set;
     // Road pieces 936.. of sets 24 and 57 (+52 for paved roads and tramlines), and the fallen
     // bridges the damage rules move to.
-    const int pieces[] = {936, 937, 952, 940, 941, 943, 945, 944, 942, 974, 975, 976, 955, 954, 979, 978, 946,
-                          947, 948, 949, 950, 951, 963, 964, 965, 966, 967, 968, 969, 985, 938, 939, 953, 960,
-                          961, 970, 971, 972, 973, 983, 984};
+    const int pieces[] = {936, 937, 952, 940, 941, 943, 945, 944, 942, 974, 975, 976, 955, 954,
+                          979, 978, 946, 947, 948, 949, 950, 951, 963, 964, 965, 966, 967, 968,
+                          969, 985, 938, 939, 953, 960, 961, 970, 971, 972, 973, 983, 984};
     for (int p : pieces) {
         EXPECT_TRUE(drawable(ter(24), p - 936, 53, 57)) << p;
         EXPECT_TRUE(drawable(ter(24), p - 936 + 52, 53, 57)) << p;
         EXPECT_TRUE(drawable(ter(57), p - 936, 53, 57)) << p;
     }
-    for (int p : {980, 981, 982, 1032, 1033, 1034, 1038, 1039}) EXPECT_TRUE(drawable(ter(24), p - 936, 53, 57)) << p;
-    for (int p : {1026, 1027, 1028, 980, 981, 982, 1032, 1033, 1034}) EXPECT_TRUE(drawable(ter(57), p - 936, 53, 57)) << p;
+    for (int p : {980, 981, 982, 1032, 1033, 1034, 1038, 1039})
+        EXPECT_TRUE(drawable(ter(24), p - 936, 53, 57)) << p;
+    for (int p : {1026, 1027, 1028, 980, 981, 982, 1032, 1033, 1034})
+        EXPECT_TRUE(drawable(ter(57), p - 936, 53, 57)) << p;
     // Trees, orchards and single-hex buildings at hex size; smoke 0..55; the hex cursor.
     for (int set : {9, 30, 31, 69, 46, 47, 92})
-        for (int f = 0; f < 18; ++f) EXPECT_TRUE(drawable(ter(set), f, 53, 57)) << set;
-    for (int f = 0; f < 36; ++f) EXPECT_TRUE(drawable(ter(91), f, 53, 57));
-    for (int f = 0; f < 100; ++f) EXPECT_TRUE(drawable(ter(29), f, 53, 57));
-    for (int f = 0; f < 56; ++f) EXPECT_TRUE(drawable(ter(32), f, 80, 80));
+        for (int f = 0; f < 18; ++f)
+            EXPECT_TRUE(drawable(ter(set), f, 53, 57)) << set;
+    for (int f = 0; f < 36; ++f)
+        EXPECT_TRUE(drawable(ter(91), f, 53, 57));
+    for (int f = 0; f < 100; ++f)
+        EXPECT_TRUE(drawable(ter(29), f, 53, 57));
+    for (int f = 0; f < 56; ++f)
+        EXPECT_TRUE(drawable(ter(32), f, 80, 80));
     ASSERT_TRUE(drawable(ter(23), 5751 % 250, 53, 57));
     int u = 0, v = 0;
     ASSERT_TRUE(gfxFrameOriginXY(shapeOf(ter(23)), 1, &u, &v));
@@ -102,8 +111,10 @@ TEST(ArtTerrain, LineOverlayAndEffectSetsHoldTheirPictureCodes) {
 
 TEST(ArtTerrain, MultiHexBuildingsFitEveryZoomWorkArea) {
     // The zoom-3 work area is 181 pixels wide at 0.916: wider frames would be cut.
-    for (int f = 0; f < 9; ++f) EXPECT_TRUE(drawable(ter(26), f, 197, 197)) << f;
-    for (int f = 0; f < 47; ++f) EXPECT_TRUE(drawable(ter(27), f, 197, 197)) << f;
+    for (int f = 0; f < 9; ++f)
+        EXPECT_TRUE(drawable(ter(26), f, 197, 197)) << f;
+    for (int f = 0; f < 47; ++f)
+        EXPECT_TRUE(drawable(ter(27), f, 197, 197)) << f;
 }
 
 TEST(ArtTerrain, ZoomedSetsMatchTheirFullSizeSets) {
@@ -133,7 +144,8 @@ TEST(ArtTerrain, ZoomBuilderRejectsBadInput) {
     EXPECT_FALSE(zoomTerrainSet({}, 2, &out));
     std::vector<uint8_t> junk = {'x', 'y', 'z', 0, 0, 0, 0, 0};
     EXPECT_FALSE(zoomTerrainSet(junk, 2, &out));
-    EXPECT_FALSE(zoomTerrainSet(std::vector<uint8_t>(shapeOf(ter(0)).data, shapeOf(ter(0)).data + 64), 9, &out));
+    EXPECT_FALSE(
+        zoomTerrainSet(std::vector<uint8_t>(shapeOf(ter(0)).data, shapeOf(ter(0)).data + 64), 9, &out));
 }
 
 TEST(ArtSprites, FootUnitTeamAndCrewPicturesFollowTheIconSets) {
@@ -141,11 +153,14 @@ TEST(ArtSprites, FootUnitTeamAndCrewPicturesFollowTheIconSets) {
     const int crew[5] = {2812, 2912, 3012, 3112, 5612};
     for (int s = 0; s < 5; ++s) {
         SCOPED_TRACE(s);
-        for (int men = 1; men <= 13; ++men) EXPECT_TRUE(sprite(infantry[s] + 3 * (13 - men) + 1));
-        for (int k = 0; k <= 2; ++k) EXPECT_TRUE(sprite(infantry[s] + 57 - 3 * k + 1)); // cavalry
-        EXPECT_TRUE(sprite(infantry[s] + 60 + 1));                                        // machine-gun team
-        EXPECT_TRUE(sprite(infantry[s] + 42 + 1));                                        // anti-tank team
-        for (int m = 1; m <= 4; ++m) EXPECT_TRUE(sprite(crew[s] - 3 * m + 1));
+        for (int men = 1; men <= 13; ++men)
+            EXPECT_TRUE(sprite(infantry[s] + 3 * (13 - men) + 1));
+        for (int k = 0; k <= 2; ++k)
+            EXPECT_TRUE(sprite(infantry[s] + 57 - 3 * k + 1)); // cavalry
+        EXPECT_TRUE(sprite(infantry[s] + 60 + 1));             // machine-gun team
+        EXPECT_TRUE(sprite(infantry[s] + 42 + 1));             // anti-tank team
+        for (int m = 1; m <= 4; ++m)
+            EXPECT_TRUE(sprite(crew[s] - 3 * m + 1));
     }
 }
 
@@ -155,18 +170,26 @@ TEST(ArtSprites, MarkerImpactAndFlightCodesExist) {
         if (c == 1425) continue;
         EXPECT_TRUE(sprite(c)) << c;
     }
-    for (int c = 1448; c <= 1469; ++c) EXPECT_TRUE(sprite(c)) << c;
-    for (int c : {1480, 1483, 1490, 1491}) EXPECT_TRUE(sprite(c)) << c;
+    for (int c = 1448; c <= 1469; ++c)
+        EXPECT_TRUE(sprite(c)) << c;
+    for (int c : {1480, 1483, 1490, 1491})
+        EXPECT_TRUE(sprite(c)) << c;
     // Mission markers and priority targets (drawn with direction 0: one frame on).
-    for (int c : {1800, 1803, 1816, 1817}) EXPECT_TRUE(sprite(c)) << c;
-    for (int k = 0; k < 10; ++k) EXPECT_TRUE(sprite(1805 + k + 1)) << k;
+    for (int c : {1800, 1803, 1816, 1817})
+        EXPECT_TRUE(sprite(c)) << c;
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(sprite(1805 + k + 1)) << k;
     // Impacts: 13 frames from each code, 30 for 6415.
     for (int code : {1500, 1513, 1526, 1548, 1561, 6400})
-        for (int i = 0; i < 13; ++i) EXPECT_TRUE(sprite(code + i)) << code << "+" << i;
-    for (int i = 0; i < 30; ++i) EXPECT_TRUE(sprite(6415 + i)) << i;
+        for (int i = 0; i < 13; ++i)
+            EXPECT_TRUE(sprite(code + i)) << code << "+" << i;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(sprite(6415 + i)) << i;
     // Unit flags by badge number, as codes 9700 + n.
-    for (int n : {0, 43, 95, 99, 100, 105, 123}) EXPECT_TRUE(sprite(9700 + n)) << n;
-    for (int f = 0; f < 3; ++f) EXPECT_TRUE(drawable(animPath(0), f, 40, 20));
+    for (int n : {0, 43, 95, 99, 100, 105, 123})
+        EXPECT_TRUE(sprite(9700 + n)) << n;
+    for (int f = 0; f < 3; ++f)
+        EXPECT_TRUE(drawable(animPath(0), f, 40, 20));
 }
 
 TEST(ArtSprites, EveryUnitKindHasItsIconsInEachSeason) {
@@ -195,7 +218,8 @@ TEST(ArtPhotos, EveryPhotoNumberDecodesAtPanelSize) {
         if (d.empty()) continue;
         ++found;
         GfxPicture pic;
-        ASSERT_EQ(gfxDecodeLbm(reinterpret_cast<const uint8_t*>(d.data()), d.size(), &pic), GfxLbmResult::Ok) << n;
+        ASSERT_EQ(gfxDecodeLbm(reinterpret_cast<const uint8_t*>(d.data()), d.size(), &pic), GfxLbmResult::Ok)
+            << n;
         EXPECT_EQ(pic.width, 180);
         EXPECT_EQ(pic.height, 100);
         EXPECT_FALSE(pic.codingError);
