@@ -71,8 +71,10 @@ TmyAboutBox::TmyAboutBox(GelvornState& state, QWidget* parent) : QDialog(parent)
         l->setCursor(Qt::PointingHandCursor);
         col->addWidget(l);
     };
-    link(Label4, "Label4", QStringLiteral("Questions and discussion:"), QStringLiteral("the editor's help page"));
-    link(Label5, "Label5", QStringLiteral("About the editor and its files:"), QString::fromLatin1(kHelpFileName));
+    link(Label4, "Label4", QStringLiteral("Questions and discussion:"),
+         QStringLiteral("the editor's help page"));
+    link(Label5, "Label5", QStringLiteral("About the editor and its files:"),
+         QString::fromLatin1(kHelpFileName));
     col->addStretch();
     SpeedButton1 = new QPushButton(QStringLiteral("OK"), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -99,7 +101,8 @@ void TmyAboutBox::Label5Click() {
     Label4Click();
 }
 
-TSplash::TSplash(const QString& picturePath, int timeoutMs) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TSplash::TSplash(const QString& picturePath, int timeoutMs)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Splash"));
     setFixedSize(640, 480);
     Image1 = new QLabel(this);

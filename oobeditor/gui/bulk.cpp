@@ -114,7 +114,8 @@ void TRenatDlg::SpeedButton1Click() {
 
 void TRenatDlg::BitBtn1Click() {
     Label6->setText(QStringLiteral("Processed : 0"));
-    std::optional<RenumberResult> r = Renumber(state_.f(), ss(RenatFromEdit->text()), ss(RenatToEdit->text()));
+    std::optional<RenumberResult> r =
+        Renumber(state_.f(), ss(RenatFromEdit->text()), ss(RenatToEdit->text()));
     if (!r) return;
     if (r->units + r->formations > 0) changed_ = true;
     Label6->setText(qs(r->text));
@@ -127,7 +128,8 @@ TFormReclassify::TFormReclassify(GelvornState& state, TPickForm* pick, QWidget* 
     : QDialog(parent), state_(state), pick_(pick) {
     setObjectName(QStringLiteral("FormReclassify"));
     setWindowTitle(QStringLiteral("Reclassify All"));
-    auto* title = label("Label2", QStringLiteral("Reclassify all instances of target class to a new class"), this, true);
+    auto* title = label("Label2", QStringLiteral("Reclassify all instances of target class to a new class"),
+                        this, true);
     SetMarkColour(title, OobColour::Navy);
     EditFrom = edit("EditFrom", QStringLiteral("0"), 0, this);
     EditTo = edit("EditTo", QStringLiteral("0"), 0, this);
@@ -212,12 +214,16 @@ TFormColour::TFormColour(TSDIAppForm* main) : QDialog(main), main_(main) {
     setObjectName(QStringLiteral("FormColour"));
     setWindowTitle(QStringLiteral("16 Bit Monitor Transparency Colour setup"));
     auto* col = new QVBoxLayout(this);
-    col->addWidget(label("Label1", QStringLiteral("(For 32 bit True Colour and 256 Colour, 240 is best)"), this));
-    col->addWidget(label("Label2", QStringLiteral("If you run in 16 bit High colour - you may need to change the value"), this));
-    QLabel* l3 = label("Label3",
-                       QStringLiteral("use this utility to find a colour value your 16 bit colour display likes, then "
-                                      "change the value in the ini file manually"),
-                       this);
+    col->addWidget(
+        label("Label1", QStringLiteral("(For 32 bit True Colour and 256 Colour, 240 is best)"), this));
+    col->addWidget(
+        label("Label2", QStringLiteral("If you run in 16 bit High colour - you may need to change the value"),
+              this));
+    QLabel* l3 =
+        label("Label3",
+              QStringLiteral("use this utility to find a colour value your 16 bit colour display likes, then "
+                             "change the value in the ini file manually"),
+              this);
     l3->setWordWrap(true);
     col->addWidget(l3);
     SpinEdit1 = new QSpinBox(this);

@@ -24,7 +24,8 @@ class TRenatDlg : public QDialog {
     // Whether a renumbering ran since init.
     bool changedRecords() const { return changed_; }
 
-    QLabel *Label1 = nullptr, *RenatNamelabel = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
+    QLabel *Label1 = nullptr, *RenatNamelabel = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr;
     QLineEdit *RenatFromEdit = nullptr, *RenatToEdit = nullptr;
     GelSpeedButton *UnitWpn1PickBtn = nullptr, *SpeedButton1 = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;

@@ -101,7 +101,10 @@ TFormFormSearch::TFormFormSearch(TSDIAppForm* main) : QWidget(main, Qt::Window),
     Button1 = new QPushButton(QStringLiteral("Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     top->addWidget(Button1);
-    top->addWidget(new QLabel(QStringLiteral("Grey list panels are read-only memo components - right click for actions"), this), 1);
+    top->addWidget(
+        new QLabel(QStringLiteral("Grey list panels are read-only memo components - right click for actions"),
+                   this),
+        1);
     col->addLayout(top);
 
     PageControlMain = new QTabWidget(this);
@@ -116,31 +119,36 @@ TFormFormSearch::TFormFormSearch(TSDIAppForm* main) : QWidget(main, Qt::Window),
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(listPage("TabCheckUnitClass", ListBox1, "ListBox1", Memo2, "Memo2"),
                          QStringLiteral("Check Unit Class"));
-    PageControl1->addTab(runPage("TabBrokenLinks", {}, BitBtn1, "BitBtn1", QStringLiteral("Run Search"), Memo3, "Memo3"),
-                         QStringLiteral("Broken Links"));
+    PageControl1->addTab(
+        runPage("TabBrokenLinks", {}, BitBtn1, "BitBtn1", QStringLiteral("Run Search"), Memo3, "Memo3"),
+        QStringLiteral("Broken Links"));
     PageControl1->addTab(listPage("TabTemplateUnits", ListBoxUnits, "ListBoxUnits", Memo4, "Memo4"),
                          QStringLiteral("Template Unit Finder"));
     PageControl1->addTab(listPage("TabPlatoons", ListBoxPlatoons, "ListBoxPlatoons", Memo1, "Memo1"),
                          QStringLiteral("Platoon Finder"));
     PageControl1->addTab(listPage("TabCompanies", ListBoxCompanies, "ListBoxCompanies", Memo5, "Memo5"),
                          QStringLiteral("Company Finder"));
+    PageControl1->addTab(runPage("TabX3",
+                                 {QStringLiteral("Any formation which uses a template unit with an X3 radio "
+                                                 "code where that tempalte unit is not available "),
+                                  QStringLiteral("100% of the formation's lifespan will cause severe "
+                                                 "problems - any formation listed here has such a problem")},
+                                 BitBtn2, "BitBtn2", QStringLiteral("Run Search"), Memo7, "Memo7"),
+                         QStringLiteral("X3 Dates Check"));
     PageControl1->addTab(
-        runPage("TabX3", {QStringLiteral("Any formation which uses a template unit with an X3 radio code where that tempalte unit is not available "),
-                          QStringLiteral("100% of the formation's lifespan will cause severe problems - any formation listed here has such a problem")},
-                BitBtn2, "BitBtn2", QStringLiteral("Run Search"), Memo7, "Memo7"),
-        QStringLiteral("X3 Dates Check"));
-    PageControl1->addTab(
-        runPage("TabDates", {QStringLiteral("Check all formations for gaps (no unit available at date)"),
-                             QStringLiteral("This reports only highlight possible problems  -  eg a formation may be designed to only use infantry SAM when available")},
+        runPage("TabDates",
+                {QStringLiteral("Check all formations for gaps (no unit available at date)"),
+                 QStringLiteral("This reports only highlight possible problems  -  eg a formation may be "
+                                "designed to only use infantry SAM when available")},
                 Button2, "Button2", QStringLiteral("Run Check"), Memo10, "Memo10"),
         QStringLiteral("Formation Date Check"));
     PageControlMain->addTab(PageControl1, QStringLiteral("Formation Checks"));
 
     PageControlUnits = new QTabWidget;
     PageControlUnits->setObjectName(QStringLiteral("PageControlUnits"));
-    PageControlUnits->addTab(listPage("TabFindUnits", ListBoxIndUnitFind, "ListBoxIndUnitFind", MemoFoundUnits,
-                                      "MemoFoundUnits"),
-                             QStringLiteral("Find Units"));
+    PageControlUnits->addTab(
+        listPage("TabFindUnits", ListBoxIndUnitFind, "ListBoxIndUnitFind", MemoFoundUnits, "MemoFoundUnits"),
+        QStringLiteral("Find Units"));
     auto* foreign = new QWidget;
     foreign->setObjectName(QStringLiteral("TabForeign"));
     auto* fl = new QVBoxLayout(foreign);
@@ -153,8 +161,9 @@ TFormFormSearch::TFormFormSearch(TSDIAppForm* main) : QWidget(main, Qt::Window),
     PageControlwpns->setObjectName(QStringLiteral("PageControlwpns"));
     PageControlwpns->addTab(listPage("TabWeaponUsers", ListBoxWpns1, "ListBoxWpns1", Memo8, "Memo8"),
                             QStringLiteral("Find Weapon Users"));
-    PageControlwpns->addTab(listPage("TabWeaponClasses", ListBoxWpnsClasses, "ListBoxWpnsClasses", Memo9, "Memo9"),
-                            QStringLiteral("Weapons by Class"));
+    PageControlwpns->addTab(
+        listPage("TabWeaponClasses", ListBoxWpnsClasses, "ListBoxWpnsClasses", Memo9, "Memo9"),
+        QStringLiteral("Weapons by Class"));
     PageControlMain->addTab(PageControlwpns, QStringLiteral("Weapons Check"));
 
     auto* scratch = new QWidget;
@@ -196,7 +205,8 @@ TFormFormSearch::TFormFormSearch(TSDIAppForm* main) : QWidget(main, Qt::Window),
     connect(SpeedButtonload, &QPushButton::clicked, this, &TFormFormSearch::SpeedButtonloadClick);
     connect(SpeedButtonSave, &QPushButton::clicked, this, &TFormFormSearch::SpeedButtonSaveClick);
     connect(SpeedButtonPrint, &QPushButton::clicked, this, &TFormFormSearch::SpeedButtonPrintClick);
-    connect(SpeedButtonprinterfont, &QPushButton::clicked, this, &TFormFormSearch::SpeedButtonprinterfontClick);
+    connect(SpeedButtonprinterfont, &QPushButton::clicked, this,
+            &TFormFormSearch::SpeedButtonprinterfontClick);
 }
 
 void TFormFormSearch::showEvent(QShowEvent* e) {
@@ -245,7 +255,8 @@ void TFormFormSearch::subPageChanged() {
             if (isVisible()) fillList(ListBoxUnits, TemplateUnitListLines(f));
             break;
         case 3:
-            status = QStringLiteral("Find any Coy type Formations which use the specified platoon as a subordinate formation");
+            status = QStringLiteral(
+                "Find any Coy type Formations which use the specified platoon as a subordinate formation");
             if (isVisible()) fillList(ListBoxPlatoons, PlatoonListLines(f));
             break;
         case 4:
@@ -389,7 +400,7 @@ void TFormFormSearch::SpeedButtonPrintClick() {
     QString text = MemoScratch->toPlainText();
     const QTextCursor c = MemoScratch->textCursor();
     if (c.hasSelection() && main_->prompts()->askYesNo(this, QStringLiteral("Print Selection"),
-                                                      QStringLiteral("Print Selected text Only?")))
+                                                       QStringLiteral("Print Selected text Only?")))
         text = c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     main_->prompts()->printLines(this, text.split(QLatin1Char('\n')), PrinterFont);
 }

@@ -40,8 +40,9 @@ class TFormFormSearch : public QWidget {
                *PageControlwpns = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QPushButton *Button1 = nullptr, *BitBtn1 = nullptr, *BitBtn2 = nullptr, *Button2 = nullptr;
-    QListWidget *ListBox1 = nullptr, *ListBoxUnits = nullptr, *ListBoxPlatoons = nullptr, *ListBoxCompanies = nullptr,
-                *ListBoxIndUnitFind = nullptr, *ListBoxWpns1 = nullptr, *ListBoxWpnsClasses = nullptr;
+    QListWidget *ListBox1 = nullptr, *ListBoxUnits = nullptr, *ListBoxPlatoons = nullptr,
+                *ListBoxCompanies = nullptr, *ListBoxIndUnitFind = nullptr, *ListBoxWpns1 = nullptr,
+                *ListBoxWpnsClasses = nullptr;
     QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr, *Memo3 = nullptr, *Memo4 = nullptr, *Memo5 = nullptr,
                    *Memo6 = nullptr, *Memo7 = nullptr, *Memo8 = nullptr, *Memo9 = nullptr, *Memo10 = nullptr,
                    *MemoFoundUnits = nullptr, *MemoScratch = nullptr;

@@ -23,7 +23,9 @@ GelvornSettings readinifile(const std::string& path) {
     GelvornSettings s;
     const bool present = !path.empty() && std::filesystem::is_regular_file(path);
     WinIniFile ini(present ? path : std::string());
-    auto readInt = [&](const char* key, int def) { return present ? ini.readInteger("Gelvorn", key, def) : def; };
+    auto readInt = [&](const char* key, int def) {
+        return present ? ini.readInteger("Gelvorn", key, def) : def;
+    };
     s.transparentColour = std::clamp(readInt("TransparentColour", 240), 0, 255);
     s.hints = readInt("Hints", 1) == 1;
     if (s.hints) {

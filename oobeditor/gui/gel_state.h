@@ -39,8 +39,8 @@ std::string RootFolder(const std::string& root, const std::string& rel);
 struct GelvornState {
     std::unique_ptr<OobFile> file = std::make_unique<OobFile>(); // ObatBuffer and the records
     std::string ProgramFolder;
-    std::string ObatFolder;      // the folder the nation list shows
-    std::string LoadedFolder;    // where the loaded file came from; Save writes there
+    std::string ObatFolder;   // the folder the nation list shows
+    std::string LoadedFolder; // where the loaded file came from; Save writes there
     std::string PicturesFolder;
     std::string GraphicsFolder;
     GelvornSettings settings;

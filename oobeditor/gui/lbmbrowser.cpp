@@ -133,7 +133,9 @@ void TLBMBrowseForm::RefreshPictureStrip() {
         OobBitmap8 b;
         const std::string name = PictureFileName(numbers[i]);
         const bool shown = ShowPictureThumb(state_.PicturesFolder, name, &b);
-        if (shown) Images[i]->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b)).scaled(160, 80, Qt::KeepAspectRatio));
+        if (shown)
+            Images[i]->setPixmap(
+                QPixmap::fromImage(ImageFromBitmap8(b)).scaled(160, 80, Qt::KeepAspectRatio));
         Images[i]->setVisible(shown);
         if (i == 4 && shown) {
             const QList<QListWidgetItem*> hits = FileListBox1->findItems(qs(name), Qt::MatchFixedString);

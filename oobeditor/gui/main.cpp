@@ -27,9 +27,10 @@ int main(int argc, char** argv) {
 
     // The splash stays until its timer ends or the user dismisses it.
     const std::string folder = ProgramFolderOf(programPath);
-    const std::string splashFile = folder.empty() || folder.back() != '/' ? std::string()
-                                                                           : oobFindNoCase(folder, kSplashFileName);
-    auto splash = std::make_unique<TSplash>(QString::fromStdString(splashFile), envFast() || !scriptPath.empty() ? 0 : 3000);
+    const std::string splashFile =
+        folder.empty() || folder.back() != '/' ? std::string() : oobFindNoCase(folder, kSplashFileName);
+    auto splash = std::make_unique<TSplash>(QString::fromStdString(splashFile),
+                                            envFast() || !scriptPath.empty() ? 0 : 3000);
     splash->show();
     splash->repaint();
     while (splash->timerEnabled())

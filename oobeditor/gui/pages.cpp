@@ -58,7 +58,7 @@ QWidget* TSDIAppForm::buildWeaponsPage() {
     row->setContentsMargins(2, 2, 2, 2);
     wpnlistbox = new QListWidget(page);
     wpnlistbox->setObjectName(QStringLiteral("wpnlistbox"));
-    wpnlistbox->setFixedWidth(150);
+    wpnlistbox->setFixedWidth(128);
     row->addWidget(wpnlistbox);
     connect(wpnlistbox, &QListWidget::currentRowChanged, this, [this](int r) { listClicked(wpnlistbox, r); });
 
@@ -110,17 +110,22 @@ QWidget* TSDIAppForm::buildWeaponsPage() {
     const int rangeRow = field(WeaponRangeEdit, "WeaponRangeEdit", QStringLiteral("Weapon Range"));
     auto* rangeNotes = new QVBoxLayout;
     rangeNotes->setSpacing(0);
-    rangeNotes->addWidget(note(QStringLiteral("Ranges > 199 are used for off map weapons range abstraction inc. LR-SAM"), panel));
-    rangeNotes->addWidget(note(QStringLiteral("and stand off air missiles - a 202 is longer ranged than a 201"), panel));
+    rangeNotes->addWidget(note(
+        QStringLiteral("Ranges > 199 are used for off map weapons range abstraction inc. LR-SAM"), panel));
+    rangeNotes->addWidget(
+        note(QStringLiteral("and stand off air missiles - a 202 is longer ranged than a 201"), panel));
     g->addLayout(rangeNotes, rangeRow, 3);
     g->setColumnStretch(3, 1);
     col->addLayout(g);
     col->addSpacing(12);
     for (const char* text :
-         {"NB - Sabot is simply a second AP type, with a different max range and/or AP value so is sometimes used ",
+         {"NB - Sabot is simply a second AP type, with a different max range and/or AP value so is sometimes "
+          "used ",
           "as an improved AP or better (e.g. say DU) APDS type ammo",
-          "Warhead size, HE kill and weapon class all interact to create different weapon sounds, blast graphics,",
-          "and terminal effects - e.g. larger Wh size can add to armour penetration, cause craters, and so on",
+          "Warhead size, HE kill and weapon class all interact to create different weapon sounds, blast "
+          "graphics,",
+          "and terminal effects - e.g. larger Wh size can add to armour penetration, cause craters, and so "
+          "on",
           "Only use class 11 aircraft weapons on planes - except for rocket pods used on helicopters"})
         col->addWidget(note(QString::fromLatin1(text), panel));
     col->addStretch();
@@ -197,7 +202,7 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     row->setContentsMargins(2, 2, 2, 2);
     FormationListBox = new QListWidget(page);
     FormationListBox->setObjectName(QStringLiteral("FormationListBox"));
-    FormationListBox->setFixedWidth(150);
+    FormationListBox->setFixedWidth(128);
     row->addWidget(FormationListBox);
     connect(FormationListBox, &QListWidget::currentRowChanged, this,
             [this](int r) { listClicked(FormationListBox, r); });
@@ -218,7 +223,7 @@ QWidget* TSDIAppForm::buildFormationsPage() {
 
     auto small = [&](const char* name, int chars) {
         QLineEdit* e = makeEdit(name, chars, panel);
-        e->setFixedWidth(40);
+        e->setFixedWidth(34);
         return e;
     };
     auto* g = new QGridLayout;
@@ -227,7 +232,8 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     g->addWidget(caption(QStringLiteral("Nation"), panel), 0, 0);
     FormNationEdit = small("FormNationEdit", 2);
     g->addWidget(FormNationEdit, 0, 1);
-    FormPickNationBtn = pickButton(QStringLiteral("FormPickNationBtn"), QStringLiteral("Choose which nation"), panel);
+    FormPickNationBtn =
+        pickButton(QStringLiteral("FormPickNationBtn"), QStringLiteral("Choose which nation"), panel);
     g->addWidget(FormPickNationBtn, 0, 2);
     FormNationLabel = caption(QString(), panel, "FormNationLabel");
     g->addWidget(FormNationLabel, 0, 3, 1, 4);
@@ -237,8 +243,8 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     g->addWidget(FormMonthAvailEdit, 1, 1);
     g->addWidget(caption(QStringLiteral("of "), panel), 1, 2);
     FormAvailEdit = small("FormAvailEdit", 3);
-    FormAvailEdit->setToolTip(
-        QStringLiteral("(if there is a 100 before the number, the formation is made unavailable - to the AI)"));
+    FormAvailEdit->setToolTip(QStringLiteral(
+        "(if there is a 100 before the number, the formation is made unavailable - to the AI)"));
     g->addWidget(FormAvailEdit, 1, 3);
     g->addWidget(caption(QStringLiteral("Until"), panel), 1, 4);
     FormMonthUnAvailEdit = small("FormMonthUnAvailEdit", 0);
@@ -249,8 +255,9 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     g->addWidget(caption(QStringLiteral("Purchase screen"), panel), 2, 0);
     FormPageEdit = small("FormPageEdit", 2);
     g->addWidget(FormPageEdit, 2, 1);
-    FormCatPickBtn = pickButton(QStringLiteral("FormCatPickBtn"),
-                                QStringLiteral("Select the buy page - default lets TQ choose based on slot 1s type"), panel);
+    FormCatPickBtn = pickButton(
+        QStringLiteral("FormCatPickBtn"),
+        QStringLiteral("Select the buy page - default lets TQ choose based on slot 1s type"), panel);
     g->addWidget(FormCatPickBtn, 2, 2);
     FormCatLabel = caption(QString(), panel, "FormCatLabel");
     g->addWidget(FormCatLabel, 2, 3, 1, 4);
@@ -278,7 +285,8 @@ QWidget* TSDIAppForm::buildFormationsPage() {
         const std::string n = std::to_string(j + 1);
         char two[8];
         std::snprintf(two, sizeof two, "%.2d", j + 1);
-        sg->addWidget(caption(j == 0 ? QStringLiteral("Unit 1") : QStringLiteral("Unit/Formation ") + QString::number(j + 1),
+        sg->addWidget(caption(j == 0 ? QStringLiteral("Unit 1")
+                                     : QStringLiteral("Unit/Formation ") + QString::number(j + 1),
                               panel),
                       j + 1, 0);
         FormSlotEdit[j] = small(("FormSlot" + n + "Edit").c_str(), 4);
@@ -321,7 +329,8 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     mods->addWidget(TotalCount, 0, 5);
     mods->setColumnStretch(6, 1);
     col->addLayout(mods);
-    col->addWidget(note(QStringLiteral("NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"), panel));
+    col->addWidget(
+        note(QStringLiteral("NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"), panel));
     col->addStretch();
 
     connect(FormNationEdit, &QLineEdit::textChanged, this, &TSDIAppForm::FormNationEditChange);
@@ -504,8 +513,10 @@ void TSDIAppForm::FormTypePickBtnClick() {
     int t = 0;
     if (st_.CurrentFormation == 1) {
         t = 5;
-        prompts_->message(this, GelBox::Info, QStringLiteral("Information"),
-                          QStringLiteral("Formation 1 is the one and only Bn HQ\r\nAnd the only class 5 formation allowed"));
+        prompts_->message(
+            this, GelBox::Info, QStringLiteral("Information"),
+            QStringLiteral(
+                "Formation 1 is the one and only Bn HQ\r\nAnd the only class 5 formation allowed"));
     } else {
         t = pick_->PickFromList(PickFormationType);
     }
@@ -524,12 +535,13 @@ QWidget* TSDIAppForm::buildInfoPage() {
     page->setObjectName(QStringLiteral("Info"));
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(20, 20, 20, 20);
-    auto* head = caption(QStringLiteral("Comment: ownership and version notes of this order-of-battle file"), page,
-                         "InfoCaption");
+    auto* head = caption(QStringLiteral("Comment: ownership and version notes of this order-of-battle file"),
+                         page, "InfoCaption");
     col->addWidget(head);
     GelCommentEdit = makeEdit("GelCommentEdit", 80, page);
     col->addWidget(GelCommentEdit);
-    col->addWidget(note(QStringLiteral("(This string appears at the foot of the Encyclopaedia page for the ob)"), page));
+    col->addWidget(
+        note(QStringLiteral("(This string appears at the foot of the Encyclopaedia page for the ob)"), page));
     col->addStretch();
     return page;
 }

@@ -23,7 +23,8 @@ TPasterDlg::TPasterDlg(GelvornState& state, GelvornPrompts* prompts, QWidget* pa
     LabelStatus->setFont(bold);
     CheckBoxPasteArmour = new QCheckBox(QStringLiteral("Paste Armour Suite"), this);
     CheckBoxPasteArmour->setObjectName(QStringLiteral("CheckBoxPasteArmour"));
-    CheckBoxPasteArmour->setToolTip(QStringLiteral("For single pastes, paste only the armour to the target unit"));
+    CheckBoxPasteArmour->setToolTip(
+        QStringLiteral("For single pastes, paste only the armour to the target unit"));
     CheckBoxPasteAsnation = new QCheckBox(QStringLiteral("Paste As Target Nation"), this);
     CheckBoxPasteAsnation->setObjectName(QStringLiteral("CheckBoxPasteAsnation"));
     CheckBoxPasteAsnation->setToolTip(
@@ -40,11 +41,14 @@ TPasterDlg::TPasterDlg(GelvornState& state, GelvornPrompts* prompts, QWidget* pa
     button(CancelBtn, "CancelBtn", QStringLiteral("Cancel"), QString());
     button(CopyAllBtn, "CopyAllBtn", QStringLiteral("All"),
            QStringLiteral("Copy all to paste buffer OR Paste all from paste buffer (overwrites)"));
-    button(ImpBtn, "ImpBtn", QStringLiteral("Import"), QStringLiteral("Import all paste buffer data as .csv"));
-    button(ExpBtn, "ExpBtn", QStringLiteral("Export"), QStringLiteral("Export all paste buffer data as .csv"));
+    button(ImpBtn, "ImpBtn", QStringLiteral("Import"),
+           QStringLiteral("Import all paste buffer data as .csv"));
+    button(ExpBtn, "ExpBtn", QStringLiteral("Export"),
+           QStringLiteral("Export all paste buffer data as .csv"));
     ImpBtn->setEnabled(false);
     ExpBtn->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(CopyAllBtn), static_cast<QWidget*>(ImpBtn), static_cast<QWidget*>(ExpBtn)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(CopyAllBtn), static_cast<QWidget*>(ImpBtn), static_cast<QWidget*>(ExpBtn)})
         GelvornHints::setAlwaysHint(w);
     OKbtn->setDefault(true);
 
@@ -121,7 +125,8 @@ void TPasterDlg::OKBtnClick() {
         } else {
             if (kind_ == BufferKind::Unit && unit_) slotLoaded_ = LoadUnitSlot(b, slot, *unit_);
             if (kind_ == BufferKind::Weapon && weapon_) slotLoaded_ = LoadWeaponSlot(b, slot, *weapon_);
-            if (kind_ == BufferKind::Formation && formation_) slotLoaded_ = LoadFormationSlot(b, slot, *formation_);
+            if (kind_ == BufferKind::Formation && formation_)
+                slotLoaded_ = LoadFormationSlot(b, slot, *formation_);
         }
     }
     done(QDialog::Accepted);

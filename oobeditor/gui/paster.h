@@ -34,7 +34,8 @@ class TPasterDlg : public QDialog {
     QCheckBox* CheckBoxPasteArmour = nullptr;
     QCheckBox* CheckBoxPasteAsnation = nullptr;
     QListWidget* ListBox1 = nullptr;
-    QPushButton *OKbtn = nullptr, *CancelBtn = nullptr, *CopyAllBtn = nullptr, *ImpBtn = nullptr, *ExpBtn = nullptr;
+    QPushButton *OKbtn = nullptr, *CancelBtn = nullptr, *CopyAllBtn = nullptr, *ImpBtn = nullptr,
+                *ExpBtn = nullptr;
 
   private:
     GelvornState& state_;

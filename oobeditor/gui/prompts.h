@@ -23,8 +23,8 @@ struct GelFileDialog {
     QString folder; // start folder
     QString fileName;
     QString defaultSuffix;
-    bool save = false;       // a save dialog (new names allowed)
-    bool mustExist = false;  // the chosen file must exist
+    bool save = false;      // a save dialog (new names allowed)
+    bool mustExist = false; // the chosen file must exist
     bool allowNewName = true;
 };
 

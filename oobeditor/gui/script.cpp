@@ -16,7 +16,8 @@ void ScriptPrompts::message(QWidget*, GelBox, const QString& caption, const QStr
 }
 
 bool ScriptPrompts::askYesNo(QWidget*, const QString& caption, const QString& text) {
-    std::fprintf(stderr, "[%s] %s -> Yes\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+    std::fprintf(stderr, "[%s] %s -> Yes\n", caption.toLocal8Bit().constData(),
+                 text.toLocal8Bit().constData());
     return true;
 }
 

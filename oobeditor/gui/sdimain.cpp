@@ -43,8 +43,8 @@ QString title() {
 
 } // namespace
 
-TSDIAppForm::TSDIAppForm(GelvornPrompts* prompts, const std::string& programPath, const std::string& currentFolder,
-                         QWidget* parent)
+TSDIAppForm::TSDIAppForm(GelvornPrompts* prompts, const std::string& programPath,
+                         const std::string& currentFolder, QWidget* parent)
     : QMainWindow(parent), prompts_(prompts) {
     setObjectName(QStringLiteral("SDIAppForm"));
     QFont font(QStringLiteral("Arial"));
@@ -64,7 +64,6 @@ TSDIAppForm::TSDIAppForm(GelvornPrompts* prompts, const std::string& programPath
     column->addWidget(speed);
     Viewer = new QTabWidget(central);
     Viewer->setObjectName(QStringLiteral("Viewer"));
-    Viewer->tabBar()->setProperty("gelvornNoHints", true);
     Units = buildUnitsPage();
     Weapons = buildWeaponsPage();
     Formations = buildFormationsPage();
@@ -158,8 +157,9 @@ void TSDIAppForm::buildMenus() {
     WriteCSV1 = item(FileMenu, "WriteCSV1", QStringLiteral("Write CSV Files"),
                      QStringLiteral("Write comma separated data file"));
     Reclassify1 = item(FileMenu, "Reclassify1", QStringLiteral("Reclassify"), QString());
-    Renationalise1 = item(FileMenu, "Renationalise1",
-                          QStringLiteral("Renationalise (Renumber units, formations to another nation's ID)"), QString());
+    Renationalise1 =
+        item(FileMenu, "Renationalise1",
+             QStringLiteral("Renationalise (Renumber units, formations to another nation's ID)"), QString());
     ResetAllIcons1 = item(FileMenu, "ResetAllIcons1", QStringLiteral("Reset All Icons"),
                           QStringLiteral("Initialise all Winter and Desert Icons"));
     SaveFileAs1 = item(FileMenu, "SaveFileAs1", QStringLiteral("Save File As.."), QString());
@@ -212,7 +212,8 @@ void TSDIAppForm::buildSpeedPanel(QWidget* host) {
     button(SpeedButton_Move, "SpeedButton_Move", QStyle::SP_ArrowRight, QStringLiteral("Move"),
            QStringLiteral("Move this item to another slot number"));
     row->addSpacing(8);
-    button(Back1Btn, "Back1Btn", QStyle::SP_MediaSeekBackward, QString(), QStringLiteral("Right click << 10 "));
+    button(Back1Btn, "Back1Btn", QStyle::SP_MediaSeekBackward, QString(),
+           QStringLiteral("Right click << 10 "));
     button(Fwd1Btn, "Fwd1Btn", QStyle::SP_MediaSeekForward, QString(), QStringLiteral("Right click >> 10"));
     Back1Btn->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Fwd1Btn->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -298,7 +299,8 @@ QWidget* TSDIAppForm::buildLoadPage() {
     btn(OpenBtn, "OpenBtn", QStringLiteral("Open"),
         QStringLiteral("Load the selected kob (Or, double-click on a kob to open it)"));
     OpenBtn->setDefault(true);
-    btn(SaveBtn, "SaveBtn", QStringLiteral("Save"), QStringLiteral("Save your edits to disk, overwriting the selected kob"));
+    btn(SaveBtn, "SaveBtn", QStringLiteral("Save"),
+        QStringLiteral("Save your edits to disk, overwriting the selected kob"));
     btn(SaveAsBtn, "SaveAsBtn", QStringLiteral("Save As.."),
         QStringLiteral("Save your edits to disk, overwriting the selected gel as another filename"));
     btn(ExportBtn, "ExportBtn", QStringLiteral("Dump CSV"),
@@ -308,9 +310,8 @@ QWidget* TSDIAppForm::buildLoadPage() {
     row->addLayout(side);
 
     connect(KobListBox, &QListWidget::itemDoubleClicked, this, [this] { KobListBoxDblClick(); });
-    connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* it) {
-        setDirectory(it->data(Qt::UserRole).toString());
-    });
+    connect(DirectoryListBox1, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* it) { setDirectory(it->data(Qt::UserRole).toString()); });
     connect(OpenBtn, &QPushButton::clicked, this, &TSDIAppForm::OpenBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TSDIAppForm::SaveBtnClick);
     connect(SaveAsBtn, &QPushButton::clicked, this, &TSDIAppForm::SaveAsBtnClick);
@@ -325,7 +326,8 @@ void TSDIAppForm::setStatus(const QString& text) {
 }
 
 void TSDIAppForm::enableFileCommands(bool on) {
-    for (QAction* a : {SaveAs1, WriteCSV1, Reclassify1, Renationalise1, SaveFileAs1, ChangeTransparentColour1})
+    for (QAction* a :
+         {SaveAs1, WriteCSV1, Reclassify1, Renationalise1, SaveFileAs1, ChangeTransparentColour1})
         a->setEnabled(on);
     if (on && !st_.SearchFormOpen) Findform->setEnabled(true);
     if (!on) Findform->setEnabled(false);
@@ -386,8 +388,9 @@ void TSDIAppForm::FormKeyDown(int key) {
 
 void TSDIAppForm::closeEvent(QCloseEvent* e) {
     if (closeConfirmed_ ||
-        prompts_->askYesNo(this, QStringLiteral("Program Exit"),
-                           QStringLiteral("Do you really want to quit?\r\n\r\n - Have you saved all your edits?"))) {
+        prompts_->askYesNo(
+            this, QStringLiteral("Program Exit"),
+            QStringLiteral("Do you really want to quit?\r\n\r\n - Have you saved all your edits?"))) {
         closeConfirmed_ = true;
         if (search_) search_->close();
         e->accept();
@@ -421,7 +424,8 @@ void TSDIAppForm::fillDirectoryList() {
         add(parts[i], path, i + 1, i + 1 == parts.size());
     }
     if (dir.exists()) {
-        const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        const QStringList subs =
+            dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& s : subs)
             add(s, dir.filePath(s), static_cast<int>(parts.size()) + 1, false);
     }
@@ -456,9 +460,10 @@ void TSDIAppForm::SetList() {
 
 bool TSDIAppForm::confirmDiscard() {
     if (!st_.loaded() || !st_.Unsaved) return true;
-    return prompts_->askYesNo(this, QStringLiteral("Unsaved Edits"),
-                              QStringLiteral("The records in memory hold committed edits that are not saved.\r\n\r\n"
-                                             "Go on and lose them?"));
+    return prompts_->askYesNo(
+        this, QStringLiteral("Unsaved Edits"),
+        QStringLiteral("The records in memory hold committed edits that are not saved.\r\n\r\n"
+                       "Go on and lose them?"));
 }
 
 void TSDIAppForm::KobListBoxDblClick() {
@@ -506,8 +511,8 @@ void TSDIAppForm::SaveBtnClick() {
     st_.Unsaved = false;
     QString name = n < 10 ? QStringLiteral("\\obat00") : QStringLiteral("\\obat0");
     if (n >= 100) name = QStringLiteral("\\obat");
-    setStatus(QStringLiteral("Saved ") + QString::fromStdString(st_.LoadedFolder) + name + QString::number(n) +
-              QStringLiteral(".obf"));
+    setStatus(QStringLiteral("Saved ") + QString::fromStdString(st_.LoadedFolder) + name +
+              QString::number(n) + QStringLiteral(".obf"));
 }
 
 // ---------------------------------------------------------------- pages and navigation
@@ -527,8 +532,8 @@ void TSDIAppForm::pageChanged(int) {
 }
 
 void TSDIAppForm::SetButtons(bool on) {
-    for (GelSpeedButton* b :
-         {Back1Btn, Fwd1Btn, EraseButton, CopyButton, PasteButton, RestoreButton, CommitButton, SpeedButton_Move})
+    for (GelSpeedButton* b : {Back1Btn, Fwd1Btn, EraseButton, CopyButton, PasteButton, RestoreButton,
+                              CommitButton, SpeedButton_Move})
         b->setEnabled(on);
 }
 
@@ -850,9 +855,10 @@ void TSDIAppForm::refreshFindHistory() {
 
 void TSDIAppForm::SpeedButtonFindClick() {
     const std::string text = ss(EditFind->currentText());
-    const FindResult r = FindNext(st_.f(), st_.CurrentPage, st_.CurrentPage == OobPage::Weapons ? st_.CurrentWeapon
-                                                            : st_.CurrentPage == OobPage::Units ? st_.CurrentUnit
-                                                                                                : st_.CurrentFormation,
+    const FindResult r = FindNext(st_.f(), st_.CurrentPage,
+                                  st_.CurrentPage == OobPage::Weapons ? st_.CurrentWeapon
+                                  : st_.CurrentPage == OobPage::Units ? st_.CurrentUnit
+                                                                      : st_.CurrentFormation,
                                   text, &history_);
     refreshFindHistory();
     if (!r.searched) return;
@@ -898,7 +904,8 @@ void TSDIAppForm::SaveAs1Click() {
 
 void TSDIAppForm::SaveAsBtnClick() {
     if (!st_.loaded()) {
-        prompts_->message(this, GelBox::Plain, QStringLiteral("NO FILE"), QStringLiteral("Load an Obat to overwrite first!"));
+        prompts_->message(this, GelBox::Plain, QStringLiteral("NO FILE"),
+                          QStringLiteral("Load an Obat to overwrite first!"));
         return;
     }
     GelFileDialog spec;
@@ -926,7 +933,8 @@ void TSDIAppForm::SaveAsBtnClick() {
 
 void TSDIAppForm::ExportBtnClick() {
     if (!st_.loaded()) {
-        prompts_->message(this, GelBox::Plain, QStringLiteral("NO FILE"), QStringLiteral("Load an Obat to report from first!"));
+        prompts_->message(this, GelBox::Plain, QStringLiteral("NO FILE"),
+                          QStringLiteral("Load an Obat to report from first!"));
         return;
     }
     std::vector<std::string> messages;
@@ -936,8 +944,8 @@ void TSDIAppForm::ExportBtnClick() {
         // Dump all reads every nation's file into the records: edits not saved would be lost.
         if (!confirmDiscard()) return;
         OobFile scratch = st_.f();
-        const int dumped = DumpAllObatCsv(
-            scratch, st_.ObatFolder, &messages, [this](const std::string& progress) {
+        const int dumped =
+            DumpAllObatCsv(scratch, st_.ObatFolder, &messages, [this](const std::string& progress) {
                 setStatus(qs(progress));
                 QCoreApplication::processEvents();
             });
@@ -1028,7 +1036,8 @@ void TSDIAppForm::CopyButtonClick() {
         break;
     }
     case OobPage::Units: {
-        std::optional<XferUnit> x = FillXferBufferUnit(unitTexts(), st_.f().units[st_.CurrentUnit], st_.nation(), &error);
+        std::optional<XferUnit> x =
+            FillXferBufferUnit(unitTexts(), st_.f().units[st_.CurrentUnit], st_.nation(), &error);
         if (!x) return conversionError(error);
         st_.XferBufferUnit = *x;
         paster_->OpenUnitBuffer(BufferMode::Copy, &st_.XferBufferUnit);
@@ -1079,8 +1088,8 @@ void TSDIAppForm::PasteButtonClick() {
         WeaponNameEdit->setFocus();
         break;
     case OobPage::Units: {
-        const UnitPageTexts t =
-            PasteToUnit(st_.XferBufferUnit, unitTexts(), st_.PasteArmourOnly, st_.PasteAsNation, st_.nation());
+        const UnitPageTexts t = PasteToUnit(st_.XferBufferUnit, unitTexts(), st_.PasteArmourOnly,
+                                            st_.PasteAsNation, st_.nation());
         if (!st_.PasteArmourOnly) {
             std::snprintf(buf, sizeof buf, "Unit %.3d", st_.CurrentUnit);
             UnitNumLabel->setText(QString::fromLatin1(buf));
@@ -1093,7 +1102,8 @@ void TSDIAppForm::PasteButtonClick() {
             UnitMCLabel->setText(qs(MoveClassName(u.moveClass)));
             for (int k = 0; k < 4; ++k) {
                 const int w = u.weapon[k];
-                UnitWpnNameLbl[k]->setText(w >= 1 && w <= oobl::kMaxWeapon ? qs(st_.f().weapons[w].name) : QString());
+                UnitWpnNameLbl[k]->setText(w >= 1 && w <= oobl::kMaxWeapon ? qs(st_.f().weapons[w].name)
+                                                                           : QString());
             }
         }
         UnitnameEdit->setFocus();

@@ -105,7 +105,7 @@ class TSDIAppForm : public QMainWindow {
     void FormPickNationBtnClick();
     void FormCatPickBtnClick();
     void FormTypePickBtnClick();
-    void FormSlotPickBtnClick(int slot);                            // 1..10, left click
+    void FormSlotPickBtnClick(int slot);                             // 1..10, left click
     void FormSlotPickBtnMouseDown(int slot, Qt::MouseButton button); // 2..10, right button
 
     // ---- field marks and formation checks
@@ -169,8 +169,8 @@ class TSDIAppForm : public QMainWindow {
             *ResetAllIcons1 = nullptr, *SaveFileAs1 = nullptr, *ChangeTransparentColour1 = nullptr,
             *Findform = nullptr, *ExitItem = nullptr, *Help2 = nullptr, *About1 = nullptr;
     GelSpeedButton *EraseButton = nullptr, *CopyButton = nullptr, *PasteButton = nullptr,
-                   *SpeedButton_Move = nullptr, *Back1Btn = nullptr, *Fwd1Btn = nullptr, *RestoreButton = nullptr,
-                   *CommitButton = nullptr, *SpeedButtonFind = nullptr;
+                   *SpeedButton_Move = nullptr, *Back1Btn = nullptr, *Fwd1Btn = nullptr,
+                   *RestoreButton = nullptr, *CommitButton = nullptr, *SpeedButtonFind = nullptr;
     QComboBox* EditFind = nullptr;
     QTabWidget* Viewer = nullptr;
     QWidget *Units = nullptr, *Weapons = nullptr, *Formations = nullptr, *Info = nullptr, *Load = nullptr;
@@ -185,12 +185,14 @@ class TSDIAppForm : public QMainWindow {
 
     // Units page
     QListWidget* UnitListBox = nullptr;
-    QLabel *UnitNumLabel = nullptr, *UnitNationLabel = nullptr, *UnitClassLabel = nullptr, *UnitMCLabel = nullptr;
-    QLineEdit *UnitnameEdit = nullptr, *UnitClassEdit = nullptr, *UnitNationEdit = nullptr, *UnitMCEdit = nullptr,
-              *UnitMonthAvailEdit = nullptr, *UnitYrAvailEdit = nullptr, *UnitMonthUnAvailEdit = nullptr,
-              *UnitYrUnavailEdit = nullptr, *UnitSoundByteEdit = nullptr, *UnitCostEdit = nullptr,
-              *UnitCrewEdit = nullptr, *UnitSizeEdit = nullptr, *UnitCarryEdit = nullptr, *UnitWeightEdit = nullptr,
-              *UnitLBMEdit = nullptr, *UnitSpeedEdit = nullptr, *UnitSwimEdit = nullptr, *UnitEWEdit = nullptr,
+    QLabel *UnitNumLabel = nullptr, *UnitNationLabel = nullptr, *UnitClassLabel = nullptr,
+           *UnitMCLabel = nullptr;
+    QLineEdit *UnitnameEdit = nullptr, *UnitClassEdit = nullptr, *UnitNationEdit = nullptr,
+              *UnitMCEdit = nullptr, *UnitMonthAvailEdit = nullptr, *UnitYrAvailEdit = nullptr,
+              *UnitMonthUnAvailEdit = nullptr, *UnitYrUnavailEdit = nullptr, *UnitSoundByteEdit = nullptr,
+              *UnitCostEdit = nullptr, *UnitCrewEdit = nullptr, *UnitSizeEdit = nullptr,
+              *UnitCarryEdit = nullptr, *UnitWeightEdit = nullptr, *UnitLBMEdit = nullptr,
+              *UnitSpeedEdit = nullptr, *UnitSwimEdit = nullptr, *UnitEWEdit = nullptr,
               *UnitRadioEdit = nullptr, *UnitVisionEdit = nullptr, *UnitSabotAmmoEdit = nullptr,
               *UnitHEATAmmoEdit = nullptr, *UnitFCEdit = nullptr, *UnitRFEdit = nullptr,
               *UnitStabiliserEdit = nullptr, *UnitSurviveEdit = nullptr, *UnitROFEdit = nullptr,
@@ -220,8 +222,8 @@ class TSDIAppForm : public QMainWindow {
 
     // Formations page
     QListWidget* FormationListBox = nullptr;
-    QLabel *FormNamelabel = nullptr, *FormNationLabel = nullptr, *FormCatLabel = nullptr, *FormTypeLabel = nullptr,
-           *LabelCo = nullptr, *TotalCount = nullptr;
+    QLabel *FormNamelabel = nullptr, *FormNationLabel = nullptr, *FormCatLabel = nullptr,
+           *FormTypeLabel = nullptr, *LabelCo = nullptr, *TotalCount = nullptr;
     QLineEdit *FormNameEdit = nullptr, *FormNationEdit = nullptr, *FormMonthAvailEdit = nullptr,
               *FormAvailEdit = nullptr, *FormMonthUnAvailEdit = nullptr, *FormUntilEdit = nullptr,
               *FormPageEdit = nullptr, *FormTypeEdit = nullptr, *FormExpModEdit = nullptr,

@@ -77,9 +77,10 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     row->setContentsMargins(2, 2, 2, 2);
     UnitListBox = new QListWidget(page);
     UnitListBox->setObjectName(QStringLiteral("UnitListBox"));
-    UnitListBox->setFixedWidth(150);
+    UnitListBox->setFixedWidth(128);
     row->addWidget(UnitListBox);
-    connect(UnitListBox, &QListWidget::currentRowChanged, this, [this](int r) { listClicked(UnitListBox, r); });
+    connect(UnitListBox, &QListWidget::currentRowChanged, this,
+            [this](int r) { listClicked(UnitListBox, r); });
 
     auto* panel = new QWidget(page);
     panel->setObjectName(QStringLiteral("UnitPanel"));
@@ -109,7 +110,7 @@ QWidget* TSDIAppForm::buildUnitsPage() {
                      const char* capName = nullptr) {
         QLabel* l = caption(cap, panel, capName);
         e = makeEdit(name, chars, panel);
-        e->setFixedWidth(40);
+        e->setFixedWidth(34);
         g->addWidget(l, r, c);
         g->addWidget(e, r, c + 1);
         return l;
@@ -122,7 +123,8 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     g->addWidget(UnitGetNationBtn, 0, 5);
     field(UnitMCEdit, "UnitMCEdit", 2, QStringLiteral("Move Class"), 0, 6);
     UnitPickMCBtn =
-        pickButton("UnitPickMCBtn", QStringLiteral("You can have a unit move other than its default for its class"), panel);
+        pickButton("UnitPickMCBtn",
+                   QStringLiteral("You can have a unit move other than its default for its class"), panel);
     g->addWidget(UnitPickMCBtn, 0, 8);
     UnitMCLabel = caption(QString(), panel, "UnitMCLabel");
     g->addWidget(UnitMCLabel, 0, 9, 1, 2);
@@ -178,14 +180,15 @@ QWidget* TSDIAppForm::buildUnitsPage() {
         const std::string n = std::to_string(k + 1);
         wg->addWidget(caption(QStringLiteral("Weapon ") + QString::number(k + 1), panel), k + 1, 0);
         UnitWpnEdit[k] = makeEdit(("UnitWpn" + n + "Edit").c_str(), 3, panel);
-        UnitWpnPickBtn[k] = pickButton(("UnitWpn" + n + "PickBtn").c_str(), QStringLiteral("Select weapon"), panel);
+        UnitWpnPickBtn[k] =
+            pickButton(("UnitWpn" + n + "PickBtn").c_str(), QStringLiteral("Select weapon"), panel);
         UnitWpnNameLbl[k] = caption(QString(), panel, ("UnitWpn" + n + "NameLbl").c_str());
-        UnitWpnNameLbl[k]->setMinimumWidth(110);
+        UnitWpnNameLbl[k]->setMinimumWidth(100);
         UnitWpnHEAmmoEdit[k] = makeEdit(("UnitWpn" + n + "HEAmmoEdit").c_str(), 3, panel);
         UnitWpnAPAmmoEdit[k] = makeEdit(("UnitWpn" + n + "APAmmoEdit").c_str(), 3, panel);
         UnitWPNSoundEdit[k] = makeEdit(("UnitWPNSound" + n + "Edit").c_str(), 3, panel);
         for (QLineEdit* e : {UnitWpnEdit[k], UnitWpnHEAmmoEdit[k], UnitWpnAPAmmoEdit[k], UnitWPNSoundEdit[k]})
-            e->setFixedWidth(40);
+            e->setFixedWidth(34);
         wg->addWidget(UnitWpnEdit[k], k + 1, 1);
         wg->addWidget(UnitWpnPickBtn[k], k + 1, 2);
         wg->addWidget(UnitWpnNameLbl[k], k + 1, 3);
@@ -196,8 +199,8 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     }
     UnitSabotAmmoEdit = makeEdit("UnitSabotAmmoEdit", 3, panel);
     UnitHEATAmmoEdit = makeEdit("UnitHEATAmmoEdit", 3, panel);
-    UnitSabotAmmoEdit->setFixedWidth(40);
-    UnitHEATAmmoEdit->setFixedWidth(40);
+    UnitSabotAmmoEdit->setFixedWidth(34);
+    UnitHEATAmmoEdit->setFixedWidth(34);
     wg->addWidget(UnitSabotAmmoEdit, 1, 6);
     wg->addWidget(UnitHEATAmmoEdit, 1, 7);
     wg->setColumnStretch(9, 1);
@@ -208,10 +211,12 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     ag->setHorizontalSpacing(4);
     ag->setVerticalSpacing(2);
     static const char* const faces[7] = {"HF", "HS", "HR", "TF", "TS", "TR", "Top"};
-    static const char* const steel[7] = {"UnitSteelHFEdit", "UnitSteelHSEdit", "UnitSteelHREdit", "UnitSteelTFEdit",
-                                         "UnitSteelTSEdit", "UnitSteelTREdit", "UnitSteelTopEdit"};
-    static const char* const heat[7] = {"UnitHEATHFEdit", "UnitHEATHSEdit", "UNITHEATHREdit", "UnitHEATTFEdit",
-                                        "UNITHEATTSEdit", "UnitHEATTREdit", "UnitHEATTopEdit"};
+    static const char* const steel[7] = {"UnitSteelHFEdit", "UnitSteelHSEdit", "UnitSteelHREdit",
+                                         "UnitSteelTFEdit", "UnitSteelTSEdit", "UnitSteelTREdit",
+                                         "UnitSteelTopEdit"};
+    static const char* const heat[7] = {"UnitHEATHFEdit", "UnitHEATHSEdit", "UNITHEATHREdit",
+                                        "UnitHEATTFEdit", "UNITHEATTSEdit", "UnitHEATTREdit",
+                                        "UnitHEATTopEdit"};
     static const char* const era[7] = {"UnitERAHFEdit", "UnitERAHSEdit", "UnitERAHREdit", "UnitERATFEdit",
                                        "UnitERATSEdit", "UnitERATREdit", "UnitERATopEdit"};
     for (int k = 0; k < 7; ++k)
@@ -225,12 +230,13 @@ QWidget* TSDIAppForm::buildUnitsPage() {
         UnitERAEdit[k] = makeEdit(era[k], 3, panel);
         for (int r = 0; r < 3; ++r) {
             QLineEdit* e = r < 2 ? UnitArmourEdit[r][k] : UnitERAEdit[k];
-            e->setFixedWidth(40);
+            e->setFixedWidth(34);
             ag->addWidget(e, r + 1, k + 1);
         }
         connect(UnitERAEdit[k], &QLineEdit::textChanged, this, [this, k] { UnitERAEditChange(k); });
     }
-    ag->addWidget(note(QStringLiteral("ERA >10 is Advanced (deduct 10 for actual no of charges)"), panel), 4, 0, 1, 8);
+    ag->addWidget(note(QStringLiteral("ERA >10 is Advanced (deduct 10 for actual no of charges)"), panel), 4,
+                  0, 1, 8);
     ag->setColumnStretch(8, 1);
     col->addLayout(ag);
 
@@ -238,8 +244,8 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     auto* ig = new QGridLayout;
     ig->setHorizontalSpacing(4);
     ig->setVerticalSpacing(2);
-    auto iconField = [&](QLineEdit*& e, GelUpDown*& ud, const char* name, const char* udName, const QString& cap,
-                         int r) {
+    auto iconField = [&](QLineEdit*& e, GelUpDown*& ud, const char* name, const char* udName,
+                         const QString& cap, int r) {
         ig->addWidget(caption(cap, panel), r, 0);
         e = makeEdit(name, 5, panel);
         e->setText(QStringLiteral("0"));
@@ -262,7 +268,7 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     auto* shapes = new QFrame(panel);
     shapes->setObjectName(QStringLiteral("IconFrame"));
     shapes->setFrameShape(QFrame::StyledPanel);
-    shapes->setFixedSize(312, 126);
+    shapes->setFixedSize(250, 126);
     auto* sl = new QHBoxLayout(shapes);
     sl->setContentsMargins(2, 2, 2, 2);
     sl->addWidget(image(HullImage, "HullImage", 90, 90));
@@ -277,7 +283,8 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     pl->setContentsMargins(1, 1, 1, 1);
     pl->addWidget(image(LBMImage, "LBMImage", 161, 80));
     ig->addWidget(picture, 0, 4, 3, 1, Qt::AlignTop);
-    ig->addWidget(note(QStringLiteral("NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"), panel), 3, 0, 1, 3);
+    ig->addWidget(note(QStringLiteral("NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"), panel),
+                  3, 0, 1, 3);
     ig->setColumnStretch(5, 1);
     col->addLayout(ig);
     col->addStretch();
@@ -474,8 +481,8 @@ void TSDIAppForm::UnitClassEditChange() {
 }
 
 void TSDIAppForm::UnitNationEditChange() {
-    const OobNationMark m =
-        UnitNationMark(ss(UnitNationEdit->text()), ss(UnitnameEdit->text()), ss(UnitClassEdit->text()), st_.nation());
+    const OobNationMark m = UnitNationMark(ss(UnitNationEdit->text()), ss(UnitnameEdit->text()),
+                                           ss(UnitClassEdit->text()), st_.nation());
     if (qs(m.text) != UnitNationEdit->text()) UnitNationEdit->setText(qs(m.text));
     SetMarkColour(UnitNationLabel, m.label);
     SetMarkColour(UnitNationEdit, m.edit);
@@ -564,7 +571,8 @@ void TSDIAppForm::showIconSet(int iconNumber, bool controlsFollow) {
             TurretImage->hide();
             HullImage->hide();
             load(BigImage, [&](OobBitmap8* b) {
-                return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false, transparent, b);
+                return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false,
+                                     transparent, b);
             });
             setControls(true);
         } else {
@@ -577,10 +585,12 @@ void TSDIAppForm::showIconSet(int iconNumber, bool controlsFollow) {
                 setControls(false);
             } else {
                 load(TurretImage, [&](OobBitmap8* b) {
-                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), true, transparent, b);
+                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), true,
+                                         transparent, b);
                 });
                 load(HullImage, [&](OobBitmap8* b) {
-                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false, transparent, b);
+                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false,
+                                         transparent, b);
                 });
                 setControls(true);
             }
@@ -621,7 +631,9 @@ void TSDIAppForm::UnitLBMEditChange() {
     OobBitmap8 b;
     std::string message;
     const bool shown = ShowPictureThumb(st_.PicturesFolder, PictureFileName(*n), &b, &message);
-    if (shown) LBMImage->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b)).scaled(LBMImage->size(), Qt::KeepAspectRatio));
+    if (shown)
+        LBMImage->setPixmap(
+            QPixmap::fromImage(ImageFromBitmap8(b)).scaled(LBMImage->size(), Qt::KeepAspectRatio));
     LBMImage->setVisible(shown);
 }
 

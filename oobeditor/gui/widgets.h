@@ -10,7 +10,8 @@ class QLineEdit;
 class GelSpeedButton : public QToolButton {
     Q_OBJECT
   public:
-    explicit GelSpeedButton(const QString& name, const QString& caption = QString(), QWidget* parent = nullptr);
+    explicit GelSpeedButton(const QString& name, const QString& caption = QString(),
+                            QWidget* parent = nullptr);
   signals:
     void mouseDown(Qt::MouseButton button);
 

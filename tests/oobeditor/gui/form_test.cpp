@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -26,6 +27,7 @@
 #include "oobeditor/gui/colours.h"
 #include "oobeditor/gui/formsearch.h"
 #include "oobeditor/gui/hints.h"
+#include "oobeditor/gui/lbmbrowser.h"
 #include "oobeditor/gui/paster.h"
 #include "oobeditor/gui/picker.h"
 #include "oobeditor/gui/prompts.h"
@@ -57,10 +59,10 @@ QApplication* app() {
 using DialogAnswer = std::function<int(QDialog*)>;
 
 struct ScriptedPrompts : GelvornPrompts {
-    std::deque<bool> answers;          // Yes/No answers; Yes when empty
-    std::deque<DialogAnswer> dialogs;  // modal dialogs; cancelled when empty
-    std::deque<QString> files;         // file dialogs; cancelled when empty
-    std::vector<std::string> shown;    // "caption|text" of every box and question
+    std::deque<bool> answers;         // Yes/No answers; Yes when empty
+    std::deque<DialogAnswer> dialogs; // modal dialogs; cancelled when empty
+    std::deque<QString> files;        // file dialogs; cancelled when empty
+    std::vector<std::string> shown;   // "caption|text" of every box and question
 
     void message(QWidget*, GelBox, const QString& caption, const QString& text) override {
         shown.push_back(caption.toStdString() + "|" + text.toStdString());
@@ -89,7 +91,8 @@ struct ScriptedPrompts : GelvornPrompts {
 
     bool has(const std::string& s) const { return std::find(shown.begin(), shown.end(), s) != shown.end(); }
     bool hasCaption(const std::string& c) const {
-        return std::any_of(shown.begin(), shown.end(), [&](const std::string& s) { return s.rfind(c + "|", 0) == 0; });
+        return std::any_of(shown.begin(), shown.end(),
+                           [&](const std::string& s) { return s.rfind(c + "|", 0) == 0; });
     }
 };
 
@@ -138,9 +141,10 @@ struct Install {
         fs::create_directories(oobs);
         fs::create_directories(root + "/game data/pictures");
         fs::create_directories(root + "/game data/graphics");
-        writeText(program + "/RUROD.ini", ini.empty() ? "[NationNames]\nobat5=Testland\nobat12=Otherland\n"
-                                                        "[UnitClassNames]\nUnitClass13=Tank\nUnitClass216=No Unit\n"
-                                                      : ini);
+        writeText(program + "/RUROD.ini", ini.empty()
+                                              ? "[NationNames]\nobat5=Testland\nobat12=Otherland\n"
+                                                "[UnitClassNames]\nUnitClass13=Tank\nUnitClass216=No Unit\n"
+                                              : ini);
         for (int n : nations)
             oobfix::writeSmallOob(oobs, n);
     }
@@ -258,7 +262,8 @@ TEST(GelvornForm, NationListMarksMissingFiles) {
     // A folder without nation files gives an empty list.
     e->setDirectory(QString::fromStdString(in.root));
     EXPECT_EQ(e->KobListBox->count(), 0);
-    EXPECT_EQ(e->StatusBar->currentMessage(), QStringLiteral("Searching in ") + QString::fromStdString(in.root));
+    EXPECT_EQ(e->StatusBar->currentMessage(),
+              QStringLiteral("Searching in ") + QString::fromStdString(in.root));
 }
 
 // ---------------------------------------------------------------- navigation
@@ -359,7 +364,8 @@ TEST(GelvornForm, UnitWeaponChecksRefuseAndRestore) {
     e->UnitWpnEdit[0]->setText(QStringLiteral("1"));
     e->UnitWpnEdit[2]->setText(QStringLiteral("2"));
     e->CommitButtonClick();
-    const std::string glider = "Error|Gliders, Transports and spotter planes do not use weapons! \r\n Unit data not saved!";
+    const std::string glider =
+        "Error|Gliders, Transports and spotter planes do not use weapons! \r\n Unit data not saved!";
     EXPECT_EQ(std::count(e.prompts.shown.begin(), e.prompts.shown.end(), glider), 2);
     EXPECT_EQ(e.st().f().units[4].classId, 26);
     EXPECT_EQ(e->UnitClassEdit->text(), QStringLiteral("26")); // the stored record is back on the page
@@ -430,17 +436,20 @@ TEST(GelvornForm, FormationRulesAndTotals) {
     // Formation 2 stored as a battalion HQ is shown as a company, with the error box.
     e.st().f().formations[2].formationType = 5;
     e.page(e->Formations);
-    EXPECT_TRUE(e.prompts.has("Error|Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to "
-                              "Company") == false); // formation 1 is shown first, without a message
+    EXPECT_TRUE(
+        e.prompts.has("Error|Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to "
+                      "Company") == false); // formation 1 is shown first, without a message
     e->FormationListBox->setCurrentRow(1);
-    EXPECT_TRUE(e.prompts.has("Error|Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to Company"));
+    EXPECT_TRUE(e.prompts.has(
+        "Error|Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to Company"));
     EXPECT_EQ(e.st().f().formations[2].formationType, 2);
     EXPECT_EQ(e->FormTypeEdit->text(), QStringLiteral("2"));
 
     // Formation 4: slots 8, 1002, 1003, 1003 = 1 + 3 + 4 + 4.
     e->FormationListBox->setCurrentRow(3);
     EXPECT_EQ(e->TotalCount->text(), QStringLiteral("12"));
-    EXPECT_EQ(e->LabelCo->text(), QStringLiteral("Company type formation (is allowed sub-formations of platoons or sections)"));
+    EXPECT_EQ(e->LabelCo->text(),
+              QStringLiteral("Company type formation (is allowed sub-formations of platoons or sections)"));
 
     // A platoon may not hold a formation.
     e->FormationListBox->setCurrentRow(2);
@@ -448,7 +457,8 @@ TEST(GelvornForm, FormationRulesAndTotals) {
     EXPECT_EQ(e->FormTypeLabels[2]->text(), QStringLiteral("ERROR - form in plt!"));
     e->CommitButtonClick();
     EXPECT_EQ(lastShown(e.prompts), "Warning|Formation data was NOT saved!");
-    EXPECT_TRUE(e.prompts.has("Error|Error(s) in formation data\r\n\r\nThe item in slot 3 is not a UNIT\r\n"));
+    EXPECT_TRUE(
+        e.prompts.has("Error|Error(s) in formation data\r\n\r\nThe item in slot 3 is not a UNIT\r\n"));
     EXPECT_EQ(e.st().f().formations[3].slot[2], 1);
     EXPECT_EQ(e->FormSlotEdit[2]->text(), QStringLiteral("1005")); // the page keeps the edits
 
@@ -752,7 +762,8 @@ TEST(GelvornForm, EditSaveReloadChangesOnlyTheEdit) {
     std::vector<size_t> changed;
     for (size_t i = 0; i < after.size(); ++i)
         if (after[i] != before[i]) changed.push_back(i);
-    const size_t name = oobl::at(oobl::kUnitName, oobl::kNameLen, 2), speed = oobl::at(oobl::kUnitSpeed, 1, 2);
+    const size_t name = oobl::at(oobl::kUnitName, oobl::kNameLen, 2),
+                 speed = oobl::at(oobl::kUnitSpeed, 1, 2);
     ASSERT_FALSE(changed.empty());
     for (size_t i : changed)
         EXPECT_TRUE((i >= name && i < name + oobl::kNameLen) || i == speed) << "byte " << i;
@@ -789,7 +800,8 @@ TEST(GelvornProgram, RunsHeadlessFromAScript) {
     Install in({5});
     const std::string script = in.root + "/script.txt";
     const std::string shot = in.root + "/units.png";
-    writeText(script, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nshot " + shot + "\nquit\n");
+    writeText(script, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nshot " + shot +
+                          "\nquit\n");
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(in.program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -813,8 +825,11 @@ TEST(GelvornProgram, Screenshots) {
     const std::string shots = (fs::path(testGameDir()).parent_path() / "shots").string();
     fs::create_directories(shots);
     e->UnitListBox->setCurrentRow(1);
-    const std::pair<QWidget*, const char*> pages[] = {
-        {e->Units, "units"}, {e->Weapons, "weapons"}, {e->Formations, "formations"}, {e->Info, "info"}, {e->Load, "load"}};
+    const std::pair<QWidget*, const char*> pages[] = {{e->Units, "units"},
+                                                      {e->Weapons, "weapons"},
+                                                      {e->Formations, "formations"},
+                                                      {e->Info, "info"},
+                                                      {e->Load, "load"}};
     for (const auto& [page, name] : pages) {
         e.page(page);
         if (page == e->Weapons) e->wpnlistbox->setCurrentRow(2);
@@ -833,4 +848,36 @@ TEST(GelvornProgram, Screenshots) {
     e->FindformClick();
     QApplication::processEvents();
     EXPECT_TRUE(e->searchForm()->grab().save(QString::fromStdString(shots + "/gelvorn_checks.png"), "PNG"));
+}
+
+TEST(GelvornForm, PictureBrowserPicksANumber) {
+    Install in;
+    writeText(in.root + "/game data/pictures/Pm00123.lbm", "not a picture");
+    Editor e(in);
+    e.load(5);
+    e->UnitListBox->setCurrentRow(1); // picture 123
+    // Cancelling leaves the picture number as it was.
+    e->LBMPickButtonClick();
+    EXPECT_EQ(e->UnitLBMEdit->text(), QStringLiteral("123"));
+    e.prompts.dialogs.push_back([](QDialog* d) {
+        auto* b = static_cast<TLBMBrowseForm*>(d);
+        EXPECT_EQ(b->LBMIDEdit->text(), QStringLiteral("123"));
+        EXPECT_EQ(b->FileListBox1->count(), 1);
+        b->LBMIDEdit->setText(QStringLiteral("10"));
+        b->PictureClick(3); // LBMImagePlus3
+        EXPECT_EQ(b->GetPickedPicture(), 13);
+        EXPECT_EQ(b->ScrollBar1->value(), 13);
+        b->FileListBox1->setCurrentRow(0);
+        b->FileListBox1Click();
+        EXPECT_EQ(b->GetPickedPicture(), 123);
+        b->LBMIDEdit->setText(QStringLiteral("77"));
+        b->OKButtonClick();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    e->LBMPickButtonClick();
+    EXPECT_EQ(e->UnitLBMEdit->text(), QStringLiteral("77"));
+    // A picture number that is no number does not open the browser.
+    e->UnitLBMEdit->setText(QStringLiteral("1-2"));
+    e->LBMPickButtonClick();
+    EXPECT_EQ(lastShown(e.prompts), "Gelvorn - WinZEV V 1|'1-2' is not a valid integer value");
 }
