@@ -72,8 +72,8 @@ bool workHex(int16_t unit, bool mayWorkForward, bool mayWorkOwn, HasObstacle has
 
 bool mayWork(int16_t unit, int16_t side) {
     const UnitRec& u = gUnit[unit];
-    return u.inUse && gLoc[unit].owner == side && u.carriedBy == -1 && insideMap(gLoc[unit].x, gLoc[unit].y) &&
-           u.status <= kStatusPinned;
+    return u.inUse && gLoc[unit].owner == side && u.carriedBy == -1 &&
+           insideMap(gLoc[unit].x, gLoc[unit].y) && u.status <= kStatusPinned;
 }
 
 void announceClearing(int16_t unit, int16_t x, int16_t y) {
@@ -108,8 +108,8 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
     int risk = mines + u.hexesMoved;
     if (!known && u.hexesMoved > 1) risk += u.men;
     const bool engineer = isEngineerClass(u.unitClass);
-    if (u.hexesMoved == 0 && (u.unitClass == 36 || u.unitClass == 37 || gClassFamily[u.unitClass] == kFamilyInfantry) &&
-        known)
+    if (u.hexesMoved == 0 &&
+        (u.unitClass == 36 || u.unitClass == 37 || gClassFamily[u.unitClass] == kFamilyInfantry) && known)
         risk /= 10;
     else if (engineer)
         risk /= 5;
@@ -159,8 +159,10 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
         u.moveUsed = 99;
         if (cas > 0) {
             updateUnitIcon(unit);
-            if (cas == 1) moveMessage(true, " %d CASUALTY in MINEFIELD", cas);
-            else moveMessage(true, " %d CASUALTIES in MINEFIELD", cas);
+            if (cas == 1)
+                moveMessage(true, " %d CASUALTY in MINEFIELD", cas);
+            else
+                moveMessage(true, " %d CASUALTIES in MINEFIELD", cas);
             addSuppression(unit, static_cast<int16_t>(cas * 3));
         }
         if (u.men == 0) {
@@ -244,8 +246,10 @@ void crossWire(int16_t base, int16_t unit) {
     takeCasualties(u, cas);
     if (u.ddState != 1) updateUnitIcon(unit);
     gMoveHooks.redrawMap();
-    if (cas == 1) moveMessage(false, "%d CASUALTY CROSSING WIRE (%d) ", cas, u.lossPoints);
-    else moveMessage(false, "%d CASUALTIES CROSSING WIRE (%d) ", cas, u.lossPoints);
+    if (cas == 1)
+        moveMessage(false, "%d CASUALTY CROSSING WIRE (%d) ", cas, u.lossPoints);
+    else
+        moveMessage(false, "%d CASUALTIES CROSSING WIRE (%d) ", cas, u.lossPoints);
     const int16_t more = randomBelow(5);
     addSuppression(unit, static_cast<int16_t>(more + cas * 5));
     waitMilliseconds(3000);
@@ -284,7 +288,8 @@ void clearDragonTeeth(int16_t side) {
                     t.turretDirection = static_cast<int16_t>(t.turretDirection - 1);
                     ++cleared;
                     const int16_t variant = randomBelow(2);
-                    t.frame = static_cast<int16_t>((t.turretDirection < 10 ? kPictureTeeth : kPictureTeeth + 2) + variant);
+                    t.frame = static_cast<int16_t>(
+                        (t.turretDirection < 10 ? kPictureTeeth : kPictureTeeth + 2) + variant);
                     const int16_t floor = randomBelow(5);
                     if (t.turretDirection < floor + 5) {
                         gDragon[hexIndex(wx, wy)] = 0;
@@ -297,8 +302,10 @@ void clearDragonTeeth(int16_t side) {
         }
         if (cleared == 0) continue;
         announceClearing(i, wx, wy);
-        if (cleared > 1) moveMessage(true, "%.15s CLEARS %d DRAGON TEETH", u.name, cleared);
-        else moveMessage(true, "%.15s CLEARS 1 DRAGONS TOOTH", u.name);
+        if (cleared > 1)
+            moveMessage(true, "%.15s CLEARS %d DRAGON TEETH", u.name, cleared);
+        else
+            moveMessage(true, "%.15s CLEARS 1 DRAGONS TOOTH", u.name);
     }
 }
 
@@ -315,8 +322,10 @@ void clearWire(int16_t side) {
         const int32_t obj = findWireObject(wx, wy);
         const bool engineer = isEngineerClass(u.unitClass);
         int work = u.men * u.experience / 10;
-        if (engineer) work += u.unitClass == 37 ? 85 : (u.unitClass == 36 ? 60 : 40);
-        else work /= 2;
+        if (engineer)
+            work += u.unitClass == 37 ? 85 : (u.unitClass == 36 ? 60 : 40);
+        else
+            work /= 2;
         const int16_t trained = randomBelow(80);
         if (trained < u.experience) work += 20;
         if (u.hexesMoved > 1 || u.status != kStatusReady) work /= 2;
@@ -353,9 +362,12 @@ void clearWire(int16_t side) {
             removeMapObject(obj);
         }
         announceClearing(i, wx, wy);
-        if (removed) moveMessage(true, "%.15s CLEARS A PATH THROUGH THE WIRE", u.name);
-        else if (strands == 1) moveMessage(true, "%.15s CLEARS 1 STRAND OF WIRE", u.name);
-        else moveMessage(true, "%.15s CLEARS %d STRANDS OF WIRE", u.name, strands);
+        if (removed)
+            moveMessage(true, "%.15s CLEARS A PATH THROUGH THE WIRE", u.name);
+        else if (strands == 1)
+            moveMessage(true, "%.15s CLEARS 1 STRAND OF WIRE", u.name);
+        else
+            moveMessage(true, "%.15s CLEARS %d STRANDS OF WIRE", u.name, strands);
     }
 }
 
@@ -364,7 +376,8 @@ void clearMines(int16_t side) {
         if (!mayWork(i, side)) continue;
         UnitRec& u = gUnit[i];
         const bool forward = inList(u.unitClass, kForwardWorkers);
-        const bool works = u.unitClass == 36 || u.unitClass == 37 || gClassFamily[u.unitClass] == kFamilyInfantry;
+        const bool works =
+            u.unitClass == 36 || u.unitClass == 37 || gClassFamily[u.unitClass] == kFamilyInfantry;
         if (!works) continue;
         int16_t wx, wy;
         auto has = [](int16_t x, int16_t y) {
@@ -373,9 +386,12 @@ void clearMines(int16_t side) {
         if (!workHex(i, forward, true, has, &wx, &wy)) continue;
         const int32_t obj = findMinefieldObject(wx, wy);
         int work = u.men * u.experience / 10;
-        if (inList(u.unitClass, kEngineerInfantry)) work *= 4;
-        else if (u.unitClass == 36) work = 250;
-        else if (u.unitClass == 37) work = 150;
+        if (inList(u.unitClass, kEngineerInfantry))
+            work *= 4;
+        else if (u.unitClass == 36)
+            work = 250;
+        else if (u.unitClass == 37)
+            work = 150;
         if (u.hexesMoved > 0 || u.status != kStatusReady) work /= 2;
         int cleared = 0;
         bool gone = false;
@@ -390,7 +406,8 @@ void clearMines(int16_t side) {
                         LocRec& mf = gLoc[obj];
                         mf.turretDirection = static_cast<int16_t>(mf.turretDirection - 1);
                         ++cleared;
-                        mf.frame = static_cast<int16_t>(kPictureMinefield + std::min(3, mf.turretDirection / 10));
+                        mf.frame =
+                            static_cast<int16_t>(kPictureMinefield + std::min(3, mf.turretDirection / 10));
                         const int16_t rest = randomBelow(10);
                         if (rest >= mf.turretDirection) {
                             gMine[hexIndex(wx, wy)] = 0;
@@ -414,9 +431,12 @@ void clearMines(int16_t side) {
         }
         announceClearing(i, wx, wy);
         const int16_t left = gone ? 0 : gLoc[obj].turretDirection;
-        if (gone) moveMessage(false, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
-        else if (cleared > 1) moveMessage(false, "%.15s CLEARS %d MINES (%d)", u.name, cleared, left);
-        else moveMessage(false, "%.15s CLEARS 1 MINE (%d)", u.name, left);
+        if (gone)
+            moveMessage(false, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
+        else if (cleared > 1)
+            moveMessage(false, "%.15s CLEARS %d MINES (%d)", u.name, cleared, left);
+        else
+            moveMessage(false, "%.15s CLEARS 1 MINE (%d)", u.name, left);
         waitMilliseconds(2000);
         gMoveHooks.pause();
     }

@@ -22,11 +22,11 @@ struct MoveHooks {
     void (*keepCursorHexInView)();
     void (*placeUnitAndWait)(int16_t unit, int16_t x, int16_t y); // default: placeMapObject
     void (*setBusyCursor)(bool busy);
-    void (*clearHexOverlay)(); // default: every overlay byte 0
+    void (*clearHexOverlay)();                      // default: every overlay byte 0
     int16_t (*findUnitAtHex)(int16_t x, int16_t y); // default: computed
     void (*showAuxiliaryRefusal)(int16_t code);
-    void (*showErrorLine)(int16_t unit, const char* text); // default: a message with its pause
-    int16_t (*nationPictureFrame)(int16_t nation);         // frame of a nation in picture set 3
+    void (*showErrorLine)(int16_t unit, const char* text);      // default: a message with its pause
+    int16_t (*nationPictureFrame)(int16_t nation);              // frame of a nation in picture set 3
     void (*playAnimation)(int16_t shape, int16_t x, int16_t y); // impact or blast picture on a hex
     void (*redrawMap)();
     // The load menu's map: a click on the map picks a hex (true), the mini-map recentres it
@@ -37,7 +37,7 @@ struct MoveHooks {
     void (*drawMap)();
 
     // Blast, smoke and terrain damage.
-    void (*damageTerrain)(int16_t x, int16_t y, int16_t blast); // default: marks the hex damaged
+    void (*damageTerrain)(int16_t x, int16_t y, int16_t blast);  // default: marks the hex damaged
     void (*addSmokeToHex)(int16_t x, int16_t y, int16_t amount); // default: the smoke byte, max 100
 
     // Sound effects (also recorded for the turn recorder by the owner).

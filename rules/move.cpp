@@ -41,7 +41,8 @@ uint32_t flagsAt(int x, int y) {
     return insideMap(x, y) ? gBlock[hexIndex(x, y)].terrainFlags : 0;
 }
 bool waterAt(int x, int y) {
-    return insideMap(x, y) && ((gBlock[hexIndex(x, y)].terrainFlags & kTerWater) || gTerId[hexIndex(x, y)] == 40);
+    return insideMap(x, y) &&
+           ((gBlock[hexIndex(x, y)].terrainFlags & kTerWater) || gTerId[hexIndex(x, y)] == 40);
 }
 bool bridgeOrRoad(uint32_t f) {
     return (f & (kTerWoodBridge | kTerStoneBridge | kTerSecondaryRoad | kTerPavedRoad)) != 0;
@@ -91,9 +92,12 @@ void flattenWire(int16_t unit, int16_t x, int16_t y, int m) {
         removeMapObject(obj);
     }
     if (computerPlays(u.side)) return;
-    if (removed) moveMessage(false, "%.15s FLATTENS THE WIRE", u.name);
-    else if (strands == 1) moveMessage(false, "%.15s FLATTENS 1 STRAND OF WIRE", u.name);
-    else moveMessage(false, "%.15s FLATTENS %d STRAND OF WIRE", u.name, strands);
+    if (removed)
+        moveMessage(false, "%.15s FLATTENS THE WIRE", u.name);
+    else if (strands == 1)
+        moveMessage(false, "%.15s FLATTENS 1 STRAND OF WIRE", u.name);
+    else
+        moveMessage(false, "%.15s FLATTENS %d STRAND OF WIRE", u.name, strands);
     waitMilliseconds(2000);
     gMoveHooks.pause();
 }
@@ -143,16 +147,20 @@ void rollStuck(int16_t unit, int16_t x, int16_t y, int16_t leftX, int16_t leftY,
     const bool paddy = terId >= 230 && terId <= 245;
     const bool water = (f & kTerWater) || terId == 40;
     const bool wire = gWire[h] != 0;
-    if (gRoad[h] != -1 || (f & (kTerSecondaryRoad | kTerPavedRoad | kTerWoodBridge | kTerStoneBridge))) return;
+    if (gRoad[h] != -1 || (f & (kTerSecondaryRoad | kTerPavedRoad | kTerWoodBridge | kTerStoneBridge)))
+        return;
     const bool soft = (f & (kTerSwamp | kTerStream | kTerMud | kTerTrench | kTerSnowdrifts | kTerSoftSand |
                             kTerHedgerow | kTerVolcanicSand)) ||
                       paddy || wire || (water && u.swimSpeed == 0);
     if (!soft) return;
 
     int32_t R;
-    if (m == kMoveWheeled) R = (u.size + u.hexesMoved * 3 + 25) * 100;
-    else if (m == kMoveAllTerrain) R = (u.size + u.hexesMoved * 2 + 12) * 100;
-    else R = (u.size + u.hexesMoved + 7) * 100;
+    if (m == kMoveWheeled)
+        R = (u.size + u.hexesMoved * 3 + 25) * 100;
+    else if (m == kMoveAllTerrain)
+        R = (u.size + u.hexesMoved * 2 + 12) * 100;
+    else
+        R = (u.size + u.hexesMoved + 7) * 100;
     const int16_t skill = randomBelow(100);
     if (skill > std::min<int>(u.experience, 90)) {
         R = scaled(R, 3, 2);
@@ -160,8 +168,10 @@ void rollStuck(int16_t unit, int16_t x, int16_t y, int16_t leftX, int16_t leftY,
         const int16_t luck = randomBelow(100);
         if (luck < std::max<int>(u.experience / 10, 5)) R /= 2;
     }
-    if (u.status == kStatusPinned) R = scaled(R, 12, 10);
-    else if (u.status == kStatusRouted) R = scaled(R, 175, 100);
+    if (u.status == kStatusPinned)
+        R = scaled(R, 12, 10);
+    else if (u.status == kStatusRouted)
+        R = scaled(R, 175, 100);
     auto byClass = [m](int32_t v, int a2, int a1, int other) {
         return scaled(v, m == kMoveAllTerrain ? a2 : (m == kMoveWheeled ? a1 : other), 100);
     };
@@ -194,7 +204,8 @@ void rollStuck(int16_t unit, int16_t x, int16_t y, int16_t leftX, int16_t leftY,
     const bool frozen = gScenario.season == 2 && gScenario.climateClass != 3 &&
                         (gScenario.month == 1 || gScenario.month == 2);
     if (frozen) {
-        if ((f & kTerStream) || (insideMap(leftX, leftY) && gTerId[hexIndex(leftX, leftY)] == 431)) roll = 200;
+        if ((f & kTerStream) || (insideMap(leftX, leftY) && gTerId[hexIndex(leftX, leftY)] == 431))
+            roll = 200;
         if ((f & kTerSwamp) && roll < 199) roll = scaled(roll, 3, 10);
     }
     if (roll >= P) return;
@@ -205,17 +216,28 @@ void rollStuck(int16_t unit, int16_t x, int16_t y, int16_t leftX, int16_t leftY,
     u.moveUsed = 0;
     if (activeSideIsComputer()) return;
     const char* line = ">>> Stuck in the mud <<<";
-    if (f & kTerSwamp) line = ">>> Stuck in swamp <<<";
-    else if (f & kTerStream) line = ">>> Stuck in river <<<";
-    else if (f & kTerMud) line = ">>> Stuck in the mud <<<";
-    else if (f & kTerTrench) line = ">>> Stuck in ditch <<<";
-    else if (f & kTerSnowdrifts) line = ">>> Stuck in snowdrift <<<";
-    else if (f & kTerSoftSand) line = ">>> Stuck in soft sand <<<";
-    else if (f & kTerHedgerow) line = ">>> Stuck in hedgerow <<<";
-    else if (water) line = ">>> Stuck in deep water <<<";
-    else if (f & kTerVolcanicSand) line = ">>> Stuck in volcanic sand <<<";
-    else if (paddy) line = ">>> Stuck in Paddy Field <<<";
-    else if (wire) line = ">>> Stuck in Barbed Wire <<<";
+    if (f & kTerSwamp)
+        line = ">>> Stuck in swamp <<<";
+    else if (f & kTerStream)
+        line = ">>> Stuck in river <<<";
+    else if (f & kTerMud)
+        line = ">>> Stuck in the mud <<<";
+    else if (f & kTerTrench)
+        line = ">>> Stuck in ditch <<<";
+    else if (f & kTerSnowdrifts)
+        line = ">>> Stuck in snowdrift <<<";
+    else if (f & kTerSoftSand)
+        line = ">>> Stuck in soft sand <<<";
+    else if (f & kTerHedgerow)
+        line = ">>> Stuck in hedgerow <<<";
+    else if (water)
+        line = ">>> Stuck in deep water <<<";
+    else if (f & kTerVolcanicSand)
+        line = ">>> Stuck in volcanic sand <<<";
+    else if (paddy)
+        line = ">>> Stuck in Paddy Field <<<";
+    else if (wire)
+        line = ">>> Stuck in Barbed Wire <<<";
     gMoveHooks.centreMapView(x, y);
     moveMessage(false, "%.15s IMMOBILISED %s", u.name, line);
     waitMilliseconds(2000);
@@ -322,8 +344,10 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
         const uint32_t f0 = flagsAt(x0, y0);
         const bool onTer40 = gTerId[hexIndex(x0, y0)] == 40;
         if ((((f0 & (kTerWater | kTerSwamp)) && M == 0) || onTer40) && !air) {
-            if (m == kMoveBoat || m == kMoveAssaultBoat) M = u.swimSpeed;
-            else if (!(f0 & (kTerWoodBridge | kTerStoneBridge))) M = u.swimSpeed;
+            if (m == kMoveBoat || m == kMoveAssaultBoat)
+                M = u.swimSpeed;
+            else if (!(f0 & (kTerWoodBridge | kTerStoneBridge)))
+                M = u.swimSpeed;
         }
     }
     const bool startedOnWater = waterAt(gLoc[unit].x, gLoc[unit].y);
@@ -395,13 +419,16 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
         if (u.moveUsed >= M) break;
         // G. Refusals.
         bool refused = false;
-        if (onBorderOrOff(nx, ny)) refused = true;
-        else if (m == kMoveBoat && !nWater && !(startedOnWater && ableToMove)) refused = true;
+        if (onBorderOrOff(nx, ny))
+            refused = true;
+        else if (m == kMoveBoat && !nWater && !(startedOnWater && ableToMove))
+            refused = true;
         else if (m == kMoveAssaultBoat && !nWater && !(nf & (kTerStream | kTerSwamp)) && !startedOnWater)
             refused = true;
-        else if (m != kMoveFoot && !air && gDragon[hexIndex(nx, ny)]) refused = true;
-        else if (u.lastStepDirection <= 5 && d == wrapDirection(static_cast<int16_t>(u.lastStepDirection + 3)) &&
-                 !isGoal)
+        else if (m != kMoveFoot && !air && gDragon[hexIndex(nx, ny)])
+            refused = true;
+        else if (u.lastStepDirection <= 5 &&
+                 d == wrapDirection(static_cast<int16_t>(u.lastStepDirection + 3)) && !isGoal)
             refused = true;
         else if (!isGoal && ((c >= 2 && tryCounter <= 2) || (c >= 4 && tryCounter <= 5) || c >= 10))
             refused = true;
@@ -462,7 +489,8 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
                 if (u.hexesMoved < 255) ++u.hexesMoved;
                 if (!reversing) u.lastStepDirection = static_cast<uint8_t>(d);
                 const bool vehicle = m != kMoveFoot && m != kMoveAircraft;
-                if (vehicle && !(cls == 49 || cls == 109 || cls == 172 || cls == 179 || cls == 187 || cls == 188) &&
+                if (vehicle &&
+                    !(cls == 49 || cls == 109 || cls == 172 || cls == 179 || cls == 187 || cls == 188) &&
                     (gBlock[nh].terrainFlags & (kTerStoneBuilding | kTerWoodBuilding)) && gRoad[nh] == -1)
                     collapseStructure(unit, nx, ny, static_cast<int16_t>(std::min<int32_t>(c, 32767)));
                 if (m != kMoveFoot && !air && gWire[nh]) flattenWire(unit, nx, ny, m);
@@ -501,8 +529,8 @@ void reverseVehicle(int16_t unit, int16_t side) {
         return;
     countUnitsPerHex(side);
     int16_t tx, ty;
-    stepHex(wrapDirection(static_cast<int16_t>(gLoc[unit].hullDirection + 3)), 1, gLoc[unit].x, gLoc[unit].y, &tx,
-            &ty);
+    stepHex(wrapDirection(static_cast<int16_t>(gLoc[unit].hullDirection + 3)), 1, gLoc[unit].x, gLoc[unit].y,
+            &tx, &ty);
     if (onBorderOrOff(tx, ty)) return;
     moveMessage(true, "%.15s reversing...\n", u.name);
     const int16_t moved = moveUnitTowardHex(tx, ty, unit, 1, 1, 1, 1);

@@ -13,22 +13,22 @@ constexpr int16_t X = kImpassable;
 } // namespace
 
 const int16_t gMoveCost[16][8] = {
-    {2, 3, 2, 2, X, X, 2, 0},       // open ground
-    {2, 4, 2, 2, X, X, 2, 0},       // field
-    {2, 3, 2, 2, X, X, 2, 0},       // (unused)
-    {1, 6, 4, 2, X, X, 2, 0},       // trees, added to the ground
-    {6, 28, 21, 18, 2, 2, 3, 0},    // stream or ford, volcanic sand
-    {2, 18, 15, 12, X, X, 15, 0},   // stone building
-    {2, 14, 12, 10, X, X, 12, 0},   // wooden building
-    {1, 1, 1, 1, X, X, 1, 0},       // secondary road
-    {1, 1, 1, 1, X, X, 1, 0},       // paved road, tramlines
-    {1, 1, 1, 1, X, 2, 1, 0},       // wooden bridge
-    {1, 1, 1, 1, X, 2, 1, 0},       // stone bridge, city paving
-    {3, 12, 9, 6, 2, 2, 4, 0},      // swamp, mud
-    {3, 12, 9, 6, 2, 2, 4, 0},      // (unused)
-    {3, 15, 12, 9, X, X, 9, 0},     // rough, hedgerow, trench, impassable on foot
-    {2, 3, 2, 2, X, X, 2, 0},       // (unused)
-    {2, 3, 2, 2, X, X, 2, 0},       // (unused)
+    {2, 3, 2, 2, X, X, 2, 0},     // open ground
+    {2, 4, 2, 2, X, X, 2, 0},     // field
+    {2, 3, 2, 2, X, X, 2, 0},     // (unused)
+    {1, 6, 4, 2, X, X, 2, 0},     // trees, added to the ground
+    {6, 28, 21, 18, 2, 2, 3, 0},  // stream or ford, volcanic sand
+    {2, 18, 15, 12, X, X, 15, 0}, // stone building
+    {2, 14, 12, 10, X, X, 12, 0}, // wooden building
+    {1, 1, 1, 1, X, X, 1, 0},     // secondary road
+    {1, 1, 1, 1, X, X, 1, 0},     // paved road, tramlines
+    {1, 1, 1, 1, X, 2, 1, 0},     // wooden bridge
+    {1, 1, 1, 1, X, 2, 1, 0},     // stone bridge, city paving
+    {3, 12, 9, 6, 2, 2, 4, 0},    // swamp, mud
+    {3, 12, 9, 6, 2, 2, 4, 0},    // (unused)
+    {3, 15, 12, 9, X, X, 9, 0},   // rough, hedgerow, trench, impassable on foot
+    {2, 3, 2, 2, X, X, 2, 0},     // (unused)
+    {2, 3, 2, 2, X, X, 2, 0},     // (unused)
 };
 
 int16_t gRadiusLeft[tqz::kHexCount];
@@ -88,11 +88,21 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     if (m != kMoveFoot && gDragon[idx] && !air) return kImpassable;
     if (wire && !air) {
         switch (m) {
-        case kMoveFoot: W = 24; break;
-        case kMoveWheeled: W = 60; break;
-        case kMoveAllTerrain: W = u.loadCost < 15 ? 40 : 30; break;
-        case kMoveTracked: W = u.loadCost < 15 ? 25 : (u.loadCost < 25 ? 15 : 10); break;
-        default: W = 0; break;
+        case kMoveFoot:
+            W = 24;
+            break;
+        case kMoveWheeled:
+            W = 60;
+            break;
+        case kMoveAllTerrain:
+            W = u.loadCost < 15 ? 40 : 30;
+            break;
+        case kMoveTracked:
+            W = u.loadCost < 15 ? 25 : (u.loadCost < 25 ? 15 : 10);
+            break;
+        default:
+            W = 0;
+            break;
         }
         if (cls == 24) W += 5;
     }
@@ -121,12 +131,18 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
                                 kTerStoneBridge | kTerRailway | kTerCityPaving;
     if (f & kBuilt) {
         int32_t R = 0;
-        if (f & kTerSecondaryRoad) R = row(kRowSecondaryRoad);
-        else if (f & (kTerPavedRoad | kTerTramlines)) R = row(kRowPavedRoad);
-        else if (f & kTerWoodBridge) R = row(kRowWoodBridge);
-        else if (f & (kTerStoneBridge | kTerCityPaving)) R = row(kRowStoneBridge);
-        if (f & kTerStoneBuilding) R = row(kRowStoneBuilding);
-        else if (f & kTerWoodBuilding) R = row(kRowWoodBuilding);
+        if (f & kTerSecondaryRoad)
+            R = row(kRowSecondaryRoad);
+        else if (f & (kTerPavedRoad | kTerTramlines))
+            R = row(kRowPavedRoad);
+        else if (f & kTerWoodBridge)
+            R = row(kRowWoodBridge);
+        else if (f & (kTerStoneBridge | kTerCityPaving))
+            R = row(kRowStoneBridge);
+        if (f & kTerStoneBuilding)
+            R = row(kRowStoneBuilding);
+        else if (f & kTerWoodBuilding)
+            R = row(kRowWoodBuilding);
         if (f & kTerHole) R += 1;
         if (R > 0) {
             if (f & kTerSlope) R += 1;
@@ -143,7 +159,8 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
         if (f & (kTerRailway | kTerTramlines | kTerSecondaryRoad | kTerPavedRoad | kTerWoodBridge |
                  kTerStoneBridge))
             return clampCost(W + ((f & kTerHole) ? 20 : 3));
-        if (m != kMoveFoot || cls == 3 || cls == 49 || cls == 150 || cls == 187 || cls == 188) return kImpassable;
+        if (m != kMoveFoot || cls == 3 || cls == 49 || cls == 150 || cls == 187 || cls == 188)
+            return kImpassable;
         if (classInSet(kSetBicyclePack, cls)) return clampCost(W + 20);
     }
     // 12. Water for a unit that cannot swim.
@@ -165,7 +182,8 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     } else if (f & kTerWoodBuilding) {
         B = row(kRowWoodBuilding);
     } else if (f & kTerStream) {
-        const bool frozen = winter && gScenario.climateClass != 3 && (gScenario.month == 1 || gScenario.month == 2);
+        const bool frozen =
+            winter && gScenario.climateClass != 3 && (gScenario.month == 1 || gScenario.month == 2);
         if (frozen) {
             B = row(kRowOpen) + (b.height < -1 ? 1 : 0);
         } else {
@@ -228,7 +246,8 @@ void computeMoveRadius(int16_t unit) {
     int m = unitMovementClass(unit);
     if (insideMap(ux, uy)) {
         const uint32_t f = gBlock[hexIndex(ux, uy)].terrainFlags;
-        if ((f & kTerWater) && u.swimSpeed > 0 && (u.moveAllowance == 0 || !hasBridgeOrRoad(f))) m = kMoveBoat;
+        if ((f & kTerWater) && u.swimSpeed > 0 && (u.moveAllowance == 0 || !hasBridgeOrRoad(f)))
+            m = kMoveBoat;
     }
     if (gPref[PREF_MOVE_RADIUS] == 0) {
         gMoveHooks.clearHexOverlay();
@@ -259,7 +278,8 @@ void computeMoveRadius(int16_t unit) {
         for (int x = 0; x < gMaxX && x < tqz::kMapCols; ++x)
             for (int y = 0; y < gMaxY && y < tqz::kMapRows; ++y)
                 if (hexDistance(ux, uy, static_cast<int16_t>(x), static_cast<int16_t>(y)) <= budget)
-                    mark(x, y, budget - hexDistance(ux, uy, static_cast<int16_t>(x), static_cast<int16_t>(y)));
+                    mark(x, y,
+                         budget - hexDistance(ux, uy, static_cast<int16_t>(x), static_cast<int16_t>(y)));
         return;
     }
 

@@ -10,7 +10,8 @@ void updateSwimmingTanks() {
         if (!u.inUse || u.unitClass != 134 || u.status >= kStatusDestroyed) continue;
         LocRec& l = gLoc[i];
         bool onWater = false;
-        if (l.x >= 0 && l.y >= 0 && l.x < gMaxX && l.y < gMaxY && l.x < tqz::kMapCols && l.y < tqz::kMapRows) {
+        if (l.x >= 0 && l.y >= 0 && l.x < gMaxX && l.y < gMaxY && l.x < tqz::kMapCols &&
+            l.y < tqz::kMapRows) {
             const int h = hexIndex(l.x, l.y);
             onWater = (gBlock[h].terrainFlags & kTerWater) || gTerId[h] == 40;
         }

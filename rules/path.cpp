@@ -26,8 +26,8 @@ void countUnitsPerHex(int16_t side) {
         uint8_t& n = gUnitCountMap[hexIndex(l.x, l.y)];
         if (n < 255) ++n;
         // The computer's own wrecks block its path search twice over.
-        if (l.owner == side && (gSideControl == side || gSideControl == 3) && gUnit[i].status >= kStatusAbandoned &&
-            n < 255)
+        if (l.owner == side && (gSideControl == side || gSideControl == 3) &&
+            gUnit[i].status >= kStatusAbandoned && n < 255)
             ++n;
     }
     updateSwimmingTanks();
@@ -39,8 +39,10 @@ int16_t insertOpenEntry(int16_t x, int16_t y, int16_t direction, int16_t count, 
     int lo = 0, hi = count;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (list[mid].pointsLeft >= pointsLeft) hi = mid;
-        else lo = mid + 1;
+        if (list[mid].pointsLeft >= pointsLeft)
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     for (int i = count; i > lo; --i)
         list[i] = list[i - 1];

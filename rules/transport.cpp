@@ -48,9 +48,9 @@ bool inList(int cls, std::initializer_list<int> list) {
 uint8_t addCapped(int a, int b) {
     return static_cast<uint8_t>(std::min(255, a + b));
 }
-const std::initializer_list<int> kTransportClasses = {23,  24,  25,  26,  27,  28,  32,  33,  34,  41,  42,  47,
-                                                      53,  60,  120, 121, 122, 123, 124, 125, 126, 127, 136, 138,
-                                                      167, 183, 204, 205, 217, 219, 220, 237, 238, 239, 245, 251};
+const std::initializer_list<int> kTransportClasses = {
+    23,  24,  25,  26,  27,  28,  32,  33,  34,  41,  42,  47,  53,  60,  120, 121, 122, 123,
+    124, 125, 126, 127, 136, 138, 167, 183, 204, 205, 217, 219, 220, 237, 238, 239, 245, 251};
 const std::initializer_list<int> kAirTransports = {47, 53, 60, 61, 204, 205};
 const std::initializer_list<int> kFixedWing = {44, 50, 62, 214, 215, 223, 253};
 const std::initializer_list<int> kStayOnFootClasses = {45, 63, 143, 147, 164, 229, 235, 242, 243, 249};
@@ -145,8 +145,9 @@ int16_t loadPassenger(int16_t carrier, int16_t passenger) {
     if (!c.inUse || !p.inUse || c.side != p.side) return kLoadBad;
     const bool air = isAirCarrier(c);
     if (air && gScenario.currentTurn >= 1 &&
-        (flagsAt(gLoc[carrier].x, gLoc[carrier].y) & (kTerWoodBridge | kTerStoneBridge | kTerTrees | kTerStream |
-                                                      kTerWater | kTerStoneBuilding | kTerWoodBuilding)))
+        (flagsAt(gLoc[carrier].x, gLoc[carrier].y) &
+         (kTerWoodBridge | kTerStoneBridge | kTerTrees | kTerStream | kTerWater | kTerStoneBuilding |
+          kTerWoodBuilding)))
         return kLoadAirHere;
     if (p.carriedBy != -1 || c.carriedBy != -1 || p.nextPassenger != -1) return kLoadCarried;
     if (c.status >= kStatusRetreating || p.status >= kStatusRetreating) return kLoadFleeing;
@@ -279,22 +280,23 @@ bool candidatePassenger(int16_t u, int16_t side, int16_t excludeSupport) {
         return false;
     const int fam = gClassFamily[p.unitClass];
     const bool support = fam == kFamilyGun || fam == kFamilySupport;
-    if (excludeSupport && (p.unitClass == 55 || inList(p.unitClass, kStayOnFootClasses) || support)) return false;
+    if (excludeSupport && (p.unitClass == 55 || inList(p.unitClass, kStayOnFootClasses) || support))
+        return false;
     if (seaAssault() && (p.unitClass == 55 || support)) return false;
     if (!excludeSupport && p.stayOnFoot) return false;
     return true;
 }
 bool candidateCarrier(int16_t c, int16_t side, int16_t formation, int16_t airOnly) {
     const UnitRec& u = gUnit[c];
-    if (!u.inUse || u.side != side || u.carriedBy != -1 || !u.isVehicle || u.status >= kStatusAbandoned || !onMap(c) ||
-        inList(u.unitClass, kFixedWing) || immobileAuxiliary(u) || !inList(u.unitClass, kTransportClasses))
+    if (!u.inUse || u.side != side || u.carriedBy != -1 || !u.isVehicle || u.status >= kStatusAbandoned ||
+        !onMap(c) || inList(u.unitClass, kFixedWing) || immobileAuxiliary(u) ||
+        !inList(u.unitClass, kTransportClasses))
         return false;
     if (formation >= 0 && u.formation != formation) return false;
     const bool airTransport = inList(u.unitClass, kAirTransports);
     if (airOnly && !airTransport) return false;
-    if ((gWideRiver || gBeach) &&
-        !(airTransport || u.unitClass == 33 || u.unitClass == 34 || u.unitClass == 41 || u.unitClass == 42 ||
-          u.swimSpeed > 0))
+    if ((gWideRiver || gBeach) && !(airTransport || u.unitClass == 33 || u.unitClass == 34 ||
+                                    u.unitClass == 41 || u.unitClass == 42 || u.swimSpeed > 0))
         return false;
     return true;
 }
@@ -354,7 +356,8 @@ int16_t findTransport(int16_t side, int16_t formation, int16_t x, int16_t y) {
             const int fam = gClassFamily[cu.unitClass];
             const bool landedHelicopter =
                 (cu.unitClass == 53 || cu.unitClass == 204 || cu.unitClass == 205) && cu.altitude == 0;
-            if (!landedHelicopter && fam != kFamilyArmour && fam != kFamilyCarrier && fam != kFamilySoftTransport)
+            if (!landedHelicopter && fam != kFamilyArmour && fam != kFamilyCarrier &&
+                fam != kFamilySoftTransport)
                 continue;
             if (loadPassenger(c, p) >= 0) {
                 gMoveHooks.setCursorHex(gLoc[c].x, gLoc[c].y);
@@ -413,9 +416,12 @@ int16_t tryLoadPicked(int16_t u, int16_t picked) {
     const int16_t passenger = carrier == u ? picked : u;
     const int16_t r = loadPassenger(carrier, passenger);
     if (r >= 0) return carrier;
-    if (r == kLoadNoRoom) errorLine(u, "<<< %s IS TOO HEAVY>>>", nameOf(passenger));
-    else if (r == kLoadAirHere) gMoveHooks.showErrorLine(u, "<<<YOU CANNOT LOAD TROOPS HERE>>>");
-    else errorLine(u, "<<< %s NOT LOADED>>>", nameOf(passenger));
+    if (r == kLoadNoRoom)
+        errorLine(u, "<<< %s IS TOO HEAVY>>>", nameOf(passenger));
+    else if (r == kLoadAirHere)
+        gMoveHooks.showErrorLine(u, "<<<YOU CANNOT LOAD TROOPS HERE>>>");
+    else
+        errorLine(u, "<<< %s NOT LOADED>>>", nameOf(passenger));
     return -1;
 }
 } // namespace
@@ -429,8 +435,10 @@ int16_t loadUnloadMenu(int16_t unit) {
     }
     if (u.nextPassenger != -1) {
         const int16_t r = unloadPassengers(unit, 1, 0, 0, -1);
-        if (r == kUnloadDeepWater) errorLine(unit, "<<< %s CAN'T UNLOAD HERE>>>", nameOf(unit));
-        else if (r == kUnloadHelicopterHere) gMoveHooks.showErrorLine(unit, "<<<YOU CANNOT UNLOAD HERE>>>");
+        if (r == kUnloadDeepWater)
+            errorLine(unit, "<<< %s CAN'T UNLOAD HERE>>>", nameOf(unit));
+        else if (r == kUnloadHelicopterHere)
+            gMoveHooks.showErrorLine(unit, "<<<YOU CANNOT UNLOAD HERE>>>");
         return r >= 0 ? r : unit;
     }
 
@@ -468,17 +476,23 @@ int16_t loadUnloadMenu(int16_t unit) {
                 gShellHooks.setZoom(z);
             }
             break;
-        case 4: gMoveHooks.centreMapOnUnit(unit); break;
+        case 4:
+            gMoveHooks.centreMapOnUnit(unit);
+            break;
         case 5:
-        case kEscId: open = false; break;
+        case kEscId:
+            open = false;
+            break;
         case 6:
             findTransport(u.side, u.formation, gLoc[unit].x, gLoc[unit].y);
             result = outermostCarrier(unit);
             open = false;
             break;
         case 7:
-            if (beforeBattleOrEditor()) loadOneFormation(u.side, u.formation, 0);
-            else findTransport(u.side, u.formation, -1, -1);
+            if (beforeBattleOrEditor())
+                loadOneFormation(u.side, u.formation, 0);
+            else
+                findTransport(u.side, u.formation, -1, -1);
             result = outermostCarrier(unit);
             open = false;
             break;
@@ -507,7 +521,8 @@ int16_t bailOutCrew(int16_t vehicle, int16_t forced, int16_t suppression) {
     if (!validUnit(vehicle) || !gUnit[vehicle].inUse) return -1;
     UnitRec& v = gUnit[vehicle];
     if (!v.vehicleOrGun || !insideMap(gLoc[vehicle].x, gLoc[vehicle].y)) return -1;
-    if (!forced && !(v.moveAllowance == 0 || v.status == kStatusRetreating || v.status == kStatusRouted)) return -1;
+    if (!forced && !(v.moveAllowance == 0 || v.status == kStatusRetreating || v.status == kStatusRouted))
+        return -1;
     const int16_t crew = allocateUnit(v.side);
     if (crew < 0) return -1;
     if (v.nextPassenger != -1) unloadPassengers(vehicle, 0, 0, 0, -1);
@@ -535,7 +550,7 @@ int16_t bailOutCrew(int16_t vehicle, int16_t forced, int16_t suppression) {
     countUnits(-1);
     c.men = v.men;
     v.men = 0;
-        c.status = v.status == kStatusAbandoned ? static_cast<uint8_t>(kStatusRouted) : v.status;
+    c.status = v.status == kStatusAbandoned ? static_cast<uint8_t>(kStatusRouted) : v.status;
     v.status = kStatusAbandoned;
     if (v.unitTypeSlot >= 0) c.casualtyTally = v.casualtyTally;
     c.suppression = v.suppression;
@@ -581,8 +596,8 @@ int16_t remanVehicle(int16_t vehicle, int16_t crew, int16_t maxRange) {
             }
     } else if (crew == -1 && validUnit(vehicle)) {
         for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i)
-            if (gUnit[i].inUse && gUnit[i].oobIndex == kCrewOobIndex && gUnit[i].side == gUnit[vehicle].side &&
-                rangeOf(i, vehicle) <= maxRange) {
+            if (gUnit[i].inUse && gUnit[i].oobIndex == kCrewOobIndex &&
+                gUnit[i].side == gUnit[vehicle].side && rangeOf(i, vehicle) <= maxRange) {
                 crew = i;
                 break;
             }

@@ -33,9 +33,12 @@ int16_t makeMap() {
             gTerrain[h] = 1;
             gRoad[h] = gRiver[h] = gPaved[h] = -1;
             uint32_t f = 0;
-            if ((x * 7 + y * 3) % 5 == 0) f = kTerTrees;
-            else if ((x + 2 * y) % 13 == 0) f = kTerMud;
-            else if ((x * 3 + y) % 17 == 0) f = kTerRough;
+            if ((x * 7 + y * 3) % 5 == 0)
+                f = kTerTrees;
+            else if ((x + 2 * y) % 13 == 0)
+                f = kTerMud;
+            else if ((x * 3 + y) % 17 == 0)
+                f = kTerRough;
             if (y == 110 || x == 60) f = kTerSecondaryRoad;
             gBlock[h].terrainFlags = f;
         }
@@ -76,7 +79,8 @@ int dijkstra(const std::vector<int16_t>& cost, int budget, int goal) {
         if (d > best[h]) continue;
         ++settled;
         if (h == goal) return d;
-        const int16_t x = static_cast<int16_t>(h / tqz::kMapRows), y = static_cast<int16_t>(h % tqz::kMapRows);
+        const int16_t x = static_cast<int16_t>(h / tqz::kMapRows),
+                      y = static_cast<int16_t>(h % tqz::kMapRows);
         for (int16_t dir = 0; dir < 6; ++dir) {
             int16_t nx, ny;
             stepHex(dir, 1, x, y, &nx, &ny);
@@ -135,16 +139,21 @@ int main(int argc, char** argv) {
             for (const Run& r : runs) {
                 const std::string n = r.benchmark_name();
                 const double t = r.GetAdjustedRealTime();
-                if (n.find("BM_FindPath") != std::string::npos) path = t;
-                else if (n.find("BM_DijkstraPath") != std::string::npos) pathBase = t;
-                else if (n.find("BM_MoveRadius") != std::string::npos) radius = t;
-                else if (n.find("BM_DijkstraRadius") != std::string::npos) radiusBase = t;
+                if (n.find("BM_FindPath") != std::string::npos)
+                    path = t;
+                else if (n.find("BM_DijkstraPath") != std::string::npos)
+                    pathBase = t;
+                else if (n.find("BM_MoveRadius") != std::string::npos)
+                    radius = t;
+                else if (n.find("BM_DijkstraRadius") != std::string::npos)
+                    radiusBase = t;
             }
             ConsoleReporter::ReportRuns(runs);
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.pathBase > 0) std::printf("ratio findPath/dijkstra: %.2f\n", reporter.path / reporter.pathBase);
+    if (reporter.pathBase > 0)
+        std::printf("ratio findPath/dijkstra: %.2f\n", reporter.path / reporter.pathBase);
     if (reporter.radiusBase > 0)
         std::printf("ratio computeMoveRadius/dijkstra: %.2f\n", reporter.radius / reporter.radiusBase);
     benchmark::Shutdown();

@@ -122,8 +122,10 @@ TEST_F(Obstacles, CommandosCrossWireAtHalfTheChance) {
         int16_t s = unit(0, cls, 5, 5, 20, 8);
         statefix::ScopedScript rnd;
         // shock 0, then the roll 8: under 12 for a rifle squad, not under 6 for commandos
-        if (cls == 67) rnd.script.raw({0, 8, 98, 97, 200, 0});
-        else rnd.script.raw({0, 8});
+        if (cls == 67)
+            rnd.script.raw({0, 8, 98, 97, 200, 0});
+        else
+            rnd.script.raw({0, 8});
         crossWire(12, s);
         if (cls == 67) {
             EXPECT_EQ(+gUnit[s].men, 6); // two: the skill and bad-luck rolls both failed

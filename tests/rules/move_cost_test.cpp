@@ -72,9 +72,14 @@ TEST_F(MoveCost, WireMinesAndTeeth) {
         const char* what;
         int cls, load, expected;
     } cases[] = {
-        {"foot", 67, 0, 14},         {"commando", 83, 0, 6},      {"tracked heavy", 59, 30, 12},
-        {"tracked light", 59, 10, 27}, {"halftrack", 24, 10, 32}, {"wheeled", 27, 0, 63},
-        {"motorcycle", 49, 0, kImpassable}, {"aircraft", 44, 0, 1},
+        {"foot", 67, 0, 14},
+        {"commando", 83, 0, 6},
+        {"tracked heavy", 59, 30, 12},
+        {"tracked light", 59, 10, 27},
+        {"halftrack", 24, 10, 32},
+        {"wheeled", 27, 0, 63},
+        {"motorcycle", 49, 0, kImpassable},
+        {"aircraft", 44, 0, 1},
     };
     for (const WireCase& c : cases) {
         useMap(20, 20);
@@ -181,7 +186,8 @@ std::vector<int> referenceRadius(int16_t u, int budget, bool firstStep) {
         auto [left, h] = open.top();
         open.pop();
         if (left < best[h]) continue;
-        const int16_t x = static_cast<int16_t>(h / tqz::kMapRows), y = static_cast<int16_t>(h % tqz::kMapRows);
+        const int16_t x = static_cast<int16_t>(h / tqz::kMapRows),
+                      y = static_cast<int16_t>(h % tqz::kMapRows);
         for (int16_t d = 0; d < 6; ++d) {
             int16_t nx, ny;
             stepHex(d, 1, x, y, &nx, &ny);
@@ -208,8 +214,10 @@ TEST_F(MoveCost, RadiusOfAFastUnitMatchesTheCheapestRoutes) {
     // Woods, a muddy patch and a road make the cheapest routes wind.
     for (int x = 10; x < 40; ++x)
         for (int y = 10; y < 50; ++y)
-            if ((x * 7 + y * 3) % 5 == 0) setFlags(x, y, kTerTrees);
-            else if ((x + y) % 11 == 0) setFlags(x, y, kTerMud);
+            if ((x * 7 + y * 3) % 5 == 0)
+                setFlags(x, y, kTerTrees);
+            else if ((x + y) % 11 == 0)
+                setFlags(x, y, kTerMud);
     for (int x = 1; x < 59; ++x)
         setFlags(x, 30, kTerSecondaryRoad);
     int16_t car = unit(0, 11, 30, 30, 60); // armoured car, all-terrain wheels
@@ -283,7 +291,7 @@ TEST_F(MoveCost, RadiusDeeperThanItsStackStaysInBounds) {
 
 TEST_F(MoveCost, RadiusUsesTheUnitsOwnMovementClass) {
     // A unit type may move by another class than its class's default: the radius prices by it.
-    int16_t u = unit(0, 27, 5, 5, 6); // a truck...
+    int16_t u = unit(0, 27, 5, 5, 6);      // a truck...
     gUnit[u].movementClass = kMoveTracked; // ...whose type gives it tracks
     setFlags(6, 5, kTerTrees);
     computeMoveRadius(u);

@@ -87,7 +87,9 @@ class MoveRulesTest : public statefix::StateTest {
         gMoveHooks.callComputerBombardOnHex = [](int16_t x, int16_t y, int16_t c, uint8_t s) {
             gFakes.bombards.push_back({x, y, c, s});
         };
-        gMoveHooks.damageTerrain = [](int16_t, int16_t, int16_t blast) { gFakes.damagedTerrain.push_back(blast); };
+        gMoveHooks.damageTerrain = [](int16_t, int16_t, int16_t blast) {
+            gFakes.damagedTerrain.push_back(blast);
+        };
         clearMoveMessageLog();
     }
     void TearDown() override {

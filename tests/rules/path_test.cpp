@@ -16,7 +16,9 @@ class PathSearch : public MoveRulesTest {
             EXPECT_EQ(+gPathSteps[0].y, gy);
         }
         for (int i = 1; i < n; ++i)
-            EXPECT_EQ(hexDistance(+gPathSteps[i].x, +gPathSteps[i].y, +gPathSteps[i - 1].x, +gPathSteps[i - 1].y), 1)
+            EXPECT_EQ(
+                hexDistance(+gPathSteps[i].x, +gPathSteps[i].y, +gPathSteps[i - 1].x, +gPathSteps[i - 1].y),
+                1)
                 << "step " << i;
         EXPECT_EQ(hexDistance(+gPathSteps[n - 1].x, +gPathSteps[n - 1].y, sx, sy), 1);
     }
