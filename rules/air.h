@@ -6,7 +6,6 @@
 
 // Hex direction of each human air entry or exit code 0..7.
 extern const int16_t gAirEntryDirection[8];
-extern uint8_t gStandOffPhase; // an attack aircraft is in its stand-off phase
 
 // Attack runs (classes 44, 214, 223) and gunship runs (215).
 void flyAttackRun(int16_t unit);

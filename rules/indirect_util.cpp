@@ -1,0 +1,45 @@
+#include "rules/indirect_util.h"
+
+#include "rules/hooks_indirect.h"
+
+namespace indirect {
+
+int16_t unitAtHex(int16_t x, int16_t y) {
+    if (!onGrid(x, y)) return -1;
+    for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j)
+        if (gUnit[j].inUse && unitStandsOn(j, x, y)) return j;
+    return -1;
+}
+
+int16_t visibleUnitsAtHex(int16_t x, int16_t y) {
+    int16_t n = 0;
+    if (!onGrid(x, y)) return 0;
+    for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j)
+        if (gUnit[j].inUse && unitStandsOn(j, x, y) && !gLoc[j].hidden) ++n;
+    return n;
+}
+
+bool computerPlays(int16_t side) {
+    return gSideControl == 3 || gSideControl == side;
+}
+
+int16_t killForAmmo(const WeaponRec& w, int16_t ammo) {
+    switch (ammo) {
+    case kAmmoAP:
+        return w.apKill;
+    case kAmmoSabot:
+        return w.apKillCopy;
+    case kAmmoHEAT:
+        return w.warheadSize;
+    default:
+        return w.heKill;
+    }
+}
+
+void showMessageLine(int16_t x, int16_t y, const char* text) {
+    gIndirectHooks.clearMessagePane();
+    indirectPrint(x, y, 14, "%s", text);
+    gIndirectHooks.updateScreen();
+}
+
+} // namespace indirect
