@@ -209,7 +209,6 @@ int inputMaskedText(int pane, char* buffer, int maxLength, int x, int y, int bac
     char stars[120] = {};
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
-    flushKeys();
     int result = 0;
     bool changed = true;
     for (;;) {
