@@ -572,7 +572,7 @@ bool dropParatrooper(int16_t C, int16_t /*altitude*/) {
     else
         moved = std::min<int>(moved, p.moveAllowance);
     p.moveUsed = static_cast<uint8_t>(moved);
-    addSuppression(P, 0);
+    gIndirectRules.addSuppression(P, 0);
     p.hexesMoved = c.hexesMoved;
     gLoc[P].hidden = gLoc[C].hidden;
     p.offMap = 0;

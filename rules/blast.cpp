@@ -103,11 +103,11 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
         const int d = hexDistance(gLoc[v].x, gLoc[v].y, x, y);
         int s = r - d + (d < 2 ? 2 : 0);
         if (v == T) {
-            suppressReadyUnit(v, static_cast<int16_t>(r + 2));
+            gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(r + 2));
             continue;
         }
         if (T == -1 && !gMineletMode && d == 0 && u.inUse) {
-            suppressReadyUnit(v, static_cast<int16_t>(r + 2));
+            gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(r + 2));
             continue;
         }
         if (!u.inUse || d < 1 || d > r || v == F || u.status >= kStatusAbandoned) continue;
@@ -120,7 +120,7 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
             int sup = 5;
             if (kind == 18) sup += 10;
             if (gMineletMode) sup += 25;
-            suppressReadyUnit(v, static_cast<int16_t>(sup));
+            gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(sup));
             bool hit = roll99Above(d == 1 ? 66 : d == 2 ? 75 : 80);
             if (!hit && isFootOrTeam(v) && u.hexesMoved >= 3) hit = roll99Above(66 - u.hexesMoved);
             if (!hit && gMineletMode) {
@@ -160,13 +160,13 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
             }
             if (!lost && targetIsUnit && gUnit[T].airUnit && elev > 0) lost = elev >= 2 || roll99Above(33);
             if (lost) {
-                suppressReadyUnit(v, static_cast<int16_t>(s / 2));
+                gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(s / 2));
                 continue;
             }
             s = std::max(s, 1);
             k = std::max(k, 1);
             if (d > 2) w = std::max(w / 2, 1);
-            addSuppression(v, static_cast<int16_t>(s));
+            gIndirectRules.addSuppression(v, static_cast<int16_t>(s));
             unitCircle(v);
             gIndirectRules.applySoftTargetHit(v, static_cast<int16_t>(k), static_cast<int16_t>(w), 0, F);
             continue;
@@ -176,7 +176,7 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
         int sup = 2;
         if (kind == 18) sup += 25;
         if (gMineletMode) sup += 15;
-        suppressReadyUnit(v, static_cast<int16_t>(sup));
+        gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(sup));
         const bool neverHits = kind == 12 || kind == 13 || kind == 16 || kind == 17 || kind == 20 || kind == 21;
         if (neverHits) continue;
         bool hit = roll99Above((d == 1 ? 60 : d == 2 ? 75 : 85) - u.size);
@@ -227,7 +227,7 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
             }
         }
         if (lost) continue;
-        addSuppression(v, static_cast<int16_t>(s / 2));
+        gIndirectRules.addSuppression(v, static_cast<int16_t>(s / 2));
         bool armourHit = false;
         if (gMineletMode) armourHit = roll99Above(33);
         if (!armourHit && d < 2) {
@@ -253,7 +253,7 @@ void blastUnitsAroundHex(int16_t x, int16_t y, int16_t source) {
         const int s = 4 - d + (d < 2 ? 2 : 0);
         if (isSoftTarget(v)) {
             if (!roll99Above(33)) continue;
-            addSuppression(v, static_cast<int16_t>(s));
+            gIndirectRules.addSuppression(v, static_cast<int16_t>(s));
             gIndirectHooks.updatePane(5);
             if (d <= 2) {
                 unitCircle(v);
@@ -261,7 +261,7 @@ void blastUnitsAroundHex(int16_t x, int16_t y, int16_t source) {
                                                   source);
             }
         } else if (d < 2 && roll99Above(66)) {
-            addSuppression(v, static_cast<int16_t>(s / 2));
+            gIndirectRules.addSuppression(v, static_cast<int16_t>(s / 2));
             unitCircle(v);
             // The explosion's own weapon record, not whatever the battle keeps in a weapon slot.
             gIndirectRules.resolveArmourHit(v, kAmmoExplosionWeapon, 99, kAmmoHE, source, -1);

@@ -55,13 +55,13 @@ void loseMen(UnitRec& t, int n) {
 void heavyHit(int16_t T) {
     UnitRec& t = gUnit[T];
     const int16_t sup = randomBelow(16);
-    addSuppression(T, sup);
+    gIndirectRules.addSuppression(T, sup);
     const int16_t r = randomBelow(200);
     if (r < 100) {
         const int16_t d = randomBelow(15);
         t.lossPoints = static_cast<int16_t>(t.lossPoints + d + 2);
         const int16_t s2 = randomBelow(6);
-        addSuppression(T, s2);
+        gIndirectRules.addSuppression(T, s2);
         return;
     }
     const int16_t k6 = randomBelow(6);
@@ -171,8 +171,8 @@ void counterBatteryFire(int16_t side) {
         gIndirectHooks.pause();
         if (hits <= 0) continue;
 
-        addSuppression(T, static_cast<int16_t>(std::min<int32_t>(3 * hits, 99)));
-        addSuppression(T, 8);
+        gIndirectRules.addSuppression(T, static_cast<int16_t>(std::min<int32_t>(3 * hits, 99)));
+        gIndirectRules.addSuppression(T, 8);
         t.order = kOrderNone;
         t.shotsFired = 0;
         t.firedFlag = 0;
@@ -193,7 +193,7 @@ void counterBatteryFire(int16_t side) {
                 const int16_t d = randomBelow(15);
                 t.lossPoints = static_cast<int16_t>(t.lossPoints + d + 6);
                 const int16_t s = randomOneTo(8);
-                addSuppression(T, s);
+                gIndirectRules.addSuppression(T, s);
                 const int16_t h1 = randomBelow(100);
                 if (h1 > 50) {
                     const int16_t h2 = randomBelow(200);
@@ -201,7 +201,7 @@ void counterBatteryFire(int16_t side) {
                 }
             }
             const int16_t s = randomBelow(6);
-            addSuppression(T, s);
+            gIndirectRules.addSuppression(T, s);
             --hits;
             if (heavy) {
                 heavyHit(T);
@@ -211,7 +211,7 @@ void counterBatteryFire(int16_t side) {
                     const int16_t d = randomBelow(15);
                     t.lossPoints = static_cast<int16_t>(t.lossPoints + d + 5);
                     const int16_t s3 = randomBelow(16);
-                    addSuppression(T, s3);
+                    gIndirectRules.addSuppression(T, s3);
                 }
             }
             const int16_t limit = damageLimit(t);

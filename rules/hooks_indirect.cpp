@@ -14,6 +14,7 @@
 #include "rules/hit.h"
 #include "rules/hooks_fire.h"
 #include "rules/los.h"
+#include "rules/morale.h"
 #include "rules/spotting.h"
 #include "rules/transport.h"
 #include "rules/unit_icons.h"
@@ -135,7 +136,7 @@ constexpr IndirectRuleCalls kRuleDefaults = {
     fireAtTarget,        destroyUnit,       placeEffectMarker, resolveArmourHit,   applySoftTargetHit,
     unloadPassengers,    updateUnitSpotting, lineOfSightRange, takeEvasiveAction, enterMinefield,
     crossWire,           updateUnitIcon,     awardShotExperience, awardHitExperience, countShotsFired,
-    spendRound,          shotsPerTurn,
+    spendRound,          shotsPerTurn,       addSuppression,   suppressReadyUnit,
 };
 } // namespace
 

@@ -74,6 +74,8 @@ struct IndirectRuleCalls {
     void (*countShotsFired)(int16_t unit, int16_t slot, uint8_t shots, uint8_t counts);
     void (*spendRound)(int16_t unit, int16_t slot, int16_t type);
     int16_t (*shotsPerTurn)(int16_t unit);
+    void (*addSuppression)(int16_t unit, int16_t n);
+    void (*suppressReadyUnit)(int16_t unit, int16_t n);
 };
 
 extern IndirectHooks gIndirectHooks;

@@ -54,29 +54,29 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
             if (firerHidden || (firerOffMap && u.status == kStatusReady)) {
                 if (areaOrder && noSight) {
                     const int16_t r = randomOneTo(3);
-                    if (r == 1) suppressReadyUnit(v, 1);
+                    if (r == 1) gIndirectRules.suppressReadyUnit(v, 1);
                 } else {
-                    suppressReadyUnit(v, 1);
+                    gIndirectRules.suppressReadyUnit(v, 1);
                 }
             }
             if (u.status == kStatusRetreating) {
                 const int16_t r = randomBelow(99);
                 if (r > 66) {
                     const int16_t n = randomBelow(2);
-                    addSuppression(v, static_cast<int16_t>(n + 1));
+                    gIndirectRules.addSuppression(v, static_cast<int16_t>(n + 1));
                 }
             }
             if (u.status == kStatusReady) {
                 if (u.dugIn) {
-                    suppressReadyUnit(v, 1);
+                    gIndirectRules.suppressReadyUnit(v, 1);
                 } else {
                     const int16_t a = randomBelow(3);
                     const int16_t b = randomBelow(u.hexesMoved);
-                    suppressReadyUnit(v, static_cast<int16_t>(a + b + 2));
+                    gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(a + b + 2));
                 }
             }
             const int16_t m = randomBelow(99);
-            if (u.morale < m) addSuppression(v, 1);
+            if (u.morale < m) gIndirectRules.addSuppression(v, 1);
             gLastShotRange = 99;
 
             int32_t chance;
@@ -135,7 +135,7 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
         // Armoured targets and anything in the air.
         if (u.status == kStatusReady) {
             const int16_t r = randomOneTo(3);
-            suppressReadyUnit(v, r);
+            gIndirectRules.suppressReadyUnit(v, r);
         }
         int32_t t = warhead < 4 ? 75 : 100;
         if (gMineletMode || kind == 9 || kind == 14 || kind == 18 || order == kOrderCluster) t = 100;
@@ -158,15 +158,15 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
         if (hitRoll < t) {
             if (u.status == kStatusReady) {
                 const int16_t r = randomOneTo(3);
-                suppressReadyUnit(v, static_cast<int16_t>(r + 3));
+                gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(r + 3));
             }
             if (warhead > 4 && u.status == kStatusReady) {
                 const int16_t r = randomOneTo(3);
-                suppressReadyUnit(v, static_cast<int16_t>(r + 3));
+                gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(r + 3));
             }
             if (pen > 1 && u.status == kStatusReady) {
                 const int16_t r = randomOneTo(3);
-                suppressReadyUnit(v, r);
+                gIndirectRules.suppressReadyUnit(v, r);
             }
             int h = u.size * 2 + warhead + 10;
             if ((gMineletMode || kind == 18) && u.isVehicle && !aloft)
@@ -190,10 +190,10 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
                     gLastShotRange = 99;
                     if (pen != 0 || u.status == kStatusReady) {
                         const int16_t r = randomOneTo(static_cast<int16_t>(pen + 1));
-                        addSuppression(v, r);
+                        gIndirectRules.addSuppression(v, r);
                     }
                     const int16_t mr = randomBelow(static_cast<int16_t>(warhead + pen * 2 + 100));
-                    if (std::min<int>(u.morale, 90) < mr && u.status == kStatusReady) suppressReadyUnit(v, 6);
+                    if (std::min<int>(u.morale, 90) < mr && u.status == kStatusReady) gIndirectRules.suppressReadyUnit(v, 6);
                     if (canThrowOutPassengers(v, flags))
                         gIndirectRules.unloadPassengers(v, 0, static_cast<int16_t>(passengerHit * 5),
                                                         static_cast<int16_t>(warhead * 5), F);
@@ -202,14 +202,14 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
                     gIndirectRules.resolveArmourHit(v, W, 99, col, F, a);
                 } else if (u.status == kStatusReady) {
                     const int16_t r = randomBelow(3);
-                    suppressReadyUnit(v, static_cast<int16_t>(r + 1));
+                    gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(r + 1));
                 }
             }
         } else if (u.airUnit && u.suppression > 9) {
             const int16_t r = randomBelow(25);
             if (r > 22) {
                 const int16_t n = randomBelow(3);
-                addSuppression(v, n);
+                gIndirectRules.addSuppression(v, n);
                 gIndirectRules.takeEvasiveAction(v);
             }
         }

@@ -2,6 +2,7 @@
 // Shared set-up of the blast, smoke, fire-mission, counter-battery, air and impact suites: a flat
 // map, default preferences, the display and message calls silenced, and the neighbouring rules
 // replaced by recorders that the tests can steer.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,12 @@ class IndirectTest : public statefix::StateTest {
         r.awardShotExperience = [](int16_t) {};
         r.awardHitExperience = [](int16_t) {};
         r.countShotsFired = [](int16_t, int16_t, uint8_t, uint8_t) {};
+        r.addSuppression = [](int16_t u, int16_t n) {
+            gUnit[u].suppression = static_cast<uint8_t>(std::clamp(gUnit[u].suppression + n, 0, 99));
+        };
+        r.suppressReadyUnit = [](int16_t u, int16_t n) {
+            if (gUnit[u].status == kStatusReady) gIndirectRules.addSuppression(u, n);
+        };
     }
     void TearDown() override {
         resetIndirectHooks();

@@ -1,0 +1,230 @@
+// The blast of landing rounds and of exploding ammunition carriers.
+#include <gtest/gtest.h>
+
+#include "rules/blast.h"
+#include "rules/impact.h"
+#include "tests/rules/indirect_fixture.h"
+
+using namespace indfix;
+using statefix::addWeapon;
+using statefix::block;
+using statefix::ScopedScript;
+
+namespace {
+
+class BlastTest : public IndirectTest {
+  protected:
+    int16_t weapon(uint8_t kind, uint8_t warhead, uint8_t kill = 20) {
+        const int16_t w = addWeapon(2, 1, 2, kind, 20, warhead);
+        gWeapon[w].heKill = kill;
+        gWeapon[w].apKill = kill;
+        return w;
+    }
+    int16_t tank(int side, int x, int y) {
+        const int16_t t = unit(side, 13, x, y);
+        gUnit[t].armour[1][1] = 10;
+        gUnit[t].size = 3;
+        gUnit[t].isVehicle = 1;
+        return t;
+    }
+};
+
+TEST_F(BlastTest, RadiusByAmmunitionAndWarhead) {
+    const int16_t firer = unit(0, 10, 30, 30);
+    struct Case {
+        uint8_t kind, warhead;
+        int16_t ammo;
+        bool minelet, clusterOrder;
+        int draws; // draws taken: 1 for the radius roll
+        int16_t radius;
+    } cases[] = {
+        {2, 6, kAmmoHE, false, false, 1, 1},
+        {2, 8, kAmmoHE, false, false, 1, 2},    // warhead above 7: at least 2
+        {2, 48, kAmmoHE, false, false, 1, 2},
+        {2, 72, kAmmoHE, false, false, 1, 3},
+        {2, 3, kAmmoHE, false, false, 1, 0},    // below 4: no blast
+        {2, 3, kAmmoHE, true, false, 1, 1},     // minelet deliveries always blast
+        {2, 24, kAmmoSabot, false, false, 0, 0},
+        {2, 24, kAmmoAP, false, false, 0, 0},
+        {2, 60, kAmmoAP, false, true, 1, 2},    // cluster AP blasts, at most 2
+        {2, 24, kAmmoHEAT, false, false, 0, 0},
+        {12, 24, kAmmoHE, false, false, 1, 0},  // guided missiles
+        {15, 24, kAmmoHE, false, false, 0, 0},  // minelets themselves
+    };
+    for (const Case& c : cases) {
+        const int16_t w = weapon(c.kind, c.warhead);
+        gMineletMode = c.minelet ? 1 : 0;
+        gUnit[firer].order = c.clusterOrder ? kOrderCluster : kOrderBombard;
+        ScopedScript s;
+        s.script.raw({0});
+        EXPECT_EQ(blastRadius(firer, w, c.ammo, 10, 10, kOrderAreaFire, nullptr, nullptr), c.radius)
+            << int(c.kind) << "/" << int(c.warhead) << "/" << c.ammo;
+        EXPECT_EQ(s.script.drawsTaken(), static_cast<size_t>(c.draws));
+        gMineletMode = 0;
+    }
+}
+
+TEST_F(BlastTest, FirerIsNeverCaughtInItsOwnDirectShot) {
+    const int16_t w = weapon(2, 6);
+    const int16_t firer = unit(0, 13, 10, 10);
+    const int16_t target = unit(1, 1, 11, 10);
+    ScopedScript s;
+    s.script.raw({0});
+    applyBlastToHex(11, 10, target, firer, w, kAmmoHE);
+    EXPECT_EQ(gUnit[firer].suppression, 0);
+    EXPECT_EQ(gUnit[target].suppression, 0); // radius 1 - 1: nothing at all
+    EXPECT_EQ(count("soft"), 0);
+}
+
+TEST_F(BlastTest, OthersOnTheImpactHexOnlySufferUnderAreaFire) {
+    const int16_t w = weapon(2, 6);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t target = unit(1, 1, 10, 10);
+    const int16_t other = unit(1, 1, 10, 10);
+    {
+        ScopedScript s;
+        s.script.raw({0});
+        applyBlastToHex(10, 10, target, firer, w, kAmmoHE);
+        EXPECT_EQ(gUnit[target].suppression, 3); // r + 2
+        EXPECT_EQ(gUnit[other].suppression, 0);
+    }
+    {
+        ScopedScript s;
+        s.script.raw({0});
+        applyBlastToHex(10, 10, -1, firer, w, kAmmoHE);
+        EXPECT_EQ(gUnit[other].suppression, 3);
+    }
+}
+
+TEST_F(BlastTest, SoftTargetNextToTheImpact) {
+    const int16_t w = weapon(2, 6, 20);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t target = unit(1, 1, 10, 10);
+    const int16_t inf = unit(1, 1, 11, 10);
+    ScopedScript s;
+    s.script.raw({0, 80, 10}); // radius, hit (80 > 66), not lost (10 <= 50)
+    applyBlastToHex(10, 10, target, firer, w, kAmmoHE);
+    EXPECT_EQ(s.script.left(), 0u);
+    // k = 20 / 1 + 1 = 21 x 0.66 for a foot unit that has not moved; w = 6 / 1 + 1
+    EXPECT_EQ(count("soft " + std::to_string(inf) + " k13 w7 c0 f" + std::to_string(firer)), 1);
+    EXPECT_GT(gUnit[inf].suppression, 0);
+}
+
+TEST_F(BlastTest, ArmourNextToTheImpact) {
+    const int16_t w = weapon(2, 6, 20);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t target = unit(1, 1, 10, 10);
+    const int16_t t = tank(1, 11, 10);
+    ScopedScript s;
+    // radius; hit (70 > 57); HE kept (10 <= 28); warhead roll (5 <= 7); armour hit (3 <= 6)
+    s.script.raw({0, 70, 10, 5, 3});
+    applyBlastToHex(10, 10, target, firer, w, kAmmoHE);
+    EXPECT_EQ(s.script.left(), 0u);
+    EXPECT_EQ(count("armour " + std::to_string(t) + " w" + std::to_string(w) + " r99 a0"), 1);
+}
+
+TEST_F(BlastTest, AmmunitionExplosionUsesItsOwnWeaponRecord) {
+    const int16_t carrier = unit(0, 56, 10, 10);
+    const int16_t t = tank(1, 11, 10);
+    addWeapon(198, 1, 198, 2, 1, 0); // whatever the battle keeps there is not used
+    ScopedScript s;
+    s.script.raw({80});
+    blastUnitsAroundHex(10, 10, carrier);
+    EXPECT_EQ(count("armour " + std::to_string(t) + " w" + std::to_string(kAmmoExplosionWeapon)), 1);
+}
+
+class ImpactTest : public BlastTest {};
+
+TEST_F(ImpactTest, AbandonedAndDestroyedUnitsAreNotTouched) {
+    const int16_t w = weapon(2, 10);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t a = unit(1, 1, 10, 10);
+    const int16_t b = tank(1, 10, 10);
+    gUnit[a].status = kStatusAbandoned;
+    gUnit[b].status = kStatusDestroyed;
+    ScopedScript s; // no draws at all
+    hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
+    EXPECT_EQ(s.script.drawsTaken(), 0u);
+    EXPECT_TRUE(gRec.calls.empty());
+}
+
+TEST_F(ImpactTest, DugInInfantryAmongTreesThatHasNotMoved) {
+    const int16_t w = weapon(2, 5, 10);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t inf = unit(1, 1, 10, 10);
+    gUnit[inf].dugIn = 1;
+    gUnit[inf].size = 2;
+    gUnit[inf].morale = 99;
+    block(10, 10).terrainFlags = kTerTrees;
+    ScopedScript s;
+    s.script.raw({0, 50}); // morale holds; no warhead bonus
+    hitUnitsInHex(firer, 0, 10, 10, 10, w, 5, 2, 0, 10, 0);
+    EXPECT_EQ(s.script.left(), 0u);
+    // (2 x 2 + 10 + 0 + 2 + 20) = 36, halved for dug in = 18, x 0.6 = 10, x 0.9 = 9
+    EXPECT_EQ(count("soft " + std::to_string(inf) + " k10 w5 c9"), 1);
+    EXPECT_EQ(gUnit[inf].suppression, 1);
+}
+
+TEST_F(ImpactTest, ArtilleryEffectPreferenceScalesInWholeHundreds) {
+    const int16_t w = weapon(2, 10, 10);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t t = tank(1, 10, 10);
+    gUnit[t].status = kStatusPinned; // no Ready suppression draws
+    {
+        gPref[PREF_ARTY_EFFECT] = 50; // 50 / 100 = 0: the chance falls to its floor of 1
+        ScopedScript s;
+        s.script.raw({0}); // randomOneTo(100) = 1 is not below 1
+        hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
+        EXPECT_EQ(count("armour"), 0);
+    }
+    {
+        gPref[PREF_ARTY_EFFECT] = 100;
+        ScopedScript s;
+        s.script.raw({0, 0, 0}); // hit, strike roll below h = 26, morale roll
+        hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
+        EXPECT_EQ(s.script.left(), 0u);
+        EXPECT_EQ(count("armour " + std::to_string(t) + " w" + std::to_string(w) + " r99 a0 f" +
+                        std::to_string(firer) + " 33"),
+                  1);
+    }
+}
+
+TEST_F(ImpactTest, HelicopterInTheAirIsHitAQuarterAsOftenAndMayEvade) {
+    const int16_t w = weapon(2, 10, 10);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t heli = unit(1, 53, 10, 10);
+    gUnit[heli].airUnit = 1;
+    gUnit[heli].armour[1][1] = 5;
+    gLoc[heli].elevation = 2;
+    gUnit[heli].status = kStatusPinned;
+    gUnit[heli].suppression = 20;
+    ScopedScript s;
+    s.script.raw({30, 24, 1}); // 31 is not below 25: missed; evasion roll 24 > 22; suppression 1
+    hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
+    EXPECT_EQ(count("evade " + std::to_string(heli)), 1);
+    EXPECT_EQ(count("armour"), 0);
+}
+
+TEST_F(ImpactTest, CarrierOnWaterKeepsItsPassengers) {
+    const int16_t w = weapon(2, 30, 10);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t apc = tank(1, 10, 10);
+    const int16_t inf = unit(1, 1, -1, -1);
+    gUnit[apc].nextPassenger = inf;
+    gUnit[apc].status = kStatusPinned;
+    gUnit[apc].suppression = 20;
+    block(10, 10).terrainFlags = kTerWater;
+    ScopedScript s;
+    // hit (1 < 100), h roll 0 < h, not dug in: penetration suppression, morale roll
+    s.script.raw({0, 0, 0, 0});
+    hitUnitsInHex(firer, 0, 10, 10, 10, w, 30, 2, 0, 10, 0);
+    EXPECT_EQ(count("unload"), 0);
+    EXPECT_EQ(count("armour " + std::to_string(apc)), 1);
+    // the same hit on dry ground throws them out
+    block(10, 10).terrainFlags = 0;
+    s.script.raw({0, 0, 0, 0, 0, 0});
+    hitUnitsInHex(firer, 0, 10, 10, 10, w, 30, 2, 0, 10, 0);
+    EXPECT_GE(count("unload " + std::to_string(apc)), 1);
+}
+
+} // namespace
