@@ -146,7 +146,7 @@ void drawP2Screen(int mode, bool entryOpen) {
             const GfxPane* p = paneFor(pane);
             gfxFillPane(p, 1);
             frameRect(p, 300, 14, 8);
-            std::snprintf(line, sizeof line, "PASSWORD: %s", pbemPasswordSet(1) ? kShownPassword : "");
+            std::snprintf(line, sizeof line, "PASSWORD: %s", shownPassword(1));
             gCurrentPane = pane;
             centredText(&gTextColours[4], 1, 1, 299, 12, line);
             closePopupPane(pane);
@@ -173,20 +173,6 @@ bool confirmAbort() {
     if (key != 'y') return false;
     gEndGameRequest = 1;
     return true;
-}
-
-// Player 2 types the tournament password into the hint box; an entry left with ESC stays empty.
-void enterP2Password() {
-    const int32_t savedPane = gCurrentPane;
-    const int pane = openPromptBox("%s", "Enter Tournament P2 Password Now");
-    promptHintBox(12);
-    TypedText typed;
-    if (inputMaskedText(kPaneHint, typed.text, kPbemPasswordMax + 1, 3, 3, 12) && typed.text[0])
-        setPbemPassword(1, typed.text);
-    else
-        clearPbemPassword(1);
-    if (pane >= 0) closePopupPane(pane);
-    gCurrentPane = savedPane;
 }
 
 bool tournamentSaveHook() {
@@ -246,6 +232,27 @@ int inputMaskedText(int pane, char* buffer, int maxLength, int x, int y, int bac
     if (result == 0) sodium_memzero(buffer, static_cast<size_t>(maxLength));
     gCurrentPane = saved;
     return result;
+}
+
+bool editSidePassword(int side, const char* prompt) {
+    side &= 1;
+    const int32_t savedPane = gCurrentPane;
+    const int pane = openPromptBox("%s", prompt ? prompt : "");
+    promptHintBox(12);
+    TypedText typed;
+    bool ok = true;
+    if (inputMaskedText(kPaneHint, typed.text, kPbemPasswordMax + 1, 3, 3, 12) && typed.text[0])
+        ok = setPbemPassword(side, typed.text);
+    else
+        clearPbemPassword(side);
+    gEmail.passwordSet[side] = 1;
+    if (pane >= 0) closePopupPane(pane);
+    gCurrentPane = savedPane;
+    return ok;
+}
+
+const char* shownPassword(int side) {
+    return pbemPasswordSet(side) ? kShownPassword : "";
 }
 
 uint8_t askPlayerPassword(int16_t side) {
@@ -319,8 +326,10 @@ uint8_t setP2InitialPassword(int16_t mode) {
             continue;
         }
         if (id == 4) {
-            if (gEmail.passwordSet[1] == 0) enterP2Password();
-            gEmail.passwordSet[1] = 1;
+            if (gEmail.passwordSet[1] == 0)
+                editSidePassword(1, "Enter Tournament P2 Password Now");
+            else
+                gEmail.passwordSet[1] = 1;
             redraw = true;
             continue;
         }

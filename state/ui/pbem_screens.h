@@ -16,6 +16,13 @@ void installPbemUi();
 // asterisks are drawn, on a pane cleared to background. buffer holds maxLength bytes.
 int inputMaskedText(int pane, char* buffer, int maxLength, int x, int y, int background);
 
+// A side's password entry (the security menus): a framed pop-up with the prompt, the masked editor
+// in the hint box; Enter with text sets the password, ESC or an empty entry clears it; the side's
+// password-set byte becomes 1. False only when the password could not be stored.
+bool editSidePassword(int side, const char* prompt);
+// What a screen shows for a side's password: a fixed run of asterisks when one is set, else "".
+const char* shownPassword(int side);
+
 // Asks the side's player for the password before its turn or deployment; 1 when right.
 uint8_t askPlayerPassword(int16_t side);
 // Player 2's initial password of a tournament game: mode 0 while the scenario is saved, mode 1 at

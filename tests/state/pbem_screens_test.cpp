@@ -186,6 +186,25 @@ TEST_F(PbemScreens, EscapeLeavesTheTournamentScreens) {
     EXPECT_FALSE(pbemPasswordSet(1));
 }
 
+TEST_F(PbemScreens, SecurityMenuPasswordEntry) {
+    prepareEmailGame(3);
+    bool ok = false;
+    driver.queue({"text Lima", "key ENTER"});
+    driver.run([&] { ok = editSidePassword(0, "Enter Password Now"); });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(pbemPasswordMatches(0, "LIMA"));
+    EXPECT_FALSE(pbemPasswordMatches(0, kPassword1));
+    EXPECT_STREQ(shownPassword(0), "********");
+    EXPECT_TRUE(driver.textLogHas("Enter Password Now"));
+    gEmail.passwordSet[0] = 0;
+    driver.queue({"text Mike", "key ESC"});
+    driver.run([&] { ok = editSidePassword(0, "Enter Password Now"); });
+    EXPECT_FALSE(pbemPasswordSet(0));
+    EXPECT_EQ(gEmail.passwordSet[0], 1);
+    EXPECT_STREQ(shownPassword(0), "");
+    expectNotDrawn({"Lima", "Mike"});
+}
+
 TEST_F(PbemScreens, SecurityStatusLine) {
     showPbemSecurityStatus(false); // no password: nothing
     EXPECT_FALSE(driver.textLogHas("Player 1 ("));

@@ -198,6 +198,27 @@ TEST_F(Pbem, ShortOrDamagedLedgerReadsAsZerosAndIsWrittenWholeAgain) {
     }
 }
 
+TEST_F(Pbem, ShortOrDamagedEmailFileIsRefusedAndChangesNothing) {
+    startGame();
+    const std::vector<uint8_t> whole = readBytes(emailPath(folder, kSlot));
+    const PbemBlock before = gPbemBlock;
+    for (size_t keep : {size_t(0), size_t(10), size_t(21), whole.size() / 2}) {
+        SCOPED_TRACE(keep);
+        writeBytes(emailPath(folder, kSlot), std::vector<uint8_t>(whole.begin(), whole.begin() + keep));
+        EXPECT_FALSE(loadEmail(kSlot));
+        EXPECT_EQ(std::memcmp(&gPbemBlock, &before, sizeof before), 0);
+    }
+    std::vector<uint8_t> damaged = whole;
+    for (size_t i = 20; i < damaged.size(); i += 97)
+        damaged[i] = static_cast<uint8_t>(damaged[i] ^ 0xFF);
+    writeBytes(emailPath(folder, kSlot), damaged);
+    if (loadEmail(kSlot)) {
+        // Whatever the damage left standing, the check answers with one of its codes.
+        const int result = checkPbemSecurity(kSlot);
+        EXPECT_TRUE(result == kPbemPassed || pbemResultMessage(result) != nullptr) << result;
+    }
+}
+
 TEST_F(Pbem, LedgerWriterKeepsEveryRecordsOwnData) {
     const int slots[] = {0, 3, 7, 249};
     for (int s : slots) {
