@@ -1,0 +1,239 @@
+// Counter-battery fire, air strikes and air missions.
+#include <gtest/gtest.h>
+
+#include "rules/air.h"
+#include "rules/counterbattery.h"
+#include "rules/indirect.h"
+#include "tests/rules/indirect_fixture.h"
+
+using namespace indfix;
+using statefix::addWeapon;
+using statefix::block;
+using statefix::ScopedScript;
+
+namespace {
+
+class AirTest : public IndirectTest {
+  protected:
+    int16_t offMapBattery(int side, uint8_t cls, uint8_t range) {
+        const int16_t b = unit(side, cls, -1, -1);
+        gLoc[b].owner = static_cast<int16_t>(side);
+        gUnit[b].offMap = 1;
+        gUnit[b].offMapSupport = 1;
+        gUnit[b].weaponSlot[0] = addWeapon(static_cast<int16_t>(side + 1), 1, side + 1, 2, range, 10);
+        gWeapon[side + 1].heKill = 30;
+        gUnit[b].rounds[0][0] = 10;
+        return b;
+    }
+};
+
+TEST_F(AirTest, CounterBatteryFindsOnlyBatteriesThatFiredWithinReach) {
+    struct Case {
+        int nation, year, enemyShots, enemyRange;
+        bool fires;
+    } cases[] = {
+        {14, 30, 3, 20, false}, // a rating of 0 in the era
+        {1, 85, 0, 20, false},  // the enemy did not fire
+        {1, 85, 3, 40, false},  // the enemy outranges the searcher
+        {1, 85, 3, 20, true},
+    };
+    for (const Case& c : cases) {
+        resetGameState();
+        setDefaultPreferences();
+        statefix::MapBuilder(40, 40);
+        gRec.calls.clear();
+        gScenario.nation[0] = static_cast<uint8_t>(c.nation);
+        gScenario.year = static_cast<uint8_t>(c.year);
+        gScenario.currentTurn = 3;
+        const int16_t b = offMapBattery(0, 10, 30);
+        const int16_t t = offMapBattery(1, 10, static_cast<uint8_t>(c.enemyRange));
+        gUnit[t].shotsThisTurn[0] = static_cast<uint8_t>(c.enemyShots);
+        gUnit[b].weaponSlot[0] = 1;
+        gUnit[t].weaponSlot[0] = 2;
+        gWeapon[1].range = 30;
+        gWeapon[2].range = static_cast<uint8_t>(c.enemyRange);
+        ScopedScript s;
+        s.script.raw({0, 200, 1}); // found at once; no experience roll: no damage
+        counterBatteryFire(0);
+        EXPECT_EQ(gUnit[b].rounds[0][0] < 10, c.fires) << c.nation << "/" << c.enemyShots << "/" << c.enemyRange;
+    }
+}
+
+TEST_F(AirTest, RocketBatteryScoresAndDestroysTheLastMan) {
+    gScenario.nation[0] = 1;
+    gScenario.year = 85;
+    const int16_t b = offMapBattery(0, 31, 30);
+    const int16_t t = offMapBattery(1, 10, 20);
+    gUnit[t].shotsThisTurn[0] = 2;
+    gUnit[t].men = 1;
+    gUnit[t].cost = 10;
+    ScopedScript s;
+    s.script.raw({5, 10, 4,                       // found; experience roll; 5 damage points
+                  0, 199, 0, 199, 0, 199, 0, 199, 0, 199, // no hits from the points
+                  0,                             // the rocket battery's own hits: 1
+                  160, 180, 0, 0, 10, 0, 0});    // the man is lost
+    counterBatteryFire(0);
+    EXPECT_EQ(s.script.left(), 0u);
+    EXPECT_EQ(gUnit[b].rounds[0][0], 6);
+    EXPECT_TRUE(logHas("takes 1 hit"));
+    EXPECT_TRUE(logHas(">>>> BATTERY DESTROYED !!"));
+    EXPECT_EQ(count("destroy " + std::to_string(t) + " by " + std::to_string(b)), 1);
+    EXPECT_EQ(gUnit[t].order, kOrderNone);
+}
+
+TEST_F(AirTest, HumanEntryCodesGiveTableDirections) {
+    EXPECT_EQ(gAirEntryDirection[3], 1);
+    EXPECT_EQ(gAirEntryDirection[7], 4);
+    EXPECT_EQ(gAirEntryDirection[0], 4);
+}
+
+TEST_F(AirTest, BomberDropsAStickUntilItsBombsAreGone) {
+    const int16_t bomber = unit(0, 62, -1, -1);
+    gUnit[bomber].offMap = 1;
+    gUnit[bomber].offMapSupport = 1;
+    gUnit[bomber].armour[0][0] = 5;
+    gUnit[bomber].moveAllowance = 10;
+    gUnit[bomber].weaponSlot[0] = addWeapon(1, 1, 1, 11, 1, 20);
+    gUnit[bomber].weaponSlot[1] = addWeapon(2, 1, 2, 11, 1, 20);
+    gUnit[bomber].rounds[0][0] = 1;
+    gUnit[bomber].rounds[1][0] = 1;
+    gUnit[bomber].targetX = 20;
+    gUnit[bomber].targetY = 20;
+    gRec.fire = [](int16_t u, int16_t) -> int16_t {
+        for (auto& r : gUnit[u].rounds)
+            if (r[0] > 0) {
+                --r[0];
+                break;
+            }
+        return kFireHex;
+    };
+    flyBombingRun(bomber);
+    EXPECT_EQ(count("fire " + std::to_string(bomber)), 2);
+    EXPECT_TRUE(logHas("begins bomb run for target hex"));
+    EXPECT_TRUE(logHas("returns to base "));
+    EXPECT_EQ(gLoc[bomber].x, -1);
+    EXPECT_EQ(gUnit[bomber].offMap, 1);
+    EXPECT_EQ(gUnit[bomber].order, kOrderNone);
+    EXPECT_GE(gUnit[bomber].lossPoints, 1);
+}
+
+TEST_F(AirTest, GliderOnWaterCrashesAndLeavesTheMap) {
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y)
+            block(x, y).terrainFlags = kTerWater;
+    const int16_t glider = unit(0, 47, -1, -1);
+    gUnit[glider].armour[0][0] = 5;
+    gUnit[glider].moveAllowance = 10;
+    gUnit[glider].targetX = 20;
+    gUnit[glider].targetY = 20;
+    gUnit[glider].airEntryZone = 2;
+    gUnit[glider].airExitZone = 2;
+    const int16_t inf = unit(0, 1, -1, -1);
+    gUnit[glider].nextPassenger = inf;
+    flyGliderLanding(glider);
+    EXPECT_TRUE(logHas("crash lands!"));
+    EXPECT_EQ(count("destroy " + std::to_string(glider)), 1);
+    EXPECT_EQ(gLoc[glider].x, -1);
+    EXPECT_EQ(count("unload"), 0);
+}
+
+TEST_F(AirTest, ParatroopersLand) {
+    block(10, 10).terrainFlags = kTerWater;
+    const int16_t wet = unit(0, 96, 10, 10);
+    const int16_t edge = unit(0, 96, 0, 20);
+    const int16_t carrier = unit(0, 56, 20, 20);
+    gUnit[carrier].men = 1;
+    gUnit[carrier].isVehicle = 1;
+    for (int16_t u : {wet, edge, carrier}) {
+        gUnit[u].ddState = 1;
+        gUnit[u].airUnit = 1;
+    }
+    applyLandingCasualties(0);
+    EXPECT_EQ(gUnit[wet].men, 0);
+    EXPECT_EQ(count("destroy " + std::to_string(wet)), 1);
+    EXPECT_EQ(gLoc[edge].x, -1);
+    EXPECT_EQ(gUnit[edge].ddState, 1);
+    EXPECT_EQ(gUnit[carrier].men, 1);
+    EXPECT_EQ(gUnit[carrier].ddState, 0);
+    EXPECT_EQ(gUnit[carrier].airUnit, 0);
+    EXPECT_TRUE(logHas("lands "));
+}
+
+TEST_F(AirTest, ParatrooperJumpsFromTheChain) {
+    const int16_t plane = unit(0, 60, 20, 20);
+    const int16_t a = unit(0, 96, -1, -1);
+    const int16_t b = unit(0, 96, -1, -1);
+    gUnit[plane].nextPassenger = a;
+    gUnit[a].carriedBy = plane;
+    gUnit[a].nextPassenger = b;
+    gUnit[b].carriedBy = a;
+    gLoc[plane].hullDirection = 0;
+    EXPECT_TRUE(dropParatrooper(plane, 400));
+    EXPECT_EQ(gUnit[plane].nextPassenger, b);
+    EXPECT_EQ(gUnit[b].carriedBy, plane);
+    EXPECT_EQ(gUnit[a].ddState, 1);
+    EXPECT_EQ(gLoc[a].x, 19); // one hex behind the plane
+    EXPECT_GE(gLoc[a].frame, 2129);
+    EXPECT_LE(gLoc[a].frame, 2131);
+    gUnit[plane].nextPassenger = 1000 - 1; // an index that is not a unit
+    EXPECT_FALSE(dropParatrooper(plane, 400));
+    EXPECT_FALSE(dropParatrooper(-1, 400));
+}
+
+TEST_F(AirTest, AttackRunFliesAndResolves) {
+    const int16_t fb = unit(0, 44, -1, -1);
+    gUnit[fb].offMap = 1;
+    gUnit[fb].armour[0][0] = 10;
+    gUnit[fb].moveAllowance = 12;
+    gUnit[fb].weaponSlot[0] = addWeapon(1, 1, 1, 11, 1, 20);
+    gUnit[fb].rounds[0][0] = 2;
+    gUnit[fb].targetX = 20;
+    gUnit[fb].targetY = 20;
+    gUnit[fb].experience = 90;
+    const int16_t tank = unit(1, 13, 20, 20);
+    gUnit[tank].armour[1][1] = 10;
+    gRec.fire = [](int16_t u, int16_t) -> int16_t {
+        if (gUnit[u].rounds[0][0] > 0) --gUnit[u].rounds[0][0];
+        return kFireHex;
+    };
+    gUnit[fb].order = kOrderBombard;
+    landBombardments(0);
+    EXPECT_GE(count("fire " + std::to_string(fb)), 1);
+    EXPECT_TRUE(logHas("diving in to attack"));
+    EXPECT_EQ(gLoc[fb].x, -1);
+    EXPECT_EQ(gUnit[fb].offMap, 1);
+    EXPECT_EQ(gUnit[fb].order, kOrderNone);
+    EXPECT_EQ(gAirAttackActive, 0);
+}
+
+TEST_F(AirTest, SeadEndsAfterItsArmWhileAFighterBomberDivesOn) {
+    struct Case {
+        uint8_t cls;
+        bool endsEarly;
+    } cases[] = {{214, true}, {44, false}};
+    for (const Case& c : cases) {
+        resetGameState();
+        setDefaultPreferences();
+        statefix::MapBuilder(40, 40);
+        clearIndirectMessageLog();
+        const int16_t ac = unit(0, c.cls, -1, -1);
+        gUnit[ac].armour[0][0] = 10;
+        gUnit[ac].moveAllowance = 12;
+        gUnit[ac].weaponSlot[0] = addWeapon(1, 1, 1, 16, 30, 5);
+        gUnit[ac].rounds[0][0] = 1;
+        gUnit[ac].targetX = 20;
+        gUnit[ac].targetY = 20;
+        const int16_t radar = unit(1, 22, 20, 20);
+        gUnit[radar].fireControl = 120;
+        gRec.fire = [](int16_t, int16_t) -> int16_t {
+            gFireActionCounted = 1;
+            return 2;
+        };
+        flyAttackRun(ac);
+        EXPECT_TRUE(logHas("firing ARM at")) << int(c.cls);
+        EXPECT_EQ(logHas("Completes Stand-Off Attack"), c.endsEarly) << int(c.cls);
+        EXPECT_EQ(gLoc[ac].x, -1);
+    }
+}
+
+} // namespace
