@@ -10,7 +10,8 @@
 //
 // Photos: "Pm%.5d.lbm" number k + 1 shows kind k (1..51 and 55); 56..60 infantry squads of the five
 // infantry figure sets, 61 a machine-gun team, 62 an anti-tank team, 63 cavalry, 64 a mortar team
-// and 65 a command group.
+// and 65 a command group. The menu screens' photos 11211..11485 show the same subjects in other
+// scenes and compositions.
 #include "tools/makedata/art_common.h"
 
 namespace makedata::art {
@@ -26,6 +27,8 @@ inline constexpr int kWinterIconOffset = 100;
 inline constexpr int kDesertIconOffset = 200;
 inline constexpr int kFirstInfantryPhoto = 56; // 56..65 as listed above
 inline constexpr int kLastPhoto = 65;
+inline constexpr int kFirstMenuPhoto = 11211;
+inline constexpr int kMenuPhotoCount = 275; // 11211..11485
 
 // The hull (turret false) or turret picture of an icon number; an empty canvas when it has none.
 Pic unitIcon(int icon, bool turret);

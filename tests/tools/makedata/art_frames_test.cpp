@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -225,6 +226,23 @@ TEST(ArtPhotos, EveryPhotoNumberDecodesAtPanelSize) {
         EXPECT_FALSE(pic.codingError);
     }
     EXPECT_EQ(found, int(unitKinds().size()) + (kLastPhoto - kFirstInfantryPhoto + 1));
+}
+
+// The menu screens pick their photos from 11211..11485: each is there, and they are not copies of
+// one another.
+TEST(ArtPhotos, MenuPhotosExistAndDiffer) {
+    std::set<std::string> distinct;
+    for (int n = kFirstMenuPhoto; n < kFirstMenuPhoto + kMenuPhotoCount; ++n) {
+        const std::string& d = cached(photoPath(n));
+        ASSERT_FALSE(d.empty()) << n;
+        GfxPicture pic;
+        ASSERT_EQ(gfxDecodeLbm(reinterpret_cast<const uint8_t*>(d.data()), d.size(), &pic), GfxLbmResult::Ok)
+            << n;
+        EXPECT_EQ(pic.width, 180);
+        EXPECT_EQ(pic.height, 100);
+        distinct.insert(d);
+    }
+    EXPECT_EQ(distinct.size(), size_t(kMenuPhotoCount));
 }
 
 } // namespace
