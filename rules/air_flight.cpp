@@ -56,7 +56,9 @@ int16_t airDirection(int16_t unit, bool exit) {
 
 void findEntryHex(int16_t ax, int16_t ay, int16_t d, int16_t maxSteps, int16_t* x, int16_t* y) {
     int16_t cx = ax, cy = ay;
-    auto nearEdge = [](int16_t hx, int16_t hy) { return hx < 3 || hx >= gMaxX - 2 || hy < 3 || hy >= gMaxY - 2; };
+    auto nearEdge = [](int16_t hx, int16_t hy) {
+        return hx < 3 || hx >= gMaxX - 2 || hy < 3 || hy >= gMaxY - 2;
+    };
     for (int16_t i = 0; i < maxSteps && !nearEdge(cx, cy); ++i) {
         int16_t nx = cx, ny = cy;
         stepHex(d, 1, cx, cy, &nx, &ny);

@@ -58,8 +58,25 @@ int16_t spottingInterval(Mission m, int16_t speed) {
 
 bool isAirborneClass(int c) {
     switch (c) {
-    case 96: case 97: case 98: case 99: case 100: case 101: case 229: case 141: case 142: case 184: case 143:
-    case 144: case 207: case 209: case 123: case 175: case 124: case 173: case 149:
+    case 96:
+    case 97:
+    case 98:
+    case 99:
+    case 100:
+    case 101:
+    case 229:
+    case 141:
+    case 142:
+    case 184:
+    case 143:
+    case 144:
+    case 207:
+    case 209:
+    case 123:
+    case 175:
+    case 124:
+    case 173:
+    case 149:
         return true;
     default:
         return false;
@@ -201,9 +218,11 @@ void flyMission(int16_t U, Mission m, int16_t aimX, int16_t aimY, const char* st
             } else {
                 gIndirectHooks.playSound(engine);
             }
-            if ((m == Mission::Glider || (m == Mission::Transport && !f.aborted && !f.goingDown)) && f.alt > 1)
+            if ((m == Mission::Glider || (m == Mission::Transport && !f.aborted && !f.goingDown)) &&
+                f.alt > 1)
                 --f.alt;
-            if ((m == Mission::Transport || m == Mission::Bomber) && recentres % 2 == 0) spotFromFlightPath(U);
+            if ((m == Mission::Transport || m == Mission::Bomber) && recentres % 2 == 0)
+                spotFromFlightPath(U);
         }
         gIndirectHooks.wait(waitPerHex(m, u.moveAllowance));
         const bool airWorthy = m == Mission::Transport || m == Mission::Bomber ? u.lossPoints < cap : true;
@@ -489,7 +508,8 @@ void takeAircraftOffMap() {
 void runSpotterPlaneFlights(int16_t side) {
     for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
         UnitRec& u = gUnit[j];
-        if (!u.inUse || u.side != side || u.unitClass != 50 || u.order != kOrderBombard || u.missionState >= 6)
+        if (!u.inUse || u.side != side || u.unitClass != 50 || u.order != kOrderBombard ||
+            u.missionState >= 6)
             continue;
         u.missionState = 0;
         gAirDeliveryActive = 1;
@@ -504,8 +524,8 @@ void flySpotterPlane(int16_t U) {
     const UnitRec& u = gUnit[U];
     const int16_t a = randomBelow(5), b = randomBelow(5);
     const int16_t c = randomBelow(5), d = randomBelow(5);
-    flyMission(U, Mission::Spotter, static_cast<int16_t>(u.targetX + a - b), static_cast<int16_t>(u.targetY + c - d),
-               "%.15s performing spotting run", false);
+    flyMission(U, Mission::Spotter, static_cast<int16_t>(u.targetX + a - b),
+               static_cast<int16_t>(u.targetY + c - d), "%.15s performing spotting run", false);
 }
 
 void flyGliderLanding(int16_t U) {
@@ -535,7 +555,8 @@ void flyBombingRun(int16_t U) {
     const int year = gScenario.year;
     const int16_t roll = randomOneTo(static_cast<int16_t>(vis * 2 + 20));
     int16_t f = 4;
-    if (roll < std::min<int>(u.experience, 95)) f = (vis < 10 && year < 80) ? 20 : (vis < 20 && year < 60) ? 12 : 8;
+    if (roll < std::min<int>(u.experience, 95))
+        f = (vis < 10 && year < 80) ? 20 : (vis < 20 && year < 60) ? 12 : 8;
     const int16_t a = randomBelow(f), b = randomBelow(f);
     const int16_t c = randomBelow(f), d = randomBelow(f);
     int16_t x = static_cast<int16_t>(u.targetX + a - b), y = static_cast<int16_t>(u.targetY + c - d);
@@ -558,7 +579,8 @@ bool dropParatrooper(int16_t C, int16_t /*altitude*/) {
     if (!validUnit(P) || !gUnit[P].inUse || !unitOnMap(C)) return false;
     UnitRec& p = gUnit[P];
     int16_t jx = 0, jy = 0;
-    stepHex(wrapDirection(static_cast<int16_t>(gLoc[C].hullDirection + 3)), 1, gLoc[C].x, gLoc[C].y, &jx, &jy);
+    stepHex(wrapDirection(static_cast<int16_t>(gLoc[C].hullDirection + 3)), 1, gLoc[C].x, gLoc[C].y, &jx,
+            &jy);
     c.nextPassenger = p.nextPassenger;
     // The chain stays linked: the new first passenger is carried by the carrier itself.
     if (validUnit(c.nextPassenger)) gUnit[c.nextPassenger].carriedBy = C;
@@ -710,8 +732,8 @@ void applyLandingCasualties(int16_t side) {
         u.casualtyTally = static_cast<uint8_t>(std::min(255, u.casualtyTally + c));
         if (u.men == 0 && c > 0 && !(fl & kTerWater)) {
             const int cl = u.unitClass;
-            if (cl == 143 || cl == 45 || cl == 147 || cl == 249 || cl == 242 || cl == 244 || cl == 142 || cl == 207 ||
-                cl == 209 || cl == 101) {
+            if (cl == 143 || cl == 45 || cl == 147 || cl == 249 || cl == 242 || cl == 244 || cl == 142 ||
+                cl == 207 || cl == 209 || cl == 101) {
                 const int16_t s = randomOneTo(2);
                 if (s == 1) {
                     u.men = 1;

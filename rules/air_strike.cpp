@@ -96,7 +96,8 @@ void spotFromFlightPath(int16_t U) {
         for (int16_t L = 0; L < gUnitCount; ++L) {
             if (!gUnit[L].inUse || !unitStandsOn(L, cx, cy) || L == U) continue;
             int s = gUnit[L].size * 2;
-            if ((fl & (kTerTrees | kTerStoneBuilding | kTerWoodBuilding | kTerRough)) || gUnit[L].dugIn) s /= 2;
+            if ((fl & (kTerTrees | kTerStoneBuilding | kTerWoodBuilding | kTerRough)) || gUnit[L].dugIn)
+                s /= 2;
             if (i >= 2 * s + 4) continue;
             const int16_t left =
                 traceLineBothWays(cx, cy, sx, sy, gLoc[L].elevation, se, 30, seesOverObstacles(U, L) ? 1 : 0);
@@ -122,13 +123,15 @@ void chooseStrikeTarget(int16_t U) {
     if (first >= 0) {
         const UnitRec& t = gUnit[first];
         const int fam = gClassFamily[t.unitClass];
-        bool keep = !(arm && t.fireControl < 100) && t.status < 2 && fam != kFamilyInfantry && fam != kFamilySupport;
+        bool keep =
+            !(arm && t.fireControl < 100) && t.status < 2 && fam != kFamilyInfantry && fam != kFamilySupport;
         if (keep) {
             const int16_t r = randomBelow(100);
             bool ok = r < u.experience + 50 || standOff;
             if (!ok && hasSpotter && gUnit[s].status <= kStatusPinned && sight < 999) {
                 const int16_t r2 = randomBelow(100);
-                ok = r2 <= spotterExp && !gLoc[first].hidden && !(isBoatOrAmphibious(first) && sideOf(first) == sideOf(U));
+                ok = r2 <= spotterExp && !gLoc[first].hidden &&
+                     !(isBoatOrAmphibious(first) && sideOf(first) == sideOf(U));
             }
             keep = ok;
         }
@@ -182,7 +185,8 @@ void chooseStrikeTarget(int16_t U) {
             }
         }
         if (m == 99) continue;
-        const int p = hexDistance(tx, ty, gLoc[L].x, gLoc[L].y) > v ? 1000 : hexDistance(tx, ty, gLoc[L].x, gLoc[L].y);
+        const int p =
+            hexDistance(tx, ty, gLoc[L].x, gLoc[L].y) > v ? 1000 : hexDistance(tx, ty, gLoc[L].x, gLoc[L].y);
         int k = gIndirectHooks.scoreUnitsNearUnit(U, L, 1) + (l.size < 2 ? 15 : 3) -
                 gIndirectHooks.scoreUnitsNearUnit(U, L, 0);
         if (k < 1 || (pgm && l.unitClass == 0)) k = std::max(k, 1);
@@ -190,7 +194,8 @@ void chooseStrikeTarget(int16_t U) {
         int32_t S = p * k;
         if (u.unitClass == 223) {
             const int16_t q = randomBelow(99);
-            if (q > 60 && (firstFam == kFamilyGun || firstFam == kFamilySupport || l.unitClass == 29 || l.unitClass == 8))
+            if (q > 60 && (firstFam == kFamilyGun || firstFam == kFamilySupport || l.unitClass == 29 ||
+                           l.unitClass == 8))
                 S = 1;
         } else if (pgm && inSetA(l.unitClass)) {
             const int16_t q = randomBelow(99);
@@ -225,8 +230,8 @@ bool fireStandOffMissile(int16_t U, bool arm) {
         int16_t best = -1;
         for (int16_t L = 0; L < gUnitCount; ++L) {
             const UnitRec& l = gUnit[L];
-            if (!l.inUse || sideOf(L) == sideOf(U) || l.status >= 2 || l.offMapSupport || !unitOnMap(L) || l.airUnit ||
-                l.fireControl < 100)
+            if (!l.inUse || sideOf(L) == sideOf(U) || l.status >= 2 || l.offMapSupport || !unitOnMap(L) ||
+                l.airUnit || l.fireControl < 100)
                 continue;
             const int16_t r = randomBelow(999);
             if (r > best) {
@@ -503,7 +508,8 @@ void flyAttackRun(int16_t U) {
                 }
                 if (over) {
                     const int16_t q = randomBelow(99);
-                    const int16_t dir = q < 33 ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
+                    const int16_t dir =
+                        q < 33 ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
                     stepAlong(dir, aimX, aimY, &aimX, &aimY);
                     u.targetX = static_cast<uint8_t>(std::max<int16_t>(aimX, 0));
                     u.targetY = static_cast<uint8_t>(std::max<int16_t>(aimY, 0));
@@ -536,7 +542,8 @@ void flyAttackRun(int16_t U) {
                 }
                 if (over) {
                     const int16_t q = randomBelow(99);
-                    const int16_t dir = q < 50 ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
+                    const int16_t dir =
+                        q < 50 ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
                     stepAlong(dir, aimX, aimY, &aimX, &aimY);
                     u.targetX = static_cast<uint8_t>(std::max<int16_t>(aimX, 0));
                     u.targetY = static_cast<uint8_t>(std::max<int16_t>(aimY, 0));
@@ -558,7 +565,8 @@ void flyAttackRun(int16_t U) {
             int16_t onHex = -1;
             if (target < 0 && !attacked) {
                 for (int16_t L = 0; L < gUnitCount; ++L)
-                    if (gUnit[L].inUse && unitStandsOn(L, ux, uy) && sideOf(L) != sideOf(U) && gUnit[L].status < 4) {
+                    if (gUnit[L].inUse && unitStandsOn(L, ux, uy) && sideOf(L) != sideOf(U) &&
+                        gUnit[L].status < 4) {
                         onHex = L;
                         break;
                     }
@@ -727,7 +735,8 @@ void flyGunshipRun(int16_t U) {
                 u.hullBearing = hexDirectionBearing(dir);
                 stepHex(dir, 5, gLoc[U].x, gLoc[U].y, &aimX, &aimY);
                 dir = static_cast<int16_t>(dir >= 5 ? 0 : dir + 1);
-                u.order = target >= 0 && gUnit[target].status < 4 ? target : static_cast<int16_t>(kOrderAreaFire);
+                u.order =
+                    target >= 0 && gUnit[target].status < 4 ? target : static_cast<int16_t>(kOrderAreaFire);
                 int16_t hx = cx, hy = cy;
                 const int16_t q = randomBelow(99);
                 if (q > 80) {

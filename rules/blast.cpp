@@ -20,7 +20,8 @@ constexpr uint32_t kHardCover = kTerRough | kTerStoneBuilding | kTerWater | kTer
 constexpr uint32_t kLightCover = kTerTrees | kTerWoodBuilding | kTerHole | kTerHedgerow;
 
 bool isSupportFireClass(int c) {
-    return c == 4 || c == 7 || c == 144 || c == 149 || c == 176 || c == 177 || c == 193 || c == 194 || c == 254;
+    return c == 4 || c == 7 || c == 144 || c == 149 || c == 176 || c == 177 || c == 193 || c == 194 ||
+           c == 254;
 }
 bool isFootOrTeam(int16_t v) {
     const int fam = gClassFamily[gUnit[v].unitClass];
@@ -177,7 +178,8 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
         if (kind == 18) sup += 25;
         if (gMineletMode) sup += 15;
         gIndirectRules.suppressReadyUnit(v, static_cast<int16_t>(sup));
-        const bool neverHits = kind == 12 || kind == 13 || kind == 16 || kind == 17 || kind == 20 || kind == 21;
+        const bool neverHits =
+            kind == 12 || kind == 13 || kind == 16 || kind == 17 || kind == 20 || kind == 21;
         if (neverHits) continue;
         bool hit = roll99Above((d == 1 ? 60 : d == 2 ? 75 : 85) - u.size);
         if (!hit && gMineletMode) {
@@ -257,8 +259,8 @@ void blastUnitsAroundHex(int16_t x, int16_t y, int16_t source) {
             gIndirectHooks.updatePane(5);
             if (d <= 2) {
                 unitCircle(v);
-                gIndirectRules.applySoftTargetHit(v, static_cast<int16_t>(96 / dd), static_cast<int16_t>(48 / dd), 0,
-                                                  source);
+                gIndirectRules.applySoftTargetHit(v, static_cast<int16_t>(96 / dd),
+                                                  static_cast<int16_t>(48 / dd), 0, source);
             }
         } else if (d < 2 && roll99Above(66)) {
             gIndirectRules.addSuppression(v, static_cast<int16_t>(s / 2));

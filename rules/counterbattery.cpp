@@ -101,7 +101,8 @@ void counterBatteryFire(int16_t side) {
     for (int16_t B = 0; B < gUnitCount && B < tqz::kMaxUnits; ++B) {
         UnitRec& b = gUnit[B];
         if (!b.offMap || !b.inUse || gLoc[B].owner != side || !isCounterBatteryClass(b.unitClass)) continue;
-        if (b.rounds[0][0] <= 3 || b.experience <= 64 || b.order != kOrderNone || b.status != kStatusReady) continue;
+        if (b.rounds[0][0] <= 3 || b.experience <= 64 || b.order != kOrderNone || b.status != kStatusReady)
+            continue;
         // A rating of 0 leaves the nation without counter-battery fire in this era.
         if (rating == 0) continue;
         int32_t v = (b.experience - 60) * rating;
@@ -157,7 +158,8 @@ void counterBatteryFire(int16_t side) {
 
         UnitRec& t = gUnit[T];
         gIndirectHooks.clearMessagePane();
-        indirectPrint(14, 4, 14, "%s Counter Battery Fire", gIndirectHooks.nationName(static_cast<int16_t>(nation)));
+        indirectPrint(14, 4, 14, "%s Counter Battery Fire",
+                      gIndirectHooks.nationName(static_cast<int16_t>(nation)));
         indirectPrint(14, 14, 14, "%.15s firing ", b.name);
         gIndirectHooks.pause();
         gIndirectHooks.wait(1000);

@@ -125,18 +125,18 @@ void recUnit(int16_t u) {
 }
 
 constexpr IndirectHooks kHookDefaults = {
-    scoreNear,   noUnit,      hasArm,      noVoid,        noVoid,     noEditor,   fireActiveSide, noSide,
-    fireAnimate, noImpact,    noVoid,      noVoid,        noCircle,   noVoid,     fireCursor,     fireKeepCursor,
-    noXY,        fireCentre,  fireMiniMap, noSide,        clearScreen, noSide,    firePlace,      noHidden,
-    noUnit,      stateFlags,  shellClear,  shellPrint,    shellUpdate, shellPause, sound,         waitMs,
-    noName,      recUnit,
+    scoreNear,   noUnit,         hasArm,   noVoid,     noVoid,      noEditor,   fireActiveSide,
+    noSide,      fireAnimate,    noImpact, noVoid,     noVoid,      noCircle,   noVoid,
+    fireCursor,  fireKeepCursor, noXY,     fireCentre, fireMiniMap, noSide,     clearScreen,
+    noSide,      firePlace,      noHidden, noUnit,     stateFlags,  shellClear, shellPrint,
+    shellUpdate, shellPause,     sound,    waitMs,     noName,      recUnit,
 };
 
 constexpr IndirectRuleCalls kRuleDefaults = {
-    fireAtTarget,        destroyUnit,       placeEffectMarker, resolveArmourHit,   applySoftTargetHit,
-    unloadPassengers,    updateUnitSpotting, lineOfSightRange, takeEvasiveAction, enterMinefield,
-    crossWire,           updateUnitIcon,     awardShotExperience, awardHitExperience, countShotsFired,
-    spendRound,          shotsPerTurn,       addSuppression,   suppressReadyUnit,
+    fireAtTarget,     destroyUnit,        placeEffectMarker,   resolveArmourHit,   applySoftTargetHit,
+    unloadPassengers, updateUnitSpotting, lineOfSightRange,    takeEvasiveAction,  enterMinefield,
+    crossWire,        updateUnitIcon,     awardShotExperience, awardHitExperience, countShotsFired,
+    spendRound,       shotsPerTurn,       addSuppression,      suppressReadyUnit,
 };
 } // namespace
 

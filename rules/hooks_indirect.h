@@ -13,13 +13,13 @@
 struct IndirectHooks {
     // Computer player.
     int16_t (*scoreUnitsNearUnit)(int16_t observer, int16_t unit, uint8_t mode); // default: computed
-    void (*chooseAirEntryExit)(int16_t unit);                                     // default: nothing
-    bool (*unitHasArmWeapon)(int16_t unit);                                       // default: computed
+    void (*chooseAirEntryExit)(int16_t unit);                                    // default: nothing
+    bool (*unitHasArmWeapon)(int16_t unit);                                      // default: computed
     // Battle screens.
     void (*handleTurnHotkeys)();
     void (*layoutScreen)();
-    bool (*editorMode)();     // the scenario or map editor runs the rules
-    int16_t (*activeSide)();  // gActiveSide
+    bool (*editorMode)();              // the scenario or map editor runs the rules
+    int16_t (*activeSide)();           // gActiveSide
     void (*setViewSide)(int16_t side); // the side whose view of the map is drawn
     // Map display. animateShot as the fire rules' hook; a negative x0 names units.
     void (*animateShot)(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t exact, int16_t impactCode,
@@ -46,7 +46,7 @@ struct IndirectHooks {
     void (*clearMessagePane)();
     void (*printAt)(int16_t x, int16_t y, int16_t ink, const char* text);
     void (*updateScreen)();
-    void (*pause)();             // the message pause
+    void (*pause)();              // the message pause
     void (*playSound)(int16_t n); // played and recorded
     void (*wait)(int32_t ms);
     const char* (*nationName)(int16_t nation); // default ""
@@ -86,6 +86,7 @@ void resetIndirectHooks();
 
 // A rule message: printed at (x, y) of the message pane in the given ink (bounded; names go as
 // arguments). Every text is also kept in a log for tests.
-void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
+void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...)
+    __attribute__((format(printf, 4, 5)));
 const std::string& indirectMessageLog(); // every text since the last clear, one per line
 void clearIndirectMessageLog();

@@ -21,8 +21,8 @@ bool isRocketArtilleryClass(int c) {
 bool isIncendiary(int k) {
     return k == 8 || k == 9 || k == 18;
 }
-constexpr uint32_t kAnyCover = kTerHole | kTerTrees | kTerField | kTerStoneBuilding | kTerRough | kTerImpassable |
-                               kTerTrench | kTerHedgerow | kTerWoodBuilding;
+constexpr uint32_t kAnyCover = kTerHole | kTerTrees | kTerField | kTerStoneBuilding | kTerRough |
+                               kTerImpassable | kTerTrench | kTerHedgerow | kTerWoodBuilding;
 constexpr uint32_t kHeavyCover = kTerTrees | kTerStoneBuilding | kTerTrench | kTerImpassable | kTerRough;
 
 bool canThrowOutPassengers(int16_t v, uint32_t flags) {
@@ -32,8 +32,8 @@ bool canThrowOutPassengers(int16_t v, uint32_t flags) {
 }
 } // namespace
 
-void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t kill, int16_t W, int16_t warhead,
-                   int16_t kind, uint8_t noSight, int16_t firerClass, int16_t col) {
+void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t kill, int16_t W,
+                   int16_t warhead, int16_t kind, uint8_t noSight, int16_t firerClass, int16_t col) {
     const WeaponRec* wp = fireWeapon(W);
     if (!wp || !onGrid(x, y)) return;
     const bool firer = validUnit(F);
@@ -81,8 +81,8 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
 
             int32_t chance;
             int32_t k = kill;
-            const bool bonus = gMineletMode || isHeavyFirerClass(firerClass) || (firerClass == 43 && kill > 10) ||
-                               isIncendiary(kind);
+            const bool bonus = gMineletMode || isHeavyFirerClass(firerClass) ||
+                               (firerClass == 43 && kill > 10) || isIncendiary(kind);
             if (u.isVehicle) {
                 int32_t val = (u.size * 3 + 10 + kill * 3 / 2 + warhead / 2) * arty;
                 if (u.unitClass == 56 || isHeavyFirerClass(firerClass) || (firerClass == 43 && kill > 10) ||
@@ -193,12 +193,15 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
                         gIndirectRules.addSuppression(v, r);
                     }
                     const int16_t mr = randomBelow(static_cast<int16_t>(warhead + pen * 2 + 100));
-                    if (std::min<int>(u.morale, 90) < mr && u.status == kStatusReady) gIndirectRules.suppressReadyUnit(v, 6);
+                    if (std::min<int>(u.morale, 90) < mr && u.status == kStatusReady)
+                        gIndirectRules.suppressReadyUnit(v, 6);
                     if (canThrowOutPassengers(v, flags))
                         gIndirectRules.unloadPassengers(v, 0, static_cast<int16_t>(passengerHit * 5),
                                                         static_cast<int16_t>(warhead * 5), F);
                     const int16_t a =
-                        (gMineletMode || kind == 9 || kind == 14 || kind == 18 || order == kOrderCluster) ? 50 : 33;
+                        (gMineletMode || kind == 9 || kind == 14 || kind == 18 || order == kOrderCluster)
+                            ? 50
+                            : 33;
                     gIndirectRules.resolveArmourHit(v, W, 99, col, F, a);
                 } else if (u.status == kStatusReady) {
                     const int16_t r = randomBelow(3);

@@ -42,7 +42,8 @@ bool isRocketArtillery(int c) {
     return c == 31 || c == 137 || c == 245 || c == 236 || c == 43 || c == 151;
 }
 bool isMortar(int c) {
-    return c == 5 || c == 200 || c == 201 || c == 202 || c == 255 || c == 38 || c == 152 || c == 153 || c == 133;
+    return c == 5 || c == 200 || c == 201 || c == 202 || c == 255 || c == 38 || c == 152 || c == 153 ||
+           c == 133;
 }
 bool isAccurateGun(int c) {
     return c == 9 || c == 184 || c == 21 || c == 39;
@@ -222,9 +223,9 @@ void landBombardments(int16_t side) {
 
             if (u.weaponSlot[0] >= 0) {
                 const WeaponRec* w0 = slotWeapon(j, 0);
-                const bool inRange = u.offMap || (w0 && unitOnMap(j) &&
-                                                  hexDistance(gLoc[j].x, gLoc[j].y, u.targetX, u.targetY) <=
-                                                      w0->range);
+                const bool inRange =
+                    u.offMap || (w0 && unitOnMap(j) &&
+                                 hexDistance(gLoc[j].x, gLoc[j].y, u.targetX, u.targetY) <= w0->range);
                 if (m >= u.rangingCount && inRange && (!smokeMission || u.rangingCount <= 4)) {
                     if (!gPref[PREF_FAST_ART]) {
                         gIndirectHooks.clearMessagePane();
@@ -292,7 +293,8 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const int cls = u.unitClass;
     const bool air = isStrikeAircraft(cls);
     if (u.status == kStatusRetreating || u.status == kStatusRouted || u.status >= kStatusAbandoned) return;
-    if (u.rangingCount > gIndirectRules.shotsPerTurn(F) && slot == 0 && !gMineletMode && !isAttackRunClass(cls)) {
+    if (u.rangingCount > gIndirectRules.shotsPerTurn(F) && slot == 0 && !gMineletMode &&
+        !isAttackRunClass(cls)) {
         u.order = kOrderNone;
         u.rangingCount = 0;
         return;
@@ -326,8 +328,9 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     if (spotter < 0) u.spotterUnit = -1;
     const bool hasSpotter = spotter >= 0;
     const int16_t spotterSight =
-        hasSpotter ? gIndirectRules.lineOfSightRange(spotter, static_cast<int16_t>(-x), static_cast<int16_t>(-y))
-                   : static_cast<int16_t>(999);
+        hasSpotter
+            ? gIndirectRules.lineOfSightRange(spotter, static_cast<int16_t>(-x), static_cast<int16_t>(-y))
+            : static_cast<int16_t>(999);
     const int spotterExp = hasSpotter ? gUnit[spotter].experience : 0;
     const int16_t turn = gScenario.currentTurn;
 
@@ -584,7 +587,8 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
 
     int16_t heavy = 0;
     if (u.order == kOrderCluster || u.order == kOrderBombard) heavy = 1;
-    if (u.order == kOrderAreaFire && isEngineerClass(cls) && w.range < 4 && warhead > 9 && range < 4) heavy = 1;
+    if (u.order == kOrderAreaFire && isEngineerClass(cls) && w.range < 4 && warhead > 9 && range < 4)
+        heavy = 1;
     impactShellOnHex(lx, ly, W, heavy);
     if (animated) gIndirectHooks.keepCursorHexInView();
 

@@ -184,7 +184,8 @@ void setTerrainDamagePicture(int32_t k) {
     LocRec& l = gLoc[k];
     if (l.owner < 0) return;
     const int16_t kind = l.turretDirection;
-    const int16_t level = std::min<int16_t>(l.owner, 5);
+    const int16_t stored = l.owner;
+    const int16_t level = std::min<int16_t>(stored, 5);
     if (kind < 0 || kind > 5) return;
     l.frame = pictureWithVariants(kind, level);
 }
@@ -233,7 +234,8 @@ void layMineletField(int16_t x, int16_t y) {
     int32_t k = findMinefieldObject(x, y);
     int16_t density = 0;
     if (k >= 0) {
-        density = std::clamp<int16_t>(gLoc[k].turretDirection, 0, 30);
+        const int16_t held = gLoc[k].turretDirection;
+        density = std::clamp<int16_t>(held, 0, 30);
     } else {
         for (int32_t i = tqz::kLocObstacleBase; i < tqz::kLocOtherBase; ++i)
             if (gLoc[i].x < 0) {
@@ -289,7 +291,8 @@ void impactShellOnHex(int16_t x, int16_t y, int16_t W, int16_t heavy) {
         return;
     }
     if (heavy || bomb) damageTerrain(x, y, static_cast<int16_t>(warhead));
-    if ((b.terrainFlags & (kTerSecondaryRoad | kTerPavedRoad)) && W > 0 && W != kTerrainDamageWeaponLarge) return;
+    if ((b.terrainFlags & (kTerSecondaryRoad | kTerPavedRoad)) && W > 0 && W != kTerrainDamageWeaponLarge)
+        return;
     if (warhead < 2) return;
     bool fire = big;
     if (!fire && (b.terrainFlags & kTerStoneBuilding)) {

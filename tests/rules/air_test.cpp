@@ -55,7 +55,8 @@ TEST_F(AirTest, CounterBatteryFindsOnlyBatteriesThatFiredWithinReach) {
         ScopedScript s;
         s.script.raw({0, 200, 1}); // found at once; no experience roll: no damage
         counterBatteryFire(0);
-        EXPECT_EQ(gUnit[b].rounds[0][0] < 10, c.fires) << c.nation << "/" << c.enemyShots << "/" << c.enemyRange;
+        EXPECT_EQ(+gUnit[b].rounds[0][0] < 10, c.fires)
+            << c.nation << "/" << c.enemyShots << "/" << c.enemyRange;
     }
 }
 
@@ -68,17 +69,17 @@ TEST_F(AirTest, RocketBatteryScoresAndDestroysTheLastMan) {
     gUnit[t].men = 1;
     gUnit[t].cost = 10;
     ScopedScript s;
-    s.script.raw({5, 10, 4,                       // found; experience roll; 5 damage points
-                  0, 199, 0, 199, 0, 199, 0, 199, 0, 199, // no hits from the points
-                  0,                             // the rocket battery's own hits: 1
-                  160, 180, 0, 0, 10, 0, 0});    // the man is lost
+    s.script.raw({5,   10,  4,                               // found; experience roll; 5 damage points
+                  0,   199, 0, 199, 0,  199, 0, 199, 0, 199, // no hits from the points
+                  0,                                         // the rocket battery's own hits: 1
+                  160, 180, 0, 0,   10, 0,   0});            // the man is lost
     counterBatteryFire(0);
     EXPECT_EQ(s.script.left(), 0u);
-    EXPECT_EQ(gUnit[b].rounds[0][0], 6);
+    EXPECT_EQ(+gUnit[b].rounds[0][0], 6);
     EXPECT_TRUE(logHas("takes 1 hit"));
     EXPECT_TRUE(logHas(">>>> BATTERY DESTROYED !!"));
     EXPECT_EQ(count("destroy " + std::to_string(t) + " by " + std::to_string(b)), 1);
-    EXPECT_EQ(gUnit[t].order, kOrderNone);
+    EXPECT_EQ(+gUnit[t].order, kOrderNone);
 }
 
 TEST_F(AirTest, HumanEntryCodesGiveTableDirections) {
@@ -111,10 +112,10 @@ TEST_F(AirTest, BomberDropsAStickUntilItsBombsAreGone) {
     EXPECT_EQ(count("fire " + std::to_string(bomber)), 2);
     EXPECT_TRUE(logHas("begins bomb run for target hex"));
     EXPECT_TRUE(logHas("returns to base "));
-    EXPECT_EQ(gLoc[bomber].x, -1);
-    EXPECT_EQ(gUnit[bomber].offMap, 1);
-    EXPECT_EQ(gUnit[bomber].order, kOrderNone);
-    EXPECT_GE(gUnit[bomber].lossPoints, 1);
+    EXPECT_EQ(+gLoc[bomber].x, -1);
+    EXPECT_EQ(+gUnit[bomber].offMap, 1);
+    EXPECT_EQ(+gUnit[bomber].order, kOrderNone);
+    EXPECT_GE(+gUnit[bomber].lossPoints, 1);
 }
 
 TEST_F(AirTest, GliderOnWaterCrashesAndLeavesTheMap) {
@@ -133,7 +134,7 @@ TEST_F(AirTest, GliderOnWaterCrashesAndLeavesTheMap) {
     flyGliderLanding(glider);
     EXPECT_TRUE(logHas("crash lands!"));
     EXPECT_EQ(count("destroy " + std::to_string(glider)), 1);
-    EXPECT_EQ(gLoc[glider].x, -1);
+    EXPECT_EQ(+gLoc[glider].x, -1);
     EXPECT_EQ(count("unload"), 0);
 }
 
@@ -149,13 +150,13 @@ TEST_F(AirTest, ParatroopersLand) {
         gUnit[u].airUnit = 1;
     }
     applyLandingCasualties(0);
-    EXPECT_EQ(gUnit[wet].men, 0);
+    EXPECT_EQ(+gUnit[wet].men, 0);
     EXPECT_EQ(count("destroy " + std::to_string(wet)), 1);
-    EXPECT_EQ(gLoc[edge].x, -1);
-    EXPECT_EQ(gUnit[edge].ddState, 1);
-    EXPECT_EQ(gUnit[carrier].men, 1);
-    EXPECT_EQ(gUnit[carrier].ddState, 0);
-    EXPECT_EQ(gUnit[carrier].airUnit, 0);
+    EXPECT_EQ(+gLoc[edge].x, -1);
+    EXPECT_EQ(+gUnit[edge].ddState, 1);
+    EXPECT_EQ(+gUnit[carrier].men, 1);
+    EXPECT_EQ(+gUnit[carrier].ddState, 0);
+    EXPECT_EQ(+gUnit[carrier].airUnit, 0);
     EXPECT_TRUE(logHas("lands "));
 }
 
@@ -169,12 +170,12 @@ TEST_F(AirTest, ParatrooperJumpsFromTheChain) {
     gUnit[b].carriedBy = a;
     gLoc[plane].hullDirection = 0;
     EXPECT_TRUE(dropParatrooper(plane, 400));
-    EXPECT_EQ(gUnit[plane].nextPassenger, b);
-    EXPECT_EQ(gUnit[b].carriedBy, plane);
-    EXPECT_EQ(gUnit[a].ddState, 1);
-    EXPECT_EQ(gLoc[a].x, 19); // one hex behind the plane
-    EXPECT_GE(gLoc[a].frame, 2129);
-    EXPECT_LE(gLoc[a].frame, 2131);
+    EXPECT_EQ(+gUnit[plane].nextPassenger, b);
+    EXPECT_EQ(+gUnit[b].carriedBy, plane);
+    EXPECT_EQ(+gUnit[a].ddState, 1);
+    EXPECT_EQ(+gLoc[a].x, 19); // one hex behind the plane
+    EXPECT_GE(+gLoc[a].frame, 2129);
+    EXPECT_LE(+gLoc[a].frame, 2131);
     gUnit[plane].nextPassenger = 1000 - 1; // an index that is not a unit
     EXPECT_FALSE(dropParatrooper(plane, 400));
     EXPECT_FALSE(dropParatrooper(-1, 400));
@@ -200,9 +201,9 @@ TEST_F(AirTest, AttackRunFliesAndResolves) {
     landBombardments(0);
     EXPECT_GE(count("fire " + std::to_string(fb)), 1);
     EXPECT_TRUE(logHas("diving in to attack"));
-    EXPECT_EQ(gLoc[fb].x, -1);
-    EXPECT_EQ(gUnit[fb].offMap, 1);
-    EXPECT_EQ(gUnit[fb].order, kOrderNone);
+    EXPECT_EQ(+gLoc[fb].x, -1);
+    EXPECT_EQ(+gUnit[fb].offMap, 1);
+    EXPECT_EQ(+gUnit[fb].order, kOrderNone);
     EXPECT_EQ(gAirAttackActive, 0);
 }
 
@@ -232,7 +233,7 @@ TEST_F(AirTest, SeadEndsAfterItsArmWhileAFighterBomberDivesOn) {
         flyAttackRun(ac);
         EXPECT_TRUE(logHas("firing ARM at")) << int(c.cls);
         EXPECT_EQ(logHas("Completes Stand-Off Attack"), c.endsEarly) << int(c.cls);
-        EXPECT_EQ(gLoc[ac].x, -1);
+        EXPECT_EQ(+gLoc[ac].x, -1);
     }
 }
 

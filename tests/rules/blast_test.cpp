@@ -39,17 +39,17 @@ TEST_F(BlastTest, RadiusByAmmunitionAndWarhead) {
         int16_t radius;
     } cases[] = {
         {2, 6, kAmmoHE, false, false, 1, 1},
-        {2, 8, kAmmoHE, false, false, 1, 2},    // warhead above 7: at least 2
+        {2, 8, kAmmoHE, false, false, 1, 2}, // warhead above 7: at least 2
         {2, 48, kAmmoHE, false, false, 1, 2},
         {2, 72, kAmmoHE, false, false, 1, 3},
-        {2, 3, kAmmoHE, false, false, 1, 0},    // below 4: no blast
-        {2, 3, kAmmoHE, true, false, 1, 1},     // minelet deliveries always blast
+        {2, 3, kAmmoHE, false, false, 1, 0}, // below 4: no blast
+        {2, 3, kAmmoHE, true, false, 1, 1},  // minelet deliveries always blast
         {2, 24, kAmmoSabot, false, false, 0, 0},
         {2, 24, kAmmoAP, false, false, 0, 0},
-        {2, 60, kAmmoAP, false, true, 1, 2},    // cluster AP blasts, at most 2
+        {2, 60, kAmmoAP, false, true, 1, 2}, // cluster AP blasts, at most 2
         {2, 24, kAmmoHEAT, false, false, 0, 0},
-        {12, 24, kAmmoHE, false, false, 1, 0},  // guided missiles
-        {15, 24, kAmmoHE, false, false, 0, 0},  // minelets themselves
+        {12, 24, kAmmoHE, false, false, 1, 0}, // guided missiles
+        {15, 24, kAmmoHE, false, false, 0, 0}, // minelets themselves
     };
     for (const Case& c : cases) {
         const int16_t w = weapon(c.kind, c.warhead);
@@ -71,8 +71,8 @@ TEST_F(BlastTest, FirerIsNeverCaughtInItsOwnDirectShot) {
     ScopedScript s;
     s.script.raw({0});
     applyBlastToHex(11, 10, target, firer, w, kAmmoHE);
-    EXPECT_EQ(gUnit[firer].suppression, 0);
-    EXPECT_EQ(gUnit[target].suppression, 0); // radius 1 - 1: nothing at all
+    EXPECT_EQ(+gUnit[firer].suppression, 0);
+    EXPECT_EQ(+gUnit[target].suppression, 0); // radius 1 - 1: nothing at all
     EXPECT_EQ(count("soft"), 0);
 }
 
@@ -85,14 +85,14 @@ TEST_F(BlastTest, OthersOnTheImpactHexOnlySufferUnderAreaFire) {
         ScopedScript s;
         s.script.raw({0});
         applyBlastToHex(10, 10, target, firer, w, kAmmoHE);
-        EXPECT_EQ(gUnit[target].suppression, 3); // r + 2
-        EXPECT_EQ(gUnit[other].suppression, 0);
+        EXPECT_EQ(+gUnit[target].suppression, 3); // r + 2
+        EXPECT_EQ(+gUnit[other].suppression, 0);
     }
     {
         ScopedScript s;
         s.script.raw({0});
         applyBlastToHex(10, 10, -1, firer, w, kAmmoHE);
-        EXPECT_EQ(gUnit[other].suppression, 3);
+        EXPECT_EQ(+gUnit[other].suppression, 3);
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(BlastTest, SoftTargetNextToTheImpact) {
     EXPECT_EQ(s.script.left(), 0u);
     // k = 20 / 1 + 1 = 21 x 0.66 for a foot unit that has not moved; w = 6 / 1 + 1
     EXPECT_EQ(count("soft " + std::to_string(inf) + " k13 w7 c0 f" + std::to_string(firer)), 1);
-    EXPECT_GT(gUnit[inf].suppression, 0);
+    EXPECT_GT(+gUnit[inf].suppression, 0);
 }
 
 TEST_F(BlastTest, ArmourNextToTheImpact) {
@@ -162,7 +162,7 @@ TEST_F(ImpactTest, DugInInfantryAmongTreesThatHasNotMoved) {
     EXPECT_EQ(s.script.left(), 0u);
     // (2 x 2 + 10 + 0 + 2 + 20) = 36, halved for dug in = 18, x 0.6 = 10, x 0.9 = 9
     EXPECT_EQ(count("soft " + std::to_string(inf) + " k10 w5 c9"), 1);
-    EXPECT_EQ(gUnit[inf].suppression, 1);
+    EXPECT_EQ(+gUnit[inf].suppression, 1);
 }
 
 TEST_F(ImpactTest, ArtilleryEffectPreferenceScalesInWholeHundreds) {

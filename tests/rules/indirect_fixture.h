@@ -18,7 +18,7 @@ namespace indfix {
 
 struct Recorded {
     std::vector<std::string> calls;
-    int16_t sight = 999;         // what lineOfSightRange answers
+    int16_t sight = 999;                         // what lineOfSightRange answers
     int16_t (*fire)(int16_t, int16_t) = nullptr; // steers fireAtTarget when set
 };
 inline Recorded gRec;
@@ -97,8 +97,8 @@ class IndirectTest : public statefix::StateTest {
             note("marker " + std::to_string(u) + " " + std::to_string(pic));
         };
         r.resolveArmourHit = [](int16_t t, int16_t w, int16_t range, int16_t ammo, int16_t f, int16_t a) {
-            note("armour " + std::to_string(t) + " w" + std::to_string(w) + " r" + std::to_string(range) + " a" +
-                 std::to_string(ammo) + " f" + std::to_string(f) + " " + std::to_string(a));
+            note("armour " + std::to_string(t) + " w" + std::to_string(w) + " r" + std::to_string(range) +
+                 " a" + std::to_string(ammo) + " f" + std::to_string(f) + " " + std::to_string(a));
         };
         r.applySoftTargetHit = [](int16_t t, int16_t k, int16_t w, int16_t chance, int16_t f) {
             note("soft " + std::to_string(t) + " k" + std::to_string(k) + " w" + std::to_string(w) + " c" +

@@ -84,7 +84,7 @@ TEST_F(IndirectFireTest, FirstPassLosesTheShotsOfTheDelay) {
         const int16_t b = battery(4, c.delay);
         landBombardments(0);
         EXPECT_EQ(count("fire " + std::to_string(b) + " 4"), c.fires) << "delay " << c.delay;
-        EXPECT_EQ(gUnit[b].order, kOrderBombard);
+        EXPECT_EQ(+gUnit[b].order, kOrderBombard);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(IndirectFireTest, ClusterOrderWithoutClusterRoundsIsCleared) {
     const int16_t b = battery();
     gUnit[b].order = kOrderCluster;
     landBombardments(0);
-    EXPECT_EQ(gUnit[b].order, kOrderNone);
+    EXPECT_EQ(+gUnit[b].order, kOrderNone);
     EXPECT_EQ(count("fire"), 0);
 }
 
@@ -103,7 +103,7 @@ TEST_F(IndirectFireTest, LightAircraftAndDirectFireOrdersAreLeftAlone) {
     gUnit[gunner].order = 7; // a target unit: not a mission
     landBombardments(0);
     EXPECT_EQ(count("fire"), 0);
-    EXPECT_EQ(gUnit[gunner].order, 7);
+    EXPECT_EQ(+gUnit[gunner].order, 7);
 }
 
 TEST_F(IndirectFireTest, OrderAimedOffTheMapIsCleared) {
@@ -113,7 +113,7 @@ TEST_F(IndirectFireTest, OrderAimedOffTheMapIsCleared) {
     gUnit[b].rounds[1][0] = 5;
     gUnit[b].targetX = 45;
     landBombardments(0);
-    EXPECT_EQ(gUnit[b].order, kOrderNone);
+    EXPECT_EQ(+gUnit[b].order, kOrderNone);
 }
 
 TEST_F(IndirectFireTest, MissionWithoutSpotterAnnouncesAndMovesItsTarget) {
@@ -142,8 +142,8 @@ TEST_F(IndirectFireTest, MissionWithoutSpotterAnnouncesAndMovesItsTarget) {
         resolveIndirectFireMission(b, 0, 10, 10);
         EXPECT_EQ(s.script.left(), 0u) << c.text;
         EXPECT_TRUE(logHas(c.text)) << c.text;
-        EXPECT_EQ(gUnit[b].targetX, 16) << c.text;
-        EXPECT_EQ(gUnit[b].targetY, 10) << c.text;
+        EXPECT_EQ(+gUnit[b].targetX, 16) << c.text;
+        EXPECT_EQ(+gUnit[b].targetY, 10) << c.text;
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(IndirectFireTest, ScatterIsClampedInsideTheMapEdges) {
     ScopedScript s;
     s.script.raw({99, 3, 3, 3, 3, 3, 3, 3, 4, 2, 0, 0, 0});
     resolveIndirectFireMission(b, 0, 3, 10);
-    EXPECT_EQ(gUnit[b].targetX, 1);
+    EXPECT_EQ(+gUnit[b].targetX, 1);
     EXPECT_EQ(gLastImpactX, 1);
 }
 
@@ -209,23 +209,23 @@ TEST_F(IndirectFireTest, FixtureBombardmentLandsWithScriptedOutcomes) {
     };
     ScopedScript s;
     s.script.raw({
-        98, 79,     // the observer learns; its leader gains a point of artillery command
-        199,        // a crowded hex is no priority target
-        0, 3, 0, 3, // scatter 4 steps that come back to the aim
-        0,          // smoke of the shell
-        0, 0,       // crater kind 1, level 0
-        0,          // blast radius 2 (warhead 10)
+        98, 79,      // the observer learns; its leader gains a point of artillery command
+        199,         // a crowded hex is no priority target
+        0, 3, 0, 3,  // scatter 4 steps that come back to the aim
+        0,           // smoke of the shell
+        0, 0,        // crater kind 1, level 0
+        0,           // blast radius 2 (warhead 10)
         90, 5, 2, 4, // the tank next door: hit, kept, kept, armour hit
-        1, 0, 50,   // the squad on the hex: suppression, morale holds, no warhead bonus
+        1, 0, 50,    // the squad on the hex: suppression, morale holds, no warhead bonus
     });
     landBombardments(0);
     EXPECT_EQ(s.script.left(), 0u);
     EXPECT_EQ(gLastImpactX, 10);
     EXPECT_EQ(gLastImpactY, 10);
     EXPECT_EQ(gLeader[fo].artilleryCommand, 1);
-    EXPECT_EQ(gUnit[b].rounds[0][0], 9);
-    EXPECT_EQ(gUnit[b].rangingCount, 1);
-    EXPECT_EQ(gLoc[tqz::kLocOtherBase].frame, terrainDamagePicture(1, 0));
+    EXPECT_EQ(+gUnit[b].rounds[0][0], 9);
+    EXPECT_EQ(+gUnit[b].rangingCount, 1);
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase].frame, terrainDamagePicture(1, 0));
     EXPECT_TRUE(block(10, 10).terrainFlags & kTerHole);
     EXPECT_EQ(count("armour " + std::to_string(tank) + " w1 r99 a0 f" + std::to_string(b) + " -1"), 1);
     // (2 x 2 + 20 + 0 + 5 + 20) + 5 = 54, x 0.6 in the shell's own fresh crater = 32

@@ -20,12 +20,12 @@ TEST_F(SmokeTest, SmokeBuildsUpWithPictureByLevel) {
         int start, amount, draw;
         int level, picture;
     } cases[] = {
-        {0, 10, -1, 10, -1},                        // thin: level kept, no picture
-        {10, 10, 2, 20, kSmokePictureBase + 17},    // 15..29: frames 15..19
-        {20, 20, 4, 40, kSmokePictureBase + 9},     // 30 and more: frames 5..14
-        {0, 75, 3, 75, kSmokePictureBase + 3},      // a strong source: frames 0..4
-        {90, 30, 1, 100, kSmokePictureBase + 6},    // capped at 100
-        {101, 50, -1, 101, -1},                     // a burning hex is left alone
+        {0, 10, -1, 10, -1},                     // thin: level kept, no picture
+        {10, 10, 2, 20, kSmokePictureBase + 17}, // 15..29: frames 15..19
+        {20, 20, 4, 40, kSmokePictureBase + 9},  // 30 and more: frames 5..14
+        {0, 75, 3, 75, kSmokePictureBase + 3},   // a strong source: frames 0..4
+        {90, 30, 1, 100, kSmokePictureBase + 6}, // capped at 100
+        {101, 50, -1, 101, -1},                  // a burning hex is left alone
     };
     for (const Case& c : cases) {
         ScopedScript s;
@@ -33,7 +33,7 @@ TEST_F(SmokeTest, SmokeBuildsUpWithPictureByLevel) {
         block(10, 10).smoke = static_cast<uint8_t>(c.start);
         gSmoke[hexIndex(10, 10)] = -1;
         addSmokeToHex(10, 10, static_cast<int16_t>(c.amount));
-        EXPECT_EQ(block(10, 10).smoke, c.level) << c.start << "+" << c.amount;
+        EXPECT_EQ(+block(10, 10).smoke, c.level) << c.start << "+" << c.amount;
         EXPECT_EQ(gSmoke[hexIndex(10, 10)], c.picture) << c.start << "+" << c.amount;
         EXPECT_EQ(s.script.left(), 0u);
     }
@@ -43,8 +43,8 @@ TEST_F(SmokeTest, NeverLaidInFirstOrLastColumn) {
     addSmokeToHex(0, 10, 60);
     addSmokeToHex(static_cast<int16_t>(gMaxX - 1), 10, 60);
     addSmokeToHex(5, -1, 60);
-    EXPECT_EQ(block(0, 10).smoke, 0);
-    EXPECT_EQ(block(gMaxX - 1, 10).smoke, 0);
+    EXPECT_EQ(+block(0, 10).smoke, 0);
+    EXPECT_EQ(+block(gMaxX - 1, 10).smoke, 0);
 }
 
 TEST_F(SmokeTest, DecayToFourteenDropsPictureButKeepsLevel) {
@@ -54,7 +54,7 @@ TEST_F(SmokeTest, DecayToFourteenDropsPictureButKeepsLevel) {
     ASSERT_NE(gSmoke[hexIndex(10, 10)], -1);
     gScenario.currentTurn = 3;
     decaySmoke();
-    EXPECT_EQ(block(10, 10).smoke, 14);
+    EXPECT_EQ(+block(10, 10).smoke, 14);
     EXPECT_EQ(gSmoke[hexIndex(10, 10)], -1);
     EXPECT_EQ(s.script.left(), 0u);
 }
@@ -65,7 +65,7 @@ TEST_F(SmokeTest, NoDecayBeforeTheThirdTurn) {
     block(10, 10).smoke = 20;
     gScenario.currentTurn = 2;
     decaySmoke();
-    EXPECT_EQ(block(10, 10).smoke, 20);
+    EXPECT_EQ(+block(10, 10).smoke, 20);
 }
 
 TEST_F(SmokeTest, BurningHexKeepsBurningAndSmokesDownwind) {
@@ -75,14 +75,14 @@ TEST_F(SmokeTest, BurningHexKeepsBurningAndSmokesDownwind) {
     gScenario.currentTurn = 2;
     block(10, 10).smoke = 101;
     decaySmoke();
-    EXPECT_EQ(block(10, 10).smoke, 101);
+    EXPECT_EQ(+block(10, 10).smoke, 101);
     int16_t x = 0, y = 0;
     stepHex(0, 1, 10, 10, &x, &y);
-    EXPECT_EQ(block(x, y).smoke, 10);
+    EXPECT_EQ(+block(x, y).smoke, 10);
     stepHex(5, 1, 10, 10, &x, &y);
-    EXPECT_EQ(block(x, y).smoke, 5);
+    EXPECT_EQ(+block(x, y).smoke, 5);
     stepHex(1, 1, 10, 10, &x, &y);
-    EXPECT_EQ(block(x, y).smoke, 5);
+    EXPECT_EQ(+block(x, y).smoke, 5);
 }
 
 TEST_F(SmokeTest, DriftingSmokeKeepsTheRemainderInPlaceOfTheDecay) {
@@ -94,7 +94,7 @@ TEST_F(SmokeTest, DriftingSmokeKeepsTheRemainderInPlaceOfTheDecay) {
     gScenario.currentTurn = 4;
     block(10, 10).smoke = 70;
     decaySmoke();
-    EXPECT_EQ(block(10, 10).smoke, 53);
+    EXPECT_EQ(+block(10, 10).smoke, 53);
 }
 
 TEST_F(SmokeTest, ScatterStepsAndStaysOnTheMap) {
@@ -122,20 +122,20 @@ TEST_F(SmokeTest, CratersGrowOnOpenGround) {
     s.script.raw({1, 0}); // kind 3 (big blast in the open), level 0 stays 0
     damageTerrain(10, 10, 50);
     const LocRec& k = gLoc[tqz::kLocOtherBase];
-    EXPECT_EQ(k.x, 10);
-    EXPECT_EQ(k.y, 10);
-    EXPECT_EQ(k.turretDirection, 3);
-    EXPECT_EQ(k.frame, terrainDamagePicture(3, 0));
-    EXPECT_EQ(k.owner, 1);
+    EXPECT_EQ(+k.x, 10);
+    EXPECT_EQ(+k.y, 10);
+    EXPECT_EQ(+k.turretDirection, 3);
+    EXPECT_EQ(+k.frame, terrainDamagePicture(3, 0));
+    EXPECT_EQ(+k.owner, 1);
     EXPECT_TRUE(block(10, 10).terrainFlags & kTerHole);
     damageTerrain(10, 10, 50); // the same object: level 1, then 2 stays 2
-    EXPECT_EQ(k.frame, terrainDamagePicture(3, 1));
+    EXPECT_EQ(+k.frame, terrainDamagePicture(3, 1));
     damageTerrain(10, 10, 50);
-    EXPECT_EQ(k.frame, terrainDamagePicture(3, 2));
-    EXPECT_EQ(k.owner, 2);
-    EXPECT_EQ(gLoc[tqz::kLocOtherBase + 1].x, -1);
+    EXPECT_EQ(+k.frame, terrainDamagePicture(3, 2));
+    EXPECT_EQ(+k.owner, 2);
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase + 1].x, -1);
     damageTerrain(10, 10, 5); // too small to mark anything
-    EXPECT_EQ(k.owner, 2);
+    EXPECT_EQ(+k.owner, 2);
 }
 
 TEST_F(SmokeTest, StoneBuildingBurnsOutAtTopLevel) {
@@ -143,8 +143,8 @@ TEST_F(SmokeTest, StoneBuildingBurnsOutAtTopLevel) {
     s.script.raw({1, 2}); // burnt-out variant (1 < 3), picture 2 of 1460..1463
     block(10, 10).terrainFlags = kTerStoneBuilding;
     damageTerrain(10, 10, 99);
-    EXPECT_EQ(gLoc[tqz::kLocOtherBase].frame, 1462);
-    EXPECT_EQ(gLoc[tqz::kLocOtherBase].turretDirection, 5);
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase].frame, 1462);
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase].turretDirection, 5);
 }
 
 TEST_F(SmokeTest, WoodenBridgeFallsAndTakesUnitsWithIt) {
@@ -154,12 +154,12 @@ TEST_F(SmokeTest, WoodenBridgeFallsAndTakesUnitsWithIt) {
     ScopedScript s;
     s.script.raw({3}); // below 4: the bridge falls
     damageTerrain(10, 10, 20);
-    EXPECT_EQ(block(10, 10).terrainFlags, static_cast<uint32_t>(kTerStream));
+    EXPECT_EQ(+block(10, 10).terrainFlags, static_cast<uint32_t>(kTerStream));
     EXPECT_EQ(gRoad[hexIndex(10, 10)], 6000 + 975 - 936 + 6);
-    EXPECT_EQ(gLoc[u].x, -1);
+    EXPECT_EQ(+gLoc[u].x, -1);
     EXPECT_EQ(count("destroy " + std::to_string(u)), 1);
     EXPECT_TRUE(logHas("Destroyed ****"));
-    EXPECT_EQ(gLoc[tqz::kLocOtherBase].x, -1); // no crater on a stream
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase].x, -1); // no crater on a stream
 }
 
 TEST_F(SmokeTest, BridgeTable) {
@@ -168,11 +168,9 @@ TEST_F(SmokeTest, BridgeTable) {
         int blast, draw;
         bool falls;
     } cases[] = {
-        {kTerWoodBridge, 20, 4, false},
-        {kTerWoodBridge, 20, 0, true},
+        {kTerWoodBridge, 20, 4, false},  {kTerWoodBridge, 20, 0, true},
         {kTerStoneBridge, 7, -1, false}, // too weak to roll
-        {kTerStoneBridge, 8, 1, true},
-        {kTerStoneBridge, 8, 2, false},
+        {kTerStoneBridge, 8, 1, true},   {kTerStoneBridge, 8, 2, false},
     };
     for (const Case& c : cases) {
         block(10, 10).terrainFlags = c.flags | kTerStream;
@@ -199,10 +197,10 @@ TEST_F(SmokeTest, WoodenBuildingCollapsesOntoItsInfantry) {
     EXPECT_FALSE(f & kTerWoodBuilding);
     EXPECT_TRUE(f & kTerRough);
     EXPECT_EQ(gRoad[hexIndex(10, 10)], 7777);
-    EXPECT_EQ(block(10, 10).smoke, 20);
-    EXPECT_EQ(gUnit[inf].men, 2);
-    EXPECT_EQ(gUnit[inf].casualtyTally, 2);
-    EXPECT_EQ(gLoc[tqz::kLocOtherBase].frame, terrainDamagePicture(4, 5));
+    EXPECT_EQ(+block(10, 10).smoke, 20);
+    EXPECT_EQ(+gUnit[inf].men, 2);
+    EXPECT_EQ(+gUnit[inf].casualtyTally, 2);
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase].frame, terrainDamagePicture(4, 5));
 }
 
 TEST_F(SmokeTest, FlameSetsTheHexBurningAndRoadsStopSmallRounds) {
@@ -210,13 +208,13 @@ TEST_F(SmokeTest, FlameSetsTheHexBurningAndRoadsStopSmallRounds) {
     ScopedScript s;
     s.script.raw({7});
     impactShellOnHex(10, 10, flame, 0);
-    EXPECT_EQ(block(10, 10).smoke, 101);
+    EXPECT_EQ(+block(10, 10).smoke, 101);
     EXPECT_EQ(gSmoke[hexIndex(10, 10)], kSmokePictureBase + 27);
 
     const int16_t gun = addWeapon(5, 1, 5, 2, 20, 20);
     block(12, 10).terrainFlags = kTerPavedRoad | kTerTrees;
     impactShellOnHex(12, 10, gun, 0); // no draws: the road hex is left alone
-    EXPECT_EQ(block(12, 10).smoke, 0);
+    EXPECT_EQ(+block(12, 10).smoke, 0);
 }
 
 TEST_F(SmokeTest, FootUnitsKeepOneMan) {
@@ -225,7 +223,7 @@ TEST_F(SmokeTest, FootUnitsKeepOneMan) {
     ScopedScript s;
     s.script.raw({3});
     killFootUnitsInHex(10, 10, 3);
-    EXPECT_EQ(gUnit[inf].men, 1);
+    EXPECT_EQ(+gUnit[inf].men, 1);
 }
 
 TEST_F(SmokeTest, MineletFieldsThicken) {
@@ -234,11 +232,11 @@ TEST_F(SmokeTest, MineletFieldsThicken) {
     layMineletField(10, 10);
     const int32_t k = findMinefieldObject(10, 10);
     ASSERT_GE(k, tqz::kLocObstacleBase);
-    EXPECT_EQ(gLoc[k].turretDirection, 10);
-    EXPECT_EQ(gLoc[k].frame, kPictureMinefield);
+    EXPECT_EQ(+gLoc[k].turretDirection, 10);
+    EXPECT_EQ(+gLoc[k].frame, kPictureMinefield);
     layMineletField(10, 10);
-    EXPECT_EQ(gLoc[k].turretDirection, 20);
-    EXPECT_EQ(gLoc[k].frame, kPictureMinefield + 1);
+    EXPECT_EQ(+gLoc[k].turretDirection, 20);
+    EXPECT_EQ(+gLoc[k].frame, kPictureMinefield + 1);
     EXPECT_EQ(gMine[hexIndex(10, 10)], 1);
     gWire[hexIndex(12, 12)] = 1;
     layMineletField(12, 12); // wire: nothing, no draw
@@ -252,11 +250,11 @@ TEST_F(SmokeTest, DischargersSmokeThreeHexesAhead) {
     ScopedScript s;
     s.script.raw({0, 0, 0});
     fireSmokeDischargers(tank);
-    EXPECT_EQ(gUnit[tank].smokeDischargers, 1);
+    EXPECT_EQ(+gUnit[tank].smokeDischargers, 1);
     int16_t x = 0, y = 0;
     for (int16_t d : {0, 1, 5}) {
         stepHex(d, 1, 10, 10, &x, &y);
-        EXPECT_EQ(block(x, y).smoke, 75) << d;
+        EXPECT_EQ(+block(x, y).smoke, 75) << d;
     }
 }
 
