@@ -146,8 +146,8 @@ TEST_F(PbemScreens, TournamentPasswordIsSetThenProvedByPlayerTwo) {
               1);
     EXPECT_TRUE(pbemPasswordMatches(1, "TANGO"));
     EXPECT_EQ(gEmail.passwordSet[1], 1);
-    EXPECT_EQ(gScenario.tournamentMarker[0], 9788);
-    EXPECT_EQ(gScenario.tournamentMarker[1], 9788);
+    EXPECT_EQ(int{gScenario.tournamentMarker[0]}, 9788);
+    EXPECT_EQ(int{gScenario.tournamentMarker[1]}, 9788);
     EXPECT_TRUE(driver.textLogHas("SETTING P2 INITIAL PASSWORD"));
     EXPECT_TRUE(driver.textLogHas("U.S.Army Player"));
     EXPECT_TRUE(driver.textLogHas("PASSWORD: ********"));
@@ -158,7 +158,7 @@ TEST_F(PbemScreens, TournamentPasswordIsSetThenProvedByPlayerTwo) {
         p2Screen(1, {"idle 2", "text tangle", "key ENTER", kSettle, "text tango", "key ENTER", "idle 2"}), 1);
     EXPECT_FALSE(pbemPasswordSet(1));
     EXPECT_EQ(gEmail.passwordSet[1], 0);
-    EXPECT_NE(gScenario.tournamentMarker[0], 9788);
+    EXPECT_NE(int{gScenario.tournamentMarker[0]}, 9788);
     EXPECT_TRUE(driver.textLogHas("U.S.Army player wrong password"));
     expectNotDrawn({"Tango", "tangle"});
 }
