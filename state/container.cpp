@@ -24,6 +24,7 @@ const char kSaveMagic[16] = "TQTTS_SAVE_V100";
 
 namespace {
 uint8_t sPbemBlock[kPbemBlockSize];
+uint8_t sPbemKeys[kPbemKeysSize];
 char sLastError[300];
 
 __attribute__((format(printf, 1, 2))) void setError(const char* fmt, ...) {
@@ -85,6 +86,7 @@ SaveChunkDesc gSaveChunks[kSaveChunkSlots] = {
     CHUNK(41, gPref),
     CHUNK(42, gCompDeploy),
     CHUNK(43, gCompBuy),
+    {44, sPbemKeys, kPbemKeysSize, "PBEM KEYS\n"},
     CHUNK(48, gRecChannel),
     {49, nullptr, -2, "NULL\n"},
     {50, nullptr, -2, "NULL-2\n"},
@@ -100,8 +102,8 @@ SaveChunkDesc gSaveChunks[kSaveChunkSlots] = {
 #undef CHUNK
 
 const ChunkList gDefaultChunkList = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                     18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
-                                     35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57};
+                                     18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 44,
+                                     34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57};
 const ChunkList gMapChunkList = {2, 3, 4, 5, 6, 7, 8, 16, 17, 20, 28, 29, 38, 39, 47, 48, 54};
 const ChunkList gCampaignMapChunkList = {2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 20, 28, 29, 38, 39, 46, 47, 52};
 
@@ -122,9 +124,16 @@ uint8_t* pbemBlockBytes() {
 }
 
 bool registerSaveChunk(int32_t id, void* data, int32_t size) {
-    if (id != kChunkPbemBlock || size != kPbemBlockSize) return false;
-    gSaveChunks[findSaveChunk(id)].data = data ? data : sPbemBlock;
-    return true;
+    // Only the e-mail security's two chunks live outside the state block.
+    if (id == kChunkPbemBlock && size == kPbemBlockSize) {
+        gSaveChunks[findSaveChunk(id)].data = data ? data : sPbemBlock;
+        return true;
+    }
+    if (id == kChunkPbemKeysSlot && size == kPbemKeysSize) {
+        gSaveChunks[findSaveChunk(id)].data = data ? data : sPbemKeys;
+        return true;
+    }
+    return false;
 }
 
 void chunkListForKind(int kind, int32_t out[kSaveChunkSlots]) {
@@ -648,6 +657,9 @@ bool loadSaveImage(const uint8_t* bytes, size_t n, int kind, const int32_t* list
     // ---- Commit: from here on nothing fails ----
     releaseRecorderForLoad();
     if (kind == kSaveEmail || kind == kSaveTournament) std::memset(pbemBlockBytes(), 0, kPbemBlockSize);
+    // Password hashes travel with the passwords' record: a file with one but not the other clears them.
+    if (st->have[findSaveChunk(kChunkEmail)])
+        std::memset(gSaveChunks[findSaveChunk(kChunkPbemKeysSlot)].data, 0, kPbemKeysSize);
     for (int k = 0; k < kSaveChunkSlots; ++k) {
         if (!st->have[k]) continue;
         const int32_t id = gSaveChunks[k].id;

@@ -32,6 +32,7 @@ constexpr int32_t kPackBufferSize = 6000000;
 constexpr int32_t kPackLimit = 5999999; // a packed form may not pass this many bytes
 constexpr int32_t kRecorderChunkCap = 6000000;
 constexpr int32_t kPbemBlockSize = 552;
+constexpr int32_t kPbemKeysSize = 100; // chunk 44: the players' password hashes
 constexpr int32_t kSaveHeaderSize = 20;
 constexpr int32_t kOldSaveHeaderSize = 12;
 constexpr int32_t kSaveRecordHeadSize = 9;
@@ -46,6 +47,8 @@ enum : int32_t {
     kChunkRecChannel = 48,
     kChunkRecStream0 = 49,
     kChunkRecStream1 = 50,
+    kChunkEmail = 33,
+    kChunkPbemKeysSlot = 44,
     kChunkPbemBlock = 55,
     kChunkPbemMode = 58,
 };

@@ -308,18 +308,12 @@ bool writeLedgerRecord(int slot) {
 
 // ---- Set-up ----
 
+static_assert(kChunkPbemKeys == kChunkPbemKeysSlot && sizeof(PbemKeys) == kPbemKeysSize);
+
 void installPbemSecurity() {
     ensureSodium();
     registerSaveChunk(kChunkPbemBlock, &gPbemBlock, static_cast<int32_t>(sizeof gPbemBlock));
-    int k = findSaveChunk(kChunkPbemKeys);
-    if (k < 0)
-        for (int i = 0; i < kSaveChunkSlots; ++i)
-            if (gSaveChunks[i].id == 0) {
-                k = i;
-                break;
-            }
-    if (k >= 0)
-        gSaveChunks[k] = {kChunkPbemKeys, &gPbemKeys, static_cast<int32_t>(sizeof gPbemKeys), "PBEM KEYS\n"};
+    registerSaveChunk(kChunkPbemKeys, &gPbemKeys, static_cast<int32_t>(sizeof gPbemKeys));
     gSaveHooks.scrambleByte = scrambleByte;
     gSaveHooks.restorePbemCounters = restoreHook;
 }

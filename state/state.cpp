@@ -1,4 +1,5 @@
 #include "state/state.h"
+#include "state/pbem.h"
 
 #include <cstring>
 
@@ -133,4 +134,5 @@ void resetGameState() {
     gCapturedMode = 0;
     zero(gHomeNation);
     resetOobBuffer();
+    resetPbemSecurity();
 }

@@ -323,6 +323,14 @@ TEST_F(Pbem, PasswordsAndFoldersAreFoundInNoSavedFile) {
     EXPECT_STREQ(gEmail.password2, "*");
 }
 
+TEST_F(Pbem, EveryKindWithThePasswordRecordCarriesTheHashes) {
+    for (int kind : {kSaveGame, kSaveScenario, kSaveCampaignNode, kSaveEmail, kSaveTournament}) {
+        int32_t list[kSaveChunkSlots];
+        chunkListForKind(kind, list);
+        EXPECT_EQ(chunkInList(kChunkEmail, list), chunkInList(kChunkPbemKeys, list)) << "kind " << kind;
+    }
+}
+
 TEST_F(Pbem, PasswordHashesTravelWithTheFile) {
     startGame();
     resetPbemSecurity();
