@@ -3,6 +3,7 @@
 // and unit flags by badge number (97, and 98 for badges numbered 100 and up as map sprites),
 // and the flight pictures of shots ("anim0000.shp": shell, tracer, missile).
 #include "tools/makedata/art_common.h"
+#include "tools/makedata/flags.h"
 #include "tools/makedata/makedata.h"
 
 #include <algorithm>
@@ -391,69 +392,13 @@ PicSet missionMarkerSet() {
 
 // ---- Nations: badges and flags -----------------------------------------------------------------
 
-const uint8_t kFlagColours[] = {
-    pal::kRed, pal::kBlue, pal::kGreen, pal::kYellow, pal::kWhite, pal::kBlack, 240, 119, 98, 5, 103};
-
-struct FlagDesign {
-    int pattern;
-    uint8_t a, b, c;
-};
-
-FlagDesign designOf(int n) {
-    uint32_t h = hash32(uint32_t(n), 9595);
-    const int count = int(sizeof kFlagColours);
-    FlagDesign d;
-    d.pattern = int(h % 7);
-    d.a = kFlagColours[(h >> 4) % count];
-    do
-        d.b = kFlagColours[(h >> 9) % count], h = hash32(h);
-    while (d.b == d.a);
-    do
-        d.c = kFlagColours[(h >> 13) % count], h = hash32(h);
-    while (d.c == d.b || d.c == d.a);
-    return d;
-}
-
-// A flag of w x h at (x, y) of the canvas.
-void flag(Canvas& cv, int x, int y, int w, int h, const FlagDesign& d) {
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            uint8_t col = d.a;
-            switch (d.pattern) {
-            case 0:
-                col = i < w / 3 ? d.a : i < 2 * w / 3 ? d.b : d.c;
-                break; // vertical tricolour
-            case 1:
-                col = j < h / 3 ? d.a : j < 2 * h / 3 ? d.b : d.c;
-                break; // horizontal tricolour
-            case 2:
-                col = j < h / 2 ? d.a : d.b;
-                break; // bicolour
-            case 3:
-                col = (std::abs(j - h / 2) <= h / 8 || std::abs(i - w / 3) <= h / 8) ? d.b : d.a;
-                break; // cross
-            case 4: {
-                double ex = i - w / 2.0 + 0.5, ey = j - h / 2.0 + 0.5;
-                col = ex * ex + ey * ey <= (h / 3.5) * (h / 3.5) ? d.b : d.a; // disc
-                break;
-            }
-            case 5:
-                col = i * h < j * w ? d.a : d.b;
-                break; // diagonal
-            default:
-                col = i < w / 3 ? d.c : (j < h / 2 ? d.a : d.b);
-                break; // hoist band
-            }
-            cv.set(x + i, y + j, col);
-        }
-    cv.box(x - 1, y - 1, w + 2, h + 2, pal::kBlack);
-}
-
-// The unit flag stands above and to the right of the unit it marks.
-Pic unitFlag(int n) {
+// The unit flag stands above and to the right of the unit it marks: the nation's flag (the
+// same design as its button and badge) on a short staff.
+Pic unitFlag(const Canvas& cloth) {
     Canvas c(41, 41);
-    c.vline(27, 3, 16, 2);
-    flag(c, 28, 3, 10, 7, designOf(n));
+    c.vline(27, 2, 16, 2);
+    c.set(27, 1, 6);
+    c.blit(cloth, 28, 2);
     return centred(std::move(c));
 }
 
@@ -496,10 +441,14 @@ bool buildEffects(const Ctx& ctx) {
     files.push_back({64, blastSet()});
     // Unit flags 0..127 by badge number; as map sprites 9700 + n, so flags from 100 on are also
     // set 98's frames. (The badges themselves, set 95, are the interface builder's.)
+    std::vector<NationPicture> nations;
+    if (!readNationPictures(ctx, &nations)) return false;
     PicSet flags, flagsHigh;
-    for (int n = 0; n < 128; ++n) {
-        flags[n] = unitFlag(n);
-        if (n >= 100) flagsHigh[n - 100] = unitFlag(n);
+    for (const auto& [n, shown] : flagsByBadge(nations, 127)) {
+        const Canvas cloth =
+            n == kNeutralBadge ? neutralFlag(11, 8) : nationFlag(shown.first, shown.second, 11, 8);
+        flags[n] = unitFlag(cloth);
+        if (n >= 100) flagsHigh[n - 100] = unitFlag(cloth);
     }
     files.push_back({97, std::move(flags)});
     files.push_back({98, std::move(flagsHigh)});

@@ -1,6 +1,7 @@
 // The interface shape files: whole-screen backdrops, button sets (five frames per button, one
 // for each toolkit state), panels, badges and nation pictures.
 #include "tools/makedata/canvas.h"
+#include "tools/makedata/flags.h"
 #include "tools/makedata/makedata.h"
 #include "tools/makedata/palette.h"
 #include "tools/makedata/text.h"
@@ -202,79 +203,10 @@ Canvas badge(int frame) {
 
 // ---- Nation pictures ---------------------------------------------------------------------------
 
-struct NationPicture {
-    int nation, button, badge, variant;
-};
-
-bool readNationPictures(const Ctx& ctx, std::vector<NationPicture>* out) {
-    std::string text;
-    if (!ctx.readSource("interface/nation_pictures.txt", &text)) return false;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        NationPicture p{};
-        if (!(ls >> p.nation >> p.button >> p.badge >> p.variant)) {
-            ctx.error("interface/nation_pictures.txt: bad line \"" + line + "\"");
-            return false;
-        }
-        out->push_back(p);
-    }
-    return true;
-}
-
-// A made-up flag for a nation (no real flags): stripes, a cross or a canton and an emblem, chosen
-// from the nation number, so its button, badge and map flag agree.
-Canvas flag(int nation, int variant, int w, int h) {
-    static const uint8_t colours[] = {
-        kRed,         kWhite,    kBlue,     kGreen,     kYellow,    kBlack,           kFire + 1,  kWater + 3,
-        kFoliage + 8, kSand + 6, kFire + 3, kSteel + 6, kEarth + 3, dark(kWater + 3), kFlame + 0, kGrey6};
-    const int nc = sizeof colours / sizeof colours[0];
-    uint32_t h0 = hash32(uint32_t(nation), uint32_t(variant), 0xF1A6u);
-    uint8_t a = colours[h0 % nc], b = colours[(h0 / 16) % nc], e = colours[(h0 / 256) % nc];
-    if (b == a) b = colours[(h0 / 16 + 3) % nc];
-    if (e == a || e == b) e = (a == kWhite || b == kWhite) ? kRed : kWhite;
-    Canvas c(w, h, a);
-    switch ((h0 >> 12) % 6) {
-    case 0: // three vertical stripes
-        c.rect(w / 3, 0, w - 2 * (w / 3), h, b);
-        c.rect(w - w / 3, 0, w / 3, h, e);
-        break;
-    case 1: // three horizontal stripes
-        c.rect(0, h / 3, w, h - 2 * (h / 3), b);
-        c.rect(0, h - h / 3, w, h / 3, e);
-        break;
-    case 2: // a cross
-        c.rect(0, h / 2 - h / 8, w, h / 4, b);
-        c.rect(w / 3 - h / 8, 0, h / 4, h, b);
-        break;
-    case 3: // two halves and a disc
-        c.rect(0, h / 2, w, h - h / 2, b);
-        c.disc(w / 2, h / 2, h / 4, e);
-        break;
-    case 4: // a canton with a star
-        c.rect(0, 0, w / 2, h / 2, b);
-        c.disc(w / 4, h / 4, std::max(1, h / 8), e);
-        for (int y = h / 2; y < h; y += std::max(2, h / 6))
-            c.hline(0, w - 1, y, b);
-        break;
-    default: // a diagonal band
-        for (int y = 0; y < h; ++y) {
-            int x = y * w / h;
-            c.hline(std::max(0, x - h / 5), std::min(w - 1, x + h / 5), y, b);
-        }
-        c.disc(w - w / 5, h / 4, std::max(1, h / 8), e);
-        break;
-    }
-    c.box(0, 0, w, h, kBlack);
-    return c;
-}
-
 Canvas nationButton(int nation, int variant, int state, TextRaster& text) {
     Canvas c = ui::button(text, 52, 36, state, Theme::Steel);
     int off = state == 2 || state == 3 ? 1 : 0;
-    Canvas f = flag(nation, variant, 40, 26);
+    Canvas f = nationFlag(nation, variant, 40, 26);
     if (state == 4)
         for (uint8_t& p : f.px)
             p = p == kBlack ? kBlack : kGrey5;
@@ -515,11 +447,16 @@ MAKEDATA_BUILDER("actmenu", buildActionMenu);
 bool buildNationBadges(const Ctx& ctx) {
     std::vector<NationPicture> nations;
     if (!readNationPictures(ctx, &nations)) return false;
+    // The same frames are the badges of the panels and menus and, as sprites 9500 + frame, the
+    // flags on the objectives of the map, which are drawn centred on the hex: the origin is the
+    // centre of the picture.
+    constexpr int kW = 30, kH = 20;
     ShapeSet s;
-    for (const NationPicture& n : nations)
-        s.put(n.badge, flag(n.nation, n.variant, 30, 20));
-    for (int f = 0; f <= 125; ++f)
-        if (!s.has(f)) s.put(f, flag(1000 + f, 0, 30, 20));
+    for (const auto& [frame, shown] : flagsByBadge(nations, 125)) {
+        Canvas c =
+            frame == kNeutralBadge ? neutralFlag(kW, kH) : nationFlag(shown.first, shown.second, kW, kH);
+        s.put(frame, c, kW / 2, kH / 2);
+    }
     return s.write(ctx, shp("Icon0095.shp"));
 }
 MAKEDATA_BUILDER("nation-badges", buildNationBadges);
