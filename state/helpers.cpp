@@ -374,4 +374,3 @@ void queryComputerName() {
     char name[16];
     gStateHooks.queryComputerName(name, sizeof(name));
 }
-

@@ -64,8 +64,8 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 std::string makeGameFolder(const std::string& name, const FolderOptions& o) {
-    std::string root = (std::filesystem::current_path() /
-                        ("shellfix_" + name + "_" + std::to_string(::getpid()))).string();
+    std::string root =
+        (std::filesystem::current_path() / ("shellfix_" + name + "_" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root + "/game data");
     if (o.fonts)
