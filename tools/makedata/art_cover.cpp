@@ -153,8 +153,8 @@ Canvas orchard(Tree kind, int variant) {
                 bareTree(c, x, y, 3.5, k);
             else
                 crown(c, x, y, 3.4, kind == Tree::Autumn ? kAutumn : kLeafy, k);
-            // Fruit on a few of the trees in autumn.
-            if (kind == Tree::Autumn && k % 3 == 0) c.set(int(x), int(y), 116 - 2);
+            // Fruit on a few of the trees in autumn (red, not a fire colour: those cycle).
+            if (kind == Tree::Autumn && k % 3 == 0) c.set(int(x), int(y), pal::kRed);
         }
     return c;
 }

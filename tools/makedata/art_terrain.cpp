@@ -215,7 +215,7 @@ Style styleOf(int set0) {
     case 42: // paddy fields
         s.ramp = {31, 27, 29};
         s.pattern = Pattern::Paddy;
-        s.pat = {27, 29};
+        s.pat = {26, 25, 27}; // the dykes: grassy banks, darker than the rice
         break;
     case 44: // mud
         s.ramp = {82, 28, 84, 30, 85};
@@ -408,8 +408,12 @@ uint8_t texel(const Style& st, bool hill, int variant, int x, int y) {
             if (ph < 0.28) return rampPick(st.pat, n * 0.6, x, y);
             v = v * 0.6 + 0.4;
         } else {
-            if (ph < 0.22) return st.pat[0];
-            if (ph > 0.78 && st.pat.size() > 1) return st.pat[1];
+            // Furrows: a soft ridge-and-trough shading with a thin broken line in the trough, so
+            // the rows read without striping the hex hard.
+            const double ridge = 0.5 + 0.5 * std::sin(ph * 6.2831853);
+            v = v * 0.68 + ridge * 0.32;
+            if (ph < 0.07 && bayer(x, y) < 0.35) return st.pat[0];
+            if (st.pat.size() > 1 && ph > 0.45 && ph < 0.5 && bayer(x, y) < 0.2) return st.pat[1];
         }
         break;
     }
@@ -454,19 +458,25 @@ uint8_t texel(const Style& st, bool hill, int variant, int x, int y) {
         return ramp[size_t(std::min(7.0, w * 8))];
     }
     case Pattern::Pools: {
-        double p = latticeNoise(x, y, st.seed + 11, 4, 3);
-        double cut = variant < 0 ? 0.62 : 0.58 + 0.06 * ((variant % 3) - 1);
+        // Small scattered pools with a dark rim, not lakes: fine noise, a high cut.
+        double p = latticeNoise(x, y, st.seed + 11, 8, 2);
+        double cut = variant < 0 ? 0.7 : 0.67 + 0.03 * ((variant % 3) - 1);
         if (p > cut) {
             if (!st.pat.empty()) return rampPick(st.pat, p, x, y);
+            if (p < cut + 0.025) return pal::dark(st.ramp[0]);
             return uint8_t(120 + (int(frac(t * 6 + s * 2 + p * 3) * 8) & 7));
         }
         break;
     }
     case Pattern::Paddy: {
+        // Flooded plots between low dykes: rows of green rice over muddy green water, which only
+        // here and there catches the sky.
         double a = frac(t * 4), b = frac(s * 4 + (variant > 0 ? 0.25 * (variant % 4) : 0));
         if (a < 0.1 || b < 0.08) return rampPick(st.pat, n, x, y);
-        if (frac(t * 16) < 0.3) return rampPick({31, 98}, n, x, y);
-        return uint8_t(120 + (int(frac(t * 5 + s * 3 + n) * 8) & 7));
+        if (frac(t * 16) < 0.45) return rampPick({98, 31, 99}, n, x, y);
+        if (latticeNoise(x, y, st.seed + 13, 8, 1) > 0.8)
+            return uint8_t(123 + (int(frac(s * 5 + n) * 3) & 3));
+        return rampPick({pal::dark(100), pal::dark(31), pal::dark(98)}, n, x, y);
     }
     case Pattern::Jagged: {
         double r = frac(latticeNoise(x, y, st.seed + 4, 4, 3) * 7);

@@ -81,10 +81,9 @@ Canvas nationFlag(int nation, int variant, int w, int h) {
 }
 
 Canvas neutralFlag(int w, int h) {
-    Canvas c(w, h, kGrey9);
-    for (int y = 1; y < h - 1; ++y)
-        for (int x = 1; x < w - 1; ++x)
-            if (((x / 3) + (y / 3)) % 2 == 0) c.set(x, y, kWhite);
+    // White with a grey band: nobody's colours.
+    Canvas c(w, h, kWhite);
+    c.rect(0, h / 2 - h / 8, w, std::max(1, h / 4), kGrey6);
     c.box(0, 0, w, h, kBlack);
     return c;
 }
