@@ -179,6 +179,19 @@ bool buildPictures(const Ctx& ctx) {
         std::vector<uint8_t> jpg = toJpeg(ctx, c, "splash.jpg");
         ok = !jpg.empty() && ctx.writeFile(std::string(kInterfaceDir) + "/splash.jpg", jpg) && ok;
     }
+    {
+        // The order-of-battle editor's splash, beside its program in "gelvorn".
+        Canvas c = landscape(400, 260, 7, 3);
+        const char* title = "GelvornZEV";
+        int tw = text.measure(title, Face::SansBold, 36, 1);
+        text.draw(c, (400 - tw) / 2 + 2, 32, title, Face::SansBold, 36, kBlack, 1);
+        text.draw(c, (400 - tw) / 2, 30, title, Face::SansBold, 36, kKhaki + 7, 1);
+        const char* sub = "Order of battle editor";
+        int sw = text.measure(sub, Face::Sans, 14, 0);
+        text.draw(c, (400 - sw) / 2, 80, sub, Face::Sans, 14, kWhite, 0);
+        std::vector<uint8_t> jpg = toJpeg(ctx, c, "GelvornSplash.jpg");
+        ok = !jpg.empty() && ctx.writeFile("gelvorn/GelvornSplash.jpg", jpg) && ok;
+    }
     // The launcher's four pages: a picture strip each.
     const char* captions[4] = {"MAIN", "MISC", "HELP", "UTILITIES"};
     const char* names[4] = {"MCPPic.jpg", "MCPPic1.jpg", "MCPPic2.jpg", "MCPPic3.jpg"};
