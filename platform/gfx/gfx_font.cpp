@@ -71,11 +71,12 @@ int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const 
     const uint8_t bg = static_cast<uint8_t>(h.background);
     for (int64_t r = r0; r <= r1; ++r) {
         const uint8_t* s = pix + static_cast<size_t>(r) * w;
-        uint8_t* d = t.pix + static_cast<size_t>(Y0 + r) * t.pitch + static_cast<size_t>(X0);
+        // Index from the row start: a glyph left of the surface must not form a pointer before it.
+        uint8_t* row = t.pix + static_cast<size_t>(Y0 + r) * t.pitch;
         for (int64_t c = c0; c <= c1; ++c) {
             const uint8_t p = s[c];
             if (p == bg) continue;
-            d[c] = table256 ? table256[p] : p;
+            row[X0 + c] = table256 ? table256[p] : p;
         }
     }
     return w;

@@ -60,6 +60,13 @@ TEST(GfxFont, WriteReadAndDrawGlyphs) {
     gfxDrawGlyph(&small, 5, 0, font, 'B', table);
     EXPECT_EQ(px[0 * 8 + 5], 14);
     EXPECT_EQ(px[0 * 8 + 6], 1);
+    // Left of the surface: only the glyph's last column lands, in column 0.
+    gfxFillPane(&p, 1);
+    EXPECT_EQ(gfxDrawGlyph(&p, -2, 0, font, 'A', table), 3);
+    EXPECT_EQ(px[0 * 8 + 0], 1);
+    EXPECT_EQ(px[1 * 8 + 0], 14);
+    EXPECT_EQ(px[2 * 8 + 0], 14);
+    EXPECT_EQ(px[1 * 8 + 1], 1);
     gfxReset();
 }
 
