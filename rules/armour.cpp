@@ -1,7 +1,6 @@
 #include "rules/armour.h"
 
 #include "rules/destroy.h"
-#include "rules/fire_ext.h"
 #include "rules/fire_msg.h"
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -9,6 +8,8 @@
 #include "rules/losses.h"
 #include "rules/morale.h"
 #include "rules/shot.h"
+#include "rules/transport.h"
+#include "rules/unit_icons.h"
 #include "rules/weapon_choice.h"
 #include "shell/text.h"
 #include "state/helpers.h"

@@ -107,7 +107,7 @@ void destroyAbandonedEnemyVehicles() {
         const UnitRec& au = gUnit[a];
         if (!au.inUse || au.status != kStatusReady) continue;
         const int16_t x = gLoc[a].x, y = gLoc[a].y;
-        if (isOffMapOrBorderHex(x, y)) continue;
+        if (fireOffMapOrBorder(x, y)) continue;
         for (int16_t b = 0; b < gUnitCount; ++b) {
             UnitRec& bu = gUnit[b];
             if (!bu.inUse || bu.side == au.side || bu.status != kStatusAbandoned) continue;

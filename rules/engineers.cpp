@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/destroy.h"
+#include "rules/fire_state.h"
 #include "rules/hooks_move.h"
 #include "rules/losses.h"
 #include "rules/morale.h"
@@ -22,9 +23,6 @@ bool validUnit(int u) {
 }
 bool insideMap(int x, int y) {
     return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
-}
-bool onBorderOrOff(int x, int y) {
-    return !insideMap(x, y) || x == 0 || y == 0 || x == gMaxX - 1 || y == gMaxY - 1;
 }
 int32_t obstacleAt(int16_t x, int16_t y, int32_t first, int32_t last, int kind) {
     for (int32_t k = first; k <= last; ++k) {
@@ -93,7 +91,7 @@ int32_t findDragonTeethObject(int16_t x, int16_t y) {
 }
 
 void enterMinefield(int16_t x, int16_t y, int16_t unit) {
-    if (gPref[PREF_MINES] == 0 || onBorderOrOff(x, y) || !validUnit(unit) || !gUnit[unit].inUse) return;
+    if (gPref[PREF_MINES] == 0 || fireOffMapOrBorder(x, y) || !validUnit(unit) || !gUnit[unit].inUse) return;
     UnitRec& u = gUnit[unit];
     const int h = hexIndex(x, y);
     const int32_t obj = findMinefieldObject(x, y);
@@ -163,10 +161,10 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
                 moveMessage(true, " %d CASUALTY in MINEFIELD", cas);
             else
                 moveMessage(true, " %d CASUALTIES in MINEFIELD", cas);
-            addSuppression(unit, static_cast<int16_t>(cas * 3));
+            gMoveRules.addSuppression(unit, static_cast<int16_t>(cas * 3));
         }
         if (u.men == 0) {
-            destroyUnit(unit, 1, -1);
+            gMoveRules.destroyUnit(unit, 1, -1);
             removeMapObject(unit);
         }
         return;
@@ -191,7 +189,7 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
             pu.moveUsed = 99;
             updateUnitIcon(p);
             if (pu.men == 0 && pu.status < kStatusDestroyed) {
-                destroyUnit(p, 1, -1);
+                gMoveRules.destroyUnit(p, 1, -1);
                 removeMapObject(p);
             }
         }
@@ -201,22 +199,22 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
     if (blast > protection) {
         const int16_t bail = randomBelow(110);
         if (bail < u.experience) bailOutCrew(unit, 1, 99);
-        destroyUnit(unit, 1, -1);
-        placeEffectMarker(unit, kMarkerBurning, 3);
+        gMoveRules.destroyUnit(unit, 1, -1);
+        gMoveRules.placeEffectMarker(unit, kMarkerBurning, 3);
         if (gLoc[tqz::kLocEffectBase + unit].x != x || gLoc[tqz::kLocEffectBase + unit].y != y)
             placeMapObject(tqz::kLocEffectBase + unit, x, y);
         gBlock[h].smoke = 101;
         moveMessage(false, "%.15s DESTROYED by MINE", u.name);
         gMoveHooks.playSound(72);
         gMoveHooks.pause();
-        spreadLossSuppression(unit);
+        gMoveRules.spreadLossSuppression(unit);
     } else {
         u.moveAllowance = 0;
         u.swimSpeed = 0;
-        addSuppression(unit, 10);
+        gMoveRules.addSuppression(unit, 10);
         u.lossPoints = static_cast<int16_t>(u.lossPoints + 1);
         gLoc[unit].hidden = 0;
-        placeEffectMarker(unit, kMarkerImmobilised, 0);
+        gMoveRules.placeEffectMarker(unit, kMarkerImmobilised, 0);
         moveMessage(true, "%.15s IMMOBILISED by MINE", u.name);
     }
 }
@@ -231,7 +229,7 @@ void crossWire(int16_t base, int16_t unit) {
     if (classInSet(kSetWireTrained, u.unitClass)) chance /= 2;
     if (gPref[PREF_MINES] == 0) return;
     const int16_t shock = randomBelow(15);
-    addSuppression(unit, static_cast<int16_t>(shock + 5));
+    gMoveRules.addSuppression(unit, static_cast<int16_t>(shock + 5));
     const int16_t roll = randomBelow(100);
     if (roll >= chance) return;
     int cas = 1;
@@ -251,16 +249,16 @@ void crossWire(int16_t base, int16_t unit) {
     else
         moveMessage(false, "%d CASUALTIES CROSSING WIRE (%d) ", cas, u.lossPoints);
     const int16_t more = randomBelow(5);
-    addSuppression(unit, static_cast<int16_t>(more + cas * 5));
+    gMoveRules.addSuppression(unit, static_cast<int16_t>(more + cas * 5));
     waitMilliseconds(3000);
     gMoveHooks.pause();
     if (u.men == 0) {
-        spreadLossSuppression(unit);
+        gMoveRules.spreadLossSuppression(unit);
         moveMessage(false, "%.15s DESTROYED ", u.name);
         waitMilliseconds(3000);
         gMoveHooks.pause();
         removeMapObject(unit);
-        destroyUnit(unit, 1, -1);
+        gMoveRules.destroyUnit(unit, 1, -1);
     }
 }
 
@@ -381,7 +379,8 @@ void clearMines(int16_t side) {
         if (!works) continue;
         int16_t wx, wy;
         auto has = [](int16_t x, int16_t y) {
-            return !onBorderOrOff(x, y) && gMineDetect[hexIndex(x, y)] == 1 && findMinefieldObject(x, y) >= 0;
+            return !fireOffMapOrBorder(x, y) && gMineDetect[hexIndex(x, y)] == 1 &&
+                   findMinefieldObject(x, y) >= 0;
         };
         if (!workHex(i, forward, true, has, &wx, &wy)) continue;
         const int32_t obj = findMinefieldObject(wx, wy);

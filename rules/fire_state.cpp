@@ -14,7 +14,6 @@ uint8_t gMissileFlightSpotting = 0;
 int16_t gChosenWeapon = 0;
 uint8_t gMoveInterrupted = 0;
 uint8_t gChanceForDisplay = 0;
-int16_t gImpactSound = 0;
 int16_t gLastShotRange = 0;
 uint8_t gEvading = 0;
 uint8_t gMineletMode = 0;

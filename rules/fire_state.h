@@ -3,6 +3,7 @@
 // result codes, and small record helpers shared by the fire rules.
 #include <cstdint>
 
+#include "shell/map/sprites.h" // gImpactSound, which the shot animation owns
 #include "state/state.h"
 
 // The order field of a unit (UnitRec::order).
@@ -71,7 +72,6 @@ extern uint8_t gMissileFlightSpotting; // the spotting pass of a long missile fl
 extern int16_t gChosenWeapon;          // 0, or the 1-based slot the caller allows
 extern uint8_t gMoveInterrupted;       // a shot was fired: a move in progress stops
 extern uint8_t gChanceForDisplay;      // the chance is only shown: no random skill draws
-extern int16_t gImpactSound;           // firing sound of the shot animation
 extern int16_t gLastShotRange;         // range of the direct shot under way
 extern uint8_t gEvading;               // an evasive move is under way
 extern uint8_t gMineletMode;           // a minelet or cluster delivery is resolved

@@ -5,6 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "rules/damage.h"
+#include "rules/destroy.h"
+#include "rules/losses.h"
+#include "rules/morale.h"
+#include "rules/spotting.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/sound.h"
@@ -93,8 +98,11 @@ void shellPause() {
 } // namespace
 
 MoveHooks gMoveHooks;
+MoveRuleCalls gMoveRules;
 
 void resetMoveHooks() {
+    gMoveRules = MoveRuleCalls{destroyUnit,           placeEffectMarker,  addSuppression,
+                               spreadLossSuppression, updateUnitSpotting, applySoftTargetHit};
     gMoveHooks = MoveHooks{};
     gMoveHooks.callComputerBombardOnHex = noBombard;
     gMoveHooks.createUnitFromOob = defaultCreateUnit;

@@ -48,9 +48,21 @@ struct MoveHooks {
     void (*pause)(); // the message pause
 };
 
-extern MoveHooks gMoveHooks;
+// Calls into the neighbouring rules (destruction, suppression, spotting, soft-target damage). The
+// defaults are the real rules; tests replace entries to watch or steer the calls.
+struct MoveRuleCalls {
+    void (*destroyUnit)(int16_t unit, int16_t killPassengers, int16_t killer);
+    void (*placeEffectMarker)(int16_t unit, int16_t picture, int16_t variants);
+    void (*addSuppression)(int16_t unit, int16_t n);
+    void (*spreadLossSuppression)(int16_t unit);
+    void (*updateUnitSpotting)(int16_t unit, int16_t mode, int16_t routedObserve);
+    void (*applySoftTargetHit)(int16_t target, int16_t kill, int16_t warhead, int16_t chance, int16_t firer);
+};
 
-// Puts every hook back to its default.
+extern MoveHooks gMoveHooks;
+extern MoveRuleCalls gMoveRules;
+
+// Puts every entry of both tables back to its default.
 void resetMoveHooks();
 
 // A rule message (bounded; names go as arguments), optionally followed by the message pause. The

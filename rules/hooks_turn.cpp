@@ -150,10 +150,6 @@ const char* lastTurnMessage() {
     return sLastMessage;
 }
 
-bool isOffMapOrBorderHex(int16_t x, int16_t y) {
-    return x < 1 || y < 1 || x >= gMaxX - 1 || y >= gMaxY - 1;
-}
-
 int16_t defaultRangeBetweenUnits(int16_t a, int16_t b) {
     if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
     // A passenger is measured from its carrier.

@@ -109,8 +109,6 @@ const char* lastTurnMessage();
 // The computed defaults, for callers that want them directly.
 int16_t defaultNearestEnemyRange(int16_t unit);
 int16_t defaultRangeBetweenUnits(int16_t a, int16_t b);
-// True when (x, y) is column 0 or row 0, the last column or row, or outside the map.
-bool isOffMapOrBorderHex(int16_t x, int16_t y);
 // Shows or hides a unit's map object with its nation-flag and foxhole markers, recording them.
 void showUnitObject(int16_t unit, bool shown);
 

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "rules/fire_ext.h"
 #include "rules/fire_state.h"
 #include "rules/hit.h"
 #include "rules/morale.h"
+#include "rules/move_cost.h"
 #include "state/helpers.h"
 #include "state/random.h"
 

@@ -4,6 +4,7 @@
 
 #include "rules/destroy.h"
 #include "rules/engineers.h"
+#include "rules/fire_state.h"
 #include "rules/hooks_move.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
@@ -33,9 +34,6 @@ bool validUnit(int u) {
 }
 bool insideMap(int x, int y) {
     return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
-}
-bool onBorderOrOff(int x, int y) {
-    return !insideMap(x, y) || x == 0 || y == 0 || x == gMaxX - 1 || y == gMaxY - 1;
 }
 uint32_t flagsAt(int x, int y) {
     return insideMap(x, y) ? gBlock[hexIndex(x, y)].terrainFlags : 0;
@@ -128,7 +126,7 @@ void collapseStructure(int16_t unit, int16_t x, int16_t y, int16_t cost) {
     u.moveUsed = 0;
     u.lossPoints = static_cast<int16_t>(u.lossPoints + 1);
     gLoc[unit].hidden = 0;
-    placeEffectMarker(unit, kMarkerImmobilised, 0);
+    gMoveRules.placeEffectMarker(unit, kMarkerImmobilised, 0);
     if (!activeSideIsComputer()) {
         gMoveHooks.centreMapView(x, y);
         moveMessage(false, "%.15s IMMOBILISED >>>> Structure Collapses <<<<<", u.name);
@@ -332,7 +330,7 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
             u.order = -1;
         }
     }
-    if (onBorderOrOff(gLoc[unit].x, gLoc[unit].y)) return 0;
+    if (fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y)) return 0;
 
     gUnitMoving = 1;
     countUnitsPerHex(gLoc[unit].owner);
@@ -408,7 +406,7 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
             break;
         }
         // D, E. Boats reaching the shore put their passengers ashore.
-        if ((m == kMoveAssaultBoat || m == kMoveBoat) && !nWater && !onBorderOrOff(nx, ny)) {
+        if ((m == kMoveAssaultBoat || m == kMoveBoat) && !nWater && !fireOffMapOrBorder(nx, ny)) {
             placeMapObject(unit, nx, ny);
             unloadPassengers(unit, 0, 0, 0, -1);
             if (m == kMoveBoat && u.status < kStatusDestroyed) placeMapObject(unit, ux, uy);
@@ -419,7 +417,7 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
         if (u.moveUsed >= M) break;
         // G. Refusals.
         bool refused = false;
-        if (onBorderOrOff(nx, ny))
+        if (fireOffMapOrBorder(nx, ny))
             refused = true;
         else if (m == kMoveBoat && !nWater && !(startedOnWater && ableToMove))
             refused = true;
@@ -501,7 +499,7 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
                     gMoveHooks.callComputerBombardOnHex(ux, uy, 66, u.side);
                 }
                 if (m != kMoveFoot && !air && u.hexesMoved > 3) raiseDust(unit, ux, uy);
-                if (spot) updateUnitSpotting(unit, 1, 0);
+                if (spot) gMoveRules.updateUnitSpotting(unit, 1, 0);
             }
         }
         // 13. Dug in only when the step ends in a trench.
@@ -531,7 +529,7 @@ void reverseVehicle(int16_t unit, int16_t side) {
     int16_t tx, ty;
     stepHex(wrapDirection(static_cast<int16_t>(gLoc[unit].hullDirection + 3)), 1, gLoc[unit].x, gLoc[unit].y,
             &tx, &ty);
-    if (onBorderOrOff(tx, ty)) return;
+    if (fireOffMapOrBorder(tx, ty)) return;
     moveMessage(true, "%.15s reversing...\n", u.name);
     const int16_t moved = moveUnitTowardHex(tx, ty, unit, 1, 1, 1, 1);
     gMoveHooks.centreMapView(tx, ty);
@@ -554,7 +552,7 @@ void keepUndoState(int16_t unit) {
     sUndo.hullBearing = u.hullBearing;
     sUndo.turretBearing = u.turretBearing;
     sUndo.direction = gLoc[unit].hullDirection;
-    updateUnitSpotting(unit, 3, 0);
+    gMoveRules.updateUnitSpotting(unit, 3, 0);
 }
 
 void undoLastMove() {
@@ -615,7 +613,7 @@ void sinkUnitsInDeepWater() {
         const BlockRec& b = gBlock[hexIndex(x, y)];
         if (!(b.terrainFlags & kTerWater) || b.height >= -1) continue;
         if (b.terrainFlags & (kTerWoodBridge | kTerStoneBridge | kTerStream | kTerSwamp)) continue;
-        destroyUnit(i, 1, -1);
+        gMoveRules.destroyUnit(i, 1, -1);
         removeMapObject(i);
     }
 }

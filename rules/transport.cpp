@@ -4,6 +4,7 @@
 
 #include "rules/damage.h"
 #include "rules/destroy.h"
+#include "rules/fire_state.h"
 #include "rules/hooks_move.h"
 #include "rules/morale.h"
 #include "rules/move.h"
@@ -32,9 +33,6 @@ bool insideMap(int x, int y) {
 }
 bool onMap(int16_t u) {
     return insideMap(gLoc[u].x, gLoc[u].y) && !gUnit[u].offMap;
-}
-bool onBorderOrOff(int x, int y) {
-    return !insideMap(x, y) || x == 0 || y == 0 || x == gMaxX - 1 || y == gMaxY - 1;
 }
 uint32_t flagsAt(int x, int y) {
     return insideMap(x, y) ? gBlock[hexIndex(x, y)].terrainFlags : 0;
@@ -223,10 +221,10 @@ int16_t unloadPassengers(int16_t carrier, int16_t spotAfter, int16_t blast, int1
         pu.dugIn = 0;
         if (!editor) pu.unloadedThisTurn = 1;
         pu.suppression = static_cast<uint8_t>(std::min(99, c.suppression + 1));
-        addSuppression(p, 0);
+        gMoveRules.addSuppression(p, 0);
         last = p;
-        if (onBorderOrOff(gLoc[p].x, gLoc[p].y)) {
-            destroyUnit(p, 1, blast > 0 ? attacker : static_cast<int16_t>(-1));
+        if (fireOffMapOrBorder(gLoc[p].x, gLoc[p].y)) {
+            gMoveRules.destroyUnit(p, 1, blast > 0 ? attacker : static_cast<int16_t>(-1));
         } else if (keptCount < kChainMax) {
             kept[keptCount++] = p;
         }
@@ -237,7 +235,7 @@ int16_t unloadPassengers(int16_t carrier, int16_t spotAfter, int16_t blast, int1
 
     if (spotAfter)
         for (int i = 0; i < keptCount; ++i)
-            updateUnitSpotting(kept[i], 1, 1);
+            gMoveRules.updateUnitSpotting(kept[i], 1, 1);
     if (blast > 0) {
         for (int i = 0; i < keptCount; ++i) {
             int16_t pct = 150;
@@ -245,7 +243,7 @@ int16_t unloadPassengers(int16_t carrier, int16_t spotAfter, int16_t blast, int1
                 const int16_t roll = randomBelow(9);
                 pct = roll > c.survivability ? 100 : 40;
             }
-            applySoftTargetHit(kept[i], blast, blastArg, pct, attacker);
+            gMoveRules.applySoftTargetHit(kept[i], blast, blastArg, pct, attacker);
         }
     }
     gStateHooks.refreshUnitFlagMarkers();
@@ -577,7 +575,7 @@ int16_t bailOutCrew(int16_t vehicle, int16_t forced, int16_t suppression) {
         gForm[v.formation].leadUnit = crew;
         if (gForm[v.formation].commander == vehicle) gForm[v.formation].commander = crew;
     }
-    if (forced) addSuppression(crew, suppression);
+    if (forced) gMoveRules.addSuppression(crew, suppression);
     updateUnitIcon(crew);
     gStateHooks.refreshUnitFlagMarkers();
     return crew;

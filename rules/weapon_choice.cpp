@@ -1,11 +1,11 @@
 #include "rules/weapon_choice.h"
 
-#include "rules/fire_ext.h"
 #include "rules/fire_state.h"
 #include "rules/hit.h"
 #include "rules/hooks_fire.h"
 #include "rules/los.h"
 #include "rules/shot.h"
+#include "rules/smoke.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
 #include "state/random.h"

@@ -11,23 +11,6 @@
 #include "state/prefs.h"
 #include "state/state.h"
 
-// The blast and smoke rules are not needed here; weak stand-ins keep the link complete while those
-// rules are not in the library.
-__attribute__((weak)) void applyBlastToHex(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void blastUnitsAroundHex(int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void impactShellOnHex(int16_t, int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void damageTerrain(int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void scatterHex(int16_t, int16_t x, int16_t y, int16_t* ox, int16_t* oy) {
-    *ox = x;
-    *oy = y;
-}
-__attribute__((weak)) void addSmokeToHex(int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void fireSmoke(int16_t, int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void fireSmokeDischargers(int16_t) {}
-__attribute__((weak)) void resolveIndirectFireMission(int16_t, int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void fireMinelets(int16_t, int16_t, int16_t, int16_t) {}
-__attribute__((weak)) void offMapShotOrigin(int16_t, int16_t*, int16_t*) {}
-
 namespace {
 
 void openBattle() {

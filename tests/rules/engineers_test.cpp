@@ -1,11 +1,16 @@
 // Minefields and wire met on the move, and the clearing work of engineers and infantry.
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 #include "rules/engineers.h"
 
 namespace {
 
+// Every draw of a mine or wire is scripted, so the rules they call draw nothing here.
 class Obstacles : public MoveRulesTest {
   protected:
+    void SetUp() override {
+        MoveRulesTest::SetUp();
+        isolateNeighbourRules();
+    }
     int32_t minefield(int x, int y, int mines, bool known = false) {
         gMine[hexIndex(x, y)] = 1;
         gMineDetect[hexIndex(x, y)] = known;

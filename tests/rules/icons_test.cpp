@@ -1,5 +1,5 @@
 // Map pictures of squads, teams and guns by the men left.
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Movement costs by terrain, season and movement class, and the move radius.
 #include <queue>
 
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
 

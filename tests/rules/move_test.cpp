@@ -1,6 +1,6 @@
 // Move execution: refusals and detours, stuck rolls, collapsing buildings, wire flattened by
 // vehicles, objectives, boats, swimming tanks, drowning, undo; and a small battle moved along paths.
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 #include "rules/engineers.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
@@ -307,9 +307,12 @@ TEST_F(FixtureBattle, SquadThroughWoodsOverTheFordIntoTheMinefield) {
     EXPECT_TRUE(viaFord);
     EXPECT_TRUE(viaMines); // the minefield is not known, so the search does not avoid it
 
-    // Scripted draws of the mine: it goes off (10 <= risk), 19 mines are left (0 < 19), two men fall.
+    // Scripted draws of the mine: it goes off (10 <= risk), 19 mines are left (0 < 19), two men fall;
+    // then the suppression of six is taken in full (200 is not below the morale) and keeps the
+    // shaken squad pinned.
+    gUnit[squad].morale = 50;
     statefix::ScopedScript rnd;
-    rnd.script.raw({10, 0, 1});
+    rnd.script.raw({10, 0, 1, 200});
     const int steps = walk(squad, 11, 5);
     EXPECT_EQ(+gLoc[squad].x, 9);
     EXPECT_EQ(+gLoc[squad].y, 5);
@@ -317,6 +320,7 @@ TEST_F(FixtureBattle, SquadThroughWoodsOverTheFordIntoTheMinefield) {
     EXPECT_EQ(+gUnit[squad].men, 8);
     EXPECT_EQ(+gUnit[squad].lossPoints, 2);
     EXPECT_EQ(+gUnit[squad].status, kStatusPinned);
+    EXPECT_EQ(+gUnit[squad].suppression, 6);
     EXPECT_EQ(+gUnit[squad].moveUsed, 99 + 2); // the mine's 99, then the step onto open ground
     EXPECT_EQ(gMineDetect[hexIndex(9, 5)], 1);
     EXPECT_EQ(+gLoc[tqz::kLocObstacleBase].turretDirection, 19);

@@ -1,5 +1,5 @@
 // Path search: limits, ties, long routes, and the units-per-hex count.
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
 

@@ -1,5 +1,5 @@
 // Reinforcements held off the map and their arrival.
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 #include "rules/reinforce.h"
 #include "state/formations.h"
 

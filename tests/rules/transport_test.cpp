@@ -2,7 +2,7 @@
 // screen loop.
 #include <algorithm>
 
-#include "move_test_fakes.h"
+#include "tests/rules/move_fixture.h"
 #include "rules/transport.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
@@ -146,6 +146,7 @@ TEST_F(Transport, PassengersPutOnABorderHexAreLost) {
 }
 
 TEST_F(Transport, HitCarrierThrowsPassengersIntoTheBlast) {
+    isolateNeighbourRules(); // the two passengers' draws are the whole script
     int16_t apc = unit(0, 25, 5, 5, 20, 2);
     gUnit[apc].liftCapacity = 20;
     gUnit[apc].apcCarrier = 1;

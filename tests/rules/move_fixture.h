@@ -1,7 +1,8 @@
 #pragma once
-// The fixture of the movement-rule suites, and link-level stand-ins for the neighbouring rules that
-// the movement rules call (destruction, suppression, loss spreading, spotting, soft-target damage).
-// Include this header in exactly one source of a suite: it defines those functions.
+// The fixture of the movement-rule suites. The neighbouring rules that the movement rules call
+// (destruction, suppression, loss spreading, spotting, soft-target damage) run for real and the
+// fixture watches the calls through the rule-call table; a test that scripts the movement rules'
+// own draws puts small stand-ins in their place (isolateNeighbourRules).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,32 +33,6 @@ struct FakeRuleCalls {
 };
 inline FakeRuleCalls gFakes;
 
-void destroyUnit(int16_t unit, int16_t, int16_t) {
-    gFakes.destroyed.push_back(unit);
-    if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].status < kStatusDestroyed)
-        gUnit[unit].status = kStatusDestroyed;
-}
-void placeEffectMarker(int16_t unit, int16_t picture, int16_t) {
-    if (unit < 0 || unit >= tqz::kMaxUnits) return;
-    gLoc[tqz::kLocEffectBase + unit].frame = picture;
-    placeMapObject(tqz::kLocEffectBase + unit, gLoc[unit].x, gLoc[unit].y);
-}
-void addSuppression(int16_t unit, int16_t n) {
-    gFakes.suppressed.emplace_back(unit, n);
-    if (unit < 0 || unit >= tqz::kMaxUnits) return;
-    int s = gUnit[unit].suppression + n;
-    gUnit[unit].suppression = static_cast<uint8_t>(s < 0 ? 0 : (s > 99 ? 99 : s));
-}
-void spreadLossSuppression(int16_t unit) {
-    gFakes.lossSpread.push_back(unit);
-}
-void updateUnitSpotting(int16_t unit, int16_t, int16_t) {
-    gFakes.spotted.push_back(unit);
-}
-void applySoftTargetHit(int16_t target, int16_t kill, int16_t warhead, int16_t chance, int16_t firer) {
-    gFakes.softHits.push_back({target, kill, warhead, chance, firer});
-}
-
 // A summer battle on open ground with every picture layer empty, both sides human, waits off.
 class MoveRulesTest : public statefix::StateTest {
   protected:
@@ -81,6 +56,7 @@ class MoveRulesTest : public statefix::StateTest {
         gSideIconSet[1] = 1;
         gFakes = FakeRuleCalls{};
         resetMoveHooks();
+        watchRuleCalls();
         gMoveHooks.message = [](const char*) {};
         gMoveHooks.pause = [] {};
         gMoveHooks.playSound = [](int16_t) {};
@@ -95,6 +71,57 @@ class MoveRulesTest : public statefix::StateTest {
     void TearDown() override {
         resetMoveHooks();
         statefix::StateTest::TearDown();
+    }
+    // Each watched call is noted, then goes to the real rule.
+    static void watchRuleCalls() {
+        gMoveRules.destroyUnit = [](int16_t unit, int16_t kill, int16_t killer) {
+            gFakes.destroyed.push_back(unit);
+            destroyUnit(unit, kill, killer);
+        };
+        gMoveRules.addSuppression = [](int16_t unit, int16_t n) {
+            gFakes.suppressed.emplace_back(unit, n);
+            addSuppression(unit, n);
+        };
+        gMoveRules.spreadLossSuppression = [](int16_t unit) {
+            gFakes.lossSpread.push_back(unit);
+            spreadLossSuppression(unit);
+        };
+        gMoveRules.updateUnitSpotting = [](int16_t unit, int16_t mode, int16_t routed) {
+            gFakes.spotted.push_back(unit);
+            updateUnitSpotting(unit, mode, routed);
+        };
+        gMoveRules.applySoftTargetHit = [](int16_t target, int16_t kill, int16_t warhead, int16_t chance,
+                                           int16_t firer) {
+            gFakes.softHits.push_back({target, kill, warhead, chance, firer});
+            applySoftTargetHit(target, kill, warhead, chance, firer);
+        };
+    }
+    // Stand-ins that note the call and draw nothing: for tests that script every draw of a move.
+    static void isolateNeighbourRules() {
+        gMoveRules.destroyUnit = [](int16_t unit, int16_t, int16_t) {
+            gFakes.destroyed.push_back(unit);
+            if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].status < kStatusDestroyed)
+                gUnit[unit].status = kStatusDestroyed;
+        };
+        gMoveRules.placeEffectMarker = [](int16_t unit, int16_t picture, int16_t) {
+            if (unit < 0 || unit >= tqz::kMaxUnits) return;
+            gLoc[tqz::kLocEffectBase + unit].frame = picture;
+            placeMapObject(tqz::kLocEffectBase + unit, gLoc[unit].x, gLoc[unit].y);
+        };
+        gMoveRules.addSuppression = [](int16_t unit, int16_t n) {
+            gFakes.suppressed.emplace_back(unit, n);
+            if (unit < 0 || unit >= tqz::kMaxUnits) return;
+            const int s = gUnit[unit].suppression + n;
+            gUnit[unit].suppression = static_cast<uint8_t>(s < 0 ? 0 : (s > 99 ? 99 : s));
+        };
+        gMoveRules.spreadLossSuppression = [](int16_t unit) { gFakes.lossSpread.push_back(unit); };
+        gMoveRules.updateUnitSpotting = [](int16_t unit, int16_t, int16_t) {
+            gFakes.spotted.push_back(unit);
+        };
+        gMoveRules.applySoftTargetHit = [](int16_t target, int16_t kill, int16_t warhead, int16_t chance,
+                                           int16_t firer) {
+            gFakes.softHits.push_back({target, kill, warhead, chance, firer});
+        };
     }
     static void useMap(int w, int h) {
         statefix::MapBuilder(w, h);
