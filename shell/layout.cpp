@@ -220,7 +220,10 @@ void drawMissionPanel(int side, int mission) {
     printTextAt(25, 90, "Turn %2d", gShellHooks.currentTurn ? gShellHooks.currentTurn() : 0);
     if (loadInterfaceShapeFile("Icon0095.shp")) {
         int frame = gShellHooks.nationBadgeFrame ? gShellHooks.nationBadgeFrame(side) : 0;
-        drawShapeFrame(kPaneRight, gInterfaceShape, frame, 38, 25);
+        // The badge's top-left goes at (38, 25); its frames carry a centred origin for the map.
+        int u = 0, v = 0;
+        gfxFrameOriginXY(gInterfaceShape, frame, &u, &v);
+        drawShapeFrame(kPaneRight, gInterfaceShape, frame, 38 + u, 25 + v);
         updateScreen();
     }
     selectFont(gDefaultFont);
