@@ -1,11 +1,13 @@
 #include "shell/blockcache.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 struct Cache {
     CacheSlotRec* slots = nullptr;
+    void* block = nullptr; // the allocation the slots were aligned inside
     int32_t count = 0;
     int32_t useCounter = 0;
     CacheAllocFn alloc = nullptr;
@@ -31,11 +33,16 @@ bool validSlot(int32_t s) {
 int32_t initBlockCache(int32_t count, CacheAllocFn alloc, CacheFreeFn free, CacheSizeFn size,
                        CachePathFn path, CacheLoadFn load) {
     if (gCache.slots || !alloc || !free || !size || !path || count <= 0) return -1;
-    if (static_cast<int64_t>(count) * static_cast<int64_t>(sizeof(CacheSlotRec)) > INT32_MAX) return -1;
-    auto* t = static_cast<CacheSlotRec*>(alloc(count * static_cast<int32_t>(sizeof(CacheSlotRec))));
-    if (!t) return -1;
+    // Pool blocks start wherever the previous block ended, so room is kept to align the table.
+    constexpr int64_t kSlack = alignof(CacheSlotRec) - 1;
+    const int64_t bytes = static_cast<int64_t>(count) * static_cast<int64_t>(sizeof(CacheSlotRec)) + kSlack;
+    if (bytes > INT32_MAX) return -1;
+    void* block = alloc(static_cast<int32_t>(bytes));
+    if (!block) return -1;
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(block) + kSlack) & ~static_cast<uintptr_t>(kSlack);
+    auto* t = reinterpret_cast<CacheSlotRec*>(at);
     std::memset(static_cast<void*>(t), 0, sizeof(CacheSlotRec) * static_cast<size_t>(count));
-    gCache = Cache{t, count, 0, alloc, free, size, path, load};
+    gCache = Cache{t, block, count, 0, alloc, free, size, path, load};
     return count;
 }
 
@@ -120,7 +127,7 @@ bool isCachedBlockLocked(int32_t slot) {
 }
 
 void closeBlockCache() {
-    if (gCache.slots && gCache.free) gCache.free(gCache.slots);
+    if (gCache.block && gCache.free) gCache.free(gCache.block);
     gCache = Cache{};
 }
 

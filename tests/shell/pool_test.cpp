@@ -138,6 +138,23 @@ TEST_F(PoolTest, GroupsAreRegisteredInRunsOfFreeSlots) {
     EXPECT_EQ(blockCacheSlot(300 + 5)->group, 300);
 }
 
+TEST_F(PoolTest, TheSlotTableIsAlignedWhereverItsBlockStarts) {
+    void* cells[2] = {};
+    for (int32_t lead = 1; lead <= 9; ++lead) {
+        releaseMemoryPool();
+        ASSERT_TRUE(initMemoryPool(100000));
+        ASSERT_NE(poolAlloc(lead), nullptr); // the next block starts at an odd place
+        ASSERT_EQ(initBlockCache(20, poolAlloc, poolFree, sizeFake, pathFake, loadFake), 20);
+        const auto at = reinterpret_cast<uintptr_t>(blockCacheSlot(0));
+        EXPECT_EQ(at % alignof(CacheSlotRec), 0u) << lead;
+        EXPECT_EQ(registerBlockGroup(2, -1, cells, 1), 0);
+        EXPECT_EQ(blockCacheSlot(1)->cell, &cells[1]);
+        const int32_t used = poolUsedSum();
+        closeBlockCache(); // the table's own block goes back
+        EXPECT_LT(poolUsedSum(), used);
+    }
+}
+
 TEST_F(PoolTest, UseCounterWrapResetsEveryStamp) {
     void* cells[2] = {};
     initBlockCache(4, poolAlloc, poolFree, sizeFake, pathFake, loadFake);
