@@ -32,6 +32,7 @@
 #include "state/random.h"
 #include "state/recorder.h"
 #include "state/state.h"
+#include "state/ui/save_screens.h"
 
 namespace {
 
@@ -261,6 +262,8 @@ int sideBadge(int side) {
 
 void installBattleServices() {
     linkTurnRules();
+    // The recorder's toolkit side: drawn texts and pane clears recorded, playback drawing and sounds.
+    installSaveUi();
 
     FireHooks& f = gFireHooks;
     f.animateShot = shot;
