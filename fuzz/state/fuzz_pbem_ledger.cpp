@@ -7,8 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
+#include "fuzz/scratch.h"
 #include "shell/datafile.h"
 #include "shell/pool.h"
 #include "state/pbem.h"
@@ -20,10 +19,7 @@ std::string sFolder;
 bool init() {
     initMemoryPool(20000000);
     resetGameState();
-    char tmpl[] = "/tmp/tqz-fuzz-pbem-XXXXXX";
-    const char* made = mkdtemp(tmpl);
-    if (!made) std::abort();
-    sFolder = made;
+    sFolder = fuzzScratchFolder();
     setGameFolder(sFolder.c_str());
     installPbemSecurity();
     return true;

@@ -1,0 +1,61 @@
+// The shell's INI readers: the settings file and the sound list. Any text gives settings within their
+// ranges, and no name from the sound list leads outside the sound folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/shell/fuzz_folder.h"
+#include "platform/win/profile.h"
+#include "shell/datafile.h"
+#include "shell/settings.h"
+#include "shell/sound.h"
+
+namespace {
+
+void settingsFile(const uint8_t* data, size_t size) {
+    fuzzdir::write("game data/ZIDEDAVI.INI", data, size);
+    readGameIni();
+    const GameSettings& s = gSettings;
+    if (s.unitMoveDelay < 5) std::abort();
+    if (s.scenarioMonth < 1 || s.scenarioMonth > 12) std::abort();
+    if (s.scenarioYear < 49 || s.scenarioYear > 120) std::abort();
+    for (uint8_t flag : {s.useWindowsCrossHair, s.useDXInWindows, s.launchInFullScreen, s.showIntro,
+                         s.buildAllTer, s.debugFileOn, s.showBlastCircles, gCheatMode})
+        if (flag > 1) std::abort();
+    if (s.showIdNos != 0 && s.showIdNos != 1) std::abort();
+}
+
+void soundList(const uint8_t* data, size_t size) {
+    fuzzdir::write("game data/sounds/SOUNDS.INI", data, size);
+    reloadSoundList();
+    for (int n = -1; n <= 256; ++n)
+        (void)soundEffectExists(n);
+    const std::string ini = fuzzdir::folder() + "/game data/sounds/SOUNDS.INI";
+    const std::string inside = fuzzdir::folder() + "/game data/sounds/";
+    for (const std::string& section : {std::string("soundeffects"), std::string("soundtracks")})
+        for (const std::string& key : winGetPrivateProfileKeys(section, ini)) {
+            char value[260];
+            winGetPrivateProfileString(section, key, "", value, sizeof value, ini);
+            std::string path;
+            if (soundFilePath(value, &path) && (path.compare(0, inside.size(), inside) != 0 ||
+                                                path.find('/', inside.size()) != std::string::npos))
+                std::abort();
+        }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        setGameFolder(fuzzdir::folder().c_str());
+        return true;
+    }();
+    (void)ready;
+    if (size < 1 || size > 65536) return 0;
+    if (data[0] & 1)
+        soundList(data + 1, size - 1);
+    else
+        settingsFile(data + 1, size - 1);
+    return 0;
+}
