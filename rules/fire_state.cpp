@@ -145,3 +145,18 @@ int16_t unitY(int16_t u) {
 bool unitHidden(int16_t u) {
     return u >= 0 && u < tqz::kMaxUnits && gLoc[u].hidden != 0;
 }
+
+int32_t weaponKillByte(const WeaponRec& w, int type) {
+    switch (type) {
+    case 0:
+        return w.heKill;
+    case 1:
+        return w.apKill;
+    case 2:
+        return w.apKillCopy;
+    case 3:
+        return w.warheadCopy;
+    default:
+        return 0;
+    }
+}

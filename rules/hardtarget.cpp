@@ -43,21 +43,6 @@ int32_t roundMul(int32_t v, double f) {
     return static_cast<int32_t>(std::lround(static_cast<double>(v) * f));
 }
 
-int32_t killByte(const WeaponRec& w, int type) {
-    switch (type) {
-    case 0:
-        return w.heKill;
-    case 1:
-        return w.apKill;
-    case 2:
-        return w.apKillCopy;
-    case 3:
-        return w.warheadCopy;
-    default:
-        return 0;
-    }
-}
-
 bool isAirTargetClass(int c) {
     return isFixedWingClass(c) || isHelicopterClass(c);
 }
@@ -252,7 +237,7 @@ void resolveArmourShot(int16_t F, int16_t slot, int16_t T) {
         return;
     }
     const int32_t warhead = wp->warheadSize;
-    int32_t kill = killByte(*wp, ammo);
+    int32_t kill = weaponKillByte(*wp, ammo);
     if ((warhead >= 4 && wp->range >= 5 && f.movementClass == kMoveAircraft) ||
         inList(kind, {12, 13, 16, 17, 20, 21})) {
         fireSound(25);

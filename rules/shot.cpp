@@ -46,21 +46,6 @@ uint8_t penByte(const WeaponRec& w, int type) {
     }
 }
 
-int32_t killByte(const WeaponRec& w, int type) {
-    switch (type) {
-    case 0:
-        return w.heKill;
-    case 1:
-        return w.apKill;
-    case 2:
-        return w.apKillCopy;
-    case 3:
-        return w.warheadCopy;
-    default:
-        return 0;
-    }
-}
-
 // The set-up shared by the rolls: the penetration and reach for the type, and the range as it counts.
 struct PenSetup {
     const WeaponRec* w = nullptr;
@@ -288,7 +273,7 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
 
     const int k = wp->kind;
     int32_t w = wp->warheadSize;
-    int32_t kill = killByte(*wp, ammo);
+    int32_t kill = weaponKillByte(*wp, ammo);
     if ((fr.movementClass == kMoveAircraft && w > 3 && wp->range > 4) ||
         inList(k, {12, 13, 16, 17, 20, 21})) {
         fireSound(25);
