@@ -1,0 +1,98 @@
+// The game's own readers of order-of-battle files, save titles and user campaign names. An
+// order-of-battle file loads or is refused; units equipped from a loaded file leave a state that
+// passes the saved-state checks. Titles and names always end inside their buffers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/scratch.h"
+#include "shell/datafile.h"
+#include "shell/pool.h"
+#include "state/oob_tables.h"
+#include "state/save_validate.h"
+#include "state/state.h"
+#include "state/titles.h"
+
+namespace {
+
+void writeFile(const std::string& rel, const uint8_t* data, size_t size) {
+    const std::string path = fuzzScratchFolder() + "/" + rel;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}
+
+bool init() {
+    initMemoryPool(20000000);
+    const std::string& root = fuzzScratchFolder();
+    for (const char* sub : {"game data/oobs", "saved games", "maps", "campaigns"})
+        std::filesystem::create_directories(root + "/" + sub);
+    setGameFolder(root.c_str());
+    setGameFolder(root);
+    return true;
+}
+
+void orderOfBattle(const uint8_t* data, size_t size) {
+    // Short inputs are spread over a whole file so the loader sees real files, not only refusals.
+    std::vector<uint8_t> bytes(data, data + size);
+    if (size > 2 && size < static_cast<size_t>(kOobFileSize)) {
+        bytes.assign(kOobFileSize, 0);
+        for (size_t i = 2; i < size; ++i)
+            bytes[(i * 7919u) % kOobFileSize] = data[i];
+    }
+    writeFile("game data/oobs/obat007.obf", bytes.data(), bytes.size());
+    resetGameState();
+    resetOobBuffer();
+    if (!loadNationOob(7)) return;
+    for (int k = 0; k < 8; ++k) {
+        const int16_t u = allocateUnit(static_cast<int16_t>(k & 1));
+        if (u < 0) std::abort();
+        gUnit[u].inUse = 1;
+        gUnit[u].oobNation = 7;
+        gUnit[u].oobIndex = static_cast<uint16_t>(1 + (size > 1 ? (data[k % 2] * 131 + k * 97) % 999 : k));
+        equipUnitFromType(u, 1, static_cast<int16_t>(k & 1));
+        copyTypeArmourToUnit(u);
+        (void)unitScoreValue(u, static_cast<int16_t>(k));
+    }
+    rebuildAllUnitTypes(1);
+    std::string why;
+    if (!validateSavedState(liveStateView(), &why)) {
+        std::fprintf(stderr, "state refused after equipping: %s\n", why.c_str());
+        std::abort();
+    }
+}
+
+void titles(const uint8_t* data, size_t size) {
+    writeFile("saved games/TqSv003.cmt", data, size);
+    writeFile("maps/tqmap04.cmt", data, size);
+    writeFile("campaigns/ucamp005.dat", data, size);
+    readSaveTitle(3, false);
+    readMapTitle(4);
+    readTournamentTitle(9); // missing: the empty title
+    for (const char* t : {gSaveTitle, gMapTitle, gTournamentTitle})
+        if (std::memchr(t, 0, kTitleSize) == nullptr) std::abort();
+    char name[40];
+    readUserCampaignName(5, name, sizeof name);
+    if (std::memchr(name, 0, sizeof name) == nullptr) std::abort();
+    readUserCampaignName(6, name, sizeof name); // missing
+    if (name[0] != 0) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = init();
+    (void)ready;
+    if (size < 1 || size > 400000) return 0;
+    if (data[0] == 'T')
+        titles(data + 1, size - 1);
+    else
+        orderOfBattle(data, size);
+    return 0;
+}
