@@ -32,6 +32,7 @@ void fillBitmap(OobBitmap8& b, int w, int h, const uint8_t* topDown) {
     b.height = h;
     b.stride = ((8 * w + 31) / 32) * 4;
     b.pixels.assign(static_cast<size_t>(b.stride) * h, 0);
+    if (w <= 0) return; // a frame without columns has no rows to copy (and no pixel buffer)
     for (int y = 0; y < h; ++y)
         std::memcpy(b.pixels.data() + static_cast<size_t>(h - 1 - y) * b.stride,
                     topDown + static_cast<size_t>(y) * w, static_cast<size_t>(w));

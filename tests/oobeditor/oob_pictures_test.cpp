@@ -132,6 +132,13 @@ TEST(OobShapes, ImageCountCapAndBadFiles) {
     shortFile.resize(20);
     EXPECT_FALSE(ReadShpImage(shortFile.data(), shortFile.size(), 0, 0, &b, &msg));
     EXPECT_EQ(msg, "Invalid file");
+    // A frame without columns gives an empty bitmap of its height, not a copy from nowhere.
+    std::vector<uint8_t> narrow = shapeFile({frame(0, 2, 0, 0, 1, {0, 0, 0})});
+    ASSERT_TRUE(ReadShpImage(narrow.data(), narrow.size(), 0, 0, &b, &msg));
+    EXPECT_EQ(b.width, 0);
+    EXPECT_EQ(b.height, 2);
+    EXPECT_TRUE(b.pixels.empty());
+    EXPECT_FALSE(b.bmpFile().empty());
     std::vector<uint8_t> negative = shapeFile({solid(2, 2, 3)}, -1);
     negative[4] = negative[5] = negative[6] = negative[7] = 0xff;
     EXPECT_FALSE(ReadShpImage(negative.data(), negative.size(), 0, 0, &b, &msg));
