@@ -1,7 +1,8 @@
 // Unit icons, seen from above and facing east (the map turns them to the unit's bearing and
 // mirrors them for westward bearings, so they are drawn symmetric across their length). Side
 // colours lie in the 16..127 bank, which the colour remap table moves to the darker bank for the
-// second side; tracks, wheels and outlines use the fixed greys, which stay as they are.
+// second side; tracks, wheels and outlines use the fixed greys, which stay as they are. The eastern
+// scheme's red star is the fixed red, which no remap touches.
 #include "tools/makedata/art_units.h"
 #include "tools/makedata/makedata.h"
 
@@ -118,17 +119,43 @@ const std::vector<Kind>& kinds() {
 struct Camo {
     uint8_t dark, mid, light, hi;
 };
-const Camo kSummer{73, 75, 77, 79};
-const Camo kWinter{107, 109, 110, 111};
-const Camo kDesert{66, 68, 69, 70};
-const Camo kAir{105, 107, 108, 110};
-const Camo kNaval{104, 106, 108, 109};
 
-const Camo& camoFor(int season, Body body) {
-    if (body == Body::Jet || body == Body::Prop || body == Body::Heli || body == Body::Glider)
-        return season == 1 ? kWinter : season == 2 ? kDesert : kAir;
-    if (body == Body::Ship) return kNaval;
-    return season == 1 ? kWinter : season == 2 ? kDesert : kSummer;
+// One army's paint: vehicles in three seasons, aircraft and ships, and the truck canvas.
+struct Scheme {
+    Camo summer, winter, desert, air, naval;
+    uint8_t tarp[3], rib[3]; // by season
+    bool star;               // a red star on every vehicle, aircraft and boat
+};
+
+const Scheme kSchemes[kSchemeCount] = {
+    // Western: olive drab, blue-grey winter wash, khaki; blue-grey aircraft and ships.
+    {{73, 75, 77, 79},
+     {107, 109, 110, 111},
+     {66, 68, 69, 70},
+     {105, 107, 108, 110},
+     {104, 106, 108, 109},
+     {67, 110, 69},
+     {65, 108, 67},
+     false},
+    // Eastern: deep green, a warm white wash over green, earth brown; warm grey aircraft and ships.
+    {{49, 52, 55, 58},
+     {52, 93, 94, 95},
+     {82, 85, 86, 87},
+     {90, 92, 93, 95},
+     {89, 91, 93, 94},
+     {51, 94, 86},
+     {49, 92, 82},
+     true},
+};
+
+bool aircraft(Body body) {
+    return body == Body::Jet || body == Body::Prop || body == Body::Heli || body == Body::Glider;
+}
+
+const Camo& camoFor(const Scheme& sc, int season, Body body) {
+    if (aircraft(body)) return season == 1 ? sc.winter : season == 2 ? sc.desert : sc.air;
+    if (body == Body::Ship) return sc.naval;
+    return season == 1 ? sc.winter : season == 2 ? sc.desert : sc.summer;
 }
 
 // A canvas with its centre pixel at (e, f): pictures are drawn around the centre.
@@ -203,7 +230,7 @@ void wheeledHull(Sprite& s, const Kind& k, const Camo& cm, double ox) {
     s.rect(x0 + 2, y0 + 1, x1 - 5, y0 + 2, cm.hi);
 }
 
-void truckHull(Sprite& s, const Kind& k, const Camo& cm, int season, double ox) {
+void truckHull(Sprite& s, const Kind& k, const Camo& cm, const Scheme& sc, int season, double ox) {
     const double L = k.length, W = k.width;
     const double x0 = ox - L / 2, x1 = ox + L / 2, y0 = -W / 2, y1 = W / 2;
     for (double x : {x1 - 6.0, x0 + 3.0, x0 + 8.0}) {
@@ -214,8 +241,7 @@ void truckHull(Sprite& s, const Kind& k, const Camo& cm, int season, double ox) 
     s.rect(x1 - 8, y0 + 1, x1, y1 - 1, cm.mid);
     s.rect(x1 - 3, y0 + 2, x1 - 1, y1 - 2, 106);
     s.rect(x1 - 8, y0 + 1, x1 - 7, y1 - 1, cm.dark);
-    const uint8_t tarp = season == 1 ? 110 : season == 2 ? 69 : 67;
-    const uint8_t rib = season == 1 ? 108 : season == 2 ? 67 : 65;
+    const uint8_t tarp = sc.tarp[season], rib = sc.rib[season];
     if (k.icon == 27) { // fuel tank
         s.rect(x0 + 1, y0 + 1.5, x1 - 9, y1 - 1.5, cm.light);
         s.rect(x0 + 1, -1, x1 - 9, 0.5, cm.hi);
@@ -407,6 +433,107 @@ void bunker(Sprite& s, const Camo& cm, int season) {
     s.rect(-2, -2, 2, 2, d);
 }
 
+// ---- Markings --------------------------------------------------------------------------------
+
+// A five-point red star, five pixels across and four high, its top point at (x, y - 2) from the
+// centre.
+void star(Sprite& s, double x, double y) {
+    const int px = int(std::floor(s.cx + x)), py = int(std::floor(s.cy + y));
+    static const int kRows[4][2] = {{0, 0}, {-2, 2}, {-1, 1}, {-1, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int dx = kRows[r][0]; dx <= kRows[r][1]; ++dx)
+            if (r != 3 || dx != 0) s.c.set(px + dx, py - 2 + r, pal::kRed);
+}
+
+// The star sits on the turret where the turret is broad enough to carry it (drawn in the turret
+// picture, so it turns with it), else on the hull clear of whatever the turret piece covers.
+bool starOnTurret(const Kind& k) {
+    if (k.body == Body::Truck || k.body == Body::Boat) return false;
+    switch (k.top) {
+    case Top::Turret:
+    case Top::Flame:
+    case Top::Twin:
+    case Top::Crane:
+    case Top::Radar:
+    case Top::Mortar:
+    case Top::Bridge:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void turretStar(Sprite& s, const Kind& k) {
+    const double R = k.radius;
+    switch (k.top) {
+    case Top::Twin:
+        star(s, R * 0.35, 0);
+        break;
+    case Top::Bridge:
+        star(s, -8, 3);
+        break;
+    case Top::Crane:
+    case Top::Mortar:
+        star(s, -R * 0.45, R * 0.5);
+        break;
+    case Top::Radar:
+        star(s, R * 0.5, R * 0.4);
+        break;
+    default:
+        star(s, -R * 0.3, R * 0.4);
+        break;
+    }
+}
+
+void hullStar(Sprite& s, const Kind& k, double ox) {
+    const double L = k.length, W = k.width, x0 = ox - L / 2, x1 = ox + L / 2;
+    switch (k.body) {
+    case Body::Tracked:
+        star(s, x1 - 3.5, W / 2 - std::max(3.0, W / 4.0) - 1.5);
+        break;
+    case Body::Wheeled:
+        star(s, x1 - 4.5, W / 2 - 4);
+        break;
+    case Body::Truck:
+        star(s, x1 - 5.5, 0); // cab roof
+        break;
+    case Body::Jeep:
+        star(s, x1 - 2.5, 2);
+        break;
+    case Body::Heli:
+        star(s, L / 4 - 3, 0.5); // behind the cockpit, clear of the blades
+        break;
+    case Body::Jet:
+    case Body::Prop:
+    case Body::Glider: {
+        // One on each wing, at the middle of the wing's row.
+        for (double sg : {-1.0, 1.0}) {
+            const int row = int(std::floor(s.cy + sg * W * (k.body == Body::Jet ? 0.33 : 0.4)));
+            int first = -1, last = -1;
+            for (int x = 0; x < s.c.width; ++x)
+                if (s.c.get(x, row) != pal::kTransparent) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            if (first >= 0 && last - first >= 2) star(s, (first + last) / 2 + 0.5 - s.cx, row + 0.5 - s.cy);
+        }
+        break;
+    }
+    case Body::Boat:
+        star(s, k.icon == 37 ? 1.5 : -L / 4, 0);
+        break;
+    case Body::Ship:
+        star(s, L / 2 - 7, 0);
+        break;
+    case Body::Bunker:
+        star(s, 0, 0);
+        break;
+    default: // motorcycles and towed weapons are too small for it
+        (void)x0;
+        break;
+    }
+}
+
 // ---- Tops ------------------------------------------------------------------------------------
 
 void turretTop(Sprite& s, const Kind& k, const Camo& cm) {
@@ -556,15 +683,20 @@ Pic crewPicture(int set, int frame) {
     return s.pic();
 }
 
-int seasonOf(int icon) {
-    return icon >= kDesertIconOffset ? 2 : icon >= kWinterIconOffset ? 1 : 0;
-}
-
-const Kind* kindOf(int icon) {
-    int base = icon % 100;
+// An icon number taken apart: scheme, season and kind; false when the art has no such icon.
+struct Look {
+    int scheme, season;
+    const Kind* kind;
+};
+bool lookOf(int icon, Look* out) {
+    if (!unitIconExists(icon)) return false;
+    const int scheme = icon / kSchemeIconStep, rest = icon % kSchemeIconStep;
     for (const Kind& k : kinds())
-        if (k.icon == base) return &k;
-    return nullptr;
+        if (k.icon == rest % 100) {
+            *out = {scheme, rest / 100, &k};
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -580,11 +712,12 @@ const std::vector<UnitKind>& unitKinds() {
 }
 
 Pic unitIcon(int icon, bool turret) {
-    const Kind* kp = kindOf(icon);
-    if (!kp || icon < 0 || icon >= 300) return Pic{};
-    const Kind& k = *kp;
-    const int season = seasonOf(icon);
-    const Camo& cm = camoFor(season, k.body);
+    Look lk;
+    if (!lookOf(icon, &lk)) return Pic{};
+    const Kind& k = *lk.kind;
+    const int season = lk.season;
+    const Scheme& sc = kSchemes[lk.scheme];
+    const Camo& cm = camoFor(sc, season, k.body);
     if (turret) {
         if (k.top == Top::None) return Pic{};
         if (k.top == Top::Crew) return crewPicture(0, 1 + 3 * (k.icon == 22 ? 1 : 0));
@@ -592,6 +725,7 @@ Pic unitIcon(int icon, bool turret) {
         if (k.top == Top::Bridge) ext = 17;
         Sprite s(ext, ext);
         turretTop(s, k, cm);
+        if (sc.star && starOnTurret(k)) turretStar(s, k);
         if (k.top != Top::Rotor) outline(s.c, pal::kBlack);
         return s.pic();
     }
@@ -608,7 +742,7 @@ Pic unitIcon(int icon, bool turret) {
         wheeledHull(s, k, cm, ox);
         break;
     case Body::Truck:
-        truckHull(s, k, cm, season, ox);
+        truckHull(s, k, cm, sc, season, ox);
         break;
     case Body::Jeep:
         jeepHull(s, k, cm, ox);
@@ -644,6 +778,7 @@ Pic unitIcon(int icon, bool turret) {
         bunker(s, cm, season);
         break;
     }
+    if (sc.star && !starOnTurret(k)) hullStar(s, k, ox);
     outline(s.c, pal::kBlack);
     return s.pic();
 }
@@ -658,16 +793,17 @@ void putShape(std::map<int, PicSet>& files, int shape, Pic p) {
 
 bool buildIcons(const Ctx& ctx) {
     std::map<int, PicSet> files;
-    for (const Kind& k : kinds())
-        for (int season = 0; season < 3; ++season) {
-            const int icon = k.icon + season * 100;
-            int hull = 2 * icon, turret = 2 * icon + 1;
-            if (icon == 4) turret = -1;
-            if (icon == 23) hull = 700, turret = -1;
-            if (icon == 54) hull = 1700, turret = -1;
-            putShape(files, hull, unitIcon(icon, false));
-            putShape(files, turret, unitIcon(icon, true));
-        }
+    for (int scheme = 0; scheme < kSchemeCount; ++scheme)
+        for (const Kind& k : kinds())
+            for (int season = 0; season < 3; ++season) {
+                const int icon = scheme * kSchemeIconStep + k.icon + season * 100;
+                int hull = 2 * icon, turret = 2 * icon + 1;
+                if (icon == 4) turret = -1;
+                if (icon == 23) hull = 700, turret = -1;
+                if (icon == 54) hull = 1700, turret = -1;
+                putShape(files, hull, unitIcon(icon, false));
+                putShape(files, turret, unitIcon(icon, true));
+            }
     // Infantry figure sets (files 10..13 and 55) and gun crews (28..31 and 56).
     const int infantryFiles[5] = {10, 11, 12, 13, 55};
     const int crewFiles[5] = {28, 29, 30, 31, 56};
@@ -689,7 +825,7 @@ bool buildIcons(const Ctx& ctx) {
     }
     if (!sheetFolder().empty()) {
         std::vector<std::pair<std::string, const Pic*>> sheet;
-        for (int f : {0, 1, 2, 3, 4, 5, 7, 17, 10, 11, 12, 13, 55, 28, 56})
+        for (int f : {0, 1, 2, 3, 4, 5, 7, 17, 20, 21, 22, 23, 24, 25, 10, 11, 12, 13, 55, 28, 56})
             for (auto& [k, p] : files[f])
                 if (k > 0) sheet.push_back({std::to_string(f) + "." + std::to_string(k), &p});
         writeSheet("unit-icons", sheet, 2, 1500);

@@ -4,6 +4,7 @@
 #include "oobeditor/lib/oob_checks.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_reports.h"
+#include "tools/makedata/art_units.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -442,10 +443,12 @@ class Parser {
             for (int k = 0; k < 4; ++k)
                 u.weaponSound[k] = u8(u.weapon[k] ? src_->weaponSound[u.weapon[k]] : 0);
         if (!soundGiven) u.unitSound = u8(movementSound(u));
-        // Winter and desert looks follow the summer icon unless given.
+        // Winter and desert looks follow the summer icon of a paint scheme unless given.
         if (iconGiven || !winterGiven) {
-            if (!winterGiven && u.icon < 100) u.winterIcon = static_cast<uint16_t>(u.icon + 100);
-            if (!desertGiven && u.icon < 100) u.desertIcon = static_cast<uint16_t>(u.icon + 200);
+            const bool summer =
+                u.icon % art::kSchemeIconStep < 100 && u.icon / art::kSchemeIconStep < art::kSchemeCount;
+            if (!winterGiven && summer) u.winterIcon = static_cast<uint16_t>(u.icon + 100);
+            if (!desertGiven && summer) u.desertIcon = static_cast<uint16_t>(u.icon + 200);
         }
         if (u.firstYear > u.lastYear || (u.firstYear == u.lastYear && u.firstMonth > u.lastMonth))
             return fail("unit ends before it starts");
@@ -675,9 +678,7 @@ std::vector<std::pair<std::string, std::string>> pickListFiles(const OobSource& 
 }
 
 bool defaultIconExists(int icon) {
-    if (icon < 0 || icon >= 300) return false;
-    const int kind = icon % 100;
-    return kind <= 50 || kind == 54;
+    return art::unitIconExists(icon);
 }
 
 bool defaultPhotoExists(int photo) {

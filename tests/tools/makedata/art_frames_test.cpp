@@ -193,23 +193,54 @@ TEST(ArtSprites, MarkerImpactAndFlightCodesExist) {
         EXPECT_TRUE(drawable(animPath(0), f, 40, 20));
 }
 
-TEST(ArtSprites, EveryUnitKindHasItsIconsInEachSeason) {
-    for (const UnitKind& k : unitKinds())
-        for (int season : {0, kWinterIconOffset, kDesertIconOffset}) {
-            const int icon = k.icon + season;
-            int hull = 2 * icon, turret = 2 * icon + 1;
-            if (icon == 4) turret = -1;
-            if (icon == 23) hull = 700, turret = -1;
-            if (icon == 54) hull = 1700, turret = -1;
-            EXPECT_TRUE(drawable(iconPath(hull / 100), hull % 100 + 1, 120, 120)) << k.name << " " << icon;
-            Pic t = unitIcon(icon, true);
-            if (turret >= 0 && t.c.width) {
-                EXPECT_TRUE(drawable(iconPath(turret / 100), turret % 100 + 1, 120, 120)) << icon;
+TEST(ArtSprites, EveryUnitKindHasItsIconsInEachSeasonAndScheme) {
+    for (int scheme = 0; scheme < kSchemeCount; ++scheme)
+        for (const UnitKind& k : unitKinds())
+            for (int season : {0, kWinterIconOffset, kDesertIconOffset}) {
+                const int icon = scheme * kSchemeIconStep + k.icon + season;
+                EXPECT_TRUE(unitIconExists(icon)) << icon;
+                int hull = 2 * icon, turret = 2 * icon + 1;
+                if (icon == 4) turret = -1;
+                if (icon == 23) hull = 700, turret = -1;
+                if (icon == 54) hull = 1700, turret = -1;
+                EXPECT_TRUE(drawable(iconPath(hull / 100), hull % 100 + 1, 120, 120))
+                    << k.name << " " << icon;
+                Pic t = unitIcon(icon, true);
+                if (turret >= 0 && t.c.width) {
+                    EXPECT_TRUE(drawable(iconPath(turret / 100), turret % 100 + 1, 120, 120)) << icon;
+                }
             }
-        }
     // Icon 69 shares icon 50's pictures through the table.
     EXPECT_TRUE(drawable(iconPath(1), 1, 120, 120));
     EXPECT_TRUE(drawable(iconPath(1), 2, 120, 120));
+    // Numbers between the blocks and past the last scheme have no pictures.
+    for (int icon : {-1, 51, 300, 999, 1051, 1300, kSchemeCount * kSchemeIconStep})
+        EXPECT_FALSE(unitIconExists(icon)) << icon;
+}
+
+// The schemes tell the sides apart: a kind's hull in the eastern scheme shares no body colour with
+// the western one in the same season.
+TEST(ArtSprites, PaintSchemesUseDifferentBodyColours) {
+    for (const UnitKind& k : unitKinds())
+        for (int season : {0, kWinterIconOffset, kDesertIconOffset}) {
+            if (k.icon == 23) continue; // the concrete bunker is the same for everyone
+            auto bodyColours = [](int icon) {
+                std::set<int> c;
+                const Pic p = unitIcon(icon, false);
+                for (int y = 0; y < p.c.height; ++y)
+                    for (int x = 0; x < p.c.width; ++x) {
+                        const int v = p.c.get(x, y);
+                        // 106 is glass and 84 the wood of ammunition crates, not paint.
+                        if (v >= 16 && v <= 111 && v != 106 && v != 84) c.insert(v);
+                    }
+                return c;
+            };
+            const std::set<int> west = bodyColours(k.icon + season);
+            const std::set<int> east = bodyColours(kEasternScheme * kSchemeIconStep + k.icon + season);
+            ASSERT_FALSE(east.empty()) << k.name;
+            for (int v : east)
+                EXPECT_EQ(west.count(v), 0u) << k.name << " season " << season << " colour " << v;
+        }
 }
 
 TEST(ArtPhotos, EveryPhotoNumberDecodesAtPanelSize) {
