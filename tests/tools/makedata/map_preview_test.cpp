@@ -1,7 +1,9 @@
 // A look at the default art as the game draws it: a small battle map of the common grounds (grass,
-// hills, rough, woods, crops, paddy, swamp, tilled fields, water, a road) with units of both sides,
-// their flags and two objectives, drawn by the real map code from the built game folder at every
-// zoom level and written to <build>/shots/preview-zoom<N>.png.
+// hills, rough, woods, crops, paddy, swamp, tilled fields, water, a road) with units of both sides
+// (side 0 in the western paint scheme, side 1 in the eastern one), their flags and two objectives,
+// drawn by the real map code from the built game folder at every zoom level and written to
+// <build>/shots/preview-zoom<N>.png, and at zoom 4 in winter and desert dress to
+// preview-winter-zoom4.png and preview-desert-zoom4.png.
 #include "mapgen/terrain.h"
 #include "platform/image/image.h"
 #include "shell/layout.h"
@@ -19,6 +21,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/shell/shell_fixtures.h"
+#include "tools/makedata/art_units.h"
 
 #include "platform/gfx/gfx.h"
 
@@ -108,16 +111,22 @@ void buildPreviewMap() {
         gBlock[i].terrainFlags |= kTerSecondaryRoad;
     }
     buildEdgeOverlays();
-    // Units: tanks and carriers of side 0 on the road, side 1 on the hill and at the wood edge.
+    // Units: tanks and carriers of side 0 on the road, side 1 (in the eastern paint) on the hill and
+    // at the wood edge.
+    constexpr int16_t kEast = makedata::art::kEasternScheme * makedata::art::kSchemeIconStep;
     unitAt(0, 0, 1, 6, 0);
     unitAt(0, 6, 2, 6, 0);
     unitAt(0, 5, 3, 5, 30);
     unitAt(0, 14, 0, 5, 330);
-    unitAt(1, 0, 8, 2, 200);
-    unitAt(1, 9, 9, 3, 180);
-    unitAt(1, 7, 7, 4, 240);
+    unitAt(1, kEast + 0, 8, 2, 200);
+    unitAt(1, kEast + 9, 9, 3, 180);
+    unitAt(1, kEast + 7, 7, 4, 240);
+    unitAt(1, kEast + 5, 8, 5, 200);
+    unitAt(1, kEast + 4, 6, 2, 180);
     const int16_t heli = unitAt(0, 29, 5, 7, 45);
     gLoc[heli].elevation = 30;
+    const int16_t hind = unitAt(1, kEast + 29, 9, 8, 220);
+    gLoc[hind].elevation = 30;
     gPref[PREF_OBJ_FLAGS] = 1;
     gPref[PREF_ID_TAG] = 1;
     gPref[PREF_HEX_SIDE] = 1;
@@ -177,6 +186,19 @@ TEST(MapPreview, DefaultArtDrawnAtEveryZoom) {
         char name[40];
         std::snprintf(name, sizeof name, "preview-zoom%d.png", z);
         EXPECT_TRUE(writePng8((dir / name).string(), gfxSurfacePixels(gBackSurface),
+                              gfxSurfaceWidth(gBackSurface), gfxSurfaceHeight(gBackSurface), gfxPalette()));
+    }
+    // The other seasons' dress of both schemes.
+    for (const auto& [season, name] : {std::pair{2, "winter"}, std::pair{0, "desert"}}) {
+        gScenario.season = static_cast<uint8_t>(season);
+        for (int u = 0; u < gUnitCount; ++u)
+            setUnitMapIcons(gUnit[u].side, u);
+        setZoom(4);
+        gViewX = gViewY = 0;
+        redrawMap(false, 0);
+        char file[40];
+        std::snprintf(file, sizeof file, "preview-%s-zoom4.png", name);
+        EXPECT_TRUE(writePng8((dir / file).string(), gfxSurfacePixels(gBackSurface),
                               gfxSurfaceWidth(gBackSurface), gfxSurfaceHeight(gBackSurface), gfxPalette()));
     }
     resetMapLibrary();
