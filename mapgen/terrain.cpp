@@ -66,8 +66,8 @@ void buildHexEdgeOverlays(int16_t x, int16_t y) {
     const int i = hexIndex(x, y);
     EdgeRec& edge = gEdge[i];
     edge.count = 0;
-    for (int16_t& c : edge.code)
-        c = -1;
+    for (size_t k = 0; k < sizeof edge.code / sizeof edge.code[0]; ++k)
+        edge.code[k] = -1; // by index: the packed record's array may be unaligned
     const int16_t own = static_cast<int16_t>(gTerId[i]);
     const TerrainTypeRec* ownType = typeOf(own);
     if (!ownType || ownType->edgePrecedence < 0) return;
