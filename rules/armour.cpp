@@ -1,4 +1,5 @@
 #include "rules/armour.h"
+#include "rules/rule_math.h"
 
 #include "rules/destroy.h"
 #include "rules/fire_msg.h"
@@ -29,11 +30,6 @@ constexpr const char* kAmmoNames[4] = {"HE", "AP", "SABOT", "HEAT"};
 constexpr int16_t kHitLocation[3][5] = {{0, 1, 2, 1, 6}, {3, 4, 5, 4, 6}, {6, 6, 6, 6, 6}};
 constexpr int16_t kHitArmour[3][5] = {{0, 1, 3, 2, 8}, {4, 5, 7, 6, 8}, {8, 8, 8, 8, 8}};
 
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
 bool isMortarClass(int c) {
     return inList(c, {5, 38, 133, 152, 153, 200, 201, 202, 255});
 }

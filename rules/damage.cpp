@@ -1,4 +1,5 @@
 #include "rules/damage.h"
+#include "rules/rule_math.h"
 
 #include <cmath>
 
@@ -23,11 +24,6 @@
 
 namespace {
 
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
 bool isSniper(int c) {
     return inList(c, {45, 143, 147, 164, 235, 242, 249});
 }

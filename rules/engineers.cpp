@@ -1,4 +1,5 @@
 #include "rules/engineers.h"
+#include "rules/rule_math.h"
 
 #include <algorithm>
 
@@ -42,9 +43,6 @@ void takeCasualties(UnitRec& u, int n) {
     u.men = static_cast<uint8_t>(u.men - n);
     u.lossPoints = static_cast<int16_t>(u.lossPoints + n);
     u.casualtyTally = static_cast<uint8_t>(std::min(255, u.casualtyTally + n));
-}
-bool inList(int cls, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), cls) != list.end();
 }
 const std::initializer_list<int> kForwardWorkers = {20, 36, 37, 140, 141, 145, 166, 170, 171, 174, 195, 250};
 const std::initializer_list<int> kEngineerInfantry = {20, 140, 141, 145, 166, 170, 171, 174, 195, 250};

@@ -1,4 +1,5 @@
 #include "rules/fire.h"
+#include "rules/rule_math.h"
 
 #include "rules/assault.h"
 #include "rules/fire_msg.h"
@@ -23,12 +24,6 @@
 #include "state/unit_classes.h"
 
 namespace {
-
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
 
 bool isFootSmokeClass(int c) {
     if ((c >= 67 && c <= 101) || (c >= 110 && c <= 119) || (c >= 140 && c <= 147) || (c >= 160 && c <= 166) ||

@@ -1,4 +1,5 @@
 #include "rules/hardtarget.h"
+#include "rules/rule_math.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -30,15 +31,6 @@
 
 namespace {
 
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
-
-int32_t mulf(int32_t v, double f) {
-    return static_cast<int32_t>(static_cast<double>(v) * f);
-}
 int32_t roundMul(int32_t v, double f) {
     return static_cast<int32_t>(std::lround(static_cast<double>(v) * f));
 }

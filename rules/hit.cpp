@@ -1,4 +1,5 @@
 #include "rules/hit.h"
+#include "rules/rule_math.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -14,18 +15,8 @@
 namespace {
 
 // A product with a fraction, cut toward zero.
-int32_t mulf(int32_t v, double f) {
-    return static_cast<int32_t>(static_cast<double>(v) * f);
-}
-
 bool isAtgmKind(int k) {
     return k == 13 || k == 20 || k == 21;
-}
-
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
 }
 
 bool isSmallTeamClass(int c) {

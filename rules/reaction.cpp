@@ -1,4 +1,5 @@
 #include "rules/reaction.h"
+#include "rules/rule_math.h"
 
 #include <cstdlib>
 
@@ -16,11 +17,6 @@
 
 namespace {
 
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
 bool isAirClass(int c) {
     return inList(c, {44, 50, 61, 62, 214, 215, 223, 253});
 }

@@ -1,4 +1,5 @@
 #include "rules/shot.h"
+#include "rules/rule_math.h"
 
 #include "rules/blast.h"
 #include "rules/damage.h"
@@ -22,16 +23,6 @@
 #include "state/unit_classes.h"
 
 namespace {
-
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
-
-int32_t mulf(int32_t v, double f) {
-    return static_cast<int32_t>(static_cast<double>(v) * f);
-}
 
 uint8_t penByte(const WeaponRec& w, int type) {
     switch (type) {

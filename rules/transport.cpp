@@ -1,4 +1,5 @@
 #include "rules/transport.h"
+#include "rules/rule_math.h"
 
 #include <algorithm>
 
@@ -39,9 +40,6 @@ uint32_t flagsAt(int x, int y) {
 }
 bool isAirCarrier(const UnitRec& u) {
     return u.airUnit || classInSet(kSetAircraft, u.unitClass);
-}
-bool inList(int cls, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), cls) != list.end();
 }
 uint8_t addCapped(int a, int b) {
     return static_cast<uint8_t>(std::min(255, a + b));

@@ -1,4 +1,5 @@
 #include "rules/unit_icons.h"
+#include "rules/rule_math.h"
 
 #include <algorithm>
 
@@ -15,9 +16,6 @@ constexpr IconBases kBases[5] = {
     {1000, 1057, 2812, 1060, 1042}, {1100, 1157, 2912, 1160, 1142}, {1200, 1257, 3012, 1260, 1242},
     {1300, 1357, 3112, 1360, 1342}, {5500, 5557, 5612, 5560, 5542},
 };
-bool inList(int cls, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), cls) != list.end();
-}
 } // namespace
 
 int16_t updateUnitIcon(int16_t unit) {

@@ -1,4 +1,5 @@
 #include "rules/weapon_choice.h"
+#include "rules/rule_math.h"
 
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -12,12 +13,6 @@
 #include "state/unit_classes.h"
 
 namespace {
-
-bool inList(int c, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == c) return true;
-    return false;
-}
 
 constexpr int16_t kLocationTable[15] = {0, 1, 3, 2, 8, 4, 5, 7, 6, 8, 8, 8, 8, 8, 8};
 constexpr int16_t kSlopeTable[15] = {0, 1, 2, 1, 6, 3, 4, 5, 4, 6, 6, 6, 6, 6, 6};
