@@ -160,3 +160,16 @@ int32_t weaponKillByte(const WeaponRec& w, int type) {
         return 0;
     }
 }
+
+uint8_t weaponPenByte(const WeaponRec& w, int type) {
+    switch (type) {
+    case 0:
+        return w.hePen;
+    case 1:
+        return w.apPen;
+    case 2:
+        return w.sabotPen;
+    default:
+        return w.heatPen;
+    }
+}

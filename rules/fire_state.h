@@ -105,7 +105,8 @@ const WeaponRec* fireWeapon(int16_t weapon);
 inline bool isUnitIndex(int32_t u) {
     return u >= 0 && u < gUnitCount && u < tqz::kMaxUnits;
 }
-// The kill value a weapon has with ammunition type 0 HE, 1 AP, 2 sabot, 3 HEAT.
+// The penetration and kill values a weapon has with ammunition type 0 HE, 1 AP, 2 sabot, 3 HEAT.
+uint8_t weaponPenByte(const WeaponRec& w, int type);
 int32_t weaponKillByte(const WeaponRec& w, int type);
 bool fireOffMapOrBorder(int32_t x, int32_t y); // x or y 0, or on/after the last column or row
 bool isFixedWingClass(int cls);                // 44, 47, 50, 60, 61, 62, 214, 215, 223, 253

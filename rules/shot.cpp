@@ -24,19 +24,6 @@
 
 namespace {
 
-uint8_t penByte(const WeaponRec& w, int type) {
-    switch (type) {
-    case 0:
-        return w.hePen;
-    case 1:
-        return w.apPen;
-    case 2:
-        return w.sabotPen;
-    default:
-        return w.heatPen;
-    }
-}
-
 // The set-up shared by the rolls: the penetration and reach for the type, and the range as it counts.
 struct PenSetup {
     const WeaponRec* w = nullptr;
@@ -47,7 +34,7 @@ bool setUpPenetration(int16_t weapon, int16_t range, int16_t type, PenSetup& s) 
     s.w = fireWeapon(weapon);
     if (!s.w || type < 0 || type > 3) return false;
     s.type = type;
-    s.pen = penByte(*s.w, type);
+    s.pen = weaponPenByte(*s.w, type);
     if (s.pen == 222) {
         s.pen = s.w->heatPen;
         s.type = 3;
@@ -206,7 +193,7 @@ int16_t averagePenetration(int16_t weapon, int16_t range, int16_t type) {
 int16_t rollHitPenetration(int16_t weapon, int16_t range, int16_t type) {
     const WeaponRec* w = fireWeapon(weapon);
     if (!w || type < 0 || type > 3) return 0;
-    const int32_t pen = penByte(*w, type);
+    const int32_t pen = weaponPenByte(*w, type);
     const int32_t wh = w->warheadSize;
     if (w->kind == 11 && w->range < 2 && range == 0 && type == 0 && pen > 3) {
         int32_t l = rollPenetration(weapon, range, type);

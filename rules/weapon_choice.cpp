@@ -23,18 +23,6 @@ bool slotPresent(const UnitRec& r, int s) {
 bool slotReady(const UnitRec& r, int s) {
     return slotPresent(r, s) && r.weaponReady[s] && !r.weaponOff[s];
 }
-uint8_t penByte(const WeaponRec& w, int type) {
-    switch (type) {
-    case 0:
-        return w.hePen;
-    case 1:
-        return w.apPen;
-    case 2:
-        return w.sabotPen;
-    default:
-        return w.heatPen;
-    }
-}
 bool moveAndShoot() {
     return gPref[PREF_MOVE_SHOOT] != 0;
 }
@@ -159,7 +147,7 @@ int16_t chooseAmmoType(int16_t f, int16_t s, int16_t t, bool* goodChance, int16_
     for (int type = 0; type < 4; ++type) {
         if (!has[type]) continue;
         if (armoured) {
-            int col = penByte(w, type) == 222 ? 3 : type;
+            int col = weaponPenByte(w, type) == 222 ? 3 : type;
             int32_t armour = loc >= 0 && loc < 9 ? tr.armour[loc][col]
                                                  : effectiveArmourThickness(tr.armour[drawnLoc][col],
                                                                             tr.armourSlope[drawnSlope]);
