@@ -342,7 +342,7 @@ void missionWork(Flight& f) {
                 f.restarted = true;
                 f.legLen = static_cast<int16_t>(f.legLen + 3);
             }
-            if (f.legs < 7 || !f.restarted) return;
+            return; // the leg just set is flown before the run completes
         }
         if (!f.finished) airMessage(18, 4, "%.15s completes spotting run", u.name);
         turnToExit(U, &f.aimX, &f.aimY);
