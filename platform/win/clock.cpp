@@ -55,6 +55,10 @@ void winSleep(uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void winUseVirtualClock() {
+    gVirtualOverride.store(1, std::memory_order_relaxed);
+}
+
 void winAdvanceVirtualClock(uint32_t ms) {
     if (winVirtualClock()) gVirtualMs.fetch_add(ms);
 }

@@ -3,7 +3,9 @@
 
 #include "platform/gfx/gfx_files.h"
 #include "platform/image/image.h"
+#include "platform/win/clock.h"
 #include "platform/win/files.h"
+#include "shell/resources.h"
 #include "platform/win/path.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace makedata::art {
 
@@ -146,70 +149,17 @@ std::vector<uint8_t> encodeSet(const PicSet& set) {
     return gfxWriteShapeFile(frames);
 }
 
-namespace {
-
-// The scale and work-area side of each zoom level, as the game's map view and builder use them.
-constexpr int32_t kZoomScale[6] = {15000, 30000, 45000, 60000, 65536, 98304};
-constexpr int kZoomArea[6] = {90, 120, 150, 180, 220, 330};
-
-// One frame scaled into the work area with nearest-pixel sampling of the pixel centres, the way
-// the graphics library's scaled draw samples.
-void drawScaled(const GfxImage8& f, int hx, int hy, int32_t scale, std::vector<uint8_t>& area, int side) {
-    if (f.width <= 0 || f.height <= 0) return;
-    const double fx = scale / 65536.0, fy = fx;
-    const double i00 = 1.0 / fx, i11 = 1.0 / fy;
-    double minX = -double(f.originX) * fx, maxX = (double(f.width) - f.originX) * fx;
-    double minY = -double(f.originY) * fy, maxY = (double(f.height) - f.originY) * fy;
-    double bx0 = std::ceil(minX - 0.5) + hx, bx1 = std::floor(maxX - 0.5) + hx;
-    double by0 = std::ceil(minY - 0.5) + hy, by1 = std::floor(maxY - 0.5) + hy;
-    bx0 = std::max(bx0, 0.0);
-    by0 = std::max(by0, 0.0);
-    bx1 = std::min(bx1, double(side - 1));
-    by1 = std::min(by1, double(side - 1));
-    if (!(bx0 <= bx1) || !(by0 <= by1)) return;
-    const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
-    const int64_t stepU = std::llround(i00 * 65536.0);
-    for (int Y = Y0; Y <= Y1; ++Y) {
-        const double dyc = Y + 0.5 - double(hy);
-        const double dxc = X0 + 0.5 - double(hx);
-        int64_t u = std::llround((f.originX + i00 * dxc) * 65536.0);
-        const int64_t v = std::llround((f.originY + i11 * dyc) * 65536.0);
-        const int64_t r = v >> 16;
-        for (int X = X0; X <= X1; ++X, u += stepU) {
-            const int64_t c = u >> 16;
-            if (c < 0 || r < 0 || c >= f.width || r >= f.height) continue;
-            uint8_t p = f.pixels[size_t(r) * size_t(f.width) + size_t(c)];
-            if (p == pal::kTransparent) continue;
-            area[size_t(Y) * size_t(side) + size_t(X)] = p;
-        }
-    }
-}
-
-} // namespace
-
 bool zoomTerrainSet(const std::vector<uint8_t>& source, int zoom, std::vector<uint8_t>* out) {
     if (!out || zoom < 0 || zoom > 5) return false;
     GfxShape shape{source.data(), source.size()};
     if (gfxShapeForm(shape) == GfxShapeForm::Invalid) return false;
-    const int n = gfxFrameCount(shape);
-    const int32_t s = kZoomScale[zoom];
-    const int side = kZoomArea[zoom] + 1;
-    std::vector<std::vector<uint8_t>> frames(static_cast<size_t>(n));
-    std::vector<uint8_t> area(size_t(side) * size_t(side));
-    for (int i = 0; i < n; ++i) {
-        std::fill(area.begin(), area.end(), pal::kTransparent);
-        GfxImage8 img;
-        int su = 0, sv = 0;
-        if (gfxDecodeFrame(shape, i, pal::kTransparent, &img) == GfxDecodeResult::Ok) {
-            su = int(int64_t(img.originX) * s / 65536);
-            sv = int(int64_t(img.originY) * s / 65536);
-            drawScaled(img, su, sv, s, area, side);
-        }
-        frames[size_t(i)] = gfxEncodeImage(area.data(), side, side, side, pal::kTransparent, su, sv);
-        if (frames[size_t(i)].empty()) return false;
-    }
-    *out = gfxWriteShapeFile(frames);
-    return !out->empty();
+    // The game's own builder, so a set read from disk is the set the game would have built. It
+    // draws through the graphics library's surface table and waits between frames: one build at a
+    // time, and on the virtual clock.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
+    winUseVirtualClock();
+    return buildZoomedTerrainSet(shape, zoom, out) && !out->empty();
 }
 
 std::string terrainPath(int set, int zoom) {

@@ -88,7 +88,12 @@ std::string checkFile(const Row& r, const std::string& data) {
     if (endsWith(p, ".shp")) {
         GfxShape shape{bytes(data), data.size()};
         if (!gfxValidateShape(shape)) return "not a valid shape file";
-        if (gfxShapeForm(shape) != GfxShapeForm::OffsetFirst) return "not written in the \"1.10\" form";
+        // The zoomed terrain sets come from the game's own set builder, which writes "01.1".
+        const bool zoomedTerrain = p.find("/ter") != std::string::npos && p.size() > 6 &&
+                                   p[p.size() - 6] == 'z' && p[p.size() - 5] != '4';
+        const GfxShapeForm form = zoomedTerrain ? GfxShapeForm::OffsetSecond : GfxShapeForm::OffsetFirst;
+        if (gfxShapeForm(shape) != form)
+            return zoomedTerrain ? "not written in the \"01.1\" form" : "not written in the \"1.10\" form";
         for (int f : r.frames) {
             int w = 0, h = 0;
             if (!gfxFrameDims(shape, f, &w, &h)) return "frame " + std::to_string(f) + " missing";
