@@ -74,8 +74,32 @@ TEST_F(CostsTest, UnitCostForSide) {
 }
 
 TEST(Costs, NationalTables) {
-    EXPECT_EQ(gNationalExperience[12][12], 80);
-    EXPECT_EQ(gNationalMorale[90][9], 55);
+    // The rows the purchase and pricing rules are known by, eras 7..12.
+    struct Row {
+        int nation;
+        int exp[6], mor[6];
+    };
+    const Row rows[] = {
+        {0, {65, 65, 70, 75, 75, 75}, {65, 70, 70, 70, 70, 70}},
+        {4, {60, 70, 75, 80, 80, 80}, {55, 75, 75, 75, 75, 75}},
+        {11, {65, 65, 65, 65, 65, 60}, {70, 70, 70, 70, 65, 60}},
+        {12, {60, 60, 65, 70, 75, 80}, {65, 60, 60, 65, 70, 75}},
+        {15, {75, 80, 80, 80, 80, 80}, {75, 75, 75, 75, 75, 75}},
+        {64, {50, 55, 55, 55, 55, 55}, {60, 60, 60, 60, 60, 60}},
+        {86, {80, 80, 80, 80, 80, 80}, {80, 80, 80, 80, 80, 80}},
+        {90, {55, 50, 50, 50, 50, 50}, {60, 60, 55, 55, 55, 60}},
+        {93, {65, 65, 70, 75, 75, 75}, {60, 70, 70, 70, 70, 70}},
+        {99, {65, 65, 70, 75, 75, 75}, {60, 70, 70, 70, 70, 70}},
+    };
+    for (const Row& r : rows)
+        for (int e = 7; e < 13; ++e) {
+            SCOPED_TRACE(testing::Message() << "nation " << r.nation << " era " << e);
+            EXPECT_EQ(gNationalExperience[r.nation][e], r.exp[e - 7]);
+            EXPECT_EQ(gNationalMorale[r.nation][e], r.mor[e - 7]);
+        }
+    for (int n = 44; n < 100; ++n)
+        for (int e = 0; e < 7; ++e)
+            EXPECT_EQ(gNationalMorale[n][e], 0) << n;
     for (int e = 0; e < 13; ++e)
         EXPECT_EQ(gNationalExperience[0][e], gNationalExperience[44][e]);
     for (int n = 0; n < 93; ++n)
