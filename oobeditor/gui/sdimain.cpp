@@ -919,8 +919,8 @@ void TSDIAppForm::SaveAsBtnClick() {
     const std::filesystem::path p(path.toStdString());
     std::string folder = p.parent_path().string();
     if (folder.empty()) folder = st_.ObatFolder;
-    // Names are kept to the 12 characters the nation list and the game can show.
-    std::string name = p.filename().string().substr(0, 12);
+    // The whole chosen name: cutting it could write over another file.
+    std::string name = p.filename().string();
     std::string message;
     if (WriteObatFileAs(st_.f(), name, folder, &message) != OobStatus::Ok) {
         prompts_->message(this, GelBox::Error, title(), qs(message));

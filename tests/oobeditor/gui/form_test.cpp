@@ -695,6 +695,11 @@ TEST(GelvornForm, SaveGoesToTheFolderTheFileCameFrom) {
     e->SaveAsBtnClick();
     EXPECT_TRUE(fs::exists(other + "/obat009.obf"));
     EXPECT_EQ(e->KobListBox->item(8)->text(), QStringLiteral("obat09 - *NO INI FILE!*"));
+    // A long name is kept whole, so it cannot land on another file that shares its first letters.
+    e.prompts.files.push_back(QString::fromStdString(other + "/obat009-backup.obf"));
+    e->SaveAsBtnClick();
+    EXPECT_TRUE(fs::exists(other + "/obat009-backup.obf"));
+    EXPECT_FALSE(fs::exists(other + "/obat009-back"));
 }
 
 TEST(GelvornForm, LoadAsksBeforeDroppingCommittedEdits) {
