@@ -43,10 +43,12 @@ void awardLeaderExperience(int16_t leader, int16_t points, int16_t unit) {
     if (!isLeaderIndex(leader)) return;
     const int16_t p = static_cast<int16_t>(points & 0xFF);
     const int16_t branch = leaderBranchOfUnit(unit);
-    gLeadExp[leader][0] = randomBelow(p);
+    const int16_t total = randomBelow(p);
+    gLeadExp[leader][0] = clampPoints(static_cast<int32_t>(gLeadExp[leader][0]) + total);
     for (int j = 0; j < 3; ++j) {
         const int16_t v = randomBelow(p);
-        gLeadExp[leader][1 + j] = j == branch ? v : static_cast<int16_t>(v / 2);
+        const int32_t add = j == branch ? v : v / 2;
+        gLeadExp[leader][1 + j] = clampPoints(static_cast<int32_t>(gLeadExp[leader][1 + j]) + add);
     }
 }
 

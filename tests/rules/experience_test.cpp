@@ -21,16 +21,26 @@ TEST_F(ExperienceTest, KillAwardsDrawBelowTheirPoints) {
     gForm[2].inUse = 1;
     gForm[2].commander = t; // any leader record in use
     gUnit[u].formation = 2;
+    // Points from earlier awards: the new draws are added to them; a full counter stays full.
+    const int16_t before[4] = {1000, 10, 20, 32700};
+    for (int k = 0; k < 4; ++k)
+        gLeadExp[u][k] = before[k];
+    gLeadExp[t][0] = 5;
+    gLeadExp[t][2] = 7;
+    gUnitExp[u] = 2;
     ScopedScript s;
     // leader award (400 mod 256 = 144): total, three branches; unit: two draws below 200;
     // commander award (100): total, three branches.
     s.script.raw({143, 143, 143, 143, 199, 199, 99, 99, 99, 99});
     awardKillExperience(u, t);
-    EXPECT_EQ(gLeadExp[u][0], 143);
-    EXPECT_EQ(gLeadExp[u][1], 143); // infantry branch in full
-    EXPECT_EQ(gLeadExp[u][2], 71);
-    EXPECT_EQ(gUnitExp[u], 398);
-    EXPECT_EQ(gLeadExp[t][0], 99);
+    EXPECT_EQ(gLeadExp[u][0], 1143);
+    EXPECT_EQ(gLeadExp[u][1], 153) << "infantry branch in full";
+    EXPECT_EQ(gLeadExp[u][2], 91) << "other branches half";
+    EXPECT_EQ(gLeadExp[u][3], 32767) << "kept within the counter";
+    EXPECT_EQ(gUnitExp[u], 400);
+    EXPECT_EQ(gLeadExp[t][0], 104);
+    EXPECT_EQ(gLeadExp[t][1], 99);
+    EXPECT_EQ(gLeadExp[t][2], 56);
     EXPECT_EQ(int(gLeader[u].kills), 1);
     EXPECT_EQ(s.script.left(), 0u);
 }
