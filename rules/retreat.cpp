@@ -201,8 +201,9 @@ void retreatOne(int16_t unit, int16_t side, bool single, int16_t goalX, int16_t 
 void moveRetreatingUnits(int16_t side, int16_t unit) {
     if (side != 0 && side != 1) return;
     ScopedFlag active(gRetreatMovesActive);
-    const int16_t e = gScenario.mapEdge[side] ? 1 : 0;
-    const int16_t goalX = static_cast<int16_t>(98 * e + 1);
+    // The goal column is the home edge's playable column: 1, or the last one of this map's width.
+    const bool farEdge = gScenario.mapEdge[side] != 0;
+    const int16_t goalX = static_cast<int16_t>(farEdge ? gMaxX - 2 : 1);
     const int16_t goalY = goalRow(side);
     const bool single = unit >= 0;
     const int16_t first = single ? unit : 0;

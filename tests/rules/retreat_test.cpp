@@ -84,6 +84,35 @@ TEST_F(RetreatTest, RetreatNeverStepsBackTheWayItCame) {
     gForceBroken[0] = 0;
 }
 
+// The retreat stops on the home edge's last playable column, on a narrow map and on the widest.
+TEST_F(RetreatTest, RetreatGoalIsTheHomeEdgesLastPlayableColumn) {
+    struct Case {
+        int width, edge, startX;
+        int16_t direction;
+        int goalX;
+    } cases[] = {{30, 1, 22, 0, 28}, {160, 1, 90, 0, 158}, {160, 0, 6, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " edge " << c.edge);
+        resetGameState();
+        statefix::MapBuilder m(c.width, 40);
+        gCalls.clear();
+        gMessages.clear();
+        gScenario.mapEdge[0] = static_cast<uint8_t>(c.edge);
+        static int16_t direction;
+        direction = c.direction;
+        gTurnRules.chooseRetreatDirection = [](int16_t) -> int16_t { return direction; };
+        int16_t u = unit(0, kInfantry, c.startX, 20); // the goal row: half the map height
+        gUnit[u].status = kStatusRouted;
+        gUnit[u].moveAllowance = 200;
+        gForceBroken[0] = 1; // never holds
+        moveRetreatingUnits(0, -1);
+        gForceBroken[0] = 0;
+        EXPECT_EQ(int(gLoc[u].x), c.goalX);
+        EXPECT_EQ(int(gLoc[u].y), 20);
+        EXPECT_EQ(gUnit[u].offMap, 0) << "stopped on the goal instead of leaving the map";
+    }
+}
+
 TEST_F(RetreatTest, GlidersNeverRetreat) {
     int16_t g = unit(0, kGlider, 20, 10, 10);
     gUnit[g].status = kStatusRouted;
