@@ -233,7 +233,8 @@ void resupplyFromAmmoCarriers(int16_t side) {
                     if (g <= 0) continue;
                     if (g > full - cur) g = full - cur;
                     u.rounds[k][a] = static_cast<uint8_t>(cur + g);
-                    points -= g * w;
+                    // Every round costs its warhead size, and at least one point.
+                    points -= g * (w > 0 ? w : 1);
                     if (points < 0) points = 0;
                 }
             }

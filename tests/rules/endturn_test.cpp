@@ -188,6 +188,45 @@ TEST_F(EndTurnTest, CommandLinks) {
     EXPECT_EQ(gUnit[far].commandLink, 2);
 }
 
+// A formation without an HQ unit (-1): the link step leaves the formation alone and puts its units
+// out of command (in command with the command rule off); a rally skips the commander, whose try
+// needs the HQ unit, and goes on to the higher HQ's leader and the unit's own.
+TEST_F(EndTurnTest, FormationWithoutAnHqUnit) {
+    int16_t top = unit(0, kInfantry, 5, 5);
+    int16_t commander = unit(0, kInfantry, 6, 6);
+    int16_t member = unit(0, kInfantry, 6, 5);
+    gForm[4].inUse = 1;
+    gForm[4].side = 0;
+    gForm[4].leadUnit = -1;
+    gForm[4].superiorUnit = top;
+    gForm[4].commander = commander;
+    gForm[4].linkState = 7;
+    gUnit[member].formation = 4;
+    gUnit[member].radio = gUnit[top].radio = 1;
+    gLeader[commander].rally = 99;
+    gLeader[top].rally = 0;
+    gLeader[member].rally = 50;
+    {
+        ScopedScript s; // no radio roll: nothing to draw
+        updateCommandLinks(0);
+        EXPECT_EQ(int(gForm[4].linkState), 7);
+        EXPECT_EQ(gUnit[member].commandLink, 0);
+        gPref[PREF_COMMAND] = 0;
+        updateCommandLinks(0);
+        EXPECT_EQ(int(gForm[4].linkState), 7);
+        EXPECT_EQ(gUnit[member].commandLink, 2);
+    }
+    gUnit[member].suppression = 30;
+    gUnit[member].status = kStatusRetreating;
+    ScopedScript s;
+    s.script.raw({99}); // the own leader's try (chance 40) fails
+    EXPECT_FALSE(attemptRally(member, false));
+    EXPECT_EQ(s.script.left(), 0u);
+    EXPECT_EQ(gLeader[commander].rallyPenalty, 0) << "no try without the HQ unit";
+    EXPECT_EQ(gLeader[top].rallyPenalty, 0) << "a rating of 0 gives no chance";
+    EXPECT_EQ(gLeader[member].rallyPenalty, 50);
+}
+
 TEST_F(EndTurnTest, AmmoDumps) {
     addUnitType(1, 1, 10, kAmmoCarrier, 1); // small dump: one man, no movement, load cost 1
     addUnitType(2, 1, 11, kInfantry);
@@ -205,6 +244,27 @@ TEST_F(EndTurnTest, AmmoDumps) {
     resupplyFromAmmoCarriers(0);
     EXPECT_EQ(gUnit[squad].rounds[0][0], 10) << "light rounds: 20 points / 2";
     EXPECT_EQ(gUnit[squad].rounds[1][0], 0) << "a small dump gives nothing heavier than weight 3";
+}
+
+// A weapon of warhead 0 weighs 1 and costs a point a round: the carrier's 40 points give 41 rounds
+// (the +1 of light rounds) and then it is empty for the third squad.
+TEST_F(EndTurnTest, AmmoCarrierRunsDryOnWeightlessRounds) {
+    addUnitType(1, 1, 10, kAmmoCarrier); // four men: an ordinary carrier, 40 points
+    addUnitType(2, 1, 11, kInfantry);
+    gUnitType[2].rounds[0][0] = 30;
+    addWeapon(1, 1, 1, 1, 5, 0);
+    int16_t carrier = unit(0, kAmmoCarrier, 10, 10);
+    gUnit[carrier].unitTypeSlot = 1;
+    const int16_t squads[3] = {unit(0, kInfantry, 11, 10), unit(0, kInfantry, 9, 10),
+                               unit(0, kInfantry, 10, 11)};
+    for (int16_t q : squads) {
+        gUnit[q].unitTypeSlot = 2;
+        gUnit[q].weaponSlot[0] = 1;
+    }
+    resupplyFromAmmoCarriers(0);
+    EXPECT_EQ(gUnit[squads[0]].rounds[0][0], 30) << "filled, 30 of 40 points spent";
+    EXPECT_EQ(gUnit[squads[1]].rounds[0][0], 11) << "10 points left: 10 + 1 rounds";
+    EXPECT_EQ(gUnit[squads[2]].rounds[0][0], 0) << "the carrier is empty";
 }
 
 TEST_F(EndTurnTest, NewTurnDigsInUnitsThatStayed) {
