@@ -297,6 +297,8 @@ void showHelpScreen(int topic) {
             }
             addShapeButton(&list, 999, ox + 450, oy + 420, gInterfaceShape, 8, "EXIT");
             setButtonHint(999, "%s", "Exit the help screen");
+            // EXIT keeps its plain look under the mouse; only a press shows on it.
+            setButtonDrawHook(&list, 999, [](ButtonRec* b) { b->state &= ~1; });
             setActiveButtonList(&list);
             presentBackBuffer();
         }

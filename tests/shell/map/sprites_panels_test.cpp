@@ -277,6 +277,31 @@ TEST_F(TextPages, TheHelpViewerPagesAndLeaves) {
     EXPECT_TRUE(driver->textLogHas("PREVIOUS"));
 }
 
+TEST_F(TextPages, TheHelpViewersExitKeepsItsInkUnderTheMouse) {
+    shellfix::writeText(folder + "/game data/text/help000.txt", "a short page");
+    shellfix::writeFile(folder + "/game data/Graphics/battle.shp", shellfix::makeShape(260, 60, 14));
+    shellfix::writeFile(folder + "/game data/Graphics/BIGLCD2.Shp", shellfix::makeShape(1, 640, 480, 3));
+    driver->setWindowProc(mainWindowProc);
+    driver->queue({"idle 2", "move 455 424", "idle 2", "move 455 79", "idle 2", "click 455 424"});
+    EXPECT_EQ(driver->run([] { showHelpScreen(kHelpMain); }), SysScreenDriver::Outcome::Returned);
+    // Every draw is in the log in order: the first EXIT is plain, later ones were drawn hovered.
+    std::vector<std::string> exits, topics;
+    for (const std::string& l : driver->textLog()) {
+        size_t at = 0;
+        for (int k = 0; k < 3; ++k)
+            at = l.find(' ', at) + 1;
+        const std::string ink = l.substr(at, l.find(' ', at) - at);
+        const std::string text = l.substr(l.find(' ', at) + 1);
+        if (text == "EXIT") exits.push_back(ink);
+        if (text == "MAIN HELP") topics.push_back(ink);
+    }
+    // Ink 11, 10 under the mouse, 14 pressed; EXIT never takes the hover ink.
+    ASSERT_GE(exits.size(), 2u);
+    for (const std::string& ink : exits)
+        EXPECT_NE(ink, "10");
+    EXPECT_NE(std::find(topics.begin(), topics.end(), "10"), topics.end());
+}
+
 TEST_F(NationPictures, FramesByNationKindAndDate) {
     struct Case {
         int nation, month, year, kind, value;
