@@ -1,6 +1,7 @@
 // A full spotting pass of a 1000-unit battle on a 160 x 200 map (every unit looks round, as at the
-// end of a turn), against a loop that only computes the range of every observer-target pair.
-// Reported as a ratio of the two times.
+// end of a turn), against plain line traces of the hex line tracer over the same observer-enemy
+// pairs (the heights and sight budget the pass gives them, nothing else), and against a loop that
+// only computes the range of every pair. Reported as ratios of the times.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +64,29 @@ void BM_FullSpottingPass(benchmark::State& state) {
 }
 BENCHMARK(BM_FullSpottingPass)->Unit(benchmark::kMillisecond);
 
+// The trace the pass makes for a pair, without the spotting contest, the range test or the matrix.
+void BM_PlainLineTraceBaseline(benchmark::State& state) {
+    makeBattle();
+    const int16_t budget =
+        static_cast<int16_t>(gScenario.visibility + 1 < 30 ? gScenario.visibility + 1 : 30);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int16_t u = 0; u < gUnitCount; ++u) {
+            const int16_t ux = gLoc[u].x, uy = gLoc[u].y;
+            const int16_t uh = static_cast<int16_t>(gBlock[hexIndex(ux, uy)].height + 3);
+            for (int16_t j = 0; j < gUnitCount; ++j) {
+                if (gUnit[j].side == gUnit[u].side) continue;
+                const int16_t jx = gLoc[j].x, jy = gLoc[j].y;
+                const int16_t jh = static_cast<int16_t>(gBlock[hexIndex(jx, jy)].height + 3);
+                sum += traceLineBothWays(ux, uy, jx, jy, uh, jh, budget, 0);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * gUnitCount * gUnitCount / 2);
+}
+BENCHMARK(BM_PlainLineTraceBaseline)->Unit(benchmark::kMillisecond);
+
 void BM_PairRangeBaseline(benchmark::State& state) {
     makeBattle();
     for (auto _ : state) {
@@ -80,11 +104,13 @@ BENCHMARK(BM_PairRangeBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     struct Collector : benchmark::ConsoleReporter {
-        double pass = 0, plain = 0;
+        double pass = 0, traces = 0, plain = 0;
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& r : runs) {
                 if (r.benchmark_name().find("FullSpotting") != std::string::npos)
                     pass = r.GetAdjustedRealTime();
+                if (r.benchmark_name().find("PlainLineTrace") != std::string::npos)
+                    traces = r.GetAdjustedRealTime();
                 if (r.benchmark_name().find("PairRange") != std::string::npos)
                     plain = r.GetAdjustedRealTime();
             }
@@ -92,6 +118,8 @@ int main(int argc, char** argv) {
         }
     } reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.traces > 0)
+        std::printf("ratio spotting-pass/line-traces: %.2f\n", reporter.pass / reporter.traces);
     if (reporter.plain > 0)
         std::printf("ratio spotting-pass/pair-ranges: %.2f\n", reporter.pass / reporter.plain);
     benchmark::Shutdown();
