@@ -797,6 +797,44 @@ TEST(GelvornForm, CheckWindowOpensOnceAndReports) {
     EXPECT_TRUE(e->Findform->isEnabled());
 }
 
+// ---------------------------------------------------------------- the default files
+
+TEST(GelvornForm, EveryDefaultFileLoadsAndSavesUnchanged) {
+    const std::string defaults = testGameDir() + "/game data/oobs";
+    for (int n : {7, 11, 12, 44}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/obat%03d.obf", n);
+        ASSERT_TRUE(fs::exists(defaults + name)) << defaults + name;
+        SCOPED_TRACE(name);
+        Install in({});
+        fs::copy_file(defaults + name, in.oobs + name);
+        const std::vector<uint8_t> before = readFile(in.oobs + name);
+        Editor e(in);
+        e.load(n);
+        // Every record in use shown on its page and committed back, then the file saved.
+        const OobFile& f = e.st().f();
+        int committed = 0;
+        auto commitAll = [&](QWidget* page, QListWidget* list, int last, auto inUse) {
+            e.page(page);
+            for (int k = 1; k <= last; ++k) {
+                if (!inUse(k)) continue;
+                list->setCurrentRow(k - 1);
+                e->CommitButtonClick();
+                ++committed;
+            }
+        };
+        commitAll(e->Units, e->UnitListBox, oobl::kMaxUnit, [&](int k) { return !f.units[k].name.empty(); });
+        commitAll(e->Weapons, e->wpnlistbox, oobl::kMaxWeapon,
+                  [&](int k) { return !f.weapons[k].name.empty(); });
+        commitAll(e->Formations, e->FormationListBox, oobl::kMaxFormation,
+                  [&](int k) { return !f.formations[k].name.empty(); });
+        EXPECT_GT(committed, 200);
+        EXPECT_TRUE(e.prompts.shown.empty()) << lastShown(e.prompts);
+        e->SaveBtnClick();
+        EXPECT_EQ(readFile(in.oobs + name), before);
+    }
+}
+
 // ---------------------------------------------------------------- the program
 
 TEST(GelvornProgram, RunsHeadlessFromAScript) {
