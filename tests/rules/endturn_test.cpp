@@ -33,10 +33,29 @@ class EndTurnTest : public TurnTest {
     }
 };
 
-// A small battle: a Routed squad next to a Ready enemy, a Retreating squad far from everyone,
-// a bombarding mortar with shots fired, a paratroop transport due to drop.
+// A small battle with something for every step: a Routed squad next to a Ready enemy, a bombarding
+// mortar with shots fired, a paratroop transport due to drop, an abandoned tank whose crew stands
+// by, an abandoned enemy tank on a Ready squad's hex, a squad in command range of its HQ, a carrier
+// beside a squad short of rounds and an engineer near an enemy minefield. Steps that call no hook
+// are seen through the state they change, between the calls around them.
 TEST_F(EndTurnTest, FixtureBattleRunsEveryStepInOrder) {
     recordSteps();
+    gTurnHooks.clearShotAnimation = [] { note("clearShot"); };
+    gTurnHooks.fillScreenPane = [](int c) { note("fill" + std::to_string(c)); };
+    gTurnHooks.handleTurnHotkeys = [] { note("hotkeys"); };
+    gTurnHooks.checkPool = [] { note("pool"); };
+    gTurnRules.remanVehicle = [](int16_t v, int16_t c, int16_t) -> int16_t {
+        note("reman(" + std::to_string(v) + "," + std::to_string(c) + ")");
+        return -1;
+    };
+    gTurnRules.rangeBetweenUnits = [](int16_t a, int16_t b) -> int16_t {
+        note("range(" + std::to_string(a) + "," + std::to_string(b) + ")");
+        return defaultRangeBetweenUnits(a, b);
+    };
+    gTurnRules.weaponShotsAvailable = [](int16_t u, int16_t, uint8_t) -> int16_t {
+        note("shots" + std::to_string(gUnit[u].side));
+        return 4;
+    };
     gScenario.currentTurn = 3;
     gScenario.mapEdge[0] = 0;
     int16_t routed = unit(0, kInfantry, 10, 10, 60);
@@ -53,35 +72,117 @@ TEST_F(EndTurnTest, FixtureBattleRunsEveryStepInOrder) {
     gUnit[enemy].missionState = 14;
     gUnit[enemy].hexesMoved = 2;
     gLeader[enemy].rallyPenalty = 9;
+    // Step 5 re-mans the abandoned tank; step 7 marks it.
+    int16_t tank = unit(0, kMediumTank, 30, 30);
+    int16_t crew = unit(0, kCrew, 31, 30);
+    gUnit[tank].status = kStatusAbandoned;
+    gUnit[tank].crewLink = crew;
+    gUnit[crew].crewLink = tank;
+    gUnit[crew].oobIndex = 249;
+    // Step 6 destroys the enemy wreck on the squad's hex.
+    int16_t holder = unit(0, kInfantry, 20, 30);
+    int16_t wreck = unit(1, kMediumTank, 20, 30);
+    gUnit[wreck].status = kStatusAbandoned;
+    // Step 15 links the member to its HQ one hex away.
+    int16_t hq = unit(0, kInfantry, 5, 30);
+    int16_t member = unit(0, kInfantry, 6, 30);
+    gForm[1].inUse = 1;
+    gForm[1].side = 0;
+    gForm[1].leadUnit = hq;
+    gForm[1].superiorUnit = -1;
+    gUnit[hq].formation = gUnit[member].formation = 1;
+    // Step 16 fills the squad's rifle from the carrier beside it.
+    addUnitType(1, 1, 10, kAmmoCarrier);
+    addUnitType(2, 1, 11, kInfantry);
+    gUnitType[2].rounds[0][0] = 10;
+    addWeapon(1, 1, 1, 1, 5, 3);
+    int16_t carrier = unit(0, kAmmoCarrier, 30, 5);
+    gUnit[carrier].unitTypeSlot = 1;
+    int16_t shortOfRounds = unit(0, kInfantry, 31, 5);
+    gUnit[shortOfRounds].unitTypeSlot = 2;
+    gUnit[shortOfRounds].weaponSlot[0] = 1;
+    // Step 20: the engineer, the last unit, finds the minefield after its look round.
+    gLoc[5221].x = 36;
+    gLoc[5221].y = 36;
+    gLoc[5221].owner = 1;
+    gLoc[5221].hidden = 1;
+    int16_t engineer = unit(0, 20, 34, 36);
+
+    const int wreckMarker = tqz::kLocEffectBase + tank;
+    watchState("wreckMarker", [=] { return gLoc[wreckMarker].x == 30; });
+    watchState("resupplied", [=] { return gUnit[shortOfRounds].rounds[0][0] > 0; });
+    watchState("newTurn", [=] { return gUnit[enemy].missionState == 8; });
+    watchState("mineFound", [] { return gMineDetect[hexIndex(36, 36)] == 1; });
 
     endSideTurn(0);
 
-    const std::vector<std::string> steps = {
-        "layout",
-        "layout",
-        "drop(" + std::to_string(plane) + ")",
-        "landingCasualties0",
-        "hideCursor",
-        "sink",
-        "decaySmoke",
-        "land1",
-        "counterBattery0",
-        "recOn",
+    auto str = [](int16_t a, int16_t b) { return "(" + std::to_string(a) + "," + std::to_string(b) + ")"; };
+    // Steps 1 to 4, call for call.
+    const std::vector<std::string> opening = {
+        "layout",                              // 1
+        "clearShot",                           // 2: the deliveries
+        "layout",                              //
+        "fill0",                               //
+        "drop(" + std::to_string(plane) + ")", //
+        "landingCasualties0",                  // 3
+        "hideCursor",                          // 4
     };
-    ASSERT_GE(gCalls.size(), steps.size());
-    for (size_t i = 0; i < steps.size(); ++i)
-        EXPECT_EQ(gCalls[i], steps[i]) << "step " << i;
-    auto pos = [](const std::string& s) {
-        for (size_t i = 0; i < gCalls.size(); ++i)
+    ASSERT_GE(gCalls.size(), opening.size());
+    for (size_t i = 0; i < opening.size(); ++i)
+        EXPECT_EQ(gCalls[i], opening[i]) << "call " << i;
+    // Steps 5 to 21 in order, each found after the one before.
+    const std::vector<std::pair<int, std::string>> order = {
+        {5, "reman" + str(tank, crew)},
+        {6, "marker(" + std::to_string(wreck) + ",1467)"},
+        {7, "became:wreckMarker"},
+        {8, "sink"},
+        {9, "decaySmoke"},
+        {10, "land1"},
+        {11, "counterBattery0"},
+        {12, "recOn"},
+        {12, "recOff"},
+        {13, "hotkeys"},
+        {14, "clearMines0"},
+        {14, "clearTeeth0"},
+        {14, "clearWire0"},
+        {15, "range" + str(member, hq)},
+        {16, "became:resupplied"},
+        {17, "shots0"},
+        {18, "shots1"},
+        {19, "became:newTurn"},
+        {20, "pool"},
+        {20, "became:mineFound"},
+        {21, "showCursor"},
+    };
+    auto first = [](const std::string& s, size_t from = 0) {
+        for (size_t i = from; i < gCalls.size(); ++i)
             if (gCalls[i] == s) return static_cast<int>(i);
         return -1;
     };
-    EXPECT_LT(pos("recOn"), pos("recOff"));
-    EXPECT_LT(pos("recOff"), pos("clearMines0"));
-    EXPECT_LT(pos("clearMines0"), pos("clearTeeth0"));
-    EXPECT_LT(pos("clearTeeth0"), pos("clearWire0"));
+    auto last = [](const std::string& s) {
+        for (size_t i = gCalls.size(); i-- > 0;)
+            if (gCalls[i] == s) return static_cast<int>(i);
+        return -1;
+    };
+    size_t at = opening.size();
+    for (const auto& [step, call] : order) {
+        const int i = first(call, at);
+        EXPECT_GE(i, 0) << "step " << step << ": " << call << " missing or out of order";
+        if (i >= 0) at = static_cast<size_t>(i) + 1;
+    }
+    // Each step's calls stay inside it.
+    EXPECT_LT(last("reman" + str(tank, crew)), first("marker(" + std::to_string(wreck) + ",1467)"));
+    EXPECT_GT(first("hotkeys"), first("recOff"));
+    EXPECT_LT(last("hotkeys"), first("clearMines0"));
+    EXPECT_LT(last("shots0"), first("shots1")) << "own side's shots capped before the other's are halved";
+    EXPECT_GT(first("pool"), first("became:newTurn")) << "the look round comes after the new-turn reset";
+    EXPECT_GT(first("became:mineFound"), last("pool")) << "the engineer looks round before it searches";
     EXPECT_EQ(gCalls.back(), "showCursor");
 
+    EXPECT_EQ(gUnit[wreck].status, kStatusDestroyed);
+    EXPECT_EQ(gUnit[member].commandLink, 2);
+    EXPECT_EQ(gUnit[shortOfRounds].rounds[0][0], 10);
+    EXPECT_EQ(gLoc[5221].hidden, 0);
     EXPECT_EQ(gUnit[mortar].shotsThisTurn[0], 3) << "a bombarding unit keeps its shots at its own end";
     EXPECT_EQ(gUnit[enemy].shotsThisTurn[1], 1) << "the other side's shots are halved";
     EXPECT_EQ(gUnit[enemy].missionState, 8);
@@ -90,6 +191,8 @@ TEST_F(EndTurnTest, FixtureBattleRunsEveryStepInOrder) {
     EXPECT_EQ(gLeader[enemy].rallyPenalty, 0);
     EXPECT_EQ(gUnit[enemy].commandLink, 2);
     EXPECT_EQ(gLosList[enemy * 1000 + routed], 1) << "the new turn's look round";
+    (void)holder;
+    (void)engineer;
 }
 
 TEST_F(EndTurnTest, SmokeDecaysOnlyFromTurnThree) {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the turn-rule suites: a flat map, default preferences, every neighbouring rule
 // and higher-layer call replaced by a recorder.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,26 @@ constexpr uint8_t kAmmoCarrier = 56;
 inline std::vector<std::string> gCalls;
 inline std::vector<std::string> gMessages;
 
+// Conditions on the state watched between calls: the first call made after one turns true notes
+// "became:<name>" before itself, so steps that call no hook are placed between the calls around
+// them.
+struct StateWatch {
+    std::string name;
+    std::function<bool()> holds;
+    bool seen;
+};
+inline std::vector<StateWatch> gWatches;
+inline void watchState(const std::string& name, std::function<bool()> holds) {
+    const bool now = holds();
+    gWatches.push_back({name, std::move(holds), now});
+}
+
 inline void note(const std::string& s) {
+    for (StateWatch& w : gWatches)
+        if (!w.seen && w.holds()) {
+            w.seen = true;
+            gCalls.push_back("became:" + w.name);
+        }
     gCalls.push_back(s);
 }
 inline bool called(const std::string& s) {
@@ -50,6 +70,7 @@ class TurnTest : public statefix::StateTest {
         gSideControl = 2;
         gCalls.clear();
         gMessages.clear();
+        gWatches.clear();
         gScenario.visibility = 20;
         gScenario.currentTurn = 3;
         gTurnHooks.message = [](const char* t) { gMessages.emplace_back(t); };
