@@ -353,6 +353,9 @@ void installBattleServices() {
     gMapHooks.airDeliveryActive = airDelivery;
 
     gShellHooks.prefValue = prefValue;
+    gShellHooks.readPreferences = readPreferencesFile;
+    gShellHooks.writePreferences = [] { writePreferencesFile(); };
+    gShellHooks.resetMapObjects = resetMapObjects;
     gShellHooks.mapSize = mapSize;
     gShellHooks.randomBelow = gameRandom;
     gShellHooks.currentTurn = currentTurn;

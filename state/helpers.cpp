@@ -311,6 +311,14 @@ void removeMapObject(int32_t k) {
     placeMapObject(k, -1, -1);
 }
 
+void resetMapObjects() {
+    for (LocRec& l : gLoc) {
+        l.x = l.y = -1;
+        l.stackPlace = 0;
+        l.stackCount = 1;
+    }
+}
+
 // ---- Waits and other helpers ----
 
 void waitMilliseconds(int32_t ms) {

@@ -39,6 +39,8 @@ int16_t traceShotPath(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t sk
 // Map objects.
 void placeMapObject(int32_t k, int16_t x, int16_t y);
 void removeMapObject(int32_t k);
+// Every map object off the map, each alone in its stack (place 0 of 1).
+void resetMapObjects();
 int16_t restackHex(int16_t x, int16_t y);
 
 // Waits and other helpers.

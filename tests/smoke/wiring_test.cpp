@@ -18,6 +18,9 @@ TEST(Wiring, InstallersJoinTheLibraries) {
     installPbemUi();
     EXPECT_NE(gShellHooks.currentZoom, nullptr);
     EXPECT_NE(gShellHooks.mapSize, nullptr);
+    EXPECT_NE(gShellHooks.readPreferences, nullptr);
+    EXPECT_NE(gShellHooks.writePreferences, nullptr);
+    EXPECT_NE(gShellHooks.resetMapObjects, nullptr);
     EXPECT_NE(gFireHooks.animateShot, nullptr);
     EXPECT_NE(gRecorderHooks.animateShot, nullptr);
     EXPECT_NE(gSaveHooks.scrambleByte, nullptr);
