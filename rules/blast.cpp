@@ -87,7 +87,7 @@ int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, in
 
 void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int16_t ammo) {
     const WeaponRec* wp = fireWeapon(W);
-    if (!wp || !onGrid(x, y)) return;
+    if (!wp || !onGrid(x, y) || fireOffMapOrBorder(x, y)) return;
     int16_t kill = 0, warhead = 0;
     const int16_t r = blastRadius(F, W, ammo, x, y, T, &kill, &warhead);
     if (r == 0) return;
@@ -100,7 +100,8 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
 
     for (int16_t v = 0; v < gUnitCount; ++v) {
         UnitRec& u = gUnit[v];
-        if (!unitOnMap(v)) continue;
+        // Units on the border ring are outside the battle area and out of the blast.
+        if (!unitOnMap(v) || fireOffMapOrBorder(gLoc[v].x, gLoc[v].y)) continue;
         const int d = hexDistance(gLoc[v].x, gLoc[v].y, x, y);
         int s = r - d + (d < 2 ? 2 : 0);
         if (v == T) {
@@ -244,11 +245,12 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
 }
 
 void blastUnitsAroundHex(int16_t x, int16_t y, int16_t source) {
-    if (!onGrid(x, y)) return;
+    if (!onGrid(x, y) || fireOffMapOrBorder(x, y)) return;
     bigCircle(x, y, 4);
     for (int16_t v = 0; v < gUnitCount; ++v) {
         UnitRec& u = gUnit[v];
         if (v == source || !u.inUse || !unitOnMap(v) || u.status >= kStatusAbandoned) continue;
+        if (fireOffMapOrBorder(gLoc[v].x, gLoc[v].y)) continue;
         const int d = hexDistance(gLoc[v].x, gLoc[v].y, x, y);
         if (d > 4) continue;
         const int dd = std::max(d, 1);

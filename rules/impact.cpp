@@ -41,7 +41,7 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
     const bool firerHidden = firer && gLoc[F].hidden;
     const bool firerOffMap = firer && gUnit[F].offMap;
     const bool firerAirReady = firer && gUnit[F].airUnit && gUnit[F].status == kStatusReady;
-    const int arty = gPref[PREF_ARTY_EFFECT] / 100;
+    const int32_t arty = std::max<int32_t>(gPref[PREF_ARTY_EFFECT], 0); // percent; 100 is normal
     const bool areaOrder = order == kOrderAreaFire;
     const int pen = col == 1 ? wp->apPen : wp->hePen;
     const uint32_t flags = gBlock[hexIndex(x, y)].terrainFlags;
@@ -84,7 +84,7 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
             const bool bonus = gMineletMode || isHeavyFirerClass(firerClass) ||
                                (firerClass == 43 && kill > 10) || isIncendiary(kind);
             if (u.isVehicle) {
-                int32_t val = (u.size * 3 + 10 + kill * 3 / 2 + warhead / 2) * arty;
+                int32_t val = (u.size * 3 + 10 + kill * 3 / 2 + warhead / 2) * arty / 100;
                 if (u.unitClass == 56 || isHeavyFirerClass(firerClass) || (firerClass == 43 && kill > 10) ||
                     isIncendiary(kind))
                     val += 15;
@@ -104,7 +104,7 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
                     }
                     if (isIncendiary(kind)) k += 15;
                 }
-                int32_t val = arty * (u.size * 2 + k + u.hexesMoved * 20 + warhead / 2 + 20);
+                int32_t val = arty * (u.size * 2 + k + u.hexesMoved * 20 + warhead / 2 + 20) / 100;
                 if (!u.dugIn) val += 5;
                 if (u.status == kStatusRetreating) val += u.dugIn ? 3 : 6;
                 if (u.status == kStatusRouted) val += u.dugIn ? 5 : 15;
@@ -152,7 +152,7 @@ void hitUnitsInHex(int16_t F, int16_t /*slot*/, int16_t x, int16_t y, int16_t ki
             t = pct(t, 60);
         else if (u.hexesMoved >= 1)
             t = pct(t, 80);
-        t = std::max<int32_t>(arty * t, 1);
+        t = std::max<int32_t>(arty * t / 100, 1);
 
         const int16_t hitRoll = randomOneTo(100);
         if (hitRoll < t) {

@@ -133,6 +133,41 @@ TEST_F(BlastTest, AmmunitionExplosionUsesItsOwnWeaponRecord) {
     EXPECT_EQ(count("armour " + std::to_string(t) + " w" + std::to_string(kAmmoExplosionWeapon)), 1);
 }
 
+// Neither a landing round nor an exploding carrier reaches a unit on the border ring, and neither
+// goes off on the ring itself.
+TEST_F(BlastTest, BlastStopsAtTheBorderRing) {
+    const int16_t w = weapon(2, 6, 20);
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t ring = unit(1, 1, 0, 10);
+    const int16_t inside = unit(1, 1, 2, 10);
+    const int16_t carrier = unit(1, 56, 1, 10);
+    gUnit[carrier].status = kStatusAbandoned; // out of the round's blast
+    {
+        ScopedScript s;
+        s.script.raw({0, 80, 10}); // radius 1; the unit inside: hit, kept
+        applyBlastToHex(1, 10, -1, firer, w, kAmmoHE);
+        EXPECT_EQ(s.script.left(), 0u);
+    }
+    {
+        ScopedScript s;
+        s.script.raw({80}); // the unit inside: hit by the carrier's explosion
+        blastUnitsAroundHex(1, 10, carrier);
+        EXPECT_EQ(s.script.left(), 0u);
+    }
+    EXPECT_EQ(count("soft " + std::to_string(inside)), 2);
+    EXPECT_EQ(count("soft " + std::to_string(ring)), 0);
+    EXPECT_EQ(+gUnit[ring].suppression, 0);
+
+    gRec.calls.clear();
+    gUnit[inside].suppression = 0;
+    ScopedScript s; // on the ring: no radius roll, nothing at all
+    applyBlastToHex(0, 10, -1, firer, w, kAmmoHE);
+    blastUnitsAroundHex(0, 10, carrier);
+    EXPECT_EQ(s.script.drawsTaken(), 0u);
+    EXPECT_TRUE(gRec.calls.empty());
+    EXPECT_EQ(+gUnit[inside].suppression, 0);
+}
+
 class ImpactTest : public BlastTest {};
 
 TEST_F(ImpactTest, AbandonedAndDestroyedUnitsAreNotTouched) {
@@ -165,27 +200,62 @@ TEST_F(ImpactTest, DugInInfantryAmongTreesThatHasNotMoved) {
     EXPECT_EQ(+gUnit[inf].suppression, 1);
 }
 
-TEST_F(ImpactTest, ArtilleryEffectPreferenceScalesInWholeHundreds) {
+// The preference is a percentage of the normal effect, applied to the casualty chance of soft
+// targets and to the hit chance of hard ones.
+TEST_F(ImpactTest, ArtilleryEffectPreferenceScalesAsAPercentage) {
+    struct Case {
+        int pref;
+        int footChance, truckChance; // chances passed to the casualty roll
+        int hardHits, hardMisses;    // a hit roll that hits and one that misses the tank (0: none)
+    } cases[] = {
+        // (2 x 2 + 10 + 5 + 20) = 39 scaled, + 5 in the open; (3 x 3 + 10 + 15 + 5) = 39 scaled;
+        // the tank's 100 scaled, at least 1
+        {0, 5, 0, 0, 1},
+        {50, 24, 19, 49, 50},
+        {100, 44, 39, 99, 100},
+        {200, 83, 78, 100, 0},
+    };
     const int16_t w = weapon(2, 10, 10);
     const int16_t firer = unit(0, 10, 30, 30);
-    const int16_t t = tank(1, 10, 10);
-    gUnit[t].status = kStatusPinned; // no Ready suppression draws
-    {
-        gPref[PREF_ARTY_EFFECT] = 50; // 50 / 100 = 0: the chance falls to its floor of 1
-        ScopedScript s;
-        s.script.raw({0}); // randomOneTo(100) = 1 is not below 1
-        hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
-        EXPECT_EQ(count("armour"), 0);
-    }
-    {
-        gPref[PREF_ARTY_EFFECT] = 100;
-        ScopedScript s;
-        s.script.raw({0, 0, 0}); // hit, strike roll below h = 26, morale roll
-        hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
-        EXPECT_EQ(s.script.left(), 0u);
-        EXPECT_EQ(count("armour " + std::to_string(t) + " w" + std::to_string(w) + " r99 a0 f" +
-                        std::to_string(firer) + " 33"),
-                  1);
+    const int16_t foot = unit(1, 1, 10, 10);
+    const int16_t truck = unit(1, 13, 10, 10);
+    gUnit[truck].isVehicle = 1;
+    gUnit[truck].size = 3;
+    const int16_t t = tank(1, 12, 12);
+    gUnit[foot].size = 2;
+    for (int16_t u : {foot, truck, t})
+        gUnit[u].status = kStatusPinned; // no Ready suppression draws
+    const std::string f = " f" + std::to_string(firer);
+    for (const Case& c : cases) {
+        gPref[PREF_ARTY_EFFECT] = static_cast<int16_t>(c.pref);
+        gRec.calls.clear();
+        {
+            ScopedScript s;
+            // each: morale holds; the squad gets no warhead bonus, the truck is not struck outright
+            s.script.raw({0, 99, 0, 249});
+            hitUnitsInHex(firer, 0, 10, 10, 10, w, 10, 2, 0, 10, 0);
+            EXPECT_EQ(s.script.left(), 0u) << c.pref;
+        }
+        EXPECT_EQ(count("soft " + std::to_string(foot) + " k10 w10 c" + std::to_string(c.footChance) + f), 1)
+            << c.pref;
+        EXPECT_EQ(count("soft " + std::to_string(truck) + " k10 w10 c" + std::to_string(c.truckChance) + f),
+                  1)
+            << c.pref;
+        if (c.hardHits > 0) {
+            ScopedScript s;
+            s.script.raw({c.hardHits - 1, 0, 0}); // the hit, the strike roll, the morale roll
+            hitUnitsInHex(firer, 0, 12, 12, 10, w, 10, 2, 0, 10, 0);
+            EXPECT_EQ(s.script.left(), 0u) << c.pref;
+            EXPECT_EQ(count("armour " + std::to_string(t)), 1) << c.pref;
+        }
+        if (c.hardMisses > 0) {
+            gRec.calls.clear();
+            ScopedScript s;
+            s.script.raw({c.hardMisses - 1});
+            hitUnitsInHex(firer, 0, 12, 12, 10, w, 10, 2, 0, 10, 0);
+            EXPECT_EQ(s.script.left(), 0u) << c.pref;
+            EXPECT_EQ(count("armour"), 0) << c.pref;
+        }
     }
 }
 
