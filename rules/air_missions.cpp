@@ -438,7 +438,7 @@ void glideLanding(Flight& f) {
             const int16_t b = randomBelow(15);
             gIndirectRules.unloadPassengers(U, 1, static_cast<int16_t>(b + 30), 10, -1);
         }
-        gIndirectRules.placeEffectMarker(U, 1483, 0);
+        gIndirectRules.placeEffectMarker(U, 1467, 3); // a burning wreck
         u.lossPoints = u.cost;
         gIndirectRules.destroyUnit(U, 1, -1);
         if (water) {
@@ -455,7 +455,7 @@ void glideLanding(Flight& f) {
             if (r > 51) gIndirectRules.enterMinefield(x, y, U);
         }
         if (heavy) {
-            gIndirectRules.placeEffectMarker(U, 1483, 0);
+            gIndirectRules.placeEffectMarker(U, 1483, 0); // immobilised
             airMessage(12, 4, "%.15s makes a heavy landing!", u.name);
         } else {
             airMessage(12, 4, "%.15s lands OK", u.name);
@@ -543,7 +543,7 @@ void flyParachuteDrop(int16_t U) {
         const int16_t a = randomBelow(12), b = randomBelow(12);
         const int16_t c = randomBelow(8), d = randomBelow(8);
         x = static_cast<int16_t>(gMaxX / 2 - a + b);
-        y = static_cast<int16_t>(gMaxY / 2 + c + d);
+        y = static_cast<int16_t>(gMaxY / 2 + c - d);
     }
     flyMission(U, Mission::Transport, x, y, "%.15s on finals for DZ %d:%d", true);
 }
@@ -746,7 +746,7 @@ void applyLandingCasualties(int16_t side) {
             indirectPrint(12, 4, 14, "%.15s lands ", u.name);
             gIndirectHooks.wait(200);
         } else {
-            u.lossPoints = static_cast<int16_t>(c);
+            u.lossPoints = static_cast<int16_t>(std::min<int32_t>(u.lossPoints + c, 32767));
             indirectPrint(12, 4, 14, "%.15s takes %d casualties on landing", u.name, c);
             gIndirectHooks.wait(250);
         }

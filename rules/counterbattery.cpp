@@ -73,7 +73,7 @@ void heavyHit(int16_t T) {
         t.rounds[slot][0] = t.rounds[slot][1] = 0;
         const int16_t d = randomBelow(12);
         t.lossPoints = static_cast<int16_t>(t.lossPoints + d + 30);
-        t.weaponOff[0] = 1;
+        t.weaponOff[slot] = 1;
         const int16_t m = randomBelow(4);
         loseMen(t, m + 4);
         ++done;

@@ -1,4 +1,7 @@
 // Counter-battery fire, air strikes and air missions.
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "rules/air.h"
@@ -82,6 +85,54 @@ TEST_F(AirTest, RocketBatteryScoresAndDestroysTheLastMan) {
     EXPECT_EQ(+gUnit[t].order, kOrderNone);
 }
 
+// A heavy hit on the enemy battery knocks out slot 2 and then slot 0, whichever hold rounds, up to
+// one or two of them, and marks the slots it hit.
+TEST_F(AirTest, HeavyHitKnocksOutTheSlotsThatHeldRounds) {
+    struct Case {
+        int slot2Rounds, kDraw; // kDraw 1: two slots, else one
+        uint8_t off0, off2;
+        int menLeft;
+    } cases[] = {
+        {5, 0, 0, 1, 15}, // slot 2 first
+        {0, 0, 1, 0, 15}, // an empty slot 2 is passed over
+        {5, 1, 1, 1, 11}, // two slots
+    };
+    for (const Case& c : cases) {
+        resetGameState();
+        setDefaultPreferences();
+        statefix::MapBuilder(40, 40);
+        gScenario.nation[0] = 1;
+        gScenario.year = 85;
+        gScenario.currentTurn = 3;
+        offMapBattery(0, 31, 30);
+        const int16_t t = offMapBattery(1, 10, 20);
+        UnitRec& e = gUnit[t];
+        e.shotsThisTurn[0] = 2;
+        e.men = 20;
+        e.cost = 500;
+        e.lossPoints = 50;
+        e.rounds[2][0] = static_cast<uint8_t>(c.slot2Rounds);
+        ScopedScript s;
+        s.script.raw({5,   10,  4, // found; experience roll; 5 damage points
+                      0,   199, 0,      199, 0, 199, 0, 199, 0, 199, // no hits from the points
+                      0,                                             // the rocket battery's own hit
+                      160, 0,   0,      60,  0,                      // a man lost, damage 56: heavy
+                      0,                                             // suppression
+                      0,   150, c.kDraw});                           // suppression, weapons knocked out
+        for (int i = 0; i < (c.kDraw == 1 ? 2 : 1); ++i)
+            s.script.raw({0, 0}); // damage + 30, 4 men
+        counterBatteryFire(0);
+        EXPECT_EQ(s.script.left(), 0u) << c.slot2Rounds << "/" << c.kDraw;
+        EXPECT_EQ(+e.weaponOff[0], c.off0) << c.slot2Rounds << "/" << c.kDraw;
+        EXPECT_EQ(+e.weaponOff[2], c.off2) << c.slot2Rounds << "/" << c.kDraw;
+        EXPECT_EQ(+e.weaponOff[1], 0);
+        EXPECT_EQ(e.rounds[0][0] == 0, c.off0 == 1) << c.slot2Rounds << "/" << c.kDraw;
+        EXPECT_EQ(+e.rounds[2][0], 0);
+        EXPECT_EQ(+e.men, c.menLeft) << c.slot2Rounds << "/" << c.kDraw;
+        EXPECT_EQ(+e.lossPoints, 56 + 30 * (c.off0 + c.off2));
+    }
+}
+
 TEST_F(AirTest, HumanEntryCodesGiveTableDirections) {
     EXPECT_EQ(gAirEntryDirection[3], 1);
     EXPECT_EQ(gAirEntryDirection[7], 4);
@@ -136,6 +187,106 @@ TEST_F(AirTest, GliderOnWaterCrashesAndLeavesTheMap) {
     EXPECT_EQ(count("destroy " + std::to_string(glider)), 1);
     EXPECT_EQ(+gLoc[glider].x, -1);
     EXPECT_EQ(count("unload"), 0);
+}
+
+// A glider over trees (landing risk 5 + 70 = 75) with a scripted skill roll and landing roll.
+TEST_F(AirTest, GliderLandings) {
+    struct Case {
+        const char* text;
+        int32_t skill, roll;        // raw draws: the pilot's roll, then the landing roll - 1
+        std::vector<int32_t> after; // the passengers' draws
+        int marker;                 // 0: none
+        const char* unload;
+        bool wrecked;
+    } cases[] = {
+        {"lands OK", 99, 74, {}, 0, " 0 2", false},                    // 75 is not below 75
+        {"makes a heavy landing!", 99, 50, {3}, 1483, " 18 8", false}, // 75 - 51 below 25
+        {"crash lands!", 99, 49, {0, 2}, 1467, " 32 10", true},        // survivors get out
+        {"lands OK", 0, 55, {}, 0, " 0 2", false},                     // a skilled pilot: 56
+    };
+    for (const Case& c : cases) {
+        resetGameState();
+        setDefaultPreferences();
+        statefix::MapBuilder(40, 40);
+        clearIndirectMessageLog();
+        gRec.calls.clear();
+        gScenario.visibility = 30;
+        block(20, 20).terrainFlags = kTerTrees;
+        const int16_t glider = unit(0, 47, -1, -1);
+        gUnit[glider].armour[0][0] = 5;
+        gUnit[glider].moveAllowance = 10;
+        gUnit[glider].targetX = 20;
+        gUnit[glider].targetY = 20;
+        gUnit[glider].airEntryZone = 2;
+        gUnit[glider].airExitZone = 2;
+        gUnit[glider].nextPassenger = unit(0, 1, -1, -1);
+        ScopedScript s;
+        s.script.raw({79, c.skill, c.roll}); // the landing zone is not scattered (80 is not below 70)
+        for (int32_t d : c.after)
+            s.script.raw({d});
+        flyGliderLanding(glider);
+        EXPECT_EQ(s.script.left(), 0u) << c.text;
+        EXPECT_TRUE(logHas(c.text)) << c.text;
+        const std::string g = std::to_string(glider);
+        EXPECT_EQ(count("marker " + g), c.marker ? 1 : 0) << c.text;
+        if (c.marker) {
+            EXPECT_EQ(count("marker " + g + " " + std::to_string(c.marker)), 1) << c.text;
+        }
+        EXPECT_EQ(count("unload " + g + c.unload), 1) << c.text;
+        EXPECT_EQ(count("destroy " + g), c.wrecked ? 1 : 0) << c.text;
+        EXPECT_EQ(+gUnit[glider].status, kStatusDestroyed) << c.text; // a landed glider is spent
+        EXPECT_EQ(+gLoc[glider].x, 20) << c.text;
+    }
+}
+
+// Casualties on landing add to what the unit had already lost.
+TEST_F(AirTest, LandingCasualtiesAddToTheDamageTally) {
+    block(10, 10).terrainFlags = kTerTrees;
+    const int16_t para = unit(0, 96, 10, 10);
+    gUnit[para].men = 9;
+    gUnit[para].lossPoints = 4;
+    gUnit[para].ddState = 1;
+    gUnit[para].airUnit = 1;
+    ScopedScript s;
+    // risk 5 + 70 = 75: no skill bonus; roll 10 is 65 below it: 2 + 1 casualties
+    s.script.raw({99, 9, 1, 1});
+    applyLandingCasualties(0);
+    EXPECT_EQ(s.script.left(), 0u);
+    EXPECT_EQ(+gUnit[para].men, 6);
+    EXPECT_EQ(+gUnit[para].lossPoints, 7);
+    EXPECT_TRUE(logHas("takes 3 casualties on landing"));
+}
+
+// A drop zone near the edge is replaced by one scattered both ways around the centre of the map.
+TEST_F(AirTest, FallbackDropZoneScattersAroundTheCentre) {
+    struct Case {
+        int32_t a, b, c, d; // x = 20 - a + b, y = 20 + c - d
+        const char* zone;
+    } cases[] = {
+        {3, 5, 0, 7, "DZ 22:13"},
+        {11, 0, 7, 2, "DZ 9:25"},
+    };
+    for (const Case& c : cases) {
+        resetGameState();
+        setDefaultPreferences();
+        statefix::MapBuilder(40, 40);
+        clearIndirectMessageLog();
+        gScenario.visibility = 30;
+        const int16_t plane = unit(0, 60, -1, -1);
+        gUnit[plane].armour[0][0] = 5;
+        gUnit[plane].moveAllowance = 10;
+        gUnit[plane].targetX = 1;
+        gUnit[plane].targetY = 20;
+        gUnit[plane].airEntryZone = 2;
+        gUnit[plane].airExitZone = 2;
+        ScopedScript s;
+        s.script.raw({79, c.a, c.b, c.c, c.d}); // no scatter; column 1 is too near the edge
+        for (int i = 0; i < 400; ++i)
+            s.script.raw({0}); // the abort roll of each hex flown: never
+        flyParachuteDrop(plane);
+        EXPECT_TRUE(logHas(c.zone)) << c.zone;
+        EXPECT_TRUE(logHas("returns to base")) << c.zone;
+    }
 }
 
 TEST_F(AirTest, ParatroopersLand) {
