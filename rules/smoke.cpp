@@ -30,7 +30,8 @@ void smokeNeighbour(int16_t x, int16_t y, int16_t dir, int16_t amount) {
 } // namespace
 
 void addSmokeToHex(int16_t x, int16_t y, int16_t amount) {
-    if (x <= 0 || x > gMaxX - 2 || y < 0 || y > gMaxY - 1 || !onGrid(x, y)) return;
+    // Smoke stays off the map's border ring: columns and rows 0 and the last.
+    if (fireOffMapOrBorder(x, y) || !onGrid(x, y)) return;
     BlockRec& b = gBlock[hexIndex(x, y)];
     if (b.smoke > 100) return;
     const int level = std::clamp(b.smoke + amount, 0, 100);
@@ -59,7 +60,7 @@ void decaySmoke() {
     const int maxX = std::min<int>(gMaxX, tqz::kMapCols);
     const int maxY = std::min<int>(gMaxY, tqz::kMapRows);
     for (int16_t x = 1; x <= maxX - 2; ++x) {
-        for (int16_t y = 0; y < maxY; ++y) {
+        for (int16_t y = 1; y <= maxY - 2; ++y) {
             BlockRec& b = gBlock[hexIndex(x, y)];
             const int a = b.smoke;
             if (a == 0) continue;

@@ -206,25 +206,20 @@ void killFootUnitsInHex(int16_t x, int16_t y, int16_t n) {
 }
 
 void scatterHex(int16_t n, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
-    if (fireOffMapOrBorder(x, y)) {
-        *outX = x;
-        *outY = y;
-        return;
-    }
     int16_t cx = x, cy = y;
-    for (int16_t i = 0; i < n; ++i) {
-        const int16_t d = randomBelow(6);
-        int16_t nx = cx, ny = cy;
-        stepHex(d, 1, cx, cy, &nx, &ny);
-        cx = nx;
-        cy = ny;
+    // An aim on the border ring or off the map does not scatter (no draws).
+    if (!fireOffMapOrBorder(x, y)) {
+        for (int16_t i = 0; i < n; ++i) {
+            const int16_t d = randomBelow(6);
+            int16_t nx = cx, ny = cy;
+            stepHex(d, 1, cx, cy, &nx, &ny);
+            cx = nx;
+            cy = ny;
+        }
     }
-    if (cx < 0) cx = 1;
-    if (cx >= gMaxX) cx = static_cast<int16_t>(gMaxX - 1);
-    if (cy < 0) cy = 0;
-    if (cy >= gMaxY) cy = static_cast<int16_t>(gMaxY - 1);
-    *outX = cx;
-    *outY = cy;
+    // The result always lies inside the border ring.
+    *outX = static_cast<int16_t>(std::clamp<int32_t>(cx, 1, std::max<int32_t>(1, gMaxX - 2)));
+    *outY = static_cast<int16_t>(std::clamp<int32_t>(cy, 1, std::max<int32_t>(1, gMaxY - 2)));
 }
 
 void layMineletField(int16_t x, int16_t y) {

@@ -1,7 +1,10 @@
 // Smoke on the map, scatter, terrain damage, collapsing buildings and bridges, minelet fields.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "rules/engineers.h"
+#include "rules/indirect_util.h"
 #include "rules/smoke.h"
 #include "rules/terrain_damage.h"
 #include "tests/rules/indirect_fixture.h"
@@ -39,12 +42,26 @@ TEST_F(SmokeTest, SmokeBuildsUpWithPictureByLevel) {
     }
 }
 
-TEST_F(SmokeTest, NeverLaidInFirstOrLastColumn) {
-    addSmokeToHex(0, 10, 60);
-    addSmokeToHex(static_cast<int16_t>(gMaxX - 1), 10, 60);
-    addSmokeToHex(5, -1, 60);
-    EXPECT_EQ(+block(0, 10).smoke, 0);
-    EXPECT_EQ(+block(gMaxX - 1, 10).smoke, 0);
+TEST_F(SmokeTest, NeverLaidOnTheBorderRing) {
+    const int16_t mx = static_cast<int16_t>(gMaxX), my = static_cast<int16_t>(gMaxY);
+    struct Case {
+        int16_t x, y;
+        bool takes;
+    } cases[] = {
+        {0, 10, false}, {int16_t(mx - 1), 10, false},
+        {10, 0, false}, {10, int16_t(my - 1), false},
+        {5, -1, false}, {mx, 10, false},
+        {1, 1, true},   {int16_t(mx - 2), int16_t(my - 2), true},
+    };
+    for (const Case& c : cases) {
+        ScopedScript s; // a thin amount draws no picture
+        addSmokeToHex(c.x, c.y, 10);
+        const BlockRec* b = indirect::blockAt(c.x, c.y);
+        if (b) {
+            EXPECT_EQ(+b->smoke, c.takes ? 10 : 0) << c.x << "," << c.y;
+        }
+        EXPECT_EQ(s.script.drawsTaken(), 0u);
+    }
 }
 
 TEST_F(SmokeTest, DecayToFourteenDropsPictureButKeepsLevel) {
@@ -97,24 +114,32 @@ TEST_F(SmokeTest, DriftingSmokeKeepsTheRemainderInPlaceOfTheDecay) {
     EXPECT_EQ(+block(10, 10).smoke, 53);
 }
 
-TEST_F(SmokeTest, ScatterStepsAndStaysOnTheMap) {
-    int16_t x = 0, y = 0;
-    {
+TEST_F(SmokeTest, ScatterStepsAndStaysInsideTheBorderRing) {
+    const int16_t mx = static_cast<int16_t>(gMaxX), my = static_cast<int16_t>(gMaxY);
+    struct Case {
+        int16_t n, x, y;
+        std::vector<int32_t> draws; // 0 is +x, 3 is -x, 1 is +y, 5 is -y
+        int16_t outX, outY;
+    } cases[] = {
+        {2, 10, 10, {0, 0}, 12, 10},
+        {2, 1, 10, {3, 3}, 1, 10},                          // column -1 comes back to column 1
+        {2, 10, 1, {5, 5}, 11, 1},                          // row -1 comes back to row 1
+        {1, int16_t(mx - 2), 10, {0}, int16_t(mx - 2), 10}, // not onto the last column
+        {1, 10, int16_t(my - 2), {1}, 10, int16_t(my - 2)}, // nor the last row
+        {5, 0, 10, {}, 1, 10},                              // a border aim: no draws, moved inside
+        {5, int16_t(mx + 5), -3, {}, int16_t(mx - 2), 1},   // an aim off the map likewise
+    };
+    for (const Case& c : cases) {
         ScopedScript s;
-        s.script.raw({0, 0});
-        scatterHex(2, 10, 10, &x, &y);
-        EXPECT_EQ(x, 12);
-        EXPECT_EQ(y, 10);
+        for (int32_t d : c.draws)
+            s.script.raw({d});
+        int16_t x = -9, y = -9;
+        scatterHex(c.n, c.x, c.y, &x, &y);
+        EXPECT_EQ(x, c.outX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.outY) << c.x << "," << c.y;
+        EXPECT_EQ(s.script.left(), 0u) << c.x << "," << c.y;
+        EXPECT_EQ(s.script.drawsTaken(), c.draws.size()) << c.x << "," << c.y;
     }
-    {
-        ScopedScript s;
-        s.script.raw({3, 3});
-        scatterHex(2, 1, 10, &x, &y);
-        EXPECT_EQ(x, 1); // column -1 comes back to column 1
-    }
-    scatterHex(5, 0, 10, &x, &y); // a border hex is returned unchanged, without draws
-    EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 10);
 }
 
 TEST_F(SmokeTest, CratersGrowOnOpenGround) {
