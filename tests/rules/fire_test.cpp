@@ -24,106 +24,12 @@
 #include "state/prefs.h"
 #include "state/random.h"
 #include "state/unit_classes.h"
+#include "tests/rules/fire_fixture.h"
 #include "tests/support/state/state_fixtures.h"
 
 namespace {
 
-using statefix::MapBuilder;
-
-// Every draw gives the same raw value: randomBelow(n) is 0 (or value % mask), randomOneTo 1.
-class ConstantRandom : public RandomSource {
-  public:
-    explicit ConstantRandom(int32_t v) : v_(v) {}
-    int32_t raw15() override { return v_; }
-    int32_t raw31() override { return v_; }
-
-  private:
-    int32_t v_;
-};
-
-// Hands out the listed raw draws, then 0 for ever.
-class ListThenZero : public RandomSource {
-  public:
-    explicit ListThenZero(std::vector<int32_t> v) : v_(std::move(v)) {}
-    int32_t raw15() override { return i_ < v_.size() ? v_[i_++] : 0; }
-    int32_t raw31() override { return raw15(); }
-
-  private:
-    std::vector<int32_t> v_;
-    size_t i_ = 0;
-};
-
-std::vector<std::string> gTexts;
-void captureText(const GfxPane*, int, int, const TextColourTable*, const char* text) {
-    if (text) gTexts.push_back(text);
-}
-bool sawText(const std::string& s) {
-    for (const auto& t : gTexts)
-        if (t.find(s) != std::string::npos) return true;
-    return false;
-}
-
-// Explosions shown on the map (the big blast picture a destroyed carrier's rounds make).
-int gExplosions = 0;
-void countExplosions(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t code, int16_t) {
-    if (code == 1526) ++gExplosions;
-}
-
-class FireTest : public statefix::StateTest {
-  protected:
-    void SetUp() override {
-        StateTest::SetUp();
-        resetFireActionState();
-        resetFireHooks();
-        gExplosions = 0;
-        gFireHooks.animateShot = countExplosions;
-        setDefaultPreferences();
-        gScenario.visibility = 40;
-        gScenario.year = 85;
-        MapBuilder(40, 40);
-        gTexts.clear();
-        setTextDrawHook(captureText);
-    }
-    void TearDown() override {
-        setTextDrawHook(nullptr);
-        StateTest::TearDown();
-    }
-    // A weapon in gWeapon slot `slot`.
-    static int16_t weapon(int16_t slot, uint8_t kind, uint8_t range, uint8_t warhead, uint8_t accuracy) {
-        statefix::addWeapon(slot, 1, slot + 1, kind, range, warhead);
-        gWeapon[slot].accuracy = accuracy;
-        return slot;
-    }
-    // A ready unit with one weapon and rounds.
-    static int16_t unit(int16_t side, uint8_t cls, int16_t x, int16_t y, int16_t w, uint8_t he,
-                        uint8_t ap = 0) {
-        int16_t u = statefix::makeUnit(side, cls, x, y, w);
-        UnitRec& r = gUnit[u];
-        r.weaponReady[0] = 1;
-        r.rounds[0][0] = he;
-        r.rounds[0][1] = ap;
-        r.experience = 70;
-        r.morale = 70;
-        r.men = 10;
-        r.fireRange = 99;
-        r.vision = 40;
-        r.movementClass = gClassMovement[cls];
-        r.isVehicle = r.movementClass != 0;
-        r.leader = -1;
-        r.formation = -1;
-        r.carriedBy = -1;
-        r.nextPassenger = -1;
-        r.crewLink = -1;
-        r.spotterUnit = -1;
-        r.order = -1;
-        r.unitTypeSlot = -1;
-        r.weaponSlot[1] = r.weaponSlot[2] = r.weaponSlot[3] = -1;
-        gLoc[u].owner = side;
-        gLoc[u].hidden = 0;
-        gLoc[u].frame2 = -1;
-        return u;
-    }
-};
+using namespace firefix;
 
 // ---- Hit chance and geometry ----
 
