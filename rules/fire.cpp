@@ -38,13 +38,17 @@ bool isBomberAircraft(int c) {
     return inList(c, {44, 62, 214, 223, 253});
 }
 
-// Nesting depth: a fire action started while another runs keeps the outer action's bytes.
+// Nesting depth: a fire action started while another runs keeps the outer action's bytes. The
+// inner action (reaction or return fire) is not bound by the weapon the outer action's caller chose.
 int gFireDepth = 0;
 
 struct FireScope {
     FireActionState saved;
     bool nested;
-    FireScope() : saved(saveFireActionState()), nested(gFireDepth > 0) { ++gFireDepth; }
+    FireScope() : saved(saveFireActionState()), nested(gFireDepth > 0) {
+        ++gFireDepth;
+        if (nested) gChosenWeapon = 0;
+    }
     ~FireScope() {
         --gFireDepth;
         if (nested) restoreFireActionState(saved);
@@ -248,6 +252,10 @@ int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
         return 51;
     }
     return 74;
+}
+
+bool fireActionUnderWay() {
+    return gFireDepth > 0;
 }
 
 int16_t fireAtTarget(int16_t unit, int16_t shots) {

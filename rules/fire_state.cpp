@@ -53,6 +53,7 @@ FireActionState saveFireActionState() {
     s.missileFlightSpotting = gMissileFlightSpotting;
     s.chosenWeapon = gChosenWeapon;
     s.lastShotRange = gLastShotRange;
+    s.impactSound = gImpactSound;
     return s;
 }
 
@@ -65,6 +66,7 @@ void restoreFireActionState(const FireActionState& s) {
     gMissileFlightSpotting = s.missileFlightSpotting;
     gChosenWeapon = s.chosenWeapon;
     gLastShotRange = s.lastShotRange;
+    gImpactSound = s.impactSound;
 }
 
 void resetFireActionState() {

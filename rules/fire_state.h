@@ -80,8 +80,8 @@ extern uint8_t gIndirectFireActive;    // an indirect fire mission is resolved
 extern uint8_t gAmmoUseSuspended;
 inline uint8_t& gUnlimitedAmmo = gAmmoUseSuspended;
 
-// Everything above, kept and put back around a fire action that runs inside another one (reaction
-// fire, return fire).
+// What a fire action keeps of its own, put back around a fire action that runs inside another one
+// (reaction fire, return fire), together with the firing sound its shot animations use.
 struct FireActionState {
     int16_t firingUnit;
     uint8_t stopFiring, fireActionCounted, roundSpent;
@@ -89,6 +89,7 @@ struct FireActionState {
     uint8_t missileFlightSpotting;
     int16_t chosenWeapon;
     int16_t lastShotRange;
+    int16_t impactSound;
 };
 FireActionState saveFireActionState();
 void restoreFireActionState(const FireActionState& s);

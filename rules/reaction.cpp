@@ -39,6 +39,14 @@ bool isCarrierOrTruck(int c) {
 
 int16_t triggerReactionFire(int32_t reactor, int32_t target) {
     checkPool();
+    // A reaction inside another unit's fire action leaves that action's ammunition as it was.
+    struct KeepShotAmmo {
+        int16_t ammo = gShotAmmo;
+        bool keep = fireActionUnderWay();
+        ~KeepShotAmmo() {
+            if (keep) gShotAmmo = ammo;
+        }
+    } keepShotAmmo;
     if (reactor < 0 || target < 0 || reactor >= gUnitCount || target >= gUnitCount) return 0;
     const int16_t R = static_cast<int16_t>(reactor), T = static_cast<int16_t>(target);
     UnitRec& r = gUnit[R];
