@@ -6,7 +6,9 @@
 
 #include "rules/air.h"
 #include "rules/counterbattery.h"
+#include "rules/fire.h"
 #include "rules/indirect.h"
+#include "rules/terrain_damage.h"
 #include "tests/rules/indirect_fixture.h"
 
 using namespace indfix;
@@ -356,6 +358,62 @@ TEST_F(AirTest, AttackRunFliesAndResolves) {
     EXPECT_EQ(+gUnit[fb].offMap, 1);
     EXPECT_EQ(+gUnit[fb].order, kOrderNone);
     EXPECT_EQ(gAirAttackActive, 0);
+}
+
+// A fighter-bomber's run at a tank, flown through the real fire routine with scripted draws: it
+// keeps its target, holds its bomb until it is over the tank and releases there.
+TEST_F(AirTest, AttackRunReleasesOverItsTargetThroughTheFireRules) {
+    gIndirectRules.fireAtTarget = fireAtTarget;
+    const int16_t fb = unit(0, 44, -1, -1);
+    UnitRec& a = gUnit[fb];
+    a.offMap = 1;
+    a.armour[0][0] = 10;
+    a.moveAllowance = 12;
+    a.experience = 50;
+    a.weaponSlot[0] = addWeapon(1, 1, 1, 11, 1, 20);
+    gWeapon[1].heKill = 20;
+    a.weaponReady[0] = 1;
+    a.rounds[0][0] = 1;
+    a.targetX = 20;
+    a.targetY = 20;
+    a.airEntryZone = 2;
+    a.airExitZone = 2;
+    const int16_t tank = unit(1, 13, 20, 20);
+    gUnit[tank].armour[1][1] = 10;
+    gUnit[tank].isVehicle = 1;
+    gUnit[tank].size = 0; // too small to be picked out from the air before the last hexes
+    ScopedScript s;
+    s.script.raw({
+        0,  0,   0, // the tank stays the target; altitude 500; still the target after the entry
+        0,  0,      // five hexes out: no early release
+        0,  0,   0, // four hexes out: the pilot does not overshoot
+        0,  0,      // three,
+        0,  0,      // two
+        0,  0,      // and one hex out: no release
+        99,         // over the tank: release
+        0,  0,   0, // the bomb: its ranging rolls hold; the occupied hex is a priority target
+        0,  0,      // the area-fire roll; no unmasking roll of 20
+        0,  2,      // smoke of the bomb, its picture
+        1,  0,      // a crater of kind 3 at level 0
+        0,          // blast radius 2
+        0,  9,      // the tank: suppressed by 1, hit (10)
+        1,  0,   5, // suppressed by 5 and 4, struck (5 below 30)
+        0,  119,    // suppressed by 1, and by 6 when its morale fails
+    });
+    flyAttackRun(fb);
+    EXPECT_EQ(s.script.left(), 0u);
+    for (const char* text : {"diving in to attack", "BOMBING AREA", "attacking hex", "climbing away"})
+        EXPECT_TRUE(logHas(text)) << text;
+    EXPECT_EQ(count("armour " + std::to_string(tank) + " w1 r99 a0 f" + std::to_string(fb) + " 33"), 1);
+    EXPECT_EQ(+gUnit[tank].suppression, 17);
+    EXPECT_EQ(+block(20, 20).smoke, 20);
+    EXPECT_EQ(gSmoke[hexIndex(20, 20)], kSmokePictureBase + 17);
+    EXPECT_TRUE(block(20, 20).terrainFlags & kTerHole);
+    EXPECT_EQ(+gLoc[tqz::kLocOtherBase].frame, terrainDamagePicture(3, 0));
+    EXPECT_EQ(+a.rounds[0][0], 0);
+    EXPECT_EQ(+gLoc[fb].x, -1);
+    EXPECT_EQ(+a.offMap, 1);
+    EXPECT_EQ(+a.order, kOrderNone);
 }
 
 TEST_F(AirTest, SeadEndsAfterItsArmWhileAFighterBomberDivesOn) {
