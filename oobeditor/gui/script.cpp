@@ -6,10 +6,10 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 
 #include "oobeditor/gui/sdimain.h"
+#include "platform/win/cmdscript.h"
 
 void ScriptPrompts::message(QWidget*, GelBox, const QString& caption, const QString& text) {
     std::fprintf(stderr, "[%s] %s\n", caption.toLocal8Bit().constData(), text.toLocal8Bit().constData());
@@ -26,23 +26,13 @@ int ScriptPrompts::execDialog(QDialog*) {
 }
 
 bool readGelvornScript(const std::string& path, std::vector<std::string>* lines) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-            line.pop_back();
-        if (!line.empty() && line[0] != '#') lines->push_back(line);
-    }
-    return true;
+    return readCommandScript(path, lines);
 }
 
 bool runGelvornScript(TSDIAppForm& form, const std::vector<std::string>& lines, std::string* error) {
     for (const std::string& line : lines) {
-        std::istringstream in(line);
         std::string cmd, arg;
-        in >> cmd;
-        std::getline(in >> std::ws, arg);
+        splitCommand(line, &cmd, &arg);
         bool ok = true;
         if (cmd == "folder") {
             form.setDirectory(QString::fromStdString(arg));
@@ -72,10 +62,8 @@ bool runGelvornScript(TSDIAppForm& form, const std::vector<std::string>& lines, 
             ok = list && n >= 1 && n <= list->count();
             if (ok) list->setCurrentRow(n - 1);
         } else if (cmd == "set") {
-            std::istringstream a(arg);
             std::string name, text;
-            a >> name;
-            std::getline(a >> std::ws, text);
+            splitCommand(arg, &name, &text);
             auto* e = form.findChild<QLineEdit*>(QString::fromStdString(name));
             ok = e != nullptr;
             if (ok) e->setText(QString::fromLatin1(text.c_str()));
