@@ -1,9 +1,12 @@
 // The cost calculator's form, offscreen: loading a generated file, pricing it, saving only the cost
-// column, the scale page and a batch run, with every box and dialog answered by the test.
+// column, the scale page and a batch run, with every box and dialog answered by the test; and the
+// installed program run from an input script.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -14,7 +17,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "oobeditor/oob_layout.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
+#include "tests/support/paths.h"
 #include "valuna/formmain.h"
 
 // Font discovery keeps a cache for the life of the process; under the leak checker it is not ours.
@@ -235,4 +240,140 @@ TEST(ValunaForm, ExitClosesTheForm) {
     Form f;
     f.click("BitBtnExit");
     EXPECT_FALSE(f.form->isVisible());
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ProgramRun {
+    int code = -1;
+    std::string err;
+};
+
+// The installed program, in `dir`, with QT_QPA_PLATFORM=offscreen and the input script.
+ProgramRun runValunaWith(const std::string& dir, const std::string& scriptPath) {
+    const std::string exe = testGameDir() + "/game data/oobs/Valuna";
+    EXPECT_TRUE(fs::exists(exe)) << exe;
+    QProcess p;
+    p.setWorkingDirectory(QString::fromStdString(dir));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TQZ_INPUT"), QString::fromStdString(scriptPath));
+    p.setProcessEnvironment(env);
+    p.start(QString::fromStdString(exe), {});
+    ProgramRun r;
+    EXPECT_TRUE(p.waitForFinished(60000));
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+ProgramRun runValuna(const std::string& dir, const std::string& script) {
+    writeText(dir + "/script.txt", script);
+    return runValunaWith(dir, dir + "/script.txt");
+}
+
+int costOf(const std::vector<uint8_t>& image, int unit) {
+    const uint32_t o = oobl::at(oobl::kUnitCost, oobl::kWord, unit);
+    return image[o] | (image[o + 1] << 8);
+}
+
+} // namespace
+
+TEST(ValunaProgram, RunsHeadlessFromAScript) {
+    app();
+    const std::string dir = oobfix::makeTempFolder("valuna_run");
+    const std::string path = writeFixture(dir, "obat005.obf", 5);
+    const std::vector<uint8_t> before = readFile(path);
+    // The same file priced and saved by the form in this process.
+    Form ref;
+    const std::string copy = writeFixture(ref.dir, "obat005.obf", 5);
+    ref.prompts.files.push_back(QString::fromStdString(copy));
+    ref.click("BitBtnLoadOB");
+    ref.click("BitBtnWriteOOB");
+
+    const std::string shot = dir + "/priced.png";
+    const ProgramRun r =
+        runValuna(dir, "# price one file\nload obat005.obf\nprice\nshot " + shot + "\nsave\nquit\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Overwrite this OOB? -> Yes"), std::string::npos) << r.err;
+    const std::vector<uint8_t> after = readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    const uint32_t first = oobl::at(oobl::kUnitCost, oobl::kWord, 1);
+    const uint32_t end = oobl::at(oobl::kUnitCost, oobl::kWord, oobl::kUnitEntries);
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (i < first || i >= end) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
+    EXPECT_NE(costOf(after, 2), costOf(before, 2));
+    EXPECT_EQ(costOf(after, 7), 0); // the empty slot
+    EXPECT_EQ(after, readFile(copy));
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(shot)));
+    EXPECT_EQ(picture.width(), 930);
+}
+
+TEST(ValunaProgram, ScalesMultiplierAndBatchFromAScript) {
+    const std::string dir = oobfix::makeTempFolder("valuna_batch");
+    for (int n = 1; n <= 2; ++n)
+        writeFixture(dir, "obat00" + std::to_string(n) + ".obf", n);
+    const ProgramRun r = runValuna(dir, "load obat002.obf\npage scales\nscale 13 80\nscale hq 60\n"
+                                        "set EditMultiplier 1.5\nprice\nsavescales mine.sss\nbatch\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::ifstream set(dir + "/mine.sss");
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(set, l);)
+        lines.push_back(l.substr(0, l.find('\r')));
+    ASSERT_EQ(lines.size(), 256u);
+    EXPECT_EQ(lines[13], "80");
+    EXPECT_EQ(lines[55], "60");
+    EXPECT_EQ(lines[1], "40");
+    // The batch prices the whole set and ends at the first missing file, its boxes answered.
+    EXPECT_NE(r.err.find("Calculate and save entire ZEV OOB set? -> Yes"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: Could not Load"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Obat003.obf - batch operation aborted"), std::string::npos) << r.err;
+    for (int n = 1; n <= 2; ++n)
+        EXPECT_GE(costOf(readFile(dir + "/obat00" + std::to_string(n) + ".obf"), 1), 2) << n;
+}
+
+TEST(ValunaProgram, AFailedScriptLineEndsTheRun) {
+    struct Case {
+        const char* script;
+        const char* failed;
+    } cases[] = {
+        {"load missing.obf\nquit\n", "load missing.obf"},
+        {"price\n", "price"},                                   // nothing loaded: no such button
+        {"load obat005.obf\nscale 13 1234\n", "scale 13 1234"}, // more than three characters
+        {"load obat005.obf\nset EditOBInfo typed\n", "set EditOBInfo typed"}, // read-only
+        {"load obat005.obf\nbatch 1 5\n", "batch 1 5"},
+        {"frobnicate\n", "frobnicate"},
+    };
+    const std::string dir = oobfix::makeTempFolder("valuna_fail");
+    const std::string path = writeFixture(dir, "obat005.obf", 5);
+    const std::vector<uint8_t> before = readFile(path);
+    for (const Case& c : cases) {
+        const ProgramRun r = runValuna(dir, c.script);
+        EXPECT_EQ(r.code, 1) << c.script;
+        EXPECT_NE(r.err.find(std::string("script line failed: ") + c.failed), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(runValunaWith(dir, dir + "/noscript.txt").code, 2);
+}
+
+TEST(ValunaProgram, Screenshots) {
+    Form f;
+    const std::string path = writeFixture(f.dir, "obat005.obf", 5);
+    f.prompts.files.push_back(QString::fromStdString(path));
+    f.click("BitBtnLoadOB");
+    f.click("BitBtnReCalc");
+    QApplication::processEvents();
+    const std::string shots = (fs::path(testGameDir()).parent_path() / "shots").string();
+    fs::create_directories(shots);
+    EXPECT_TRUE(f.form->grab().save(QString::fromStdString(shots + "/valuna_priced.png"), "PNG"));
 }
