@@ -81,6 +81,58 @@ TEST_F(FireTest, DisplayChanceIsRepeatableAndWithinRange) {
     EXPECT_LE(first, 99);
 }
 
+// Chances worked through the steps by hand (display mode: no draws, the unit leader's rating).
+//  Rifle squad (accuracy 30, experience 70, no leader) at a squad of size 2 in the open, 4 hexes:
+//   curve (300 - 40) * 240 / 300 + 250 = 458, + D 1 = 459; V = 70 * 45900 / 65 = 49430;
+//   size 2: 125 %; acquisition: 33, a rifle within 5 hexes 50; V = 49430 * 125 / 100 * 50 / 100
+//   = 30893; no leader; a steady firer + 5000 = 35893: 35. Visibility 6: 35 * 0.75 = 26.
+//  Tank gun (accuracy 40, warhead 4; fire control 5, range finder 4, experience 60, armour
+//   command 50) firing AP at a tank of size 2, 5 hexes: curve 460, + D 6 = 466; V = 60 * 46600 / 65
+//   = 43015; 125 %; acquisition 33 + 5 (range finder) + 10 (fire control) = 48: V = 25808; leader:
+//   far but within 1.5 range finders + 50 * 15000 / 65 = 11538, fire control + 3846 and
+//   + 50 * 6 * 1000 / 65 = 4615: 45807; + 5000 = 50807: 50.
+TEST_F(FireTest, HitChanceWorkedValues) {
+    struct Case {
+        const char* name;
+        bool tank;
+        int16_t visibility;
+        int16_t chance;
+    } cases[] = {
+        {"rifle at a squad", false, 40, 35},
+        {"rifle at a squad in poor visibility", false, 6, 26},
+        {"tank gun at a tank", true, 40, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshBattle();
+        gScenario.visibility = c.visibility;
+        gChanceForDisplay = 1;
+        int16_t w, f, t;
+        if (c.tank) {
+            w = weapon(1, 6, 30, 4, 40);
+            gWeapon[w].apPen = 20;
+            f = unit(0, 13, 10, 10, w, 0, 10);
+            t = unit(1, 13, 15, 10, -1, 0);
+            gUnit[f].fireControl = 5;
+            gUnit[f].rangeFinder = 4;
+            gUnit[f].stabiliser = 2;
+            gUnit[f].experience = 60;
+            gUnit[f].leader = 0;
+            gLeader[0].armourCommand = 50;
+            gShotAmmo = kAmmoAP;
+        } else {
+            w = weapon(1, 1, 10, 1, 30);
+            f = unit(0, 1, 10, 10, w, 10);
+            t = unit(1, 1, 14, 10, -1, 0);
+            gShotAmmo = kAmmoHE;
+        }
+        gUnit[t].size = 2;
+        gUnit[f].order = t;
+        const int16_t range = rangeBetweenUnits(f, t);
+        EXPECT_EQ(computeHitChance(f, w, t, range, 0), c.chance);
+    }
+}
+
 TEST_F(FireTest, RangeBetweenUnits) {
     int16_t a = unit(0, 80, 5, 5, -1, 0);
     int16_t b = unit(1, 80, 9, 5, -1, 0);
