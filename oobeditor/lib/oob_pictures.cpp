@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "oobeditor/lib/oob_game_palette.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_vocab.h"
@@ -38,13 +40,17 @@ void fillBitmap(OobBitmap8& b, int w, int h, const uint8_t* topDown) {
                     topDown + static_cast<size_t>(y) * w, static_cast<size_t>(w));
 }
 
+// The game's own colours, so an icon looks in the editor as it does on the map; then the rows the
+// editor fixes, which the game palette shares, set again so they stay fixed whatever the table holds.
 std::array<uint8_t, 768> makeIconPalette() {
     std::array<uint8_t, 768> p{};
+    std::copy(std::begin(kOobGamePalette), std::end(kOobGamePalette), p.begin());
     auto set = [&](int i, int r, int g, int b) {
         p[3 * i] = static_cast<uint8_t>(r);
         p[3 * i + 1] = static_cast<uint8_t>(g);
         p[3 * i + 2] = static_cast<uint8_t>(b);
     };
+    set(0, 0, 0, 0);
     const int grey[11] = {23, 43, 67, 91, 115, 139, 159, 183, 207, 231, 255};
     for (int i = 0; i < 11; ++i)
         set(1 + i, grey[i], grey[i], grey[i]);
@@ -52,13 +58,6 @@ std::array<uint8_t, 768> makeIconPalette() {
     set(13, 43, 207, 51);
     set(14, 255, 220, 0);
     set(15, 210, 0, 0);
-    // 16..231: a 6 x 6 x 6 colour cube; 232..255: a grey ramp, with the fixed entries below.
-    for (int i = 0; i < 216; ++i)
-        set(16 + i, (i / 36) * 51, ((i / 6) % 6) * 51, (i % 6) * 51);
-    for (int i = 232; i < 256; ++i) {
-        int v = (i - 232) * 11;
-        set(i, v, v, v);
-    }
     set(240, 239, 171, 35);
     set(245, 0, 0, 0);
     return p;

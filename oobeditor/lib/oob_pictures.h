@@ -26,7 +26,8 @@ struct OobBitmap8 {
 inline constexpr int kDefaultTransparentColour = 240;
 inline constexpr int kMaxShapeImages = 255; // image counts above this are taken as this
 
-// The built-in icon palette as RGB triples.
+// The built-in icon palette as RGB triples: the game palette of the default data, with the editor's
+// fixed rows (0 black, 1..11 the grey ramp, 12..15, 240 the transparent colour, 245 black).
 const std::array<uint8_t, 768>& IconPalette();
 // The palette entries (blue, green, red, 0) of IconPalette.
 void IconPaletteToRgbQuads(std::array<uint8_t, 1024>& quads);

@@ -2,10 +2,13 @@
 //
 //   makedata --out <game folder> --data <data/ folder> [--fonts <ttf folder>] [--list <file>]
 //            [--sheets <folder> [--only-sheets]] [--threads n] [--quiet] [builder ...]
+//   makedata --icon-palette <file>
 //
 // With builder names only those run. --list writes the paths written, one a line. --sheets draws
-// the palette swatches and the font sheets as PNG pictures.
+// the palette swatches and the font sheets as PNG pictures. --icon-palette writes the order-of-battle
+// editor's copy of the game palette (oobeditor/lib/oob_game_palette.h) and does nothing else.
 #include "tools/makedata/core.h"
+#include "tools/makedata/palette.h"
 #include "tools/makedata/sheets.h"
 
 #include "platform/win/files.h"
@@ -20,7 +23,8 @@ namespace {
 void usage() {
     std::fprintf(stderr, "usage: makedata --out <game folder> --data <data folder> [--fonts <folder>] "
                          "[--list <file>] [--sheets <folder> [--only-sheets]] [--threads n] [--quiet] "
-                         "[--builders] [builder ...]\n");
+                         "[--builders] [builder ...]\n"
+                         "       makedata --icon-palette <file>\n");
 }
 
 } // namespace
@@ -55,6 +59,14 @@ int main(int argc, char** argv) {
             onlySheets = true;
         } else if (a == "--quiet") {
             quiet = true;
+        } else if (a == "--icon-palette") {
+            std::string file;
+            if (!value(&file)) return usage(), 2;
+            if (!winWriteFileAtomic(file, makedata::pal::iconPaletteSource())) {
+                std::fprintf(stderr, "makedata: cannot write %s\n", file.c_str());
+                return 1;
+            }
+            return 0;
         } else if (a == "--builders") {
             for (const makedata::Builder& b : makedata::builders())
                 std::printf("%s\n", b.name);

@@ -13,6 +13,7 @@
 //     240..255   effect colours: 240..243 flame, 244..249 blinking marker, 250..255 smoke;
 //                255 is also the transparent value of every shape frame, so no picture uses it.
 #include <cstdint>
+#include <string>
 
 namespace makedata::pal {
 
@@ -69,5 +70,10 @@ const uint8_t* gamePalette();
 // Nearest entry to a colour among first..last (inclusive) by squared distance; 255 is never
 // returned, so the result is always drawable.
 uint8_t nearest(int r, int g, int b, int first = 0, int last = 254);
+
+// The order-of-battle editor's copy of these colours as C++ source (oobeditor/lib/oob_game_palette.h),
+// so the editor shows unit icons as the game does without linking the data builder. Written with
+// "makedata --icon-palette <file>" whenever the colours above change.
+std::string iconPaletteSource();
 
 } // namespace makedata::pal
