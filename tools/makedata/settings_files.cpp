@@ -3,6 +3,7 @@
 #include "tools/makedata/makedata.h"
 #include "tools/makedata/canvas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -102,6 +103,14 @@ bool buildEditorSettings(const Ctx& ctx) {
     std::vector<std::string> nations = sourceLines(ctx, "tables/nations.txt", &ok);
     std::vector<std::string> classes = sourceLines(ctx, "tables/unit_classes.txt", &ok);
     if (!ok) return false;
+    // One name for each nation 1..92, in order: a line missing or left over would name every
+    // nation after it wrongly.
+    constexpr size_t kNations = 92;
+    if (nations.size() != kNations ||
+        std::any_of(nations.begin(), nations.end(), [](const std::string& n) { return n.empty(); })) {
+        ctx.error("tables/nations.txt: " + std::to_string(kNations) + " names expected, one a line");
+        return false;
+    }
     std::string text =
         "[Gelvorn]\r\nTransparentColour=240\r\nHints=1\r\nHintDelay=1\r\n\r\n[NationNames]\r\n";
     for (int n = 1; n <= 99; ++n) {

@@ -103,7 +103,20 @@ TEST(MakedataSettings, DefaultsMatchTheGame) {
     std::string rurod;
     ASSERT_TRUE(winResolvePath(testGameDir(), "gelvorn/RUROD.ini", &rurod));
     EXPECT_EQ(winGetPrivateProfileInt("Gelvorn", "TransparentColour", 0, rurod), 240);
-    EXPECT_NE(winGetProfileString("NationNames", "obat7", "", rurod), "");
+    // The nation names in nation order, the unused numbers after them.
+    const std::pair<const char*, const char*> names[] = {{"obat1", "Egypt"},
+                                                         {"obat7", "Great Britain"},
+                                                         {"obat11", "Soviet Union/Russia"},
+                                                         {"obat12", "USA"},
+                                                         {"obat43", "Red"},
+                                                         {"obat44", "West Germany"},
+                                                         {"obat45", "Argentina"},
+                                                         {"obat80", "United Nations"},
+                                                         {"obat92", "Paraguay"},
+                                                         {"obat93", "Unused"},
+                                                         {"obat99", "Unused"}};
+    for (const auto& [key, name] : names)
+        EXPECT_EQ(winGetProfileString("NationNames", key, "", rurod), name) << key;
     EXPECT_EQ(winGetProfileString("UnitClassNames", "UnitClass1", "", rurod), "Infantry");
 }
 
