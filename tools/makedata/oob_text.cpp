@@ -105,6 +105,19 @@ uint8_t u8(int v) {
     return static_cast<uint8_t>(v);
 }
 
+// A hand-written description paragraph: printable characters only, and none of the marks the text
+// pages lay out by ("*" ends a line, "_" and a second "." show as blanks).
+constexpr size_t kMaxDescriptionText = 600;
+bool descriptionTextOk(const std::string& s) {
+    if (s.empty() || s.size() > kMaxDescriptionText) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 32 || c > 126 || c == '*' || c == '_') return false;
+        if (c == '.' && i > 0 && s[i - 1] == '.') return false;
+    }
+    return true;
+}
+
 // Default sounds (numbers of the sound list): a weapon by its class, a unit by how it moves.
 int classWeaponSound(int weaponClass) {
     switch (weaponClass) {
@@ -170,7 +183,7 @@ int classMovement(int c) {
 }
 
 int movementSound(const OobUnit& u) {
-    const int m = u.moveClass ? u.moveClass - 1 : classMovement(u.classId);
+    const int m = unitMovement(u);
     const bool rotor =
         u.classId == 53 || (u.classId >= 203 && u.classId <= 205) || u.classId == 221 || u.classId == 222;
     switch (m) {
@@ -329,8 +342,14 @@ class Parser {
         u.lastMonth = 12;
         bool winterGiven = false, desertGiven = false, iconGiven = false;
         bool soundGiven = false, weaponSoundGiven = false;
+        std::string text;
         for (size_t k = 3; k < t.size(); ++k) {
             const Token& tk = t[k];
+            if (tk.key == "text") {
+                if (!descriptionTextOk(tk.value)) return badValue(tk);
+                text = tk.value;
+                continue;
+            }
             if (tk.key == "like") {
                 int from = 0;
                 if (!toInt(tk.value, 1, oobl::kMaxUnit, &from) || !src_->unitDefined[from])
@@ -455,6 +474,7 @@ class Parser {
         src_->file.units[id] = u;
         src_->slopes[id] = slope;
         src_->unitDefined[id] = true;
+        if (!text.empty()) src_->unitText[id] = text;
         return true;
     }
 
@@ -474,7 +494,10 @@ class Parser {
         for (size_t k = 3; k < t.size(); ++k) {
             const Token& tk = t[k];
             int v = 0;
-            if (tk.key == "from" || tk.key == "to") {
+            if (tk.key == "text") {
+                if (!descriptionTextOk(tk.value)) return badValue(tk);
+                src_->formationText[id] = tk.value;
+            } else if (tk.key == "from" || tk.key == "to") {
                 int y = 0, m = 0;
                 if (!toDate(tk.value, &y, &m)) return badValue(tk);
                 if (tk.key == "from") {
@@ -604,6 +627,10 @@ std::string num(int v) {
 }
 
 } // namespace
+
+int unitMovement(const OobUnit& u) {
+    return u.moveClass ? u.moveClass - 1 : classMovement(u.classId);
+}
 
 bool parseOobSource(const std::string& text, OobSource* out, std::string* error) {
     OobSource src;

@@ -18,6 +18,9 @@
 //   table 1 0=1 1=17 2=51 ...       purchase table slots (any number of lines; unlisted slots 0)
 // A unit's `like=n` copies unit n (defined above it) before the line's own keys apply. Slot codes
 // "F12" name formation 12 (the code 1012). Years are written in full (1946..2020).
+// A unit or formation may carry `text="..."`: a hand-written paragraph for its description page
+// (game data/text/et*.txt, ft*.txt) in place of the generated one. Plain printable characters; no
+// "*", "_" or "..", which the text pages read as layout. `like` does not copy it.
 #include <array>
 #include <map>
 #include <string>
@@ -46,6 +49,8 @@ struct OobSource {
     std::array<bool, oobl::kUnitEntries> unitDefined{};
     std::array<bool, oobl::kWeaponEntries> weaponDefined{};
     std::array<bool, oobl::kFormationEntries> formationDefined{};
+    std::map<int, std::string> unitText;      // unit -> hand-written description paragraph
+    std::map<int, std::string> formationText; // formation -> hand-written description paragraph
 };
 
 // Parses one source text. False with "line N: why" in `error` on the first fault.
@@ -64,6 +69,10 @@ int purchaseSlotOfFileLine(int line);
 // Checks the built data the way the editor's database checks and the game read them; one line per
 // fault, empty when the nation's data are sound.
 std::vector<std::string> checkOobSource(const OobSource& src);
+
+// A unit's movement: 0 foot, 1 wheeled, 2 all-terrain, 3 tracked, 4 boat, 5 assault boat,
+// 6 amphibious, 7 aircraft; its own "Move Class" (code - 1) when set, else its class's default.
+int unitMovement(const OobUnit& u);
 
 // Icon and photo numbers the default art provides.
 bool defaultIconExists(int icon);

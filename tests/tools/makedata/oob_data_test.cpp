@@ -9,6 +9,7 @@
 #include "platform/win/files.h"
 #include "platform/win/path.h"
 #include "state/oob_tables.h"
+#include "tools/makedata/desc_texts.h"
 #include "tools/makedata/oob_text.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,11 @@ TEST(OobSource, RefusesBadLinesWithTheLineNumber) {
         {"nation 5\nform 1 \"F\" type=1 slots=3\n", "line 2: slot names unit 3, not defined above"},
         {"nation 5\nunit 1 \"A\" like=2\n", "line 2: like names no unit defined above"},
         {"nation 5\nunit 1 \"A\nx\n", "line 2: unclosed quote"},
+        // Description paragraphs may not hold the text pages' layout marks.
+        {"nation 5\nunit 1 \"A\" text=\"one*two\"\n", "line 2: bad value \"one*two\" for text"},
+        {"nation 5\nunit 1 \"A\" text=\"snake_case\"\n", "line 2: bad value \"snake_case\" for text"},
+        {"nation 5\nunit 1 \"A\"\nform 1 \"F\" slots=1 text=\"and so on..\"\n",
+         "line 3: bad value \"and so on..\" for text"},
     };
     for (const Case& c : cases) {
         makedata::OobSource src;
@@ -279,6 +285,58 @@ TEST(OobSource, RefusesBadLinesWithTheLineNumber) {
         EXPECT_FALSE(makedata::parseOobSource(c.text, &src, &why)) << c.text;
         EXPECT_EQ(why, c.why);
     }
+}
+
+// ---- the description pages
+
+TEST(OobSource, DescriptionPagesTakeTheAuthoredParagraph) {
+    const std::string authored = "The first of its name, it served with distinction in every war.";
+    const std::string text =
+        std::string(kGood) + "unit 11 \"Tank B\" like=10 text=\"" + authored + "\"\n" +
+        "unit 12 \"Tank C\" like=11\n" +
+        "form 5 \"Tank Plt\" type=1 page=1 slots=10,11 to=1980/6 text=\"Short-lived.\"\n";
+    makedata::OobSource src;
+    std::string why;
+    ASSERT_TRUE(makedata::parseOobSource(text, &src, &why)) << why;
+    std::vector<std::string> classes(256, "Unused");
+    classes[59] = "Main Battle Tank";
+    classes[1] = "Infantry";
+
+    bool fits = false;
+    const std::string tank = makedata::unitDescription(src, 10, classes, &fits);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(tank.rfind("Tank - Main Battle Tank.*", 0), 0u) << tank;
+    EXPECT_NE(tank.find("In service Jan 1946 to Jun 1980."), std::string::npos) << tank;
+    EXPECT_NE(tank.find("hull 20/8/4, turret 20/8/6, top 2."), std::string::npos) << tank;
+    EXPECT_NE(tank.find("- Rifle: range 10 (500 m), 10 rounds."), std::string::npos) << tank;
+    EXPECT_NE(tank.find("Tanks give the force"), std::string::npos) << tank;
+    const std::string own = makedata::unitDescription(src, 11, classes, &fits);
+    EXPECT_TRUE(fits);
+    EXPECT_NE(own.find(authored), std::string::npos) << own;
+    EXPECT_EQ(own.find("Tanks give the force"), std::string::npos) << own;
+    // `like` copies the record, not the paragraph.
+    EXPECT_NE(makedata::unitDescription(src, 12, classes).find("Tanks give the force"), std::string::npos);
+    // A paragraph that cannot fit the unit sheet is reported, not cut.
+    src.unitText[11] = std::string(40, 'x');
+    for (int k = 0; k < 40; ++k)
+        src.unitText[11] += " and more words";
+    makedata::unitDescription(src, 11, classes, &fits);
+    EXPECT_FALSE(fits);
+
+    const std::string plt = makedata::formationDescription(src, 5, classes);
+    EXPECT_EQ(plt.rfind("Tank Plt**", 0), 0u) << plt;
+    EXPECT_NE(plt.find("1. Tank (Main Battle Tank), leading the platoon."), std::string::npos) << plt;
+    EXPECT_NE(plt.find("Short-lived."), std::string::npos) << plt;
+    // A company names what its sub-formations bring, and what its type does not take.
+    src.file.formations[4].slot[4] = 1004;
+    const std::string coy = makedata::formationDescription(src, 4, classes);
+    EXPECT_NE(coy.find("2. Platoon, a platoon: Squad x3."), std::string::npos) << coy;
+    EXPECT_NE(coy.find("4. Section, a section: Squad."), std::string::npos) << coy;
+    EXPECT_NE(coy.find("5. Company, a company (not taken into a formation of this type)."), std::string::npos)
+        << coy;
+
+    EXPECT_EQ(makedata::unitTextPath(5, 12), "game data/text/et005012.txt");
+    EXPECT_EQ(makedata::formationTextPath(12, 45), "game data/text/ft012045.txt");
 }
 
 } // namespace
