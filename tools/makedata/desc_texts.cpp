@@ -39,6 +39,11 @@ std::string sentence(std::string s) {
     return s;
 }
 
+std::string capitalised(std::string s) {
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
 // A range in 50 m hexes, with its distance.
 std::string rangeText(int hexes) {
     const int metres = hexes * 50;
@@ -326,7 +331,9 @@ enum class Group {
     Engineers,
     Air,
     Naval,
-    Support
+    Transport,
+    Support,
+    Count
 };
 
 Group groupOf(Role r) {
@@ -378,49 +385,55 @@ Group groupOf(Role r) {
     case Role::Boat:
     case Role::Amphibian:
         return Group::Naval;
+    case Role::Truck:
+        return Group::Transport;
     default:
         return Group::Support;
     }
 }
 
+// clang-format off
 const char* groupText(Group g) {
     switch (g) {
     case Group::Armour:
-        return "Its tanks are the force's striking power: use them to break through, to counter-attack and "
-               "to "
-               "meet enemy armour.";
+        return "Its tanks are the force's striking power: use them to break through, to counter-attack "
+               "and to meet enemy armour.";
     case Group::Mechanised:
-        return "Its infantry rides in armoured carriers, fast enough to keep up with the tanks, and fights "
-               "on "
-               "foot when it meets the enemy.";
+        return "Its infantry rides in armoured carriers, fast enough to keep up with the tanks, and "
+               "fights on foot when it meets the enemy.";
     case Group::Infantry:
-        return "Its infantry holds and clears woods, villages and towns, digs in to defend and guards the "
-               "armour at close quarters.";
+        return "Its infantry holds and clears woods, villages and towns, digs in to defend and guards "
+               "the armour at close quarters.";
     case Group::Recce:
         return "It goes ahead of the force to find the enemy, watch the flanks and report, avoiding any "
-               "fight "
-               "it cannot win.";
+               "fight it cannot win.";
     case Group::AntiTank:
-        return "It exists to stop enemy armour: place it in ambush where tanks must come, with long fields "
-               "of "
-               "fire.";
+        return "It exists to stop enemy armour: place it in ambush where tanks must come, with long "
+               "fields of fire.";
     case Group::Artillery:
-        return "It gives the force indirect fire: bombardments and smoke on targets that headquarters and "
-               "observers call down.";
+        return "It gives the force indirect fire: bombardments and smoke on targets that headquarters "
+               "and observers call down.";
     case Group::AirDefence:
         return "It guards the force against aircraft and helicopters; keep it close to what it protects.";
     case Group::Engineers:
         return "It lays and clears mines, breaches obstacles and gets the force across rivers.";
     case Group::Air:
-        return "It brings air power to the battle: attacks from the air, or troops carried over the enemy's "
-               "positions.";
+        return "It brings air power to the battle, striking from the air where the enemy is weakest.";
     case Group::Naval:
-        return "It works from the water: fire from the sea, or landings and crossings.";
+        return "It works from the water, carrying the force across or firing from the sea.";
+    case Group::Transport:
+        return "It moves men and equipment behind the front line, and should stay there.";
     case Group::Support:
+    case Group::Count:
         break;
     }
-    return "It supports the rest of the force where it is needed.";
+    return "It brings the heavier weapons and specialists that back the fighting units.";
 }
+// clang-format on
+
+// Infantry carried by helicopter reads as one thing, not as infantry beside aircraft.
+constexpr const char* kAirmobileText = "Its infantry flies into battle by helicopter, to seize ground ahead "
+                                       "of the main force or behind the enemy.";
 
 const char* formationTypeWords(int type) {
     switch (type) {
@@ -498,9 +511,8 @@ std::string movementWords(int movement) {
     case 3:
         return "tracked";
     case 4:
-        return "boat";
     case 5:
-        return "assault boat";
+        return "on water";
     case 6:
         return "amphibious";
     default:
@@ -523,7 +535,10 @@ std::string crewLine(const OobUnit& u, Role r) {
     if (r == Role::StrikeAircraft || r == Role::TransportAircraft) return s + "Flies in from off the map.";
     if (offMapRole(r)) return s + "Fires from off the map.";
     if (u.speed == 0) return s + "Cannot move.";
-    s += "Speed " + num(u.speed) + ", " + movementWords(movement);
+    const bool gun =
+        r == Role::TowedArtillery || r == Role::AntiTankGun || r == Role::Flak || r == Role::AreaSam;
+    s += "Speed " + num(u.speed) + ", " +
+         (movement == 0 && gun ? std::string("moved by its crew") : movementWords(movement));
     if (u.swimSpeed > 0) s += "; swims at " + num(u.swimSpeed);
     return s + ".";
 }
@@ -604,8 +619,7 @@ std::string extrasLine(const OobUnit& u) {
     std::string s;
     for (size_t k = 0; k < parts.size(); ++k)
         s += (k ? ", " : "") + parts[k];
-    s[0] = static_cast<char>(s[0] - 'a' + 'A');
-    return s + ".";
+    return capitalised(s) + ".";
 }
 
 // Lines end with "*"; "**" leaves an empty line; the last line ends with a blank only, so the
@@ -741,15 +755,23 @@ std::string formationDescription(const OobSource& src, int formation,
     const OobFormation& fm = f.formations[size_t(formation)];
     std::vector<std::string> lines;
     lines.push_back(fm.name + "*");
-    std::string kind = formationTypeWords(fm.formationType);
-    kind[0] = static_cast<char>(kind[0] - 'a' + 'A');
+    const std::string kind = capitalised(formationTypeWords(fm.formationType));
     const char* page = pageWords(fm.buyPage);
     lines.push_back(kind + (page ? std::string(", bought on the ") + page + " page" : std::string()) +
                     ". Available " + dateSpan(fm.fromYear, fm.fromMonth, fm.toYear, fm.toMonth) + ".*");
 
     // What each slot brings, and the roles of everything it holds.
-    std::vector<int> roleCount(64, 0);
-    auto count = [&](const OobUnit& u, int n) { roleCount[size_t(groupOf(roleOf(u)))] += n; };
+    std::vector<int> groupCount(size_t(Group::Count), 0);
+    bool helicopters = false, warships = false;
+    auto count = [&](const OobUnit& u, int n) {
+        const Role r = roleOf(u);
+        groupCount[size_t(groupOf(r))] += n;
+        helicopters = helicopters || r == Role::TransportHelicopter;
+        warships = warships || r == Role::Naval;
+    };
+    int filled = 0;
+    for (uint16_t code : fm.slot)
+        filled += code != 0;
     auto unitWords = [&](int v) {
         return f.units[size_t(v)].name + " (" + className(classNames, f.units[size_t(v)].classId) + ")";
     };
@@ -762,7 +784,8 @@ std::string formationDescription(const OobSource& src, int formation,
         std::string line = num(place) + ". ";
         if (code < oobl::kFormationCodeBase) {
             line += unitWords(code);
-            if (place == 1) line += ", leading the " + std::string(formationTypeWords(fm.formationType));
+            if (place == 1 && filled > 1)
+                line += ", leading the " + std::string(formationTypeWords(fm.formationType));
             count(f.units[size_t(code)], 1);
         } else {
             const int sub = code - oobl::kFormationCodeBase;
@@ -809,10 +832,20 @@ std::string formationDescription(const OobSource& src, int formation,
     if (authored != src.formationText.end()) {
         roleParagraph += " " + authored->second;
     } else {
+        // The family most of its units belong to speaks for it (the headquarters is its own).
         int best = -1;
-        for (size_t g = 0; g < roleCount.size(); ++g)
-            if (roleCount[g] > 0 && (best < 0 || roleCount[g] > roleCount[size_t(best)])) best = int(g);
-        if (best >= 0 && fm.formationType != 5) roleParagraph += std::string(" ") + groupText(Group(best));
+        for (size_t g = 0; g < groupCount.size(); ++g)
+            if (groupCount[g] > 0 && (best < 0 || groupCount[g] > groupCount[size_t(best)])) best = int(g);
+        const bool airmobile = helicopters && groupCount[size_t(Group::Infantry)] > 0;
+        const bool naval = fm.formationType == 4 && best == int(Group::Naval);
+        if (airmobile)
+            roleParagraph += std::string(" ") + kAirmobileText;
+        else if (naval)
+            roleParagraph += warships
+                                 ? " Its ships fire from offshore on the targets that observers call for."
+                                 : " Its craft carry troops and vehicles across deep water.";
+        else if (best >= 0 && fm.formationType != 5 && !naval)
+            roleParagraph += std::string(" ") + groupText(Group(best));
     }
     lines.push_back(sentence(roleParagraph));
     if (fm.expMod != 0 || fm.morMod != 0) {

@@ -84,6 +84,16 @@ class DescriptionPages : public ::testing::Test {
         return l;
     }
 
+    // Plain printable text in lines, without the marks that would show other than written.
+    static void expectPlainText(const std::string& text) {
+        for (size_t k = 0; k < text.size(); ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[k]);
+            const bool ok = c == '\r' || c == '\n' || (c >= ' ' && c <= '~' && c != '_');
+            EXPECT_TRUE(ok) << "character " << int(c) << " at " << k;
+        }
+        EXPECT_EQ(text.find(".."), std::string::npos);
+    }
+
     // Every printed line inside the width, and the words of the file shown in order, none split
     // (all of them when the whole file was laid out, else the first ones).
     static void expectWordsKept(const std::string& text, const std::vector<std::string>& lines, int width,
@@ -128,6 +138,7 @@ TEST_F(DescriptionPages, EveryUnitAndFormationHasAPageThatFits) {
             std::snprintf(rel, sizeof rel, "game data/text/et%.3d%.3d.txt", nation, i);
             std::string text, path;
             ASSERT_TRUE(winResolvePath(testGameDir(), rel, &path) && winReadFile(path, &text)) << rel;
+            expectPlainText(text);
             const Layout l = page(rel, 220, 250, 590, 450, 0);
             EXPECT_EQ(l.next, kTextPageEnd) << "does not fit the first page";
             ASSERT_FALSE(l.lines.empty());
@@ -148,6 +159,7 @@ TEST_F(DescriptionPages, EveryUnitAndFormationHasAPageThatFits) {
             std::snprintf(rel, sizeof rel, "game data/text/ft%.3d%.3d.txt", nation, i);
             std::string text, path;
             ASSERT_TRUE(winResolvePath(testGameDir(), rel, &path) && winReadFile(path, &text)) << rel;
+            expectPlainText(text);
             std::vector<std::string> lines;
             int32_t offset = 0;
             int pages = 0;
