@@ -1,7 +1,10 @@
 // Line features. A piece joins some of a hex's sides; side s faces the neighbour in hex direction
-// (s + 3) mod 6, and every path meets its side at the side's middle, square to it, so the pieces of
-// neighbouring hexes run on into each other.
+// (s + 3) mod 6, and every path meets its side at the side's middle, so the pieces of neighbouring
+// hexes run on into each other. Bends and forks meet their sides square; straight runs (the
+// straight pieces, and the column pieces that carry a line straight down a column of hexes) are
+// chords between the two side middles.
 #include "tools/makedata/art_lines.h"
+#include "tools/makedata/art_terrain.h"
 #include "tools/makedata/makedata.h"
 
 #include <algorithm>
@@ -53,15 +56,29 @@ std::vector<Path> piecePaths(const std::vector<int>& sides, double wiggle, uint3
     return paths;
 }
 
+// The straight path from side a to side b, run on `reach` pixels past both sides so that a band
+// drawn round it is cut by the border square across its whole width (a chord may meet its side
+// at a slant, and the neighbour's band runs on along the same line).
+Path chord(int a, int b, double reach = 8) {
+    double ax, ay, bx, by;
+    sidePoint(a, &ax, &ay);
+    sidePoint(b, &bx, &by);
+    const double l = std::hypot(bx - ax, by - ay);
+    const double ux = (bx - ax) / l, uy = (by - ay) / l;
+    return {{ax - ux * reach, ay - uy * reach}, {bx + ux * reach, by + uy * reach}};
+}
+
 struct Near {
     double d = 1e9;  // distance to the nearest path
     double s = 0;    // arc length along it from its first point
     double side = 0; // signed: which side of the path
+    int path = 0;    // which path
 };
 
 Near nearest(const std::vector<Path>& paths, double x, double y) {
     Near best;
-    for (const Path& p : paths) {
+    for (size_t k = 0; k < paths.size(); ++k) {
+        const Path& p = paths[k];
         double run = 0;
         for (size_t i = 0; i + 1 < p.size(); ++i) {
             double ax = p[i].first, ay = p[i].second, bx = p[i + 1].first, by = p[i + 1].second;
@@ -73,6 +90,7 @@ Near nearest(const std::vector<Path>& paths, double x, double y) {
                 best.d = d;
                 best.s = run + t * l;
                 best.side = (dx * (y - ay) - dy * (x - ax));
+                best.path = int(k);
             }
             run += l;
         }
@@ -182,19 +200,31 @@ Canvas trenchPiece(const std::vector<int>& sides, uint32_t seed, int kind) {
 
 // ---- Wide rivers -----------------------------------------------------------------------------
 
+// The shape sets of the wide rivers' families: the ground a river hex spreads onto its neighbours.
+constexpr int kSoftSandSet = 14;
+constexpr int kThickIceSet = 76;
+
+// A wide-river piece is the ground picture of a stream mouth: the channel over a whole hex of the
+// ground that the river hex spreads onto its banks as edges (soft sand, or thick ice when frozen),
+// so no pixel of the hex is left for the black under the map.
 Canvas widePiece(const std::vector<int>& sides, uint32_t seed, bool frozen) {
     auto paths = piecePaths(sides, 0, seed);
-    return paint(paths, [&](const Near& n, int x, int y) -> int {
+    auto channel = [&](const Near& n, int x, int y) -> int {
         double wob = (latticeNoise(x, y, seed, 4, 2) - 0.5) * 4;
         double half = 15 + wob;
         if (n.d < half - 2) {
-            if (frozen) return rampPick({107, 108, 109, 110}, latticeNoise(x, y, seed + 3, 8, 2), x, y);
+            // Frozen: smooth pale ice, lighter than the cracked ice of the banks, edged dark as the
+            // frozen streams are.
+            if (frozen) return rampPick({109, 110, 111}, latticeNoise(x, y, seed + 3, 8, 2), x, y);
             return waterAt(x, y, n.s * 0.5 + n.d * 0.3);
         }
-        if (n.d < half - 0.8) return frozen ? 111 : 22;
-        if (n.d < half + 0.6) return frozen ? 109 : 19;
+        if (n.d < half - 0.8) return frozen ? 107 : 22;
+        if (n.d < half + 0.6) return frozen ? 105 : 19;
         return -1;
-    });
+    };
+    Canvas c = groundHex(frozen ? kThickIceSet : kSoftSandSet, -1);
+    c.blit(paint(paths, channel), 0, 0);
+    return c;
 }
 
 // ---- Roads and railways ----------------------------------------------------------------------
@@ -223,12 +253,62 @@ const RoadPiece kRoadPieces[] = {
 
 enum class Road { Dirt, Paved, Rail, Tram };
 
-// A bridge runs straight from side to side, so its deck spans the whole hex.
-std::vector<Path> bridgePaths(const std::vector<int>& sides) {
+// The paths of a road-family piece, and for each the hex step along it (0 for a curve). Straight
+// pieces and bridges run straight from side to side. A column piece carries a line straight down a
+// column of hexes: it joins the upper and lower sides of one flank, whose middles lie on one
+// vertical with those of the column's other hexes, so its path is the chord between them, off the
+// centre; the crossings of a column with a straight road (960, 961) draw both straight runs.
+// Bends and the other junctions curve through the centre.
+struct RoadPaths {
+    std::vector<Path> paths;
+    std::vector<double> step;
+};
+
+bool isColumnPiece(int piece) {
+    return piece == 954 || piece == 955 || piece == 978 || piece == 979;
+}
+
+// The distance between the same point of two neighbouring hexes along a straight run from side a
+// to side b: a column row step, a row a column step, a diagonal the length of its hex step.
+double runStep(int a, int b) {
     double ax, ay, bx, by;
-    sidePoint(sides[0], &ax, &ay);
-    sidePoint(sides[1], &bx, &by);
-    return {curve(ax, ay, kCentreX, 28.5, bx, by, 64)};
+    sidePoint(a, &ax, &ay);
+    sidePoint(b, &bx, &by);
+    if (std::fabs(bx - ax) < 0.01) return kRowStep;
+    if (std::fabs(by - ay) < 0.01) return kColStep;
+    return std::hypot(double(kRowShift), double(kRowStep));
+}
+
+RoadPaths roadPaths(const RoadPiece& rp) {
+    RoadPaths r;
+    const std::vector<int>& s = rp.sides;
+    auto straight = [&](int a, int b) {
+        r.paths.push_back(chord(a, b));
+        r.step.push_back(runStep(a, b));
+    };
+    if (s.size() == 2 && (rp.bridge || isColumnPiece(rp.piece) || (s[1] - s[0]) == 3)) {
+        straight(s[0], s[1]);
+    } else if (rp.piece == 960 || rp.piece == 961) {
+        straight(0, 3);
+        straight(s[1], s[3]);
+    } else {
+        r.paths = piecePaths(s, 0, uint32_t(rp.piece));
+        r.step.assign(r.paths.size(), 0.0);
+    }
+    return r;
+}
+
+// Dashes and sleepers repeat every 42 units of s. Along a straight run s is measured on the map's
+// own grid, scaled so that a hex step holds whole repeats: the pattern runs on unbroken from hex to
+// hex.
+Near onGrid(const RoadPaths& r, Near n, int x, int y) {
+    const double step = r.step[size_t(n.path)];
+    if (step <= 0) return n;
+    const Path& p = r.paths[size_t(n.path)];
+    const double dx = p.back().first - p.front().first, dy = p.back().second - p.front().second;
+    const double l = std::hypot(dx, dy);
+    n.s = 420 + ((x + 0.5) * dx + (y + 0.5) * dy) / l * 42 / step;
+    return n;
 }
 
 int roadSurface(Road kind, const Near& n, int x, int y) {
@@ -277,18 +357,19 @@ int bridgeSurface(Road kind, bool stone, bool broken, const Near& n, int x, int 
 }
 
 Canvas roadPiece(const RoadPiece& rp, Road kind, bool stoneBridge, bool broken) {
+    const RoadPaths r = roadPaths(rp);
     if (rp.bridge) {
-        auto paths = bridgePaths(rp.sides);
+        // The fallen middle lies around the middle of the deck's path.
         double length = 0;
-        for (size_t i = 0; i + 1 < paths[0].size(); ++i)
-            length += std::hypot(paths[0][i + 1].first - paths[0][i].first,
-                                 paths[0][i + 1].second - paths[0][i].second);
-        return paint(paths, [&](const Near& n, int x, int y) {
+        for (size_t i = 0; i + 1 < r.paths[0].size(); ++i)
+            length += std::hypot(r.paths[0][i + 1].first - r.paths[0][i].first,
+                                 r.paths[0][i + 1].second - r.paths[0][i].second);
+        return paint(r.paths, [&](const Near& n, int x, int y) {
             return bridgeSurface(kind, stoneBridge, broken, n, x, y, length);
         });
     }
-    auto paths = piecePaths(rp.sides, 0, uint32_t(rp.piece));
-    return paint(paths, [&](const Near& n, int x, int y) { return roadSurface(kind, n, x, y); });
+    return paint(r.paths,
+                 [&](const Near& n, int x, int y) { return roadSurface(kind, onGrid(r, n, x, y), x, y); });
 }
 
 const RoadPiece* roadPieceFor(int piece) {

@@ -619,6 +619,13 @@ bool buildGround(const Ctx& ctx, int part) {
                 if (it != p.end())
                     sheet.push_back({std::to_string(sets[k].set) + "-" + std::to_string(f), &it->second});
             }
+            // The wide rivers' stream-mouth pieces get a sheet of their own.
+            if (sets[k].set == 34 || sets[k].set == 78) {
+                std::vector<std::pair<std::string, const Pic*>> mouths;
+                for (int f = 0; f <= 22; ++f)
+                    mouths.push_back({std::to_string(f), &p.at(f)});
+                writeSheet("terrain-mouths-" + std::to_string(sets[k].set), mouths, 2, 1500);
+            }
         }
         writeSheet("terrain-ground-" + std::to_string(part), sheet, 2, 1500);
     }

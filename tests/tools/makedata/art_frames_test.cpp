@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,156 @@ TEST(ArtTerrain, LineOverlayAndEffectSetsHoldTheirPictureCodes) {
     ASSERT_TRUE(gfxFrameOriginXY(shapeOf(ter(23)), 1, &u, &v));
     EXPECT_EQ(u, 26); // centred where the view puts the hex centre
     EXPECT_EQ(v, 26);
+}
+
+GfxImage8 decoded(const std::string& rel, int frame) {
+    GfxImage8 img;
+    EXPECT_EQ(gfxDecodeFrame(shapeOf(rel), frame, 255, &img), GfxDecodeResult::Ok) << rel << " " << frame;
+    return img;
+}
+
+uint8_t pixelAt(const GfxImage8& img, int x, int y) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return 255;
+    return img.pixels[size_t(y) * size_t(img.width) + size_t(x)];
+}
+
+// The middle of a row's painted pixels (first to last); -1 for an empty row.
+double bandCentre(const GfxImage8& img, int y) {
+    int lo = img.width, hi = -1;
+    for (int x = 0; x < img.width; ++x)
+        if (pixelAt(img, x, y) != 255) lo = std::min(lo, x), hi = std::max(hi, x);
+    return hi < lo ? -1 : (lo + hi) / 2.0;
+}
+
+// A wide-river piece is the ground picture of a stream mouth, and ground is drawn first on the
+// black pane: the piece paints every pixel that a plain ground variant of its set paints, at every
+// zoom, and beside the channel it carries the texture that the river hex spreads onto its banks as
+// edges (soft sand, thick ice when frozen), so the mouth joins its banks without a seam.
+TEST(ArtTerrain, StreamMouthPiecesPaintTheWholeHex) {
+    for (int set : {34, 78}) {
+        for (int z = 0; z <= 5; ++z) {
+            const GfxImage8 full = decoded(ter(set, z), 31);
+            for (int f = 0; f <= 22; ++f) {
+                const GfxImage8 img = decoded(ter(set, z), f);
+                ASSERT_EQ(img.width, full.width);
+                ASSERT_EQ(img.height, full.height);
+                int holes = 0;
+                for (size_t i = 0; i < img.pixels.size(); ++i)
+                    holes += full.pixels[i] != 255 && img.pixels[i] == 255;
+                EXPECT_EQ(holes, 0) << set << " zoom " << z << " frame " << f;
+            }
+        }
+        for (int f = 0; f <= 22; ++f) {
+            const GfxImage8 img = decoded(ter(set), f);
+            for (int y = 0; y < kHexH; ++y)
+                for (int x = 0; x < kHexW; ++x)
+                    if (inHex(x, y)) {
+                        ASSERT_NE(pixelAt(img, x, y), 255) << set << " frame " << f << " " << x << "," << y;
+                    }
+        }
+        // Frame 0 runs the channel across the middle: open water (or ice) at the centre, and the
+        // rows above it are the banks' edge texture wherever that edge piece (all six sides) lies.
+        const GfxImage8 across = decoded(ter(set), 0);
+        const GfxImage8 bank = decoded(ter(set == 34 ? 14 : 76), 30);
+        const uint8_t mid = pixelAt(across, 26, 28);
+        if (set == 34) {
+            EXPECT_GE(mid, 120);
+            EXPECT_LE(mid, 127);
+        } else {
+            EXPECT_GE(mid, 109);
+            EXPECT_LE(mid, 111);
+        }
+        int compared = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < kHexW; ++x)
+                if (inHex(x, y) && pixelAt(bank, x, y) != 255) {
+                    EXPECT_EQ(pixelAt(across, x, y), pixelAt(bank, x, y)) << set << " " << x << "," << y;
+                    ++compared;
+                }
+        EXPECT_GT(compared, 100) << set;
+    }
+}
+
+// A line going down a column of hexes alternates piece 954 (sides 2 and 4, even rows) and 955
+// (sides 1 and 5, odd rows, half a hex to the right). The two side middles of each lie on one
+// vertical, 13 pixels off the centre, the same vertical for the whole column: each piece is that
+// straight chord, so the column reads as a straight line; the bends with the same sides (944,
+// 945) still bow in toward the centre.
+TEST(ArtLines, ColumnPiecesAreStraightChordsBetweenTheirSideMiddles) {
+    struct Case {
+        int set, frame;
+        double x;       // the chord's column
+        int rowA, rowB; // rows of the chord clear of any other line of the piece
+    };
+    std::vector<Case> cases;
+    for (int set : {24, 57})
+        for (int paved : {0, 52}) {
+            // 954, 955; their bridges 978, 979; the crossings with a straight road, 960, 961.
+            cases.push_back({set, 954 - 936 + paved, 39, 13, 44});
+            cases.push_back({set, 955 - 936 + paved, 13, 13, 44});
+            cases.push_back({set, 978 - 936 + paved, 39, 13, 44});
+            cases.push_back({set, 979 - 936 + paved, 13, 13, 44});
+            cases.push_back({set, 960 - 936 + paved, 39, 13, 20});
+            cases.push_back({set, 961 - 936 + paved, 13, 37, 44});
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "set " << c.set << " frame " << c.frame);
+        const GfxImage8 img = decoded(ter(c.set), c.frame);
+        // Through both side middles (just inside the hex), not through the centre.
+        EXPECT_NE(pixelAt(img, int(c.x), 7), 255);
+        EXPECT_NE(pixelAt(img, int(c.x), 49), 255);
+        const bool crossing = c.rowB - c.rowA < 20;
+        if (!crossing) {
+            EXPECT_EQ(pixelAt(img, 26, 28), 255);
+        }
+        // Where the hex is full width, every row's band is centred on the chord (pixel x covers
+        // x .. x + 1; the ballast's dithered edge may add a pixel on one side).
+        for (int y = c.rowA; y <= c.rowB; ++y)
+            EXPECT_NEAR(bandCentre(img, y) + 0.5, c.x, 0.6) << "row " << y;
+    }
+    // The bends bow in toward the centre: across the middle row they lie well inside the chord.
+    for (int set : {24, 57})
+        for (int paved : {0, 52}) {
+            EXPECT_GT(bandCentre(decoded(ter(set), 944 - 936 + paved), 28), 39 - 13 + 4) << set;
+            EXPECT_LT(bandCentre(decoded(ter(set), 944 - 936 + paved), 28), 39 - 4) << set;
+            EXPECT_GT(bandCentre(decoded(ter(set), 945 - 936 + paved), 28), 13 + 4) << set;
+        }
+}
+
+// Laid down a column as the map draws them (955 on the odd rows half a hex to the right, later
+// rows over earlier ones), the pieces make one straight band: no gap at the joins and no pixel
+// strays from the column's vertical.
+TEST(ArtLines, ColumnOfPiecesMakesOneStraightBand) {
+    for (int set : {24, 57})
+        for (int paved : {0, 52}) {
+            SCOPED_TRACE(::testing::Message() << "set " << set << " paved " << paved);
+            const GfxImage8 even = decoded(ter(set), 954 - 936 + paved);
+            const GfxImage8 odd = decoded(ter(set), 955 - 936 + paved);
+            const int rows = 4, w = kHexW + kRowShift, h = kHexH + (rows - 1) * kRowStep;
+            std::vector<uint8_t> strip(size_t(w) * size_t(h), 255);
+            for (int r = 0; r < rows; ++r) {
+                const GfxImage8& p = (r & 1) ? odd : even;
+                const int ox = (r & 1) ? kRowShift : 0, oy = r * kRowStep;
+                for (int y = 0; y < p.height; ++y)
+                    for (int x = 0; x < p.width; ++x)
+                        if (pixelAt(p, x, y) != 255)
+                            strip[size_t(oy + y) * size_t(w) + size_t(ox + x)] = pixelAt(p, x, y);
+            }
+            // From the first hex's upper side middle to the last hex's lower one.
+            for (int y = 8; y <= (rows - 1) * kRowStep + 48; ++y) {
+                int lo = w, hi = -1;
+                for (int x = 0; x < w; ++x)
+                    if (strip[size_t(y) * size_t(w) + size_t(x)] != 255)
+                        lo = std::min(lo, x), hi = std::max(hi, x);
+                ASSERT_LE(lo, hi) << "row " << y;
+                EXPECT_LE(lo, 39 - 3) << "row " << y;
+                EXPECT_GE(hi, 39 + 3) << "row " << y;
+                EXPECT_GE(lo, 39 - 7) << "row " << y;
+                EXPECT_LE(hi, 39 + 7) << "row " << y;
+                for (int x = 39 - 3; x <= 39 + 3; ++x)
+                    EXPECT_NE(strip[size_t(y) * size_t(w) + size_t(x)], 255) << "row " << y << " x " << x;
+            }
+        }
 }
 
 TEST(ArtTerrain, MultiHexBuildingsFitEveryZoomWorkArea) {
