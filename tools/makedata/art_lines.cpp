@@ -73,12 +73,16 @@ struct Near {
     double s = 0;    // arc length along it from its first point
     double side = 0; // signed: which side of the path
     int path = 0;    // which path
+    double len = 0;  // that path's whole length
 };
 
 Near nearest(const std::vector<Path>& paths, double x, double y) {
     Near best;
     for (size_t k = 0; k < paths.size(); ++k) {
         const Path& p = paths[k];
+        double total = 0;
+        for (size_t i = 0; i + 1 < p.size(); ++i)
+            total += std::hypot(p[i + 1].first - p[i].first, p[i + 1].second - p[i].second);
         double run = 0;
         for (size_t i = 0; i + 1 < p.size(); ++i) {
             double ax = p[i].first, ay = p[i].second, bx = p[i + 1].first, by = p[i + 1].second;
@@ -91,6 +95,7 @@ Near nearest(const std::vector<Path>& paths, double x, double y) {
                 best.s = run + t * l;
                 best.side = (dx * (y - ay) - dy * (x - ax));
                 best.path = int(k);
+                best.len = total;
             }
             run += l;
         }
@@ -187,8 +192,12 @@ Canvas trenchPiece(const std::vector<int>& sides, uint32_t seed, int kind) {
                                                    : std::vector<uint8_t>{84, 85, 86};
     const uint8_t floorC = kind == 1 ? 90 : kind == 2 ? 82 : 81;
     return paint(paths, [&](const Near& n, int x, int y) -> int {
-        // Zig-zag: the trench swings from side to side of its line every few pixels.
-        double tri = std::fabs(std::fmod(n.s, 8.0) - 4.0) - 2.0;
+        // Zig-zag: the trench swings from side to side of its line every 8 pixels or so, in whole
+        // swings from one end of its path to the other, so it leaves each side (and meets the other
+        // arms at the centre) on its line, where the neighbour's trench takes over.
+        const double swings = std::max(1.0, std::round(n.len / 8.0));
+        const double u = n.len > 0 ? n.s / n.len * swings : 0, w = u - std::floor(u);
+        const double tri = 2.0 * (w < 0.25 ? 4 * w : w < 0.75 ? 2 - 4 * w : 4 * w - 4);
         double off = n.d * (n.side >= 0 ? 1 : -1) - tri * 0.9;
         double a = std::fabs(off);
         if (a < 1.3) return floorC;

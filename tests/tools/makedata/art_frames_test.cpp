@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -260,6 +261,34 @@ TEST(ArtLines, ColumnOfPiecesMakesOneStraightBand) {
                     EXPECT_NE(strip[size_t(y) * size_t(w) + size_t(x)], 255) << "row " << y << " x " << x;
             }
         }
+}
+
+// A trench line swings from side to side in whole swings between the sides of each piece, so two
+// pieces laid side by side along a row make one unbroken zig-zag: the trench floor steps at most
+// a pixel or so from one pixel column to the next, across the join too.
+TEST(ArtLines, TrenchZigZagRunsOnAcrossHexJoins) {
+    const std::pair<int, uint8_t> kinds[] = {{52, 81}, {53, 90}, {54, 82}}; // set, floor colour
+    for (const auto& [set, floor] : kinds) {
+        SCOPED_TRACE(set);
+        const GfxImage8 piece = decoded(ter(set), 0); // sides 0 and 3: along the row
+        const int w = kHexW + kColStep;
+        double last = -1;
+        for (int gx = 0; gx < w; ++gx) {
+            int sum = 0, count = 0;
+            for (int y = kHexH / 2 - 8; y <= kHexH / 2 + 8; ++y) {
+                // The right-hand hex is drawn over the left-hand one.
+                uint8_t v = pixelAt(piece, gx - kColStep, y);
+                if (v == 255) v = pixelAt(piece, gx, y);
+                if (v == floor) sum += y, ++count;
+            }
+            ASSERT_GT(count, 0) << "column " << gx;
+            const double centre = double(sum) / count;
+            if (last >= 0) {
+                EXPECT_LE(std::fabs(centre - last), 1.5) << "column " << gx;
+            }
+            last = centre;
+        }
+    }
 }
 
 TEST(ArtTerrain, MultiHexBuildingsFitEveryZoomWorkArea) {
