@@ -1,5 +1,6 @@
 #include "shell/sysglue.h"
 
+#include "platform/media/media.h"
 #include "platform/syslayer/sys_test.h"
 #include "platform/syslayer/syslayer.h"
 #include "shell/buttons.h"
@@ -16,7 +17,14 @@ void timerTrampoline(void*, uint32_t, uintptr_t id, uint32_t) {
 } // namespace
 
 bool shellSysStartup(const char* caption, ShellExitCallback onExit) {
-    return sysStartup(caption, onExit);
+    if (!sysStartup(caption, onExit)) return false;
+    // The intro picture is shown by the system layer, which owns the screen and the input.
+    MediaIntroSink sink;
+    sink.show = sysShowPicture;
+    sink.pollEnd = sysPollPictureEnd;
+    sink.hide = sysHidePicture;
+    mediaSetIntroSink(sink);
+    return true;
 }
 
 bool shellSysCreateMainWindow(const char* caption, const char* iconPath) {

@@ -36,6 +36,9 @@ struct Present {
     bool windowed = true;
     // Window size set by a test (0: ask SDL).
     int overrideW = 0, overrideH = 0;
+    // A full-screen picture shown over the frame.
+    SDL_Texture* picture = nullptr;
+    int picW = 0, picH = 0;
 };
 
 Present& ps() {
@@ -98,9 +101,39 @@ void createRenderer(SDL_Window* window) {
                      SDL_GetError());
 }
 
+void showPicture() {
+    Present& p = ps();
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(p.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+    // Fill the window, keeping the picture's shape.
+    SDL_Rect dst{0, 0, ow, oh};
+    if (static_cast<int64_t>(ow) * p.picH > static_cast<int64_t>(oh) * p.picW)
+        dst.w = static_cast<int>(static_cast<int64_t>(p.picW) * oh / p.picH);
+    else
+        dst.h = static_cast<int>(static_cast<int64_t>(p.picH) * ow / p.picW);
+    dst.x = (ow - dst.w) / 2;
+    dst.y = (oh - dst.h) / 2;
+    SDL_SetRenderDrawColor(p.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(p.renderer);
+    SDL_RenderCopy(p.renderer, p.picture, nullptr, &dst);
+    SDL_RenderPresent(p.renderer);
+}
+
+void destroyPicture() {
+    Present& p = ps();
+    if (p.picture) SDL_DestroyTexture(p.picture);
+    p.picture = nullptr;
+    p.picW = p.picH = 0;
+}
+
 void showTexture() {
     Present& p = ps();
-    if (!p.renderer || !p.texture || sysi::headless()) return;
+    if (!p.renderer || sysi::headless()) return;
+    if (p.picture) {
+        showPicture();
+        return;
+    }
+    if (!p.texture) return;
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(p.renderer, &ow, &oh) != 0) return;
     SysViewport vp = sysComputeViewport(ow, oh, p.texW, p.texH);
@@ -136,6 +169,7 @@ void presentAttach(SDL_Window* window) {
 
 void presentDetach() {
     Present& p = ps();
+    destroyPicture();
     destroyTexture();
     if (p.renderer) SDL_DestroyRenderer(p.renderer);
     p.renderer = nullptr;
@@ -252,6 +286,28 @@ void sysPresentFrame(const uint8_t* pixels, int width, int height, const uint8_t
     p.rgbValid = false;
     if (!p.renderer) return;
     uploadFrame();
+    showTexture();
+}
+
+bool sysShowPicture(const uint8_t* rgb, int width, int height) {
+    if (!rgb || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    Present& p = ps();
+    if (!p.renderer) return false;
+    destroyPicture();
+    p.picture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!p.picture) return false;
+    if (SDL_UpdateTexture(p.picture, nullptr, rgb, width * 3) != 0) {
+        destroyPicture();
+        return false;
+    }
+    p.picW = width;
+    p.picH = height;
+    showTexture();
+    return true;
+}
+
+void sysHidePicture() {
+    destroyPicture();
     showTexture();
 }
 

@@ -463,6 +463,42 @@ FILE* textLogFile() {
 
 } // namespace
 
+// ---- The picture's own input --------------------------------------------------------------------
+
+bool sysPollPictureEnd() {
+    if (!core().videoUp) return false;
+    bool end = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE || k == SDLK_SPACE) end = true;
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            end = true;
+            break;
+        case SDL_QUIT:
+            requestClose(false);
+            end = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                requestClose(false);
+                end = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                sysi::presentRefresh();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return end;
+}
+
 // ---- Shared with the other files ----------------------------------------------------------------
 
 namespace sysi {

@@ -232,3 +232,13 @@ bool sysSetDisplayMode(int width, int height, bool windowed);
 const uint8_t* sysLastFrameRgb(int& width, int& height);
 // Writes the last presented frame as a PNG file (platform/image).
 bool sysSaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+// A full-screen picture over the frame (the intro): RGB, 3 bytes a pixel, pitch width * 3, scaled
+// to fill the window with its shape kept. False when there is no window to show it in. Hiding it
+// shows the frame again.
+bool sysShowPicture(const uint8_t* rgb, int width, int height);
+void sysHidePicture();
+// Services the input while a picture is shown, and only for it: true when ENTER, ESC, the space bar
+// or a mouse button asks to end it, or the window is being closed (the close still reaches the
+// window procedure later).
+bool sysPollPictureEnd();

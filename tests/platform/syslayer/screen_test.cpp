@@ -5,9 +5,11 @@
 #include "platform/win/files.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -170,3 +172,54 @@ TEST(SysScreen, ScriptedClickReachesTheRightButtonAndTheShotShowsIt) {
 }
 
 } // namespace
+
+namespace {
+
+void pushSdlKey(SDL_Keycode k) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+TEST(SysScreen, APictureShowsOverTheFrameUntilAKeyOrAClickEndsIt) {
+    SysScreenDriver d(640, 480);
+    ASSERT_TRUE(d.started());
+    std::vector<uint8_t> rgb(320 * 200 * 3, 200);
+    EXPECT_FALSE(sysShowPicture(nullptr, 320, 200));
+    EXPECT_FALSE(sysShowPicture(rgb.data(), 0, 200));
+    ASSERT_TRUE(sysShowPicture(rgb.data(), 320, 200));
+    EXPECT_FALSE(sysPollPictureEnd()); // nothing typed yet
+    // Other keys do not end it; ENTER, ESC, the space bar and a mouse button do.
+    pushSdlKey(SDLK_a);
+    EXPECT_FALSE(sysPollPictureEnd());
+    for (SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE}) {
+        pushSdlKey(k);
+        EXPECT_TRUE(sysPollPictureEnd()) << k;
+    }
+    SDL_Event click;
+    std::memset(&click, 0, sizeof click);
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&click);
+    EXPECT_TRUE(sysPollPictureEnd());
+    sysHidePicture();
+    // A window closed while the picture shows ends it, and the close still reaches the window.
+    ASSERT_TRUE(sysShowPicture(rgb.data(), 320, 200));
+    SDL_Event quit;
+    std::memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(sysPollPictureEnd());
+    sysHidePicture();
+    SysScreenDriver::clearMessages();
+    d.service(2);
+    bool closed = false;
+    for (const SysDriverMessage& m : SysScreenDriver::messages())
+        closed = closed || m.msg == SYS_WM_CLOSE;
+    EXPECT_TRUE(closed);
+}
