@@ -253,7 +253,7 @@ TEST_F(OobTablesTest, RadioIsDrawnAgainstTheTypeValue) {
     EXPECT_EQ(gUnit[u].radio, 0);
 }
 
-TEST_F(OobTablesTest, RebuildKeepsEditedScenarioCostAndRedrawsMilitiaSmoke) {
+TEST_F(OobTablesTest, RebuildKeepsEditedScenarioCost) {
     int16_t u = createUnit(0, 2);
     gScenario.scenarioBattle = 1;
     gUnit[u].cost = 77;
@@ -265,6 +265,54 @@ TEST_F(OobTablesTest, RebuildKeepsEditedScenarioCostAndRedrawsMilitiaSmoke) {
     gScenario.scenarioBattle = 0;
     rebuildAllUnitTypes(1);
     EXPECT_EQ(gUnit[u].cost, 120);
+}
+
+TEST_F(OobTablesTest, MilitiaSmokeIsDrawnAgainOnEveryEquip) {
+    // Slot 7 of the file becomes a militia unit (class 189).
+    {
+        std::fstream f(oobPath(folder, kNation), std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(oobl::kUnitClass + 7);
+        f.put(static_cast<char>(189));
+    }
+    int16_t militia = allocateUnit(0);
+    gUnit[militia].oobNation = kNation;
+    gUnit[militia].oobIndex = 7;
+    gUnit[militia].inUse = 1;
+    gUnit[militia].formPlace = 1;
+    equipUnitFromType(militia, 0, 0);
+    ASSERT_EQ(gUnit[militia].unitClass, 189);
+    int16_t tank = createUnit(0, 2);
+    gUnit[tank].smokeRounds = 9;
+    gUnit[militia].smokeRounds = 0;
+    {
+        // Without a full equip only the militia unit draws: randomOneTo(2).
+        ScopedScript s;
+        s.script.raw({1});
+        rebuildAllUnitTypes(0);
+        EXPECT_EQ(gUnit[militia].smokeRounds, 2);
+        EXPECT_EQ(gUnit[tank].smokeRounds, 9); // kept
+        EXPECT_EQ(s.script.left(), 0u);
+    }
+    {
+        // A full rebuild: the militia draw comes before each unit's radio draw; a draw of 3 is
+        // outside the mask's range and drawn again.
+        ScopedScript s;
+        s.script.raw({3, 0, 89, 89});
+        rebuildAllUnitTypes(1);
+        EXPECT_EQ(gUnit[militia].smokeRounds, 1);
+        EXPECT_EQ(gUnit[militia].radio, 0);
+        EXPECT_EQ(gUnit[tank].smokeRounds, 9);
+        EXPECT_EQ(s.script.left(), 0u);
+    }
+    {
+        // Equipping with weapons: the infantry smoke draw (randomOneTo(2) + 1 off the HQ place, 3
+        // here) is replaced by the militia draw.
+        ScopedScript s;
+        s.script.raw({1, 0});
+        equipUnitFromType(militia, 1, 0);
+        EXPECT_EQ(gUnit[militia].smokeRounds, 1);
+        EXPECT_EQ(s.script.left(), 0u);
+    }
 }
 
 TEST_F(OobTablesTest, ScoreValue) {
