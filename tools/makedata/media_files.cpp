@@ -192,13 +192,11 @@ bool buildPictures(const Ctx& ctx) {
         std::vector<uint8_t> jpg = toJpeg(ctx, c, "GelvornSplash.jpg");
         ok = !jpg.empty() && ctx.writeFile("gelvorn/GelvornSplash.jpg", jpg) && ok;
     }
-    // The launcher's four pages: a picture strip each.
-    const char* captions[4] = {"MAIN", "MISC", "HELP", "UTILITIES"};
+    // The launcher's four pages: a picture strip each, behind the page's controls (the tabs name
+    // the pages, so the pictures carry no caption that a control could cover).
     const char* names[4] = {"MCPPic.jpg", "MCPPic1.jpg", "MCPPic2.jpg", "MCPPic3.jpg"};
     for (int k = 0; k < 4; ++k) {
         Canvas c = landscape(320, 400, uint32_t(10 + k), 2 + k);
-        ui::plate(c, 8, 8, 304, 40, ui::Theme::Olive, uint32_t(k));
-        text.drawCentred(c, 8, 8, 304, 40, captions[k], Face::SansBold, 20, kWhite, 1);
         std::vector<uint8_t> jpg = toJpeg(ctx, c, names[k]);
         ok = !jpg.empty() && ctx.writeFile(std::string(kInterfaceDir) + "/" + names[k], jpg) && ok;
     }
