@@ -346,15 +346,19 @@ int16_t findTransport(int16_t side, int16_t formation, int16_t x, int16_t y) {
         for (int16_t c = 0; c < gUnitCount && c < tqz::kMaxUnits; ++c) {
             const UnitRec& cu = gUnit[c];
             if (c == p || !cu.inUse || cu.side != side || cu.formation != formation || !cu.isVehicle ||
-                cu.status > kStatusPinned || !onMap(c) || classInSet(kSetAircraft, cu.unitClass) ||
-                gLoc[c].x != gLoc[p].x || gLoc[c].y != gLoc[p].y)
+                cu.status > kStatusPinned || !onMap(c) || gLoc[c].x != gLoc[p].x || gLoc[c].y != gLoc[p].y)
                 continue;
-            const int fam = gClassFamily[cu.unitClass];
-            const bool landedHelicopter =
-                (cu.unitClass == 53 || cu.unitClass == 204 || cu.unitClass == 205) && cu.altitude == 0;
-            if (!landedHelicopter && fam != kFamilyArmour && fam != kFamilyCarrier &&
-                fam != kFamilySoftTransport)
-                continue;
+            // Of the aircraft only a transport helicopter standing on the ground takes passengers
+            // here; the other vehicles by their family.
+            const bool transportHelicopter = cu.unitClass == 53 || cu.unitClass == 204 || cu.unitClass == 205;
+            if (transportHelicopter) {
+                if (cu.altitude != 0) continue;
+            } else {
+                const int fam = gClassFamily[cu.unitClass];
+                if (classInSet(kSetAircraft, cu.unitClass) ||
+                    (fam != kFamilyArmour && fam != kFamilyCarrier && fam != kFamilySoftTransport))
+                    continue;
+            }
             if (loadPassenger(c, p) >= 0) {
                 gMoveHooks.setCursorHex(gLoc[c].x, gLoc[c].y);
                 result = c;

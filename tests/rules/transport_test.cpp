@@ -163,6 +163,198 @@ TEST_F(Transport, HitCarrierThrowsPassengersIntoTheBlast) {
     EXPECT_EQ(gFakes.softHits[1], (std::vector<int>{s, 30, 6, 40, 9}));
 }
 
+// ---- Automatic mounting ----
+
+class Mounting : public Transport {
+  protected:
+    // Every unit record back to free.
+    static void clearUnits() {
+        for (int16_t i = 0; i < tqz::kMaxUnits; ++i)
+            if (gUnit[i].inUse) {
+                removeMapObject(i);
+                deleteUnit(i);
+            }
+        countUnits(-1);
+    }
+    static int16_t member(int16_t u, int formation) {
+        gUnit[u].formation = static_cast<int16_t>(formation);
+        return u;
+    }
+    static int16_t squad(int x, int y, int formation = 1) { return member(unit(0, 67, x, y, 10, 4), formation); }
+    static int16_t carrier(int cls, int x, int y, int lift = 30, int formation = 1) {
+        int16_t c = member(unit(0, cls, x, y, 20, 2), formation);
+        gUnit[c].liftCapacity = static_cast<uint8_t>(lift);
+        return c;
+    }
+};
+
+// One squad of formation 1 Ready on (5,5); one vehicle changed by the case. Mounts when the
+// vehicle takes it; the cursor goes to that vehicle.
+struct FindCase {
+    const char* what;
+    int cls;
+    int lift = 30;
+    int altitude = 0;
+    int carrierStatus = kStatusReady;
+    int carrierFormation = 1;
+    int carrierX = 5;
+    int squadStatus = kStatusReady;
+    int reinforce = 0;
+    bool mounts = true;
+};
+
+TEST_F(Mounting, FindTransportTakesFormationVehiclesOnTheSameHex) {
+    const FindCase cases[] = {
+        {"medium truck", 27},
+        {"tracked APC", 25},
+        {"armoured vehicle with room", 59, 10},
+        {"landed helicopter", 53},
+        {"landed light helicopter", 204},
+        {"helicopter in the air", 53, 30, 1, kStatusReady, 1, 5, kStatusReady, 0, false},
+        {"glider (an aircraft)", 47, 30, 0, kStatusReady, 1, 5, kStatusReady, 0, false},
+        {"fire-support boat (family 7)", 43, 30, 0, kStatusReady, 1, 5, kStatusReady, 0, false},
+        {"vehicle of another formation", 27, 30, 0, kStatusReady, 2, 5, kStatusReady, 0, false},
+        {"pinned vehicle", 27, 30, 0, kStatusPinned},
+        {"retreating vehicle", 27, 30, 0, kStatusRetreating, 1, 5, kStatusReady, 0, false},
+        {"vehicle on the next hex", 27, 30, 0, kStatusReady, 1, 6, kStatusReady, 0, false},
+        {"no room", 27, 3, 0, kStatusReady, 1, 5, kStatusReady, 0, false},
+        {"pinned squad", 27, 30, 0, kStatusReady, 1, 5, kStatusPinned},
+        {"retreating squad", 27, 30, 0, kStatusReady, 1, 5, kStatusRetreating, 0, false},
+        {"squad still waiting to arrive", 27, 30, 0, kStatusReady, 1, 5, kStatusReady, 4, false},
+    };
+    for (const FindCase& c : cases) {
+        clearUnits();
+        int16_t s = squad(5, 5);
+        gUnit[s].status = static_cast<uint8_t>(c.squadStatus);
+        gUnit[s].reinforceTurn = static_cast<uint8_t>(c.reinforce);
+        int16_t v = carrier(c.cls, c.carrierX, 5, c.lift, c.carrierFormation);
+        gUnit[v].altitude = static_cast<int16_t>(c.altitude);
+        gUnit[v].status = static_cast<uint8_t>(c.carrierStatus);
+        static int16_t cursor[2];
+        cursor[0] = cursor[1] = -1;
+        gMoveHooks.setCursorHex = [](int16_t x, int16_t y) {
+            cursor[0] = x;
+            cursor[1] = y;
+        };
+        const int16_t r = findTransport(0, 1, -1, -1);
+        EXPECT_EQ(r, c.mounts ? v : -1) << c.what;
+        EXPECT_EQ(+gUnit[s].carriedBy, c.mounts ? v : -1) << c.what;
+        EXPECT_EQ(cursor[0], c.mounts ? c.carrierX : -1) << c.what;
+        EXPECT_EQ(chainLength(v), c.mounts ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(Mounting, FindTransportOnOneHexOrEverywhere) {
+    int16_t a = squad(5, 5), b = squad(5, 5), far = squad(8, 8), alone = squad(10, 10);
+    int16_t small = carrier(27, 5, 5, 5); // room for one squad of 4 men
+    int16_t big = carrier(25, 5, 5, 20);
+    int16_t other = carrier(27, 8, 8);
+    // Only the given hex: both squads there mount, the first vehicle with room taking each.
+    EXPECT_EQ(findTransport(0, 1, 5, 5), big);
+    EXPECT_EQ(+gUnit[a].carriedBy, small);
+    EXPECT_EQ(topCarrier(b), big);
+    EXPECT_EQ(+gUnit[far].carriedBy, -1);
+    // Everywhere: the squad beside its own vehicle mounts; the one without a vehicle stays.
+    EXPECT_EQ(findTransport(0, 1, -1, -1), other);
+    EXPECT_EQ(+gUnit[far].carriedBy, other);
+    EXPECT_EQ(+gUnit[alone].carriedBy, -1);
+    EXPECT_EQ(+gLoc[alone].x, 10);
+    // Nothing left to mount.
+    EXPECT_EQ(findTransport(0, 1, -1, -1), -1);
+    EXPECT_EQ(chainLength(small) + chainLength(big) + chainLength(other), 3);
+}
+
+TEST_F(Mounting, NearestFormationTransportFirst) {
+    int16_t a = squad(5, 5), b = squad(5, 5);
+    int16_t farTruck = carrier(27, 9, 5, 30);
+    int16_t nearTruck = carrier(27, 7, 5, 5);  // room for one squad
+    carrier(27, 5, 5, 30, 2);                  // another formation's, on the squads' hex
+    carrier(59, 5, 5, 30);                     // not a transport class
+    carrier(50, 5, 5, 30);                     // a light aircraft
+    loadOneFormation(0, 1, 0);
+    EXPECT_EQ(+gUnit[a].carriedBy, nearTruck);
+    EXPECT_EQ(+gUnit[b].carriedBy, farTruck); // the near one is full
+    EXPECT_EQ(chainLength(nearTruck), 1);
+    EXPECT_EQ(chainLength(farTruck), 1);
+}
+
+// One passenger of formation 1 on (5,5) and one carrier of the formation on (7,5).
+struct MountCase {
+    const char* what;
+    int passengerClass;
+    int excludeSupport;
+    int carrierClass = 27;
+    int beach = 0, river = 0;
+    bool mounts = true;
+    void (*tweak)(int16_t passenger, int16_t carrier) = nullptr;
+};
+
+TEST_F(Mounting, WhoMountsAndIntoWhat) {
+    const MountCase cases[] = {
+        {"rifle squad", 67, 1},
+        {"HQ with support excluded", 55, 1, 27, 0, 0, false},
+        {"HQ", 55, 0},
+        {"sniper with support excluded", 45, 1, 27, 0, 0, false},
+        {"forward observer with support excluded", 63, 1, 27, 0, 0, false},
+        {"anti-tank gun with support excluded", 6, 1, 27, 0, 0, false},
+        {"anti-tank gun", 6, 0},
+        {"machine-gun team with support excluded", 4, 1, 27, 0, 0, false},
+        {"squad marked to stay on foot", 67, 0, 27, 0, 0, false,
+         [](int16_t p, int16_t) { gUnit[p].stayOnFoot = 1; }},
+        {"HQ in a sea assault", 55, 0, 33, 1, 0, false},
+        {"machine-gun team in a sea assault", 4, 0, 33, 1, 0, false},
+        {"squad in a sea assault into an amphibian", 67, 0, 33, 1, 0},
+        {"squad in a sea assault, truck", 67, 0, 27, 1, 0, false},
+        {"squad in a river assault, truck", 67, 0, 27, 0, 1, false},
+        {"squad in a river assault, swimming truck", 67, 0, 27, 0, 1, true,
+         [](int16_t, int16_t c) { gUnit[c].swimSpeed = 3; }},
+        {"HQ in a river assault into a landing barge", 55, 0, 41, 0, 1},
+        {"squad into a glider", 67, 0, 47},
+        {"squad that may not move", 67, 0, 27, 0, 0, false, [](int16_t p, int16_t) { gUnit[p].auxStatus = 2; }},
+        {"squad waiting to arrive", 67, 0, 27, 0, 0, false, [](int16_t p, int16_t) { gUnit[p].reinforceTurn = 3; }},
+        {"squad off the map", 67, 0, 27, 0, 0, false, [](int16_t p, int16_t) { gUnit[p].offMap = 1; }},
+        {"truck that may not move", 67, 0, 27, 0, 0, false, [](int16_t, int16_t c) { gUnit[c].auxStatus = 2; }},
+        {"abandoned truck", 67, 0, 27, 0, 0, false,
+         [](int16_t, int16_t c) { gUnit[c].status = kStatusAbandoned; }},
+        {"routed truck", 67, 0, 27, 0, 0, false, [](int16_t, int16_t c) { gUnit[c].status = kStatusRouted; }},
+    };
+    for (const MountCase& c : cases) {
+        clearUnits();
+        gBeach = static_cast<uint8_t>(c.beach);
+        gWideRiver = static_cast<uint8_t>(c.river);
+        int16_t p = member(unit(0, c.passengerClass, 5, 5, 10, 3), 1);
+        int16_t v = carrier(c.carrierClass, 7, 5, 130);
+        if (c.tweak) c.tweak(p, v);
+        loadOneFormation(0, 1, static_cast<int16_t>(c.excludeSupport));
+        EXPECT_EQ(+gUnit[p].carriedBy, c.mounts ? v : -1) << c.what;
+        EXPECT_EQ(+gUnit[v].nextPassenger, c.mounts ? p : -1) << c.what;
+    }
+}
+
+TEST_F(Mounting, WholeSideByMissionAndAirOnly) {
+    for (int f : {1, 2}) {
+        gForm[f].inUse = 1;
+        gForm[f].side = 0;
+    }
+    int16_t a = squad(5, 5, 1);
+    int16_t truck = carrier(27, 6, 5, 30, 1);
+    gScenario.mission[0] = 2; // Delay: the formations stay on foot
+    loadAllFormations(0, 0);
+    EXPECT_EQ(+gUnit[a].carriedBy, -1);
+    gScenario.mission[0] = 1; // Advance
+    loadAllFormations(0, 0);
+    EXPECT_EQ(+gUnit[a].carriedBy, truck);
+
+    // Without a transport of its own a squad takes any of the side's, with airOnly only an air
+    // transport, however much nearer a truck is.
+    gScenario.mission[0] = 3;
+    int16_t b = squad(10, 10, 2);
+    carrier(27, 10, 11, 30, 3);
+    int16_t heli = carrier(53, 15, 10, 30, 3);
+    loadSideIntoTransports(0, 0, 1);
+    EXPECT_EQ(+gUnit[b].carriedBy, heli);
+}
+
 class Crews : public Transport {
   protected:
     void SetUp() override {
