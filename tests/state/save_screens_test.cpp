@@ -1,6 +1,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,11 @@ namespace {
 // Slot rows stand at x 333, y 70 + 14 r of the play area; the interface shapes are 40 x 12.
 std::string rowClick(int r) {
     return "click 345 " + std::to_string(70 + 14 * r + 5);
+}
+
+// The scenario editor's list puts its rows 10 pixels higher.
+std::string listRowClick(int r) {
+    return "click 345 " + std::to_string(60 + 14 * r + 5);
 }
 
 class SaveScreens : public statefix::StateTest {
@@ -128,6 +135,93 @@ TEST_F(SaveScreens, TournamentSaveIsAbandonedWithoutPassword) {
     readTournamentTitle(0);
     EXPECT_STREQ(gTournamentTitle, "Final");
     EXPECT_TRUE(driver.textLogHas("Tourney Saved OK!"));
+}
+
+TEST_F(SaveScreens, ScenarioSaveEditsTheSlotsTitleAndAnEmptyOneSavesNothing) {
+    // An empty slot: ENTER on the empty title saves nothing; the list stays, EXIT (470, 423) leaves.
+    driver.queue({"idle 2", rowClick(4), "idle 2", "key ENTER", "idle 2", "click 475 427", "idle 2"});
+    EXPECT_EQ(driver.run([] { runScenarioSaveList(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_FALSE(std::filesystem::exists(path("scenarios/tqscn004.dat")));
+    EXPECT_TRUE(driver.textLogHas("SCENARIO SAVE LIST"));
+    EXPECT_TRUE(driver.textLogHas("INPUT A NAME FOR YOUR SCENARIO"));
+    // A slot with a title offers it as it is (no default text): ENTER keeps it and saves.
+    std::filesystem::create_directories(path("scenarios"));
+    std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "Ridge");
+    ASSERT_TRUE(writeScenarioTitle(4));
+    driver.queue({"idle 2", rowClick(4), "idle 2", "key ENTER", "idle 2"});
+    EXPECT_EQ(driver.run([] { runScenarioSaveList(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(std::filesystem::exists(path("scenarios/tqscn004.dat")));
+    readScenarioTitle(4);
+    EXPECT_STREQ(gScenarioTitle, "Ridge");
+    // NEXT stands at x 196: the rows then name slots 25.., so row 1 is slot 26.
+    driver.queue(
+        {"idle 2", "click 200 427", "idle 2", rowClick(1), "idle 2", "text Pass", "key ENTER", "idle 2"});
+    EXPECT_EQ(driver.run([] { runScenarioSaveList(); }), SysScreenDriver::Outcome::Returned);
+    ASSERT_TRUE(std::filesystem::exists(path("scenarios/tqscn026.dat")));
+    readScenarioTitle(26);
+    EXPECT_STREQ(gScenarioTitle, "Pass");
+    EXPECT_TRUE(driver.textLogHas("026"));
+
+    // The saved scenario loads back through the editor's list: row 4, LOAD (210, 423).
+    bool loaded = false;
+    driver.queue({"idle 2", listRowClick(4), "idle 2", "click 215 427", "idle 2"});
+    driver.run([&] { loaded = runScenarioList(); });
+    EXPECT_TRUE(loaded);
+}
+
+// The scenario list's preview, driven through a page renderer that records what it was asked for:
+// the text of slot 3 has pages at 0, 400 and 800.
+std::vector<std::pair<std::string, int32_t>> gPreviewCalls;
+int32_t previewPages(const char* file, int x0, int y0, int x1, int y1, bool, int32_t offset) {
+    gPreviewCalls.emplace_back(file, offset);
+    EXPECT_EQ(x0, 50);
+    EXPECT_EQ(y0, 70);
+    EXPECT_EQ(x1, 250);
+    EXPECT_EQ(y1, 355);
+    if (std::string(file) != "scenarios/tqscn003.txt") return -1;
+    return offset < 800 ? offset + 400 : 999999;
+}
+
+TEST_F(SaveScreens, ScenarioListPreviewPagesWithMoreAndBeginning) {
+    gSaveUiHooks.drawTextFilePage = previewPages;
+    gPreviewCalls.clear();
+    // MORE at (150, 360), BEGINNING at (50, 360).
+    const std::string more = "click 160 365", beginning = "click 60 365";
+    bool loaded = true;
+    driver.queue({"idle 2", listRowClick(3), "idle 2"});
+    driver.queue({beginning, "idle 2"});                       // the first page has no BEGINNING
+    driver.queue({more, "idle 2"});                            // to 400
+    driver.queue({beginning, "idle 2"});                       // a middle page has none either
+    driver.queue({more, "idle 2"});                            // to 800, the end
+    driver.queue({more, "idle 2"});                            // no MORE at the end
+    driver.queue({beginning, "idle 2"});                       // back to 0
+    driver.queue({listRowClick(5), "idle 2", more, "idle 2"}); // slot 5 has no text, so no MORE
+    driver.queue({"click 475 427", "idle 2"});                 // NEXT clears the selection
+    driver.queue({"click 100 427", "idle 2"});                 // EXIT without a selection
+    EXPECT_EQ(driver.run([&] { loaded = runScenarioList(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_FALSE(loaded);
+    const std::vector<std::pair<std::string, int32_t>> expected = {{"scenarios/tqscn003.txt", 0},
+                                                                   {"scenarios/tqscn003.txt", 400},
+                                                                   {"scenarios/tqscn003.txt", 800},
+                                                                   {"scenarios/tqscn003.txt", 0},
+                                                                   {"scenarios/tqscn005.txt", 0}};
+    EXPECT_EQ(gPreviewCalls, expected);
+    EXPECT_TRUE(driver.textLogHas("SCENARIO LIST"));
+    EXPECT_FALSE(driver.textLogHas("Save game failed to load"));
+}
+
+TEST_F(SaveScreens, ScenarioListExitWithASelectionLoadsIt) {
+    // EXIT with slot 6 selected tries the load: it fails, the box shows (a key ends its wait) and
+    // the list stays; NEXT clears the selection and EXIT then leaves.
+    bool loaded = true;
+    driver.queue({"idle 2", listRowClick(6), "idle 2", "click 100 427", "idle 2", "key SPACE", "idle 2",
+                  "click 475 427", "idle 2", "click 100 427", "idle 2"});
+    EXPECT_EQ(driver.run([&] { loaded = runScenarioList(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_FALSE(loaded);
+    int boxes = 0;
+    for (const std::string& l : driver.textLog())
+        if (l.find("Save game failed to load") != std::string::npos) ++boxes;
+    EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(SaveScreens, FailedLoadShowsTheBox) {
