@@ -29,6 +29,25 @@ class Transport : public MoveRulesTest {
         }
         return n;
     }
+    // Every unit record back to free.
+    static void clearUnits() {
+        for (int16_t i = 0; i < tqz::kMaxUnits; ++i)
+            if (gUnit[i].inUse) {
+                removeMapObject(i);
+                deleteUnit(i);
+            }
+        countUnits(-1);
+    }
+    static int16_t member(int16_t u, int formation) {
+        gUnit[u].formation = static_cast<int16_t>(formation);
+        return u;
+    }
+    static int16_t squad(int x, int y, int formation = 1) { return member(unit(0, 67, x, y, 10, 4), formation); }
+    static int16_t carrier(int cls, int x, int y, int lift = 30, int formation = 1) {
+        int16_t c = member(unit(0, cls, x, y, 20, 2), formation);
+        gUnit[c].liftCapacity = static_cast<uint8_t>(lift);
+        return c;
+    }
     static int16_t truck(int x, int y, int lift = 30) {
         int16_t t = unit(0, 27, x, y, 20, 2);
         gUnit[t].liftCapacity = static_cast<uint8_t>(lift);
@@ -165,28 +184,7 @@ TEST_F(Transport, HitCarrierThrowsPassengersIntoTheBlast) {
 
 // ---- Automatic mounting ----
 
-class Mounting : public Transport {
-  protected:
-    // Every unit record back to free.
-    static void clearUnits() {
-        for (int16_t i = 0; i < tqz::kMaxUnits; ++i)
-            if (gUnit[i].inUse) {
-                removeMapObject(i);
-                deleteUnit(i);
-            }
-        countUnits(-1);
-    }
-    static int16_t member(int16_t u, int formation) {
-        gUnit[u].formation = static_cast<int16_t>(formation);
-        return u;
-    }
-    static int16_t squad(int x, int y, int formation = 1) { return member(unit(0, 67, x, y, 10, 4), formation); }
-    static int16_t carrier(int cls, int x, int y, int lift = 30, int formation = 1) {
-        int16_t c = member(unit(0, cls, x, y, 20, 2), formation);
-        gUnit[c].liftCapacity = static_cast<uint8_t>(lift);
-        return c;
-    }
-};
+class Mounting : public Transport {};
 
 // One squad of formation 1 Ready on (5,5); one vehicle changed by the case. Mounts when the
 // vehicle takes it; the cursor goes to that vehicle.
@@ -431,6 +429,32 @@ class LoadMenu : public Transport {
     }
     std::vector<std::pair<int16_t, int16_t>> picks;
     static inline std::vector<std::pair<int16_t, int16_t>>* sPicks = nullptr;
+
+    // Once the menu is up, the mouse goes over its button and clicks it (the menu scrolls the map
+    // on every round, which is where the button is looked up).
+    static inline int sPress = 0;
+    static void pressWhenOpen(int id) {
+        sPress = id;
+        gMoveHooks.scrollMap = [] {
+            if (sPress == 0) return;
+            for (ButtonListRec* l = gActiveLists; l; l = l->next)
+                if (ButtonRec* b = findButton(l, sPress)) {
+                    const int x = gPaneRects[l->pane][0] + (b->x0 + b->x1) / 2;
+                    const int y = gPaneRects[l->pane][1] + (b->y0 + b->y1) / 2;
+                    const std::string at = std::to_string(x) + " " + std::to_string(y);
+                    sysQueueInputLine("move " + at);
+                    sysQueueInputLine("idle 2");
+                    sysQueueInputLine("click " + at);
+                    sPress = 0;
+                    return;
+                }
+        };
+    }
+    int16_t runMenu(int16_t u) {
+        int16_t result = -9;
+        EXPECT_EQ(driver.run([&] { result = loadUnloadMenu(u); }), SysScreenDriver::Outcome::Returned);
+        return result;
+    }
 };
 
 TEST_F(LoadMenu, EscapeCancels) {
@@ -476,6 +500,159 @@ TEST_F(LoadMenu, PickedUnitsAreCheckedThenLoaded) {
     EXPECT_EQ(loadUnloadMenu(t), s);
     EXPECT_EQ(+gUnit[s].carriedBy, -1);
     EXPECT_EQ(+gLoc[s].x, 4);
+}
+
+// Formation 1: squads a and b with a truck on (5,5), squad c with a truck on (7,7), squad d alone
+// on (10,10), and a truck of formation 2 on (10,10).
+class LoadMenuMount : public LoadMenu {
+  protected:
+    int16_t a, b, c, d, truckA, truckC, stranger;
+    void SetUp() override {
+        LoadMenu::SetUp();
+        a = squad(5, 5);
+        b = squad(5, 5);
+        c = squad(7, 7);
+        d = squad(10, 10);
+        truckA = carrier(27, 5, 5);
+        truckC = carrier(27, 7, 7);
+        stranger = carrier(27, 10, 10, 30, 2);
+    }
+};
+
+TEST_F(LoadMenuMount, MountHexTakesOnlyThisHex) {
+    pressWhenOpen(6);
+    EXPECT_EQ(runMenu(a), truckA);
+    EXPECT_TRUE(driver.textLogHas("Mount up all units into platoon transport(s) - ONLY for this hex"));
+    EXPECT_EQ(topCarrier(a), truckA);
+    EXPECT_EQ(topCarrier(b), truckA);
+    EXPECT_EQ(chainLength(truckA), 2);
+    EXPECT_EQ(+gUnit[c].carriedBy, -1);
+    EXPECT_EQ(+gUnit[d].carriedBy, -1);
+}
+
+TEST_F(LoadMenuMount, MountAllInBattleNeedsTheVehicleOnTheSquadsHex) {
+    pressWhenOpen(7);
+    EXPECT_EQ(runMenu(a), truckA);
+    EXPECT_EQ(chainLength(truckA), 2);
+    EXPECT_EQ(+gUnit[c].carriedBy, truckC);
+    EXPECT_EQ(+gUnit[d].carriedBy, -1); // its hex holds only another formation's truck
+    EXPECT_EQ(+gUnit[stranger].nextPassenger, -1);
+}
+
+TEST_F(LoadMenuMount, MountAllBeforeTheBattleOrInTheEditorAtAnyRange) {
+    for (int editor : {0, 1}) {
+        for (int16_t s : {a, b, c, d})
+            if (gUnit[s].carriedBy != -1) unloadPassengers(topCarrier(s), 0, 0, 0, -1);
+        placeMapObject(d, 10, 10);
+        gScenario.currentTurn = editor ? 4 : 0;
+        gMoveHooks.editorMode = editor ? [] { return true; } : [] { return false; };
+        gMoveHooks.pickHexUnderMouse = [](int16_t*, int16_t*) { return false; };
+        pressWhenOpen(7);
+        // The lone squad rides with its own formation, in the nearer truck (truckC at 3 hexes).
+        EXPECT_EQ(runMenu(d), truckC) << editor;
+        EXPECT_EQ(topCarrier(d), truckC) << editor;
+        EXPECT_EQ(+gUnit[stranger].nextPassenger, -1) << editor;
+        EXPECT_EQ(chainLength(truckA) + chainLength(truckC), 4) << editor;
+    }
+}
+
+TEST_F(LoadMenuMount, NothingToMountLeavesTheUnitOnFoot) {
+    pressWhenOpen(6);
+    EXPECT_EQ(runMenu(d), d);
+    EXPECT_EQ(+gUnit[d].carriedBy, -1);
+    EXPECT_EQ(+gLoc[d].x, 10);
+}
+
+// The menu opened on a squad (Unit 0) on (5,5) in battle; the case places the picked unit (Unit 1)
+// and sets the scene. A refused pick keeps the menu open (then cancelled); an accepted one closes
+// it with the carrier.
+struct PickCase {
+    const char* what;
+    int cls;
+    int lift;
+    int x, y;
+    void (*scene)(int16_t squad, int16_t picked);
+    const char* line; // the refusal shown, or null when the pick loads
+};
+
+TEST_F(LoadMenu, PickedUnitRefusalsAndRanges) {
+    static int auxRefusals;
+    const PickCase cases[] = {
+        {"truck on the next hex", 27, 30, 6, 5, nullptr, "<<< Unit 1 IS TOO FAR AWAY>>>"},
+        {"landing barge on the next hex", 41, 30, 6, 5, nullptr, nullptr},
+        {"assault boat on the next hex", 42, 30, 6, 5, nullptr, nullptr},
+        {"landing barge two hexes away", 41, 30, 7, 5, nullptr, "<<< Unit 1 IS TOO FAR AWAY>>>"},
+        {"truck far away before the battle", 27, 30, 12, 12, [](int16_t, int16_t) { gScenario.currentTurn = 0; },
+         nullptr},
+        {"truck far away in the editor", 27, 30, 12, 12,
+         [](int16_t, int16_t) { gMoveHooks.editorMode = [] { return true; }; }, nullptr},
+        {"fleeing truck", 27, 30, 5, 5, [](int16_t, int16_t p) { gUnit[p].status = kStatusRetreating; },
+         "<<< Unit 1 IS FLEEING>>>"},
+        {"truck without room", 27, 3, 5, 5, nullptr, "<<< Unit 0 IS TOO HEAVY>>>"},
+        {"equal lift: the picked squad would carry", 67, 0, 5, 5, nullptr, "<<< Unit 0 IS TOO HEAVY>>>"},
+        {"helicopter among trees", 53, 30, 5, 5, [](int16_t, int16_t) { setFlags(5, 5, kTerTrees); },
+         "<<<YOU CANNOT LOAD TROOPS HERE>>>"},
+        {"squad that may not move, before the battle", 27, 30, 5, 5,
+         [](int16_t s, int16_t) {
+             gScenario.currentTurn = 0;
+             gUnit[s].auxStatus = 2;
+         },
+         ""},
+        {"squad that may not move, in battle", 27, 30, 5, 5, [](int16_t s, int16_t) { gUnit[s].auxStatus = 2; },
+         nullptr},
+    };
+    for (const PickCase& c : cases) {
+        clearUnits();
+        useMap(20, 20);
+        gScenario.currentTurn = 1;
+        gMoveHooks.editorMode = [] { return false; };
+        auxRefusals = 0;
+        gMoveHooks.showAuxiliaryRefusal = [](int16_t code) { auxRefusals += code == 1; };
+        int16_t s = squad(5, 5);
+        int16_t p = carrier(c.cls, c.x, c.y, c.lift);
+        ASSERT_EQ(s, 0);
+        ASSERT_EQ(p, 1);
+        if (c.scene) c.scene(s, p);
+        gMoveHooks.findUnitAtHex = [](int16_t, int16_t) -> int16_t { return 1; };
+        picks = {{static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)}};
+        driver.clearTextLog();
+        clearMoveMessageLog();
+        if (c.line) driver.queue({"idle 3", "key ESC"});
+        const int16_t r = runMenu(s);
+        if (!c.line) {
+            EXPECT_EQ(r, p) << c.what;
+            EXPECT_EQ(+gUnit[s].carriedBy, p) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r, s) << c.what;
+        EXPECT_EQ(+gUnit[s].carriedBy, -1) << c.what;
+        EXPECT_EQ(+gUnit[p].carriedBy, -1) << c.what;
+        if (*c.line)
+            EXPECT_TRUE(messageLogged(c.line)) << c.what << ": " << moveMessageLog();
+        else
+            EXPECT_EQ(auxRefusals, 1) << c.what;
+    }
+}
+
+TEST_F(LoadMenu, CarrierUnloadsUnlessTheHexForbidsIt) {
+    int16_t boat = carrier(33, 5, 5);
+    int16_t s = squad(5, 5);
+    ASSERT_EQ(loadPassenger(boat, s), boat);
+    setFlags(5, 5, kTerWater);
+    statefix::block(5, 5).height = -3;
+    EXPECT_EQ(loadUnloadMenu(boat), boat);
+    EXPECT_TRUE(messageLogged("<<< Unit 0 CAN'T UNLOAD HERE>>>"));
+    EXPECT_EQ(+gUnit[s].carriedBy, boat);
+
+    int16_t heli = carrier(53, 8, 8);
+    int16_t t = squad(8, 8);
+    ASSERT_EQ(loadPassenger(heli, t), heli);
+    setFlags(8, 8, kTerTrees);
+    EXPECT_EQ(loadUnloadMenu(heli), heli);
+    EXPECT_TRUE(messageLogged("<<<YOU CANNOT UNLOAD HERE>>>"));
+    setFlags(8, 8, 0);
+    EXPECT_EQ(loadUnloadMenu(heli), t);
+    EXPECT_EQ(+gLoc[t].x, 8);
 }
 
 TEST_F(LoadMenu, FleeingUnitGetsNoMenu) {
