@@ -106,6 +106,8 @@ bool fileExists(const char* name) {
 }
 
 // The paged screen of the result and campaign texts.
+constexpr int kPagedTextPages = 30;
+
 struct PagedTextScreen {
     const char* file;
     int tx0, ty0, tx1, ty1; // text rectangle from the screen origin
@@ -122,7 +124,8 @@ bool runPagedText(const PagedTextScreen& s) {
     setMouseCursor(nullptr, 0);
     int32_t ox = 0, oy = 0;
     getScreenOrigin(&ox, &oy);
-    TextPageStack pages(30);
+    // Thirty pages in all: the stack holds the starts of the 29 before the last one.
+    TextPageStack pages(kPagedTextPages - 1);
     int32_t current = 0, next = 0;
     ButtonListRec list;
     bool redraw = true, result = true, done = false;
