@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
+#include <QSaveFile>
 #include <QVBoxLayout>
 #include <fstream>
 
@@ -56,6 +56,9 @@ bool isOffMapClass(int c) {
     return c == 10 || c == 31 || c == 155 || c == 156 || c == 210 || c == 211;
 }
 
+// The property of an icon image control that holds the shape it shows.
+constexpr const char* kShapeProperty = "gelShape";
+
 int clampRead(const QLineEdit* e, int lo, int hi, bool* ok) {
     std::optional<int> v = ClampToRange(lo, hi, e->text().toStdString());
     if (!v) *ok = false;
@@ -66,6 +69,40 @@ QString num3(const char* prefix, int n) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
     return QString::fromLatin1(buf);
+}
+
+void putLE(QByteArray& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A ".bmp" file of 32 bits a pixel (blue, green, red, 0; rows bottom-up), replacing one of that name.
+bool saveBitmap32(const QImage& image, const QString& path) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const uint32_t w = static_cast<uint32_t>(rgb.width()), h = static_cast<uint32_t>(rgb.height());
+    const uint32_t pixels = 4 * w * h;
+    QByteArray out;
+    out.reserve(static_cast<int>(54 + pixels));
+    out.append("BM", 2);
+    putLE(out, 54 + pixels, 4);
+    putLE(out, 0, 4);
+    putLE(out, 54, 4);
+    putLE(out, 40, 4);
+    putLE(out, w, 4);
+    putLE(out, h, 4);
+    putLE(out, 1, 2);
+    putLE(out, 32, 2);
+    putLE(out, 0, 4); // no compression
+    putLE(out, pixels, 4);
+    putLE(out, 0, 4);
+    putLE(out, 0, 4);
+    putLE(out, 0, 4);
+    putLE(out, 0, 4);
+    for (int y = rgb.height() - 1; y >= 0; --y)
+        for (int x = 0; x < rgb.width(); ++x)
+            putLE(out, rgb.pixel(x, y) & 0xffffffu, 4);
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit();
 }
 
 } // namespace
@@ -563,7 +600,11 @@ void TSDIAppForm::showIconSet(int iconNumber, bool controlsFollow) {
         auto load = [&](QLabel* target, auto&& loader) {
             OobBitmap8 b;
             const bool loaded = loader(&b);
-            if (loaded) target->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b, st_.TransparentColour)));
+            if (loaded) {
+                target->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b, st_.TransparentColour)));
+                // The shape's own pixels, the transparent colour included, for F5.
+                target->setProperty(kShapeProperty, ImageFromBitmap8(b));
+            }
             target->setVisible(loaded);
             return loaded;
         };
@@ -624,8 +665,8 @@ void TSDIAppForm::UnitDesertIconEditChange() {
 void TSDIAppForm::UnitLBMEditChange() {
     std::optional<int> n = ClampToRange(0, 99999, UnitLBMEdit->text().toStdString());
     if (!n) {
-        // A number that does not read hides the picture; the page is always filled completely.
         LBMImage->hide();
+        conversionError(oobConversionErrorText(UnitLBMEdit->text().toStdString()));
         return;
     }
     OobBitmap8 b;
@@ -650,19 +691,17 @@ void TSDIAppForm::LBMPickButtonClick() {
 }
 
 int TSDIAppForm::SaveVisibleImages() {
+    // Each image control is as large as its shape, so a bitmap holds the shape's pixels at its own
+    // size; the images of the Units page are saved whichever page is shown.
     int written = 0;
     const std::pair<QLabel*, const char*> images[] = {
         {HullImage, "hullimage.bmp"}, {TurretImage, "TurretImage.bmp"}, {BigImage, "BigImage.bmp"}};
     for (const auto& [image, name] : images) {
-        if (!image->isVisibleTo(this) || image->pixmap().isNull()) continue;
-        QImage work(image->size(), QImage::Format_RGB32);
-        work.fill(image->palette().color(QPalette::Window));
-        QPainter p(&work);
-        const QPixmap pm = image->pixmap();
-        p.drawPixmap((work.width() - pm.width()) / 2, (work.height() - pm.height()) / 2, pm);
-        p.end();
+        if (image->isHidden()) continue;
+        const QImage shape = image->property(kShapeProperty).value<QImage>();
+        if (shape.isNull()) continue;
         const QString path = QDir(QString::fromStdString(st_.ObatFolder)).filePath(QString::fromLatin1(name));
-        if (work.save(path, "BMP")) ++written;
+        if (saveBitmap32(shape, path)) ++written;
     }
     return written;
 }
