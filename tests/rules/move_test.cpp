@@ -253,6 +253,283 @@ TEST_F(MoveStep, FootUnitCrossesTheRiverInABoat) {
     EXPECT_FALSE(+gUnit[boat].inUse);
 }
 
+// ---- Reversing ----
+
+class Reverse : public MoveRulesTest {
+  protected:
+    static inline int pauses = 0;
+    static inline int16_t centred[2] = {-1, -1};
+    void SetUp() override {
+        MoveRulesTest::SetUp();
+        gPref[PREF_BREAK] = 0;
+        pauses = 0;
+        centred[0] = centred[1] = -1;
+        gMoveHooks.pause = [] { ++pauses; };
+        gMoveHooks.centreMapView = [](int16_t x, int16_t y) {
+            centred[0] = x;
+            centred[1] = y;
+        };
+    }
+    // The hex straight behind a unit on (x, y) facing direction d.
+    static std::pair<int16_t, int16_t> behind(int x, int y, int d) {
+        int16_t bx, by;
+        stepHex(static_cast<int16_t>((d + 3) % 6), 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &bx, &by);
+        return {bx, by};
+    }
+};
+
+TEST_F(Reverse, BacksOneHexWithoutTurningAtThreeTimesThePrice) {
+    int16_t t = unit(0, 59, 5, 5, 20);
+    gLoc[t].hullDirection = 1;
+    gUnit[t].hullBearing = hexDirectionBearing(1);
+    gUnit[t].turretBearing = 77;
+    gUnit[t].lastStepDirection = 1; // it came forward this way: going straight back is still allowed
+    const auto [bx, by] = behind(5, 5, 1);
+    reverseVehicle(t, 0);
+    EXPECT_EQ(+gLoc[t].x, bx);
+    EXPECT_EQ(+gLoc[t].y, by);
+    EXPECT_EQ(+gLoc[t].hullDirection, 1);
+    EXPECT_EQ(+gUnit[t].hullBearing, hexDirectionBearing(1));
+    EXPECT_EQ(+gUnit[t].turretBearing, 77);
+    EXPECT_EQ(+gUnit[t].lastStepDirection, 1);
+    EXPECT_EQ(+gUnit[t].moveUsed, 2 * 3);
+    EXPECT_EQ(+gUnit[t].hexesMoved, 1);
+    EXPECT_EQ(gFakes.spotted, std::vector<int>{t});
+    EXPECT_EQ(centred[0], bx);
+    EXPECT_EQ(centred[1], by);
+    EXPECT_TRUE(messageLogged("Unit 0 reversing..."));
+    EXPECT_FALSE(messageLogged("could not reverse"));
+    EXPECT_EQ(pauses, 2);
+}
+
+// The tripled price against what is left of the allowance: one hex of open ground (2) costs 6.
+TEST_F(Reverse, TheTripledPriceMustBeAffordable) {
+    struct Case {
+        int allowance, used;
+        bool moves;
+    } cases[] = {
+        {20, 14, true},
+        {20, 15, false}, // 21 > 20; at the plain price it would go
+        {4, 0, true},    // a vehicle that has not moved may always take one step under 80
+    };
+    for (const Case& c : cases) {
+        useMap(20, 20);
+        int16_t t = unit(0, 59, 5, 5, c.allowance);
+        gUnit[t].moveUsed = static_cast<uint8_t>(c.used);
+        clearMoveMessageLog();
+        pauses = 0;
+        reverseVehicle(t, 0);
+        EXPECT_EQ(+gLoc[t].x != 5, c.moves) << c.used;
+        EXPECT_EQ(messageLogged("Unit 0 could not reverse! "), !c.moves) << c.used;
+        EXPECT_EQ(pauses, c.moves ? 2 : 4) << c.used;
+        if (c.moves) {
+            EXPECT_EQ(+gUnit[t].moveUsed, c.used + 6) << c.used;
+        }
+        deleteUnit(t);
+    }
+}
+
+TEST_F(Reverse, BlockedBehindTriesTheSidesThenGivesUp) {
+    int16_t t = unit(0, 59, 5, 5, 20);
+    for (int d : {2, 3, 4}) { // straight back and both sides behind
+        int16_t x, y;
+        stepHex(static_cast<int16_t>(d), 1, 5, 5, &x, &y);
+        gDragon[hexIndex(x, y)] = 1;
+    }
+    statefix::ScopedScript rnd;
+    rnd.script.raw({0, 1}); // the two side picks
+    reverseVehicle(t, 0);
+    EXPECT_EQ(+gLoc[t].x, 5);
+    EXPECT_EQ(+gLoc[t].y, 5);
+    EXPECT_EQ(+gUnit[t].moveUsed, 0);
+    EXPECT_EQ(rnd.script.left(), 0u);
+    EXPECT_TRUE(messageLogged("Unit 0 could not reverse! "));
+    EXPECT_EQ(pauses, 4);
+    // One side behind open: the tank backs out that way, still facing forward.
+    int16_t sx, sy;
+    stepHex(2, 1, 5, 5, &sx, &sy);
+    gDragon[hexIndex(sx, sy)] = 0;
+    // Side steps at the tripled price (6) are taken only from the seventh try on: d + 1 (teeth),
+    // the other side (too dear yet), straight back (teeth), then the second pick, d - 1.
+    rnd.script.raw({0, 1});
+    reverseVehicle(t, 0);
+    EXPECT_EQ(+gLoc[t].x, sx);
+    EXPECT_EQ(+gLoc[t].y, sy);
+    EXPECT_EQ(+gLoc[t].hullDirection, 0);
+    EXPECT_EQ(rnd.script.left(), 0u);
+}
+
+struct NoReverseCase {
+    const char* what;
+    int cls;
+    int movementClass; // -1: the class's own
+    void (*tweak)(int16_t u);
+};
+
+TEST_F(Reverse, WhoCannotReverse) {
+    const NoReverseCase cases[] = {
+        {"light aircraft", 50, -1, nullptr},
+        {"rifle squad", 67, -1, nullptr},
+        {"motorcycle (infantry)", 49, -1, nullptr},
+        {"tracked anti-tank gun (a gun)", 6, kMoveTracked, nullptr},
+        {"tracked machine-gun team (support)", 4, kMoveTracked, nullptr},
+        {"fire-support landing craft (off-map and naval)", 43, -1, nullptr},
+        {"retreating tank", 59, -1, [](int16_t u) { gUnit[u].status = kStatusRetreating; }},
+        {"immobilised tank", 59, -1, [](int16_t u) { gUnit[u].moveAllowance = 0; }},
+        {"tank marked not to reverse", 59, -1, [](int16_t u) { gUnit[u].reservedF = 1; }},
+        {"tank with its back to the map edge", 59, -1, [](int16_t u) { placeMapObject(u, 1, 5); }},
+    };
+    for (const NoReverseCase& c : cases) {
+        useMap(20, 20);
+        clearMoveMessageLog();
+        pauses = 0;
+        int16_t u = unit(0, c.cls, 5, 5, 20);
+        if (c.movementClass >= 0) {
+            gUnit[u].movementClass = static_cast<uint8_t>(c.movementClass);
+            gUnit[u].isVehicle = 1;
+        }
+        if (c.tweak) c.tweak(u);
+        const int16_t x0 = gLoc[u].x;
+        reverseVehicle(u, 0);
+        EXPECT_EQ(+gLoc[u].x, x0) << c.what;
+        EXPECT_EQ(+gUnit[u].moveUsed, 0) << c.what;
+        EXPECT_STREQ(moveMessageLog(), "") << c.what;
+        EXPECT_EQ(pauses, 0) << c.what;
+        deleteUnit(u);
+    }
+    // The tank itself reverses from the same hex.
+    int16_t t = unit(0, 59, 5, 5, 20);
+    reverseVehicle(t, 0);
+    EXPECT_NE(+gLoc[t].x, 5);
+}
+
+// ---- Barge carriers ----
+//
+// A barge carrier (class 48) on (7,5) with the boat flag, four men and a squad aboard, beside a
+// river in column 8.
+class BargeLaunch : public MoveRulesTest {
+  protected:
+    static inline std::vector<int> made; // order-of-battle indices asked for
+    static inline bool refuseNewUnits = false;
+    int16_t carrier = -1, squad = -1;
+    void SetUp() override {
+        MoveRulesTest::SetUp();
+        gPref[PREF_BREAK] = 0;
+        made.clear();
+        refuseNewUnits = false;
+        gMoveHooks.createUnitFromOob = [](int16_t u, int16_t index, int16_t side, int16_t) {
+            made.push_back(index);
+            if (refuseNewUnits) return false;
+            UnitRec& r = gUnit[u];
+            r.unitClass = 41;
+            r.movementClass = kMoveBoat;
+            r.isVehicle = 1;
+            r.swimSpeed = 8;
+            r.moveAllowance = 8;
+            r.liftCapacity = 230;
+            r.oobIndex = static_cast<uint16_t>(index);
+            r.side = static_cast<uint8_t>(side);
+            r.inUse = 1;
+            r.lastStepDirection = 9;
+            return true;
+        };
+        for (int y = 1; y < 19; ++y) {
+            setFlags(8, y, kTerWater);
+            statefix::block(8, y).height = -3;
+        }
+        carrier = unit(0, 48, 7, 5, 20, 4);
+        gUnit[carrier].liftCapacity = 20;
+        gUnit[carrier].riverBoats = 1;
+        gUnit[carrier].formation = 3;
+        gUnit[carrier].formPlace = 2;
+        squad = unit(0, 67, 7, 5, 10, 4);
+        EXPECT_EQ(loadPassenger(carrier, squad), carrier);
+    }
+    static int unitsInUse() {
+        int n = 0;
+        for (int i = 0; i < tqz::kMaxUnits; ++i)
+            n += gUnit[i].inUse ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(BargeLaunch, CarrierAtTheRiverPutsItsBargeOnTheWater) {
+    keepUndoState(carrier);
+    const int before = unitsInUse();
+    EXPECT_EQ(moveUnitTowardHex(8, 5, carrier, 1, 0, 0, 0), 0);
+    EXPECT_EQ(made, std::vector<int>{kBargeOobIndex});
+    ASSERT_EQ(unitsInUse(), before + 1);
+    const int16_t barge = static_cast<int16_t>(gUnitCount - 1);
+    const UnitRec& b = gUnit[barge];
+    EXPECT_EQ(+b.oobIndex, kBargeOobIndex);
+    EXPECT_EQ(+b.side, 0);
+    EXPECT_EQ(+gLoc[barge].x, 8);
+    EXPECT_EQ(+gLoc[barge].y, 5);
+    EXPECT_EQ(+gLoc[barge].hullDirection, +gLoc[carrier].hullDirection);
+    EXPECT_EQ(+b.formation, 3);
+    EXPECT_EQ(+b.formPlace, 52);
+    EXPECT_EQ(+b.status, kStatusReady);
+    EXPECT_EQ(+b.moveUsed, 3);
+    EXPECT_EQ(+b.nextPassenger, -1);
+    EXPECT_EQ(+b.carriedBy, -1);
+    // The carrier stays on the bank without its boat; its passengers are put down beside it.
+    EXPECT_EQ(+gLoc[carrier].x, 7);
+    EXPECT_EQ(+gUnit[carrier].riverBoats, 0);
+    EXPECT_EQ(+gUnit[carrier].nextPassenger, -1);
+    EXPECT_EQ(+gUnit[squad].carriedBy, -1);
+    EXPECT_EQ(+gLoc[squad].x, 7);
+    EXPECT_EQ(+gLoc[squad].y, 5);
+    EXPECT_EQ(gUndoUnit, -1);
+    // The squad can board the barge from the bank, and the carrier cannot launch a second one.
+    EXPECT_EQ(loadPassenger(barge, squad), barge);
+    EXPECT_EQ(moveUnitTowardHex(8, 5, carrier, 1, 0, 0, 0), 0);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(+gLoc[carrier].x, 7);
+}
+
+TEST_F(BargeLaunch, OnlyAFitCarrierWithItsBoatLaunchesOntoOpenWater) {
+    struct Case {
+        const char* what;
+        void (*scene)(int16_t carrier);
+        bool launches;
+    } cases[] = {
+        {"pinned", [](int16_t c) { gUnit[c].status = kStatusPinned; }, true},
+        {"two men left", [](int16_t c) { gUnit[c].men = 2; }, false},
+        {"no boat", [](int16_t c) { gUnit[c].riverBoats = 0; }, false},
+        {"retreating", [](int16_t c) { gUnit[c].status = kStatusRetreating; }, false},
+        {"routed", [](int16_t c) { gUnit[c].status = kStatusRouted; }, false},
+        {"wooden bridge", [](int16_t) { setFlags(8, 5, kTerWater | kTerWoodBridge); }, false},
+        {"stone bridge", [](int16_t) { setFlags(8, 5, kTerWater | kTerStoneBridge); }, false},
+        {"dry ground", [](int16_t) { setFlags(8, 5, 0); }, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.scene(carrier);
+        const uint8_t boat = gUnit[carrier].riverBoats;
+        moveUnitTowardHex(8, 5, carrier, 1, 0, 0, 0);
+        EXPECT_EQ(made.size(), c.launches ? 1u : 0u) << c.what;
+        EXPECT_EQ(+gUnit[carrier].riverBoats, c.launches ? 0 : boat) << c.what;
+        EXPECT_EQ(+gUnit[squad].carriedBy, c.launches ? -1 : carrier) << c.what;
+        TearDown();
+    }
+}
+
+TEST_F(BargeLaunch, NoRecordForTheBargeChangesNothing) {
+    refuseNewUnits = true;
+    keepUndoState(carrier);
+    const int before = unitsInUse();
+    const uint8_t used = gUnit[carrier].moveUsed;
+    EXPECT_EQ(moveUnitTowardHex(8, 5, carrier, 1, 0, 0, 0), 0);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(unitsInUse(), before);
+    EXPECT_EQ(+gUnit[carrier].riverBoats, 1);
+    EXPECT_EQ(+gUnit[carrier].nextPassenger, squad);
+    EXPECT_EQ(+gUnit[squad].carriedBy, carrier);
+    EXPECT_EQ(+gLoc[carrier].x, 7);
+    EXPECT_EQ(+gUnit[carrier].moveUsed, used);
+    EXPECT_EQ(gUndoUnit, carrier);
+}
+
 // ---- A small battle moved along paths ----
 //
 // Woods from column 4 to 6, a river in columns 8 and 9 with a ford on (8,5), and a minefield on

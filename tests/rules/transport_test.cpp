@@ -199,6 +199,7 @@ struct FindCase {
     int squadStatus = kStatusReady;
     int reinforce = 0;
     bool mounts = true;
+    void (*tweak)(int16_t squad) = nullptr;
 };
 
 TEST_F(Mounting, FindTransportTakesFormationVehiclesOnTheSameHex) {
@@ -219,6 +220,10 @@ TEST_F(Mounting, FindTransportTakesFormationVehiclesOnTheSameHex) {
         {"pinned squad", 27, 30, 0, kStatusReady, 1, 5, kStatusPinned},
         {"retreating squad", 27, 30, 0, kStatusReady, 1, 5, kStatusRetreating, 0, false},
         {"squad still waiting to arrive", 27, 30, 0, kStatusReady, 1, 5, kStatusReady, 4, false},
+        {"squad still coming down by parachute", 27, 30, 0, kStatusReady, 1, 5, kStatusReady, 0, false,
+         [](int16_t s) { gUnit[s].airUnit = 1; }},
+        {"squad off the map", 27, 30, 0, kStatusReady, 1, 5, kStatusReady, 0, false,
+         [](int16_t s) { gUnit[s].offMap = 1; }},
     };
     for (const FindCase& c : cases) {
         clearUnits();
@@ -228,6 +233,7 @@ TEST_F(Mounting, FindTransportTakesFormationVehiclesOnTheSameHex) {
         int16_t v = carrier(c.cls, c.carrierX, 5, c.lift, c.carrierFormation);
         gUnit[v].altitude = static_cast<int16_t>(c.altitude);
         gUnit[v].status = static_cast<uint8_t>(c.carrierStatus);
+        if (c.tweak) c.tweak(s);
         static int16_t cursor[2];
         cursor[0] = cursor[1] = -1;
         gMoveHooks.setCursorHex = [](int16_t x, int16_t y) {
