@@ -116,6 +116,7 @@ struct PagedTextScreen {
     bool briefing;
     bool allowExit;
     int buttonX;
+    int pictureKind; // campaign screens: the picture asked of pickCampaignPicture
 };
 
 bool runPagedText(const PagedTextScreen& s) {
@@ -131,8 +132,8 @@ bool runPagedText(const PagedTextScreen& s) {
     bool redraw = true, result = true, done = false;
     int picture = -1, animation = 0;
     if (s.campaign) {
-        picture = pickCampaignPicture(0);
-        animation = startPictureAnimation(picture, 0, 0, ox + 69, oy + 48);
+        picture = pickCampaignPicture(s.pictureKind);
+        animation = startPictureAnimation(picture, 5003, 1000, ox + 69, oy + 48);
     }
     while (!done && !shellQuitRequested()) {
         if (redraw) {
@@ -212,7 +213,7 @@ bool showScenarioText(int n) {
         return true;
     if (!fileExists(name)) return true;
     const bool briefing = n < 1000;
-    PagedTextScreen s{name, 40, 80, 600, 450, false, briefing ? "Start" : "Go On", briefing, briefing, 150};
+    PagedTextScreen s{name, 40, 80, 600, 450, false, briefing ? "Start" : "Go On", briefing, briefing, 150, 0};
     return runPagedText(s);
 }
 
@@ -223,7 +224,10 @@ bool showCampaignText(int campaign, int battle, int part, const char* label, boo
     std::snprintf(name, sizeof name, "campaigns/camp%c%c%s.txt", 'A' + campaign - 1, 'A' + battle - 1,
                   kParts[part]);
     if (!fileExists(name)) return !allowExit;
-    PagedTextScreen s{name, 480, 40, 600, 450, true, label ? label : "Go on", false, allowExit, 294};
+    // The picture by part: 0 for the introduction, 2 for a loss, 1 for the victories.
+    static constexpr int kPictureKind[4] = {0, 2, 1, 1};
+    PagedTextScreen s{name, 480, 40, 600, 450, true, label ? label : "Go on", false, allowExit, 294,
+                      kPictureKind[part]};
     return runPagedText(s);
 }
 
