@@ -97,6 +97,7 @@ struct StuckCase {
     int season, month, computer;
     std::initializer_list<int32_t> draws;
     bool stuck;
+    int reversing = 0;
 };
 
 TEST_F(MoveStep, StuckRollsWithScriptedDraws) {
@@ -112,6 +113,9 @@ TEST_F(MoveStep, StuckRollsWithScriptedDraws) {
         {"computer, roll 1, reprieve", 27, kTerMud, 1, 6, 1, {99, 0, 10}, false},
         {"computer, roll 2", 27, kTerMud, 1, 6, 1, {99, 1, 85}, false},
         {"firm ground", 27, 0, 1, 6, 0, {}, false},
+        // a tank on a stream: P 25 going forward, 37 backing in (x 1.5); the roll is 30
+        {"tank on a stream, roll 30", 59, kTerStream, 1, 6, 0, {99, 29}, false},
+        {"tank backing onto a stream, roll 30", 59, kTerStream, 1, 6, 0, {99, 29}, true, 1},
     };
     for (const StuckCase& c : cases) {
         useMap(20, 20);
@@ -124,7 +128,7 @@ TEST_F(MoveStep, StuckRollsWithScriptedDraws) {
         setFlags(6, 5, c.flags);
         statefix::ScopedScript rnd;
         rnd.script.raw(c.draws);
-        EXPECT_EQ(moveUnitTowardHex(6, 5, v, 1, 0, 1, 0), 1) << c.what;
+        EXPECT_EQ(moveUnitTowardHex(6, 5, v, 1, 0, 1, static_cast<int16_t>(c.reversing)), 1) << c.what;
         EXPECT_EQ(+gUnit[v].moveAllowance == 0, c.stuck) << c.what;
         EXPECT_EQ(rnd.script.left(), 0u) << c.what;
         deleteUnit(v);

@@ -280,6 +280,14 @@ TEST_F(Mounting, NearestFormationTransportFirst) {
     EXPECT_EQ(+gUnit[b].carriedBy, farTruck); // the near one is full
     EXPECT_EQ(chainLength(nearTruck), 1);
     EXPECT_EQ(chainLength(farTruck), 1);
+
+    // At equal range the vehicle listed first is tried first.
+    clearUnits();
+    int16_t c = squad(5, 5), d = squad(5, 5);
+    int16_t first = carrier(27, 6, 5, 5), second = carrier(27, 4, 5, 5);
+    loadOneFormation(0, 1, 0);
+    EXPECT_EQ(+gUnit[c].carriedBy, first);
+    EXPECT_EQ(+gUnit[d].carriedBy, second);
 }
 
 // One passenger of formation 1 on (5,5) and one carrier of the formation on (7,5).
