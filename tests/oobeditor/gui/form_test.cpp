@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolTip>
 #include <deque>
@@ -62,7 +64,9 @@ struct ScriptedPrompts : GelvornPrompts {
     std::deque<bool> answers;         // Yes/No answers; Yes when empty
     std::deque<DialogAnswer> dialogs; // modal dialogs; cancelled when empty
     std::deque<QString> files;        // file dialogs; cancelled when empty
+    std::deque<QFont> fonts;          // font dialogs; cancelled when empty
     std::vector<std::string> shown;   // "caption|text" of every box and question
+    std::vector<GelFileDialog> fileDialogs;
 
     void message(QWidget*, GelBox, const QString& caption, const QString& text) override {
         shown.push_back(caption.toStdString() + "|" + text.toStdString());
@@ -80,13 +84,19 @@ struct ScriptedPrompts : GelvornPrompts {
         dialogs.pop_front();
         return a(d);
     }
-    QString chooseFile(QWidget*, const GelFileDialog&) override {
+    QString chooseFile(QWidget*, const GelFileDialog& spec) override {
+        fileDialogs.push_back(spec);
         if (files.empty()) return QString();
         QString f = files.front();
         files.pop_front();
         return f;
     }
-    bool chooseFont(QWidget*, QFont*) override { return false; }
+    bool chooseFont(QWidget*, QFont* font) override {
+        if (fonts.empty()) return false;
+        *font = fonts.front();
+        fonts.pop_front();
+        return true;
+    }
     bool printLines(QWidget*, const QStringList&, const QFont&) override { return false; }
 
     bool has(const std::string& s) const { return std::find(shown.begin(), shown.end(), s) != shown.end(); }
@@ -795,6 +805,77 @@ TEST(GelvornForm, CheckWindowOpensOnceAndReports) {
     EXPECT_NE(s->Memo2->toPlainText().indexOf(QStringLiteral("Tank Plt")), -1);
     s->close();
     EXPECT_TRUE(e->Findform->isEnabled());
+}
+
+TEST(GelvornForm, ScratchpadLoadsSavesAndNamesThePrinterFont) {
+    Install in;
+    Editor e(in);
+    e.load(5);
+    e->FindformClick();
+    TFormFormSearch* s = e->searchForm();
+    const QFont memoFont = s->MemoScratch->font();
+    EXPECT_EQ(s->SpeedButtonprinterfont->text(), QStringLiteral("Printer Font ") + memoFont.family() +
+                                                     QStringLiteral(" ") +
+                                                     QString::number(memoFont.pointSize()) +
+                                                     QStringLiteral(" pt"));
+    const std::string notes = in.root + "/notes.txt";
+    const std::string text = "to do:\r\n\r\ncheck the T-55 \xe9t\xe9 dates\r\nlast line\r\n";
+    writeText(notes, text);
+
+    // Cancelling the open dialog keeps the pad; a file replaces what it held.
+    s->MemoScratch->setPlainText(QStringLiteral("kept"));
+    s->SpeedButtonloadClick();
+    EXPECT_EQ(s->MemoScratch->toPlainText(), QStringLiteral("kept"));
+    ASSERT_EQ(e.prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(e.prompts.fileDialogs[0].title, QStringLiteral("Load text File"));
+    EXPECT_EQ(e.prompts.fileDialogs[0].folder.toStdString(), e.st().ProgramFolder);
+    e.prompts.files.push_back(QString::fromStdString(notes));
+    s->SpeedButtonloadClick();
+    EXPECT_EQ(s->MemoScratch->document()->blockCount(), 5);
+    EXPECT_EQ(s->MemoScratch->document()->findBlockByNumber(2).text(),
+              QStringLiteral("check the T-55 \u00e9t\u00e9 dates"));
+    EXPECT_EQ(s->MemoScratch->toPlainText().indexOf(QLatin1Char('\r')), -1);
+
+    // Save starts at the file loaded and writes the pad as it came.
+    const std::string copy = in.root + "/copy.txt";
+    e.prompts.files.push_back(QString::fromStdString(copy));
+    s->SpeedButtonSaveClick();
+    EXPECT_EQ(e.prompts.fileDialogs.back().title, QStringLiteral("SaveText File"));
+    EXPECT_EQ(e.prompts.fileDialogs.back().fileName.toStdString(), notes);
+    EXPECT_EQ(s->StatusBar1->currentMessage(), QStringLiteral("Text file saved"));
+    const std::vector<uint8_t> saved = readFile(copy);
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), text);
+    // The pad is kept over closing and showing again.
+    s->close();
+    e->FindformClick();
+    EXPECT_EQ(s->MemoScratch->document()->blockCount(), 5);
+
+    // A file that cannot be written or read says so and changes nothing.
+    s->StatusBar1->clearMessage();
+    e.prompts.files.push_back(QString::fromStdString(in.root + "/no such folder/pad.txt"));
+    s->SpeedButtonSaveClick();
+    EXPECT_TRUE(e.prompts.hasCaption("Error"));
+    EXPECT_TRUE(s->StatusBar1->currentMessage().isEmpty());
+    e.prompts.shown.clear();
+    e.prompts.files.push_back(QString::fromStdString(in.root + "/missing.txt"));
+    s->SpeedButtonloadClick();
+    EXPECT_TRUE(e.prompts.hasCaption("Error"));
+    EXPECT_EQ(s->MemoScratch->document()->blockCount(), 5);
+
+    // The printer font: its name, size and styles on the button; a cancelled dialog keeps it.
+    QFont font(QStringLiteral("Courier"), 14);
+    font.setBold(true);
+    font.setItalic(true);
+    e.prompts.fonts.push_back(font);
+    s->SpeedButtonprinterfontClick();
+    EXPECT_EQ(s->SpeedButtonprinterfont->text(), QStringLiteral("Printer Font Courier 14 pt Bold Italic"));
+    s->SpeedButtonprinterfontClick();
+    EXPECT_EQ(s->PrinterFont, font);
+    font.setBold(false);
+    font.setPointSize(9);
+    e.prompts.fonts.push_back(font);
+    s->SpeedButtonprinterfontClick();
+    EXPECT_EQ(s->SpeedButtonprinterfont->text(), QStringLiteral("Printer Font Courier 9 pt Italic"));
 }
 
 // ---------------------------------------------------------------- the default files

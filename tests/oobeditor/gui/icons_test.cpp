@@ -215,6 +215,13 @@ TEST(GelvornIcons, SeasonalFieldsShowTheirOwnIcon) {
     e.unit(2);
     expectShows(e->HullImage, shape(in, 100));
     EXPECT_EQ(e->UnitDesertIconEdit->text(), QStringLiteral("71"));
+    // The arrows stop at 0 and 32000.
+    e->UnitWinterIconEdit->setText(QStringLiteral("32000"));
+    e->UpDown2->step(1);
+    EXPECT_EQ(e->UnitWinterIconEdit->text(), QStringLiteral("32000"));
+    e->UnitDesertIconEdit->setText(QStringLiteral("0"));
+    e->UpDown3->step(-1);
+    EXPECT_EQ(e->UnitDesertIconEdit->text(), QStringLiteral("0"));
 }
 
 TEST(GelvornIcons, InfantryShowsItsMenAndFollowsTheSummerNumber) {
