@@ -610,7 +610,15 @@ bool dropParatrooper(int16_t C, int16_t /*altitude*/) {
     gLoc[P].frame = static_cast<int16_t>(2129 + chute);
     gLoc[P].frame2 = -1;
     gLoc[P].owner = p.side;
-    placeMapObject(P, jx, jy);
+    // A jump hex beyond the map edge leaves the jumper off the map, still in descent; its landing
+    // keeps it there. No unit stands on a hex outside the grid.
+    if (onGrid(jx, jy)) {
+        placeMapObject(P, jx, jy);
+    } else {
+        removeMapObject(P);
+        jx = gLoc[C].x;
+        jy = gLoc[C].y;
+    }
     gIndirectHooks.refreshUnitFlagMarkers();
     gIndirectHooks.centreMapView(jx, jy, 0, gIndirectHooks.activeSide());
     gIndirectHooks.drawMiniMap(gIndirectHooks.activeSide(), 0);
