@@ -1,5 +1,6 @@
 #include "oobeditor/lib/oob_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,15 +50,19 @@ OobIo oobReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uin
     out.clear();
     FilePtr f(std::fopen(path.c_str(), "rb"));
     if (!f) return errno == ENOENT ? OobIo::NotFound : OobIo::ReadError;
-    out.resize(maxBytes);
-    size_t got = std::fread(out.data(), 1, maxBytes, f.get());
-    if (std::ferror(f.get())) {
-        out.clear();
-        return OobIo::ReadError;
+    // Read in pieces: the limit is a cap, not the size of every buffer (pictures and icons are small).
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        const size_t want = std::min(sizeof chunk, maxBytes - out.size());
+        const size_t got = want ? std::fread(chunk, 1, want, f.get()) : 0;
+        if (std::ferror(f.get())) {
+            out.clear();
+            return OobIo::ReadError;
+        }
+        out.insert(out.end(), chunk, chunk + got);
+        if (got < want) return OobIo::Ok;
+        if (out.size() == maxBytes) return std::fgetc(f.get()) != EOF ? OobIo::TooLarge : OobIo::Ok;
     }
-    out.resize(got);
-    if (got == maxBytes && std::fgetc(f.get()) != EOF) return OobIo::TooLarge;
-    return OobIo::Ok;
 }
 
 bool oobWriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why) {

@@ -814,10 +814,9 @@ TEST(GelvornForm, ScratchpadLoadsSavesAndNamesThePrinterFont) {
     e->FindformClick();
     TFormFormSearch* s = e->searchForm();
     const QFont memoFont = s->MemoScratch->font();
-    EXPECT_EQ(s->SpeedButtonprinterfont->text(), QStringLiteral("Printer Font ") + memoFont.family() +
-                                                     QStringLiteral(" ") +
-                                                     QString::number(memoFont.pointSize()) +
-                                                     QStringLiteral(" pt"));
+    EXPECT_EQ(s->SpeedButtonprinterfont->text(),
+              QStringLiteral("Printer Font ") + memoFont.family() + QStringLiteral(" ") +
+                  QString::number(memoFont.pointSize()) + QStringLiteral(" pt"));
     const std::string notes = in.root + "/notes.txt";
     const std::string text = "to do:\r\n\r\ncheck the T-55 \xe9t\xe9 dates\r\nlast line\r\n";
     writeText(notes, text);

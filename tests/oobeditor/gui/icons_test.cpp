@@ -17,6 +17,7 @@
 #include "oobeditor/gui/sdimain.h"
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/lib/oob_icons.h"
+#include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_pictures.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "tests/support/paths.h"
@@ -150,9 +151,9 @@ TEST(GelvornIcons, EachKindOfClassShowsItsShapes) {
         const char *classId, *icon, *shown;
         int shape; // of the hull or the big image; -1 for none
     } cases[] = {
-        {"44", "120", "--b", 240}, {"53", "120", "--b", 240}, {"13", "120", "ht-", 240},
+        {"44", "120", "--b", 240},   {"53", "120", "--b", 240},   {"13", "120", "ht-", 240},
         {"13", "9999", "h--", 9394}, {"44", "9999", "--b", 9394}, {"13", "-5", "ht-", 0},
-        {"13", "", "ht-", 0}, {"13", "3000", "---", -1}, {"44", "3000", "---", -1},
+        {"13", "", "ht-", 0},        {"13", "3000", "---", -1},   {"44", "3000", "---", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.classId) + " icon " + c.icon);
@@ -361,4 +362,34 @@ TEST(GelvornIcons, F5SavesTheVisibleShapes) {
     e->FormKeyDown(Qt::Key_F5);
     EXPECT_EQ(written(), "--b");
     EXPECT_FALSE(fs::exists(in.program + "/BigImage.bmp"));
+}
+
+// Shapes and pictures are read whole, under a cap far above their size.
+TEST(GelvornIcons, WholeFileReadsHoldToTheirCap) {
+    const std::string folder = oobfix::makeTempFolder("oobread");
+    struct Case {
+        size_t size, cap;
+        OobIo result;
+    } cases[] = {
+        {0, 0, OobIo::Ok},           {5, 5, OobIo::Ok},
+        {6, 5, OobIo::TooLarge},     {200001, 1u << 26, OobIo::Ok},
+        {131072, 131072, OobIo::Ok}, {131072, 131071, OobIo::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " under " + std::to_string(c.cap));
+        std::vector<uint8_t> bytes(c.size);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+        const std::string path = folder + "/f.bin";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::vector<uint8_t> got = {1, 2, 3};
+        EXPECT_EQ(oobReadWholeFile(path, c.cap, got), c.result);
+        if (c.result == OobIo::Ok) {
+            EXPECT_EQ(got, bytes);
+        }
+    }
+    std::vector<uint8_t> got;
+    EXPECT_EQ(oobReadWholeFile(folder + "/missing.bin", 100, got), OobIo::NotFound);
+    fs::remove_all(folder);
 }
