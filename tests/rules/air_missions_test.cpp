@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/air.h"
+#include "rules/endturn.h"
 #include "tests/rules/indirect_fixture.h"
 
 using namespace indfix;
@@ -798,6 +799,41 @@ TEST_F(AirMissionTest, HitSpotterTurnsHomeAndCrashesUnlessItGetsOut) {
             EXPECT_EQ(count("shot 64,40>64,40 1526"), 2);
         } else {
             EXPECT_EQ(gSteps.size(), 7u);
+        }
+    }
+}
+
+// Only the side's spotter planes on a bombard order whose delay has run below 6 fly; each flies with
+// the air-delivery flag set and comes back with its order cleared.
+TEST_F(AirMissionTest, SpotterFlightsAtTheStartOfTheSidesTurn) {
+    struct Case {
+        int side;
+        uint8_t cls;
+        int16_t order;
+        int delay;
+        bool flies;
+    } cases[] = {{0, 50, kOrderBombard, 5, true},  {0, 50, kOrderBombard, 0, true},
+                 {0, 50, kOrderBombard, 6, false}, {1, 50, kOrderBombard, 0, false},
+                 {0, 60, kOrderBombard, 0, false}, {0, 50, kOrderAreaFire, 0, false}};
+    static int flagInFlight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << "/" << int(c.cls) << "/" << c.order << "/" << c.delay);
+        TearDown();
+        SetUp();
+        const int16_t u = aircraft(c.cls, 30, 20, 20, 2, 2);
+        gUnit[u].side = static_cast<uint8_t>(c.side);
+        gUnit[u].order = c.order;
+        gUnit[u].missionState = static_cast<uint8_t>(c.delay);
+        flagInFlight = -1;
+        gIndirectHooks.keepHexInsideView = [](int16_t, int16_t) { flagInFlight = gAirDeliveryActive; };
+        runSpotterPlaneFlights(0);
+        EXPECT_EQ(logHas("performing spotting run"), c.flies);
+        EXPECT_EQ(flagInFlight, c.flies ? 1 : -1);
+        EXPECT_EQ(+gAirDeliveryActive, 0);
+        EXPECT_EQ(gUnit[u].order, c.flies ? int16_t{kOrderNone} : c.order);
+        if (c.flies) {
+            EXPECT_EQ(+gUnit[u].missionState, 0);
+            EXPECT_EQ(+gUnit[u].offMap, 1);
         }
     }
 }
