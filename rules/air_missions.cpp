@@ -576,7 +576,7 @@ bool dropParatrooper(int16_t C, int16_t /*altitude*/) {
     if (!validUnit(C) || !gUnit[C].inUse) return false;
     UnitRec& c = gUnit[C];
     const int16_t P = c.nextPassenger;
-    if (!validUnit(P) || !gUnit[P].inUse || !unitOnMap(C)) return false;
+    if (!validUnit(P) || P == C || !gUnit[P].inUse || !unitOnMap(C)) return false;
     UnitRec& p = gUnit[P];
     int16_t jx = 0, jy = 0;
     stepHex(wrapDirection(static_cast<int16_t>(gLoc[C].hullDirection + 3)), 1, gLoc[C].x, gLoc[C].y, &jx,

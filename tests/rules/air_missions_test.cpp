@@ -277,8 +277,19 @@ TEST_F(AirMissionTest, OneJumpUnlinksTheFirstPassengerAndHangsItUnderAParachute)
 
 // A refused jump takes no draw and leaves the carrier and its chain as they were.
 TEST_F(AirMissionTest, JumpIsRefusedWithoutACarrierOnTheMapOrAPassengerInUse) {
-    enum What { NoIndex, BeyondUnits, Unused, NotInUse, OffMap, Empty, PassengerBeyond, PassengerNotInUse };
-    for (What w : {NoIndex, BeyondUnits, Unused, NotInUse, OffMap, Empty, PassengerBeyond, PassengerNotInUse}) {
+    enum What {
+        NoIndex,
+        BeyondUnits,
+        Unused,
+        NotInUse,
+        OffMap,
+        Empty,
+        PassengerBeyond,
+        PassengerNotInUse,
+        Itself
+    };
+    for (What w : {NoIndex, BeyondUnits, Unused, NotInUse, OffMap, Empty, PassengerBeyond, PassengerNotInUse,
+                   Itself}) {
         SCOPED_TRACE(int(w));
         TearDown();
         SetUp();
@@ -289,6 +300,7 @@ TEST_F(AirMissionTest, JumpIsRefusedWithoutACarrierOnTheMapOrAPassengerInUse) {
         if (w == Empty) gUnit[plane].nextPassenger = -1;
         if (w == PassengerBeyond) gUnit[plane].nextPassenger = 5000;
         if (w == PassengerNotInUse) gUnit[a].inUse = 0;
+        if (w == Itself) gUnit[plane].nextPassenger = plane; // a broken chain
         const int16_t keptNext = gUnit[plane].nextPassenger;
         const int16_t asked = w == NoIndex ? -1 : w == BeyondUnits ? 1000 : w == Unused ? gUnitCount : plane;
         ScopedScript s; // empty: a draw would fail the test
@@ -296,6 +308,8 @@ TEST_F(AirMissionTest, JumpIsRefusedWithoutACarrierOnTheMapOrAPassengerInUse) {
         EXPECT_EQ(gUnit[plane].nextPassenger, keptNext);
         EXPECT_EQ(gUnit[a].carriedBy, plane);
         EXPECT_EQ(+gUnit[a].ddState, 0);
+        EXPECT_EQ(+gUnit[plane].ddState, 0);
+        EXPECT_EQ(at(plane), w == OffMap ? std::make_pair(-1, -1) : std::make_pair(20, 20));
         EXPECT_EQ(+gLoc[a].x, -1);
         EXPECT_EQ(count("sound 21"), 0);
     }
@@ -329,11 +343,11 @@ TEST_F(AirMissionTest, FullDropEmptiesTheCarrierAlongItsTrack) {
     ScopedScript s;
     s.script.raw({79}); // the drop zone is not scattered (80 is not below 70)
     for (int hex = 1; hex <= 18; ++hex)
-        s.script.raw({0}); // the abort roll of each hex: 2 is above a damage tally of 0
-    s.script.raw({1, 1, 0});           // over (20, 20): picture 2130, the next point 1 hex on
-    s.script.raw({0, 2, 0, 1});        // (19, 20): picture 2131, 3 hexes on
-    s.script.raw({0, 0, 0, 0, 0, 0});  // (16, 20): picture 2129, 2 hexes on
-    s.script.raw({0, 0});              // (15, 20), (14, 20): nobody left to jump
+        s.script.raw({0});            // the abort roll of each hex: 2 is above a damage tally of 0
+    s.script.raw({1, 1, 0});          // over (20, 20): picture 2130, the next point 1 hex on
+    s.script.raw({0, 2, 0, 1});       // (19, 20): picture 2131, 3 hexes on
+    s.script.raw({0, 0, 0, 0, 0, 0}); // (16, 20): picture 2129, 2 hexes on
+    s.script.raw({0, 0});             // (15, 20), (14, 20): nobody left to jump
     for (int x = 15; x <= 39; ++x)
         s.script.raw({0}); // back east onto the last column
     flyParachuteDrop(plane);
@@ -418,13 +432,13 @@ TEST_F(AirMissionTest, FallingTransportLetsPassengersJumpAndCrashes) {
     const std::vector<int16_t> chain = load(plane, 3);
     gHitOnPass = 1;
     Draws d(0);
-    d.raw({79});                        // no scatter
-    d.raw({0, 1, 1});                   // hex 1: no jump
-    d.raw({1, 0, 1, 1});                // hex 2: one in six jumps
-    d.raw({0, 1, 1, 0, 1, 1});          // hexes 3, 4
-    d.raw({0, 0, 0});                   // hex 5: one in four, losing 1 more altitude
-    d.raw({0, 1, 1});                   // hex 6
-    d.raw({0, 1, 0, 0});                // hex 7: the other one in four
+    d.raw({79});               // no scatter
+    d.raw({0, 1, 1});          // hex 1: no jump
+    d.raw({1, 0, 1, 1});       // hex 2: one in six jumps
+    d.raw({0, 1, 1, 0, 1, 1}); // hexes 3, 4
+    d.raw({0, 0, 0});          // hex 5: one in four, losing 1 more altitude
+    d.raw({0, 1, 1});          // hex 6
+    d.raw({0, 1, 0, 0});       // hex 7: the other one in four
     for (int hex = 8; hex <= 30; ++hex)
         d.raw({0, 1, 1});
     flyParachuteDrop(plane);
@@ -603,8 +617,8 @@ TEST_F(AirMissionTest, JumpersOnTheOutermostRingLeaveTheMap) {
     struct Case {
         int x, y;
         bool lands;
-    } cases[] = {{0, 20, false}, {1, 20, true},  {38, 20, true}, {39, 20, false},
-                 {20, 0, false}, {20, 1, true},  {20, 38, true}, {20, 39, false}};
+    } cases[] = {{0, 20, false}, {1, 20, true}, {38, 20, true}, {39, 20, false},
+                 {20, 0, false}, {20, 1, true}, {20, 38, true}, {20, 39, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         TearDown();
@@ -645,8 +659,8 @@ TEST_F(AirMissionTest, BomberAimScattersAndItsStickWalksOn) {
         {5, 70, 70, {0, 0, 0, 19, 0}, -1, -1}, // 30:49 lies beyond the last row
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.vis << "/" << c.year << "/" << c.experience << " "
-                                        << c.draws.size());
+        SCOPED_TRACE(testing::Message()
+                     << c.vis << "/" << c.year << "/" << c.experience << " " << c.draws.size());
         TearDown();
         SetUp();
         statefix::MapBuilder(60, 40);
@@ -724,8 +738,8 @@ TEST_F(AirMissionTest, BombsFallThroughTheFireRoutineWithAmmunitionCounted) {
     gPref[PREF_AMMO] = 0;
     gRec.fire = [](int16_t u, int16_t) -> int16_t {
         note("during " + std::to_string(gUnit[u].order) + " " + std::to_string(gUnit[u].targetX) + ":" +
-             std::to_string(gUnit[u].targetY) + " suspended " + std::to_string(gAmmoUseSuspended) +
-             " ammo " + std::to_string(gPref[PREF_AMMO]));
+             std::to_string(gUnit[u].targetY) + " suspended " + std::to_string(gAmmoUseSuspended) + " ammo " +
+             std::to_string(gPref[PREF_AMMO]));
         return 0;
     };
     EXPECT_FALSE(dropBombsOnHex(b, 12, 14)) << "no rounds";
