@@ -626,13 +626,14 @@ TEST_F(AirMissionTest, JumpersOnTheOutermostRingLeaveTheMap) {
         const int16_t u = unit(0, 96, c.x, c.y);
         gUnit[u].ddState = 1;
         gLoc[u].elevation = 100;
+        gFlyer = u; // count its spotting passes
         Draws d(99); // no experience bonus, a landing roll of 100
         applyLandingCasualties(0);
         EXPECT_EQ(gLoc[u].x == -1, !c.lands);
         EXPECT_EQ(+gUnit[u].ddState, c.lands ? 0 : 1);
         EXPECT_EQ(+gUnit[u].airUnit, c.lands ? 0 : 1);
         EXPECT_EQ(+gLoc[u].elevation, c.lands ? 0 : 64);
-        EXPECT_EQ(gPasses, 0);
+        EXPECT_EQ(gPasses, c.lands ? 3 : 2) << "two while sinking, one more after landing";
     }
 }
 
