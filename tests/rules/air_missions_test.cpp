@@ -626,7 +626,7 @@ TEST_F(AirMissionTest, JumpersOnTheOutermostRingLeaveTheMap) {
         const int16_t u = unit(0, 96, c.x, c.y);
         gUnit[u].ddState = 1;
         gLoc[u].elevation = 100;
-        gFlyer = u; // count its spotting passes
+        gFlyer = u;  // count its spotting passes
         Draws d(99); // no experience bonus, a landing roll of 100
         applyLandingCasualties(0);
         EXPECT_EQ(gLoc[u].x == -1, !c.lands);
