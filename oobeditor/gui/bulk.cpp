@@ -99,17 +99,11 @@ void TRenatDlg::init(int nation) {
 }
 
 void TRenatDlg::UnitWpn1PickBtnClick() {
-    const int n = pick_->PickFromList(PickNation);
-    if (n < 0) return;
-    RenatFromEdit->setText(QString::number(n));
-    Label4->setText(qs(NationName(n)));
+    pick_->PickInto(PickNation, RenatFromEdit, Label4, NationName);
 }
 
 void TRenatDlg::SpeedButton1Click() {
-    const int n = pick_->PickFromList(PickNation);
-    if (n < 0) return;
-    RenatToEdit->setText(QString::number(n));
-    Label5->setText(qs(NationName(n)));
+    pick_->PickInto(PickNation, RenatToEdit, Label5, NationName);
 }
 
 void TRenatDlg::BitBtn1Click() {
@@ -187,17 +181,11 @@ void TFormReclassify::FormShow() {
 }
 
 void TFormReclassify::UnitWpn1PickBtnClick() {
-    const int n = pick_->PickFromList(PickUnitClass);
-    if (n < 0) return;
-    EditFrom->setText(QString::number(n));
-    EditFromdesc->setText(qs(UnitClassName(n)));
+    pick_->PickInto(PickUnitClass, EditFrom, EditFromdesc, UnitClassName);
 }
 
 void TFormReclassify::SpeedButton1Click() {
-    const int n = pick_->PickFromList(PickUnitClass);
-    if (n < 0) return;
-    EditTo->setText(QString::number(n));
-    EditToDesc->setText(qs(UnitClassName(n)));
+    pick_->PickInto(PickUnitClass, EditTo, EditToDesc, UnitClassName);
 }
 
 void TFormReclassify::BitBtn1Click() {

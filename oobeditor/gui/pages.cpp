@@ -187,10 +187,7 @@ bool TSDIAppForm::SaveWeapon() {
 }
 
 void TSDIAppForm::WpnClassPickbtnClick() {
-    const int n = pick_->PickFromList(PickWeaponClass);
-    if (n < 0) return;
-    WeaponClassEdit->setText(QString::number(n));
-    WeaponClassLabel->setText(qs(WeaponClassName(n)));
+    pick_->PickInto(PickWeaponClass, WeaponClassEdit, WeaponClassLabel, WeaponClassName);
 }
 
 // ---------------------------------------------------------------- Formations
@@ -496,17 +493,11 @@ void TSDIAppForm::FormSlotPickBtnMouseDown(int slot, Qt::MouseButton button) {
 }
 
 void TSDIAppForm::FormPickNationBtnClick() {
-    const int n = pick_->PickFromList(PickNation);
-    if (n < 0) return;
-    FormNationEdit->setText(QString::number(n));
-    FormNationLabel->setText(qs(NationName(n)));
+    pick_->PickInto(PickNation, FormNationEdit, FormNationLabel, NationName);
 }
 
 void TSDIAppForm::FormCatPickBtnClick() {
-    const int n = pick_->PickFromList(PickBuyPage);
-    if (n < 0) return;
-    FormPageEdit->setText(QString::number(n));
-    FormCatLabel->setText(qs(BuyPageName(n)));
+    pick_->PickInto(PickBuyPage, FormPageEdit, FormCatLabel, BuyPageName);
 }
 
 void TSDIAppForm::FormTypePickBtnClick() {

@@ -1,6 +1,8 @@
 #pragma once
 // The pick list: one modal dialog from which a code, a unit, a formation or a weapon is chosen by name.
 #include <QDialog>
+#include <QLineEdit>
+#include <QString>
 
 #include "oobeditor/lib/oob_vocab.h"
 
@@ -17,6 +19,16 @@ class TPickForm : public QDialog {
     // The number picked, -2 when cancelled, 0 for line 0 or a line marked as an invalid choice.
     int PickFromList(PickKind kind);
     void FillPickList(PickKind kind);
+    // Picks a code into its number field and shows its name beside it (a label or a read-only
+    // edit); false when nothing was picked.
+    template <class Field, class NameOf>
+    bool PickInto(PickKind kind, QLineEdit* number, Field* name, NameOf nameOf) {
+        const int n = PickFromList(kind);
+        if (n < 0) return false;
+        number->setText(QString::number(n));
+        name->setText(QString::fromStdString(nameOf(n)));
+        return true;
+    }
 
     QListWidget* ListBox1 = nullptr;
     QPushButton* OKBtn = nullptr;

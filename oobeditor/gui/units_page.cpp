@@ -478,25 +478,16 @@ bool TSDIAppForm::SaveUnit() {
 // ---------------------------------------------------------------- pick buttons
 
 void TSDIAppForm::UnitGetNationBtnClick() {
-    const int n = pick_->PickFromList(PickNation);
-    if (n < 0) return;
-    UnitNationEdit->setText(QString::number(n));
-    UnitNationLabel->setText(qs(NationName(n)));
+    pick_->PickInto(PickNation, UnitNationEdit, UnitNationLabel, NationName);
 }
 
 void TSDIAppForm::UnitPickUCBtnClick() {
-    const int n = pick_->PickFromList(PickUnitClass);
-    if (n < 0) return;
-    UnitClassEdit->setText(QString::number(n));
-    UnitClassLabel->setText(qs(UnitClassName(n)));
+    if (!pick_->PickInto(PickUnitClass, UnitClassEdit, UnitClassLabel, UnitClassName)) return;
     UnitIconEditChange();
 }
 
 void TSDIAppForm::UnitPickMCBtnClick() {
-    const int n = pick_->PickFromList(PickMoveClass);
-    if (n < 0) return;
-    UnitMCEdit->setText(QString::number(n));
-    UnitMCLabel->setText(qs(MoveClassName(n)));
+    pick_->PickInto(PickMoveClass, UnitMCEdit, UnitMCLabel, MoveClassName);
 }
 
 void TSDIAppForm::UnitWpnPickBtnClick(int slot) {
