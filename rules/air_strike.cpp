@@ -69,6 +69,28 @@ bool bridgeOn(int16_t x, int16_t y) {
     const BlockRec* b = blockAt(x, y);
     return b && (b->terrainFlags & (kTerWoodBridge | kTerStoneBridge));
 }
+// Whether the pilot overshoots his aim: an experience roll, then a fire-control roll, then a
+// suppression roll, each drawn only while the ones before held.
+bool pilotOvershoots(const UnitRec& u, int16_t experienceRange, int fireControlMargin,
+                     int16_t suppressionRange) {
+    const int16_t q1 = randomBelow(experienceRange);
+    if (q1 > u.experience) return true;
+    const int16_t q2 = randomBelow(15);
+    if (q2 > u.fireControl + fireControlMargin) return true;
+    const int16_t q3 = randomBelow(suppressionRange);
+    return q3 < u.suppression;
+}
+
+// Moves the aim one hex along the aircraft's heading (a draw below `along` of 99) or against it,
+// and makes it the aircraft's target hex.
+void driftAim(int16_t U, int16_t along, int16_t* aimX, int16_t* aimY) {
+    const int16_t q = randomBelow(99);
+    const int16_t dir = q < along ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
+    stepAlong(dir, *aimX, *aimY, aimX, aimY);
+    gUnit[U].targetX = static_cast<uint8_t>(std::max<int16_t>(*aimX, 0));
+    gUnit[U].targetY = static_cast<uint8_t>(std::max<int16_t>(*aimY, 0));
+}
+
 } // namespace
 
 bool hasPgmWeapon(int16_t U) {
@@ -493,26 +515,8 @@ void flyAttackRun(int16_t U) {
                     }
                 }
             } else if (r == 3 && !attacked) {
-                bool over = gUnit[target].status >= kStatusDestroyed;
-                if (!over) {
-                    const int16_t q1 = randomBelow(110);
-                    over = q1 > u.experience;
-                }
-                if (!over) {
-                    const int16_t q2 = randomBelow(15);
-                    over = q2 > u.fireControl + 5;
-                }
-                if (!over) {
-                    const int16_t q3 = randomBelow(100);
-                    over = q3 < u.suppression;
-                }
-                if (over) {
-                    const int16_t q = randomBelow(99);
-                    const int16_t dir =
-                        q < 33 ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
-                    stepAlong(dir, aimX, aimY, &aimX, &aimY);
-                    u.targetX = static_cast<uint8_t>(std::max<int16_t>(aimX, 0));
-                    u.targetY = static_cast<uint8_t>(std::max<int16_t>(aimY, 0));
+                if (gUnit[target].status >= kStatusDestroyed || pilotOvershoots(u, 110, 5, 100)) {
+                    driftAim(U, 33, &aimX, &aimY);
                     u.order = kOrderAreaFire;
                     attacked = true;
                 }
@@ -529,24 +533,8 @@ void flyAttackRun(int16_t U) {
             ++passes;
             breakOff = 4;
             if (r == 4 && !attacked) {
-                bool over = false;
-                const int16_t q1 = randomBelow(100);
-                over = q1 > u.experience;
-                if (!over) {
-                    const int16_t q2 = randomBelow(15);
-                    over = q2 > u.fireControl + 1;
-                }
-                if (!over) {
-                    const int16_t q3 = randomBelow(200);
-                    over = q3 < u.suppression;
-                }
-                if (over) {
-                    const int16_t q = randomBelow(99);
-                    const int16_t dir =
-                        q < 50 ? gLoc[U].hullDirection : static_cast<int16_t>(gLoc[U].hullDirection + 3);
-                    stepAlong(dir, aimX, aimY, &aimX, &aimY);
-                    u.targetX = static_cast<uint8_t>(std::max<int16_t>(aimX, 0));
-                    u.targetY = static_cast<uint8_t>(std::max<int16_t>(aimY, 0));
+                if (pilotOvershoots(u, 100, 1, 200)) {
+                    driftAim(U, 50, &aimX, &aimY);
                     target = -1;
                     attacked = true;
                 } else if (bridgeOn(aimX, aimY)) {
