@@ -496,23 +496,24 @@ void TSDIAppForm::afterLoad(const QString& line) {
     enableFileCommands(true);
 }
 
-void TSDIAppForm::SaveBtnClick() {
+bool TSDIAppForm::SaveBtnClick() {
     if (!st_.loaded()) {
         prompts_->message(this, GelBox::Plain, title(), QStringLiteral("Please load a file first!!"));
-        return;
+        return false;
     }
     // The loaded nation's file goes back into the folder it came from, whatever the list shows now.
     const int n = st_.nation();
     std::string message;
     if (WriteObatFile(st_.f(), n, st_.LoadedFolder, &message) != OobStatus::Ok) {
         prompts_->message(this, GelBox::Error, title(), qs(message));
-        return;
+        return false;
     }
     st_.Unsaved = false;
     QString name = n < 10 ? QStringLiteral("\\obat00") : QStringLiteral("\\obat0");
     if (n >= 100) name = QStringLiteral("\\obat");
     setStatus(QStringLiteral("Saved ") + QString::fromStdString(st_.LoadedFolder) + name +
               QString::number(n) + QStringLiteral(".obf"));
+    return true;
 }
 
 // ---------------------------------------------------------------- pages and navigation

@@ -17,7 +17,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "tests/support/paths.h"
 #include "valuna/formmain.h"
@@ -364,6 +364,15 @@ TEST(ValunaProgram, AFailedScriptLineEndsTheRun) {
     }
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(runValunaWith(dir, dir + "/noscript.txt").code, 2);
+    // A save the file refuses fails its line too; the file and its mode stay as they were.
+    fs::permissions(path, fs::perms(0444));
+    const ProgramRun r = runValuna(dir, "load obat005.obf\nprice\nsave\nquit\n");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("script line failed: save"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(path + ": the file is read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+    fs::permissions(path, fs::perms(0644));
 }
 
 TEST(ValunaProgram, Screenshots) {

@@ -917,14 +917,19 @@ TEST(GelvornForm, EveryDefaultFileLoadsAndSavesUnchanged) {
 
 // ---------------------------------------------------------------- the program
 
-TEST(GelvornProgram, RunsHeadlessFromAScript) {
+namespace {
+
+struct ProgramRun {
+    int code = -1;
+    std::string err;
+};
+
+// The installed editor, in the installation's program folder, with the input script.
+ProgramRun runGelvorn(const Install& in, const std::string& scriptText) {
     const std::string exe = testGameDir() + "/gelvorn/GelvornZEV";
-    ASSERT_TRUE(fs::exists(exe)) << exe;
-    Install in({5});
+    EXPECT_TRUE(fs::exists(exe)) << exe;
     const std::string script = in.root + "/script.txt";
-    const std::string shot = in.root + "/units.png";
-    writeText(script, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nshot " + shot +
-                          "\nquit\n");
+    writeText(script, scriptText);
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(in.program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -932,12 +937,43 @@ TEST(GelvornProgram, RunsHeadlessFromAScript) {
     env.insert(QStringLiteral("TQZ_INPUT"), QString::fromStdString(script));
     p.setProcessEnvironment(env);
     p.start(QString::fromStdString(exe), {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ProgramRun r;
+    EXPECT_TRUE(p.waitForFinished(60000));
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+} // namespace
+
+TEST(GelvornProgram, RunsHeadlessFromAScript) {
+    Install in({5});
+    const std::string shot = in.root + "/units.png";
+    const ProgramRun r =
+        runGelvorn(in, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nshot " + shot +
+                           "\nquit\n");
+    EXPECT_EQ(r.code, 0) << r.err;
     OobFile f;
     ASSERT_EQ(ReadObatFile(f, in.oobs, 5), OobStatus::Ok);
     EXPECT_EQ(f.units[2].name, "Scripted");
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// A save that fails ends the run with a failed line: a read-only file is refused with its name and
+// keeps its bytes and its mode.
+TEST(GelvornProgram, AFailedSaveEndsTheRun) {
+    Install in({5});
+    const std::string path = in.oobs + "/obat005.obf";
+    const std::vector<uint8_t> before = readFile(path);
+    fs::permissions(path, fs::perms(0444));
+    const ProgramRun r =
+        runGelvorn(in, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nquit\n");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("script line failed: save"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Unable to save " + path + ": the file is read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+    fs::permissions(path, fs::perms(0644));
 }
 
 TEST(GelvornProgram, Screenshots) {
