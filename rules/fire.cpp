@@ -539,7 +539,7 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
             continue;
         }
         if (firerFamily == kFamilySupport && u.moveUsed > 0 && wp->weaponSize > 1 && warhead < 2 &&
-            shotRange > 1) {
+            wp->range > 1) {
             result = kFireTeamMoved;
             continue;
         }

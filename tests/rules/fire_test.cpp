@@ -50,6 +50,25 @@ TEST_F(FireTest, AccuracyCurveFollowsRange) {
     EXPECT_EQ(weaponAccuracyAtRange(2, 8), 50);
 }
 
+// Anti-radiation (16) and air-to-surface (17) missiles are guided: accuracy 10 over 20 hexes,
+// minimum range 3. Outside an attack run: below 3 refused, below 6 a quarter (100 / 4), else half.
+// In an attack run the range counts as the full 20 with no minimum and the accuracy + 15:
+// 115 / 2 = 57, where the unguided curve would give its far end of 10.
+TEST_F(FireTest, MissileKindsTakeTheGuidedCurve) {
+    for (uint8_t kind : {16, 17}) {
+        SCOPED_TRACE(kind);
+        int16_t w = weapon(1, kind, 20, 3, 10);
+        gWeapon[w].sabotRange = 3;
+        gAirAttackActive = 0;
+        EXPECT_EQ(weaponAccuracyAtRange(w, 2), -3);
+        EXPECT_EQ(weaponAccuracyAtRange(w, 5), 25);
+        EXPECT_EQ(weaponAccuracyAtRange(w, 6), 50);
+        gAirAttackActive = 1;
+        EXPECT_EQ(weaponAccuracyAtRange(w, 2), 57);
+        gAirAttackActive = 0;
+    }
+}
+
 TEST_F(FireTest, HitChanceRefusalsAndGuidedMinimumRange) {
     int16_t w = weapon(1, 13, 30, 4, 60);
     gWeapon[1].sabotRange = 5;
@@ -300,6 +319,22 @@ TEST_F(FireTest, FireResultCodes) {
     EXPECT_EQ(fireAtTarget(a, -1), kFireNoOrder);
 }
 
+// A support team that has moved cannot fire its heavy weapon: the test is on the weapon's range
+// (10 hexes), so it holds at an adjacent target too; a team that has not moved fires.
+TEST_F(FireTest, MovedSupportTeamHoldsItsHeavyWeaponAtAnyRange) {
+    int16_t mg = weapon(1, 1, 10, 1, 30);
+    gWeapon[mg].weaponSize = 2;
+    int16_t team = unit(0, 2, 10, 10, mg, 20);
+    int16_t b = unit(1, 80, 11, 10, -1, 0);
+    gUnit[team].rateOfFire = 4;
+    gUnit[team].order = b;
+    gUnit[team].moveUsed = 1;
+    EXPECT_EQ(fireAtTarget(team, -1), kFireTeamMoved);
+    gUnit[team].moveUsed = 0;
+    gUnit[team].order = b;
+    EXPECT_EQ(fireAtTarget(team, -1), kFireAimed);
+}
+
 TEST_F(FireTest, TurretlessFortificationMustFaceTheTarget) {
     int16_t gun = weapon(1, 6, 20, 4, 40);
     int16_t fort = unit(0, 0, 10, 10, gun, 10, 10);
@@ -377,6 +412,33 @@ TEST_F(FireTest, PenetratedAbandonedVehicleGoesThroughDestroyUnit) {
     setRandomSource(nullptr);
     EXPECT_EQ(gUnit[t].status, kStatusDestroyed);
     EXPECT_EQ(int(gUnit[t].lossPoints), 120); // the point cost is the damage tally of a loss
+}
+
+// A hit on the top (the attack aircraft's dive, every draw 0) that meets armour 0 with
+// penetration 0 goes to the damage by location; the first roll immobilises the tank. The damage
+// tally counts the immobilisation and, as after every located hit, the hit itself: 2. No crew
+// loss and no weapon damage come with it.
+TEST_F(FireTest, LocatedImmobilisationCountsTheHitInTheTally) {
+    int16_t gun = weapon(1, 6, 30, 2, 40);
+    gWeapon[gun].apPen = 0;
+    int16_t f = unit(0, 44, 10, 10, gun, 5, 5);
+    gUnit[f].airUnit = 0;
+    int16_t t = unit(1, 13, 14, 10, -1, 0);
+    gUnit[t].vehicleOrGun = 1;
+    gUnit[t].survivability = 9;
+    gUnit[t].moveAllowance = 6;
+    for (auto& a : gUnit[t].armour)
+        a[0] = a[1] = a[2] = a[3] = 8;
+    gUnit[t].armour[8][kAmmoAP] = 0;
+    ConstantRandom zero(0);
+    setRandomSource(&zero);
+    resolveArmourHit(t, gun, 4, kAmmoAP, f, 10);
+    setRandomSource(nullptr);
+    EXPECT_TRUE(sawText("IMMOBILISED"));
+    EXPECT_EQ(+gUnit[t].moveAllowance, 0);
+    EXPECT_EQ(+gUnit[t].men, 10);
+    EXPECT_EQ(+gUnit[t].weaponOff[0], 0);
+    EXPECT_EQ(+gUnit[t].lossPoints, 2);
 }
 
 // ---- Soft targets ----
