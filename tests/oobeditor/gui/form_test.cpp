@@ -186,6 +186,26 @@ struct Editor {
     void page(QWidget* p) { form->Viewer->setCurrentWidget(p); }
 };
 
+// Shows every named record on its page and commits it as shown; the number committed.
+int commitEveryNamedRecord(Editor& e) {
+    const OobFile& f = e.st().f();
+    int committed = 0;
+    auto commitAll = [&](QWidget* page, QListWidget* list, int last, auto inUse) {
+        e.page(page);
+        for (int k = 1; k <= last; ++k) {
+            if (!inUse(k)) continue;
+            list->setCurrentRow(k - 1);
+            e->CommitButtonClick();
+            ++committed;
+        }
+    };
+    commitAll(e->Units, e->UnitListBox, oobl::kMaxUnit, [&](int k) { return !f.units[k].name.empty(); });
+    commitAll(e->Weapons, e->wpnlistbox, oobl::kMaxWeapon, [&](int k) { return !f.weapons[k].name.empty(); });
+    commitAll(e->Formations, e->FormationListBox, oobl::kMaxFormation,
+              [&](int k) { return !f.formations[k].name.empty(); });
+    return committed;
+}
+
 std::string lastShown(const ScriptedPrompts& p) {
     return p.shown.empty() ? std::string() : p.shown.back();
 }
@@ -892,27 +912,80 @@ TEST(GelvornForm, EveryDefaultFileLoadsAndSavesUnchanged) {
         Editor e(in);
         e.load(n);
         // Every record in use shown on its page and committed back, then the file saved.
-        const OobFile& f = e.st().f();
-        int committed = 0;
-        auto commitAll = [&](QWidget* page, QListWidget* list, int last, auto inUse) {
-            e.page(page);
-            for (int k = 1; k <= last; ++k) {
-                if (!inUse(k)) continue;
-                list->setCurrentRow(k - 1);
-                e->CommitButtonClick();
-                ++committed;
-            }
-        };
-        commitAll(e->Units, e->UnitListBox, oobl::kMaxUnit, [&](int k) { return !f.units[k].name.empty(); });
-        commitAll(e->Weapons, e->wpnlistbox, oobl::kMaxWeapon,
-                  [&](int k) { return !f.weapons[k].name.empty(); });
-        commitAll(e->Formations, e->FormationListBox, oobl::kMaxFormation,
-                  [&](int k) { return !f.formations[k].name.empty(); });
-        EXPECT_GT(committed, 200);
+        EXPECT_GT(commitEveryNamedRecord(e), 200);
         EXPECT_TRUE(e.prompts.shown.empty()) << lastShown(e.prompts);
         e->SaveBtnClick();
         EXPECT_EQ(readFile(in.oobs + name), before);
     }
+}
+
+// Every field at the largest value its commit keeps: showing each record and committing it as shown
+// changes no byte (an edit narrower than its field used to cut radio 255 to 25 and cost 999 to 99).
+TEST(GelvornForm, CommitsOfRecordsAtTheirLargestValuesChangeNothing) {
+    Install in({});
+    auto file = std::make_unique<OobFile>();
+    OobFile& f = *file;
+    f.nation = 5;
+    f.comment = "Largest values";
+    for (int k = 1; k <= oobl::kMaxWeapon; ++k) {
+        OobWeapon& w = f.weapons[k];
+        w.name = "Weapon " + std::to_string(k);
+        w.weaponClass = w.size = w.warheadSize = w.hePen = w.heKill = w.apPen = w.apKill = w.sabotPen =
+            w.sabotRange = w.heatPen = w.range = w.accuracy = 255;
+    }
+    for (int k = 1; k <= oobl::kMaxUnit; ++k) {
+        OobUnit& u = f.units[k];
+        u.name = "Unit " + std::to_string(k) + " ABCDEFGHI";
+        u.name.resize(15);
+        // Class 255 is neither off-map, air nor infantry, so the seasonal icons keep their own numbers.
+        u.classId = u.nation = u.moveClass = u.unitSound = u.crew = u.size = u.liftCapacity = u.loadCost =
+            255;
+        u.speed = u.swimSpeed = u.ew = u.radio = u.vision = u.fireControl = u.rangeFinder = u.stabiliser =
+            255;
+        u.survivability = u.sabotRounds = u.heatRounds = u.rateOfFire = u.smokeDischargers = 255;
+        u.firstMonth = u.lastMonth = 12;
+        u.firstYear = u.lastYear = 120;
+        u.cost = 999;
+        u.picture = u.icon = u.winterIcon = u.desertIcon = 65535;
+        u.weapon.fill(oobl::kMaxWeapon);
+        for (auto& r : u.rounds)
+            r.fill(255);
+        for (auto& a : u.armour)
+            a.fill(255);
+        u.era.fill(255);
+        u.weaponSound.fill(255);
+    }
+    for (int k = 1; k <= oobl::kMaxFormation; ++k) {
+        OobFormation& r = f.formations[k];
+        r.name = "Formation " + std::to_string(k);
+        r.country = r.buyPage = 255;
+        r.formationType = 1;
+        r.fromYear = r.toYear = 120;
+        r.fromMonth = r.toMonth = 12;
+        r.expMod = r.morMod = 25;
+        r.slot.fill(999);
+    }
+    ASSERT_EQ(oobWritePath(f, in.oobs + "/obat005.obf"), OobStatus::Ok);
+    const std::vector<uint8_t> before = readFile(in.oobs + "/obat005.obf");
+    Editor e(in);
+    e.load(5);
+    e.page(e->Units);
+    e->UnitListBox->setCurrentRow(0);
+    EXPECT_EQ(e->UnitRadioEdit->text(), QStringLiteral("255"));
+    EXPECT_EQ(e->UnitCostEdit->text(), QStringLiteral("999"));
+    EXPECT_EQ(commitEveryNamedRecord(e), oobl::kMaxUnit + oobl::kMaxWeapon + oobl::kMaxFormation);
+    EXPECT_TRUE(e.prompts.shown.empty()) << lastShown(e.prompts);
+    ASSERT_TRUE(e->SaveBtnClick());
+    const std::vector<uint8_t> after = readFile(in.oobs + "/obat005.obf");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    // A cost above the commit's range shows whole (the commit then holds it to 999).
+    e.st().f().units[1].cost = 12221;
+    e.page(e->Units);
+    e->UnitListBox->setCurrentRow(1);
+    e->UnitListBox->setCurrentRow(0);
+    EXPECT_EQ(e->UnitCostEdit->text(), QStringLiteral("12221"));
 }
 
 // ---------------------------------------------------------------- the program
