@@ -581,54 +581,57 @@ void TSDIAppForm::showIconSet(int iconNumber, bool controlsFollow) {
         TurretImage->hide();
         BigImage->hide();
     };
-    if (!ok || iconNumber < 0) {
-        hideAll();
-    } else if (isOffMapClass(classId)) {
+    if (ok && iconNumber >= 0 && isOffMapClass(classId)) {
         hideAll();
         setControls(false);
         return;
-    } else {
-        const uint8_t transparent = static_cast<uint8_t>(st_.TransparentColour);
-        auto load = [&](QLabel* target, auto&& loader) {
-            OobBitmap8 b;
-            const bool loaded = loader(&b);
-            if (loaded) {
-                target->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b, st_.TransparentColour)));
-                // The shape's own pixels, the transparent colour included, for F5.
-                target->setProperty(kShapeProperty, ImageFromBitmap8(b));
-            }
-            target->setVisible(loaded);
-            return loaded;
+    }
+    // A shape file that cannot be read, or lacks the image asked for, is an error, not "no shape": it
+    // ends the showing with every image hidden and the seasonal fields as they were.
+    bool error = !ok || iconNumber < 0;
+    const uint8_t transparent = static_cast<uint8_t>(st_.TransparentColour);
+    auto load = [&](QLabel* target, auto&& loader) {
+        OobBitmap8 b;
+        std::string message;
+        const bool loaded = loader(&b, &message);
+        if (!loaded && !message.empty()) {
+            error = true;
+            return false;
+        }
+        if (loaded) {
+            target->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b, st_.TransparentColour)));
+            // The shape's own pixels, the transparent colour included, for F5.
+            target->setProperty(kShapeProperty, ImageFromBitmap8(b));
+        }
+        target->setVisible(loaded);
+        return loaded;
+    };
+    auto iconShape = [&](bool turret) {
+        return [&, turret](OobBitmap8* b, std::string* m) {
+            return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), turret, transparent,
+                                 b, m);
         };
-        if (IsAircraftClass(classId)) {
+    };
+    if (!error && IsAircraftClass(classId)) {
+        TurretImage->hide();
+        HullImage->hide();
+        load(BigImage, iconShape(false));
+        if (!error) setControls(true);
+    } else if (!error) {
+        BigImage->hide();
+        const bool infantry = load(HullImage, [&](OobBitmap8* b, std::string* m) {
+            return LoadInfantryIcon(st_.GraphicsFolder, classId, crew, nation, transparent, b, m);
+        });
+        if (infantry) {
             TurretImage->hide();
-            HullImage->hide();
-            load(BigImage, [&](OobBitmap8* b) {
-                return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false,
-                                     transparent, b);
-            });
-            setControls(true);
-        } else {
-            BigImage->hide();
-            const bool infantry = load(HullImage, [&](OobBitmap8* b) {
-                return LoadInfantryIcon(st_.GraphicsFolder, classId, crew, nation, transparent, b);
-            });
-            if (infantry) {
-                TurretImage->hide();
-                setControls(false);
-            } else {
-                load(TurretImage, [&](OobBitmap8* b) {
-                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), true,
-                                         transparent, b);
-                });
-                load(HullImage, [&](OobBitmap8* b) {
-                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false,
-                                         transparent, b);
-                });
-                setControls(true);
-            }
+            setControls(false);
+        } else if (!error) {
+            load(TurretImage, iconShape(true));
+            if (!error) load(HullImage, iconShape(false));
+            if (!error) setControls(true);
         }
     }
+    if (error) hideAll();
     // Disabled seasonal icons follow the summer number.
     if (controlsFollow && !UnitWinterIconEdit->isEnabled()) {
         UpDown2->setPosition(UpDown1->position());
