@@ -262,6 +262,7 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
     FireScope scope;
     checkPool();
     gFireActionCounted = 0;
+    gShotFired = 0;
     gFireHooks.setRecorderHooks(1);
     gFiringUnit = unit;
     gStopFiring = 0;

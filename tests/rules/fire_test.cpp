@@ -1,6 +1,7 @@
 // Direct fire: hit chance, weapon and ammunition choice, the fire routine's result codes,
 // penetration, reactive armour, casualties, loss suppression, retreat direction, destruction, and
 // two small fights resolved with fixed draws.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -463,6 +464,35 @@ TEST_F(FireTest, CertainCasualties) {
     EXPECT_EQ(rollInfantryCasualties(999, 1, 10, 500), 0);
 }
 
+// Melee in one hex: a nation with its own bonus roll that fails it still has the 1-in-8 roll
+// every nation gets. One certain casualty (chance 100, kill 0) and no other draws but the
+// target's steadiness; then the nation's roll and the final roll.
+TEST_F(FireTest, MeleeBonusFallsThroughToTheCommonRoll) {
+    struct Case {
+        int nation;
+        std::vector<int32_t> draws;
+        bool bonus;
+    } cases[] = {
+        {5, {0, 1, 0}, true},  // 1 in 4 fails (2), 1 in 8 holds (1)
+        {5, {0, 0}, true},     // 1 in 4 holds
+        {5, {0, 1, 1}, false}, // both fail
+        {12, {0, 1, 0}, true}, // 1 in 10 fails, 1 in 8 holds
+        {3, {0, 0}, true},     // no roll of its own: 1 in 8 holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nation);
+        freshBattle();
+        gScenario.nation[0] = static_cast<uint8_t>(c.nation);
+        int16_t f = unit(0, 1, 10, 10, -1, 0);
+        int16_t t = unit(1, 1, 10, 10, -1, 0);
+        ListThenZero draws(c.draws);
+        setRandomSource(&draws);
+        applySoftTargetHit(t, 0, 1, 100, f);
+        setRandomSource(nullptr);
+        EXPECT_EQ(sawText("cause 1 casualties"), c.bonus);
+    }
+}
+
 TEST_F(FireTest, LossSuppressionSpreadsToFriendsNearby) {
     int16_t lost = unit(0, 13, 10, 10, -1, 0);
     int16_t near = unit(0, 1, 11, 10, -1, 0);
@@ -585,7 +615,36 @@ TEST_F(FireTest, InfantryFirefightMessages) {
     EXPECT_EQ(gUnit[a].rounds[0][0], 19); // one round for the whole action
     EXPECT_EQ(gUnit[a].rangingCount, 1);
     EXPECT_EQ(gFireActionCounted, 1);
+    EXPECT_EQ(gShotFired, 1); // the orders phase and the computer player look at it after a shot
     EXPECT_GE(gUnit[b].suppression, 1);
+    gUnit[a].order = -1;
+    EXPECT_EQ(fireAtTarget(a, -1), kFireBadHex); // no order and no target hex
+    EXPECT_EQ(gShotFired, 0) << "every fire action starts without a shot";
+}
+
+// The close-range bonus of an infantry weapon (+ 4 where + 2 is the rule) looks at the kill byte
+// of the ammunition column, not at the working kill a rocket launcher has raised 2.5 times: with
+// kill byte 2 (5 after the launcher's raise) the shot gets + 2, with kill byte 3 + 4. Every draw is
+// 0, so both shots take the same steps.
+TEST_F(FireTest, CloseRangeBonusReadsTheColumnsKillByte) {
+    int chance[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        freshBattle();
+        int16_t w = weapon(1, 1, 4, 1, 10);
+        gWeapon[w].heKill = static_cast<uint8_t>(2 + k);
+        int16_t f = unit(0, 137, 10, 10, w, 20);
+        int16_t t = unit(1, 80, 12, 10, -1, 0);
+        gUnit[f].order = t;
+        ConstantRandom zero(0);
+        setRandomSource(&zero);
+        resolveShot(f, 0, t);
+        setRandomSource(nullptr);
+        for (const std::string& text : gTexts)
+            if (text.rfind("Hit Chance ", 0) == 0) chance[k] = std::atoi(text.c_str() + 11);
+    }
+    EXPECT_GT(chance[0], 0);
+    EXPECT_LT(chance[1], 90);
+    EXPECT_EQ(chance[1] - chance[0], 2);
 }
 
 // With every draw 0 the hit roll always hits and a frontal hull hit on a tank that can move strikes
