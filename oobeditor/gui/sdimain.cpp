@@ -982,8 +982,10 @@ void TSDIAppForm::Renationalise1Click() {
     renat_->init(st_.nation());
     prompts_->execDialog(renat_);
     if (renat_->changedRecords()) st_.Unsaved = true;
+    // Only the current unit is shown again: an open Weapons or Formations page keeps what the user
+    // typed there and has not committed.
     update();
-    RefreshCurrentPage();
+    ShowUnit();
 }
 
 void TSDIAppForm::Reclassify1Click() {

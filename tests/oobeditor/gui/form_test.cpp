@@ -36,6 +36,7 @@
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/gui/sdimain.h"
 #include "oobeditor/lib/oob_csv.h"
+#include "oobeditor/lib/oob_reports.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "tests/support/paths.h"
 
@@ -656,10 +657,16 @@ TEST(GelvornForm, RenumberAndReclassify) {
         r->BitBtn1Click();
         return static_cast<int>(QDialog::Accepted);
     });
+    // The open Formations page keeps what was typed there; only the current unit is shown again.
+    e.page(e->Formations);
+    e->FormNameEdit->setText(QStringLiteral("Typed"));
     e->Renationalise1Click();
     EXPECT_EQ(e->StatusBar->currentMessage(), QStringLiteral("Processed : 7 Units, 5 Formations"));
     EXPECT_EQ(e.st().f().units[1].nation, 5);
     EXPECT_EQ(e->UnitNationEdit->text(), QStringLiteral("5"));
+    EXPECT_EQ(e->FormNameEdit->text(), QStringLiteral("Typed"));
+    EXPECT_EQ(e->FormNationEdit->text(), QStringLiteral("12"));
+    e.page(e->Units);
 
     // Reclassify shows the page again, so a commit cannot write the old class back.
     e->UnitListBox->setCurrentRow(1); // class 13
@@ -674,6 +681,16 @@ TEST(GelvornForm, RenumberAndReclassify) {
     });
     e->Reclassify1Click();
     EXPECT_EQ(e->UnitClassEdit->text(), QStringLiteral("14"));
+    // A class no unit has leaves the start text.
+    e.prompts.dialogs.push_back([](QDialog* d) {
+        auto* r = static_cast<TFormReclassify*>(d);
+        r->EditFrom->setText(QStringLiteral("250"));
+        r->EditTo->setText(QStringLiteral("251"));
+        r->BitBtn1Click();
+        EXPECT_EQ(r->StatusBar1->currentMessage(), QStringLiteral("Reclassified : 0"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    e->Reclassify1Click();
     e->CommitButtonClick();
     EXPECT_EQ(e.st().f().units[2].classId, 14);
 
@@ -823,6 +840,13 @@ TEST(GelvornForm, CheckWindowOpensOnceAndReports) {
     s->ListBox1->setCurrentRow(13);
     s->ListBox1Click();
     EXPECT_NE(s->Memo2->toPlainText().indexOf(QStringLiteral("Tank Plt")), -1);
+    // The date check's memo holds the report, line for line, as it was found.
+    s->Memo10->setPlainText(QStringLiteral("old text"));
+    s->Button2Click();
+    QStringList expected;
+    for (const std::string& l : FormationDateCheckReport(e.st().f()))
+        expected << QString::fromStdString(l);
+    EXPECT_EQ(s->Memo10->toPlainText().split(QLatin1Char('\n')), expected);
     s->close();
     EXPECT_TRUE(e->Findform->isEnabled());
 }
