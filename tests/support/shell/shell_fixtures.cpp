@@ -5,6 +5,7 @@
 #include "shell/blockcache.h"
 #include "shell/buttons.h"
 #include "shell/datafile.h"
+#include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
@@ -92,6 +93,21 @@ int startShell(const std::string& folder, int width) {
     resetSoundChannels();
     resetPaletteCycles();
     return loadGameResources();
+}
+
+void startGame(const std::string& folder, int width) {
+    setGameFolder(folder.c_str());
+    readGameIni();
+    gRequestedWidth = width;
+    gRequestedHeight = 480;
+    gFullScreenWidth = gFullScreenHeight = 0;
+    setDisplayMode(true);
+    resetButtonToolkit();
+    resetSoundChannels();
+    if (gShellHooks.initGameState)
+        gShellHooks.initGameState();
+    else
+        defaultInitGameState();
 }
 
 void stopShell() {
