@@ -84,7 +84,7 @@ TSDIAppForm::TSDIAppForm(GelvornPrompts* prompts, const std::string& programPath
     pick_ = new TPickForm(st_, prompts_, this);
     paster_ = new TPasterDlg(st_, prompts_, this);
     renat_ = new TRenatDlg(st_, pick_, StatusBar, this);
-    browser_ = new TLBMBrowseForm(st_, this);
+    browser_ = new TLBMBrowseForm(st_, prompts_, this);
     colour_ = new TFormColour(this);
     search_ = new TFormFormSearch(this);
     about_ = new TmyAboutBox(st_, this);

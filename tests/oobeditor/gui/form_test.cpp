@@ -1109,16 +1109,26 @@ TEST(GelvornProgram, Screenshots) {
 TEST(GelvornForm, PictureBrowserPicksANumber) {
     Install in;
     writeText(in.root + "/game data/pictures/Pm00123.lbm", "not a picture");
+    fs::copy_file(testGameDir() + "/game data/pictures/Pm00001.lbm",
+                  in.root + "/game data/pictures/Pm00124.lbm");
     Editor e(in);
     e.load(5);
     e->UnitListBox->setCurrentRow(1); // picture 123
     // Cancelling leaves the picture number as it was.
     e->LBMPickButtonClick();
     EXPECT_EQ(e->UnitLBMEdit->text(), QStringLiteral("123"));
+    // The unreadable picture 123 shows its error, and the strip stops there: 124 is not shown.
+    EXPECT_EQ(std::count(e.prompts.shown.begin(), e.prompts.shown.end(), "Gelvorn - WinZEV V 1|Invalid file"),
+              1);
+    EXPECT_TRUE(e->browser()->Images[4]->isHidden());
+    EXPECT_TRUE(e->browser()->Images[5]->pixmap().isNull());
+    e->browser()->LBMIDEdit->setText(QStringLiteral("128")); // 124 .. 132: no unreadable picture
+    EXPECT_FALSE(e->browser()->Images[0]->isHidden());
+    EXPECT_FALSE(e->browser()->Images[0]->pixmap().isNull());
     e.prompts.dialogs.push_back([](QDialog* d) {
         auto* b = static_cast<TLBMBrowseForm*>(d);
         EXPECT_EQ(b->LBMIDEdit->text(), QStringLiteral("123"));
-        EXPECT_EQ(b->FileListBox1->count(), 1);
+        EXPECT_EQ(b->FileListBox1->count(), 2);
         b->LBMIDEdit->setText(QStringLiteral("10"));
         b->PictureClick(3); // LBMImagePlus3
         EXPECT_EQ(b->GetPickedPicture(), 13);
