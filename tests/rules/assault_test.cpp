@@ -1,31 +1,17 @@
 // Close assault: the attack value and the bounds of the success chance, read back through the
 // outcome of the final draw on either side of the chance.
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "rules/assault.h"
-#include "state/random.h"
 #include "tests/rules/spotting_fixture.h"
 
 using namespace turnfix;
+using statefix::ListThenZero;
 using statefix::ScopedScript;
 
 namespace {
-
-// Hands out the listed raw draws, then 0 for ever.
-class ListThenZero : public RandomSource {
-  public:
-    explicit ListThenZero(std::vector<int32_t> v) : v_(std::move(v)) {}
-    int32_t raw15() override { return i_ < v_.size() ? v_[i_++] : 0; }
-    int32_t raw31() override { return raw15(); }
-
-  private:
-    std::vector<int32_t> v_;
-    size_t i_ = 0;
-};
 
 struct AssaultCase {
     const char* what;
