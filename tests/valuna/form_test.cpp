@@ -195,8 +195,9 @@ TEST(ValunaForm, GridColumnsFitTheirContents) {
             SCOPED_TRACE(c);
             const int w = v->columnWidth(c);
             EXPECT_GE(w, widths[static_cast<size_t>(c)]);
-            if (!v->horizontalHeader()->isHidden())
+            if (!v->horizontalHeader()->isHidden()) {
                 EXPECT_GT(w, heads.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()));
+            }
             for (int r = 0; r < m->rowCount(); ++r)
                 ASSERT_GT(w, cells.horizontalAdvance(m->index(r, c).data().toString()))
                     << m->index(r, c).data().toString().toStdString();
