@@ -215,7 +215,8 @@ void applyBuildingFootprints() {
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y) {
             BlockRec& b = gBlock[hexIndex(x, y)];
-            if ((b.terrainFlags & kBuildingFlags) == kBuildingFlags) b.terrainFlags &= ~static_cast<uint32_t>(kTerWoodBuilding);
+            if ((b.terrainFlags & kBuildingFlags) == kBuildingFlags)
+                b.terrainFlags &= ~static_cast<uint32_t>(kTerWoodBuilding);
         }
     poolFree(mark);
 }

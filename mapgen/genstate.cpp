@@ -31,7 +31,8 @@ int sectorCell(int plane, int column, int row) {
 }
 
 void setSectorCell(int plane, int column, int row, int value) {
-    if (inPlan(plane, column, row)) gSectorPlan[plane][column * kSectorRows + row] = static_cast<uint8_t>(value);
+    if (inPlan(plane, column, row))
+        gSectorPlan[plane][column * kSectorRows + row] = static_cast<uint8_t>(value);
 }
 
 void addToSectorCell(int plane, int column, int row, int amount) {

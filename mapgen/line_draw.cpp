@@ -21,8 +21,8 @@ constexpr int16_t kStreamDraw[6][3] = {{133, 140, 138}, {134, 139, 136}, {160, 1
                                        {133, 137, 139}, {134, 138, 135}, {160, 136, 137}};
 constexpr int16_t kRoadDraw[6][3] = {{936, 940, 941}, {952, 943, 945}, {937, 944, 940},
                                      {936, 942, 943}, {952, 941, 944}, {937, 945, 942}};
-constexpr int16_t kPavedDraw[6][3] = {{988, 992, 993},  {1004, 995, 997}, {989, 996, 992},
-                                      {988, 994, 995},  {1004, 993, 996}, {989, 997, 994}};
+constexpr int16_t kPavedDraw[6][3] = {{988, 992, 993}, {1004, 995, 997}, {989, 996, 992},
+                                      {988, 994, 995}, {1004, 993, 996}, {989, 997, 994}};
 // By direction mod 3.
 constexpr int16_t kWoodenBridge[3] = {974, 976, 975};
 constexpr int16_t kStoneBridge[3] = {1026, 1028, 1027};
@@ -296,20 +296,20 @@ struct RoadLineKind {
     RoadKind kind;
     const int16_t (*draw)[3];
     const int16_t* bridge;
-    int16_t column[2];      // even row, odd row
-    int edgeMargin;         // the line ends with -1 beyond 0 .. size - 1 - margin
-    int treeDistance;       // roadside trees beyond this distance; -1 none
+    int16_t column[2];       // even row, odd row
+    int edgeMargin;          // the line ends with -1 beyond 0 .. size - 1 - margin
+    int treeDistance;        // roadside trees beyond this distance; -1 none
     bool columnInPavedFirst; // the second column hex takes gPaved before gRoad
     CrossingMode crossing;
 };
 
-const RoadLineKind kSecondaryLine{RoadKind::Secondary, kRoadDraw, kWoodenBridge, {954, 955}, 1, 3, false,
-                                  CrossingMode::FieldThenMerge};
-const RoadLineKind kPavedLine{RoadKind::Paved, kPavedDraw, kStoneBridge, {1006, 1007}, 0, 2, true,
-                              CrossingMode::ShuffleThenMerge};
-const RoadLineKind kRailwayLine{RoadKind::Railway, kRoadDraw, kStoneBridge, {954, 955}, 1, -1, false,
+const RoadLineKind kSecondaryLine{
+    RoadKind::Secondary, kRoadDraw, kWoodenBridge, {954, 955}, 1, 3, false, CrossingMode::FieldThenMerge};
+const RoadLineKind kPavedLine{
+    RoadKind::Paved, kPavedDraw, kStoneBridge, {1006, 1007}, 0, 2, true, CrossingMode::ShuffleThenMerge};
+const RoadLineKind kRailwayLine{RoadKind::Railway,      kRoadDraw, kStoneBridge, {954, 955}, 1, -1, false,
                                 CrossingMode::FieldOnly};
-const RoadLineKind kTramLine{RoadKind::Tramline, kPavedDraw, kWoodenBridge, {954, 955}, 1, -1, false,
+const RoadLineKind kTramLine{RoadKind::Tramline,     kPavedDraw, kWoodenBridge, {954, 955}, 1, -1, false,
                              CrossingMode::FieldOnly};
 
 bool buildingStop(int16_t x, int16_t y) {
@@ -337,8 +337,8 @@ class RoadFamilyLine {
         while (!(x == x1_ && y == y1_) && dist != 0) {
             if (++steps > kLineStepLimit) break;
             if (leaves(x, y)) return -1;
-            if (x < 5 || x > gMaxX - 6 || y < 5 || y > gMaxY - 6 || sectorCellOfHex(kOccupancyPlan, x, y) != 0 ||
-                randomBelow(9) > 1)
+            if (x < 5 || x > gMaxX - 6 || y < 5 || y > gMaxY - 6 ||
+                sectorCellOfHex(kOccupancyPlan, x, y) != 0 || randomBelow(9) > 1)
                 dist = 0; // no wandering here
             int16_t turn = kStraight;
             if ((n == d_ && dist < 9) || d_ < 0) {
@@ -409,7 +409,8 @@ class RoadFamilyLine {
     int16_t picture(int16_t number) const { return roadKindPicture(k_.kind, number); }
 
     bool leaves(int16_t x, int16_t y) const {
-        if (x < 0 || y < 0 || x > gMaxX - 1 - k_.edgeMargin || y > gMaxY - 1 - k_.edgeMargin || !onMapHex(x, y))
+        if (x < 0 || y < 0 || x > gMaxX - 1 - k_.edgeMargin || y > gMaxY - 1 - k_.edgeMargin ||
+            !onMapHex(x, y))
             return true;
         return (x0_ == 0 && x1_ < x) || (y0_ == 0 && y1_ < y);
     }
@@ -458,8 +459,8 @@ class RoadFamilyLine {
         if (x != x1_ || y >= y1_ - 2 || !((d_ == 2 && even) || (d_ == 3 && !even))) return false;
         if (!onMapHex(x, y - 1) || !onMapHex(x, y + 1)) return false;
         const int i = hexIndex(x, y);
-        if (gBlock[i].height < 0 || gBlock[hexIndex(x, y - 1)].height < 0 || gBlock[hexIndex(x, y + 1)].height < 0 ||
-            gOccupied[i])
+        if (gBlock[i].height < 0 || gBlock[hexIndex(x, y - 1)].height < 0 ||
+            gBlock[hexIndex(x, y + 1)].height < 0 || gOccupied[i])
             return false;
         const uint32_t flag = roadKindFlag(k_.kind);
         layer_[i] = picture(k_.column[y & 1]);

@@ -43,10 +43,11 @@ void drawRiverStream() {
     if (midX < 1) midX += 2;
     if (midY > h - 2) midY -= 2;
     if (midY < 1) midY += 2;
-    const int16_t d = drawStreamLine(static_cast<int16_t>(mx), 0, static_cast<int16_t>(midX), static_cast<int16_t>(midY), -1);
+    const int16_t d = drawStreamLine(static_cast<int16_t>(mx), 0, static_cast<int16_t>(midX),
+                                     static_cast<int16_t>(midY), -1);
     if (d != -1)
-        drawStreamLine(static_cast<int16_t>(midX), static_cast<int16_t>(midY), static_cast<int16_t>(endColumn),
-                       static_cast<int16_t>(h - 1), -1);
+        drawStreamLine(static_cast<int16_t>(midX), static_cast<int16_t>(midY),
+                       static_cast<int16_t>(endColumn), static_cast<int16_t>(h - 1), -1);
 }
 
 int pavedRoadCount(int16_t u) {
@@ -93,10 +94,11 @@ class RoadNetwork {
         for (int i = 0; i < count; ++i) {
             const bool leftEdge = (i % 2) == 0;
             const int kind = leftEdge ? 2 : 1;
-            const Point start = choose(kind, [&](int attempt, Point* p) { return startAttempt(i, leftEdge, attempt, p); });
+            const Point start =
+                choose(kind, [&](int attempt, Point* p) { return startAttempt(i, leftEdge, attempt, p); });
             mark(start, kind, false);
-            const Point goal =
-                choose(kind, [&](int attempt, Point* p) { return goalAttempt(i, leftEdge, start, attempt, p); });
+            const Point goal = choose(
+                kind, [&](int attempt, Point* p) { return goalAttempt(i, leftEdge, start, attempt, p); });
             mark(goal, kind, false);
             const Point middle = chooseMiddle(i, kind, leftEdge, start, goal);
             mark(middle, kind, true);
@@ -118,8 +120,7 @@ class RoadNetwork {
 
     // Attempts until one is accepted, the last after 99; an attempt whose draws all miss is not
     // counted.
-    template <typename Attempt>
-    static Point choose(int kind, Attempt attempt) {
+    template <typename Attempt> static Point choose(int kind, Attempt attempt) {
         Point p;
         for (int counted = 0; counted < 99;) {
             if (!attempt(counted, &p)) continue;

@@ -80,15 +80,15 @@ struct Junction {
     int16_t first, second, junction;
 };
 constexpr Junction kJunctions[44] = {
-    {936, 937, 938},   {936, 952, 953},   {937, 952, 939},   {936, 954, 960},   {936, 955, 961},
-    {988, 989, 990},   {988, 1004, 1005}, {989, 1004, 991},  {988, 1006, 1012}, {988, 1007, 1013},
-    {940, 941, 951},   {942, 943, 950},   {944, 945, 939},   {936, 940, 968},   {936, 941, 949},
-    {992, 993, 1003},  {994, 995, 1002},  {996, 997, 991},   {988, 992, 1020},  {988, 993, 1001},
-    {937, 944, 969},   {937, 945, 947},   {944, 952, 967},   {937, 942, 948},   {941, 952, 965},
-    {989, 996, 1021},  {989, 997, 999},   {996, 1004, 1019}, {989, 994, 1000},  {993, 1004, 1017},
-    {942, 952, 970},   {937, 943, 971},   {940, 952, 972},   {937, 941, 973},   {936, 944, 983},
-    {936, 945, 984},   {945, 952, 985},   {994, 1004, 1022}, {989, 995, 1023},  {992, 1004, 1024},
-    {989, 993, 1025},  {988, 996, 1035},  {988, 997, 1036},  {997, 1004, 1037},
+    {936, 937, 938},  {936, 952, 953},   {937, 952, 939},   {936, 954, 960},   {936, 955, 961},
+    {988, 989, 990},  {988, 1004, 1005}, {989, 1004, 991},  {988, 1006, 1012}, {988, 1007, 1013},
+    {940, 941, 951},  {942, 943, 950},   {944, 945, 939},   {936, 940, 968},   {936, 941, 949},
+    {992, 993, 1003}, {994, 995, 1002},  {996, 997, 991},   {988, 992, 1020},  {988, 993, 1001},
+    {937, 944, 969},  {937, 945, 947},   {944, 952, 967},   {937, 942, 948},   {941, 952, 965},
+    {989, 996, 1021}, {989, 997, 999},   {996, 1004, 1019}, {989, 994, 1000},  {993, 1004, 1017},
+    {942, 952, 970},  {937, 943, 971},   {940, 952, 972},   {937, 941, 973},   {936, 944, 983},
+    {936, 945, 984},  {945, 952, 985},   {994, 1004, 1022}, {989, 995, 1023},  {992, 1004, 1024},
+    {989, 993, 1025}, {988, 996, 1035},  {988, 997, 1036},  {997, 1004, 1037},
 };
 
 bool isBridgeEntry(int e) {
@@ -141,9 +141,11 @@ int16_t joinStreamFamily(int16_t x, int16_t y, int16_t* outSide, ShapeFn shape, 
         marked = static_cast<uint8_t>(marked | (1u << slot[k]));
     if (count > 0) {
         for (int e = 15; e < kStreamPieceCount; ++e)
-            if ((kStreamPieces[e].sides & marked) == kStreamPieces[e].sides) return shape(kStreamPieces[e].number);
+            if ((kStreamPieces[e].sides & marked) == kStreamPieces[e].sides)
+                return shape(kStreamPieces[e].number);
         for (int e = 0; e <= 14; ++e)
-            if ((kStreamPieces[e].sides & marked) == kStreamPieces[e].sides) return shape(kStreamPieces[e].number);
+            if ((kStreamPieces[e].sides & marked) == kStreamPieces[e].sides)
+                return shape(kStreamPieces[e].number);
     }
     if (noneOnWet && onMapHex(x, y) && gBlock[hexIndex(x, y)].height < 0) return -1;
     return last;
@@ -282,7 +284,8 @@ int16_t joinRoadHex(RoadKind kind, int16_t x, int16_t y, int16_t* outSide) {
         const int j = hexIndex(nx, ny);
         for (int e = 0; e < recognised; ++e) {
             const int16_t code = joinCompareCode(kind, e);
-            if ((code == gRoad[j] || code == gPaved[j] || code == gField[j]) && hasSide(kRoadPieces[e].sides, d)) {
+            if ((code == gRoad[j] || code == gPaved[j] || code == gField[j]) &&
+                hasSide(kRoadPieces[e].sides, d)) {
                 if (count < 4) slot[count++] = static_cast<int16_t>((d + 3) % 6);
                 break;
             }

@@ -394,7 +394,8 @@ void paintFieldHex(int16_t kind, int16_t x, int16_t y) {
         paintSeasonalCover(x, y);
         return;
     }
-    if (kind != 9 && kind != 31 && kind != 55 && kind != 230 && kind != 301 && kind != 317 && kind != 415) return;
+    if (kind != 9 && kind != 31 && kind != 55 && kind != 230 && kind != 301 && kind != 317 && kind != 415)
+        return;
     BlockRec* b = dryHexRecord(x, y);
     if (!b) return;
     int16_t level = 0;
@@ -441,7 +442,8 @@ bool isRoughTile(int16_t x, int16_t y) {
     if (!onMapHex(x, y)) return false;
     const int id = gTerId[hexIndex(x, y)];
     if (id >= kTerrainTypeCount) return false;
-    const int family = id == 5 || id == 22 || id == 32 || id == 366 || id == 434 ? id : gTerrainTypes[id].familyId;
+    const int family =
+        id == 5 || id == 22 || id == 32 || id == 366 || id == 434 ? id : gTerrainTypes[id].familyId;
     return family == 5 || family == 22 || family == 32 || family == 366 || family == 434;
 }
 

@@ -36,7 +36,8 @@ void plantTreesAround(int16_t x, int16_t y) {
         if (onMapBorderOrOff(nx, ny)) continue;
         const int i = hexIndex(nx, ny);
         // -2 in gPaved is a hex under a building drawn from another hex.
-        if (gBlock[i].height < 0 || gField[i] >= 0 || gRiver[i] >= 0 || gRoad[i] >= 0 || gPaved[i] != -1) continue;
+        if (gBlock[i].height < 0 || gField[i] >= 0 || gRiver[i] >= 0 || gRoad[i] >= 0 || gPaved[i] != -1)
+            continue;
         const int16_t roll = randomBelow(11);
         if (roll < gGenTreeLevel) placeTree(nx, ny, treeKindAroundLines());
     }

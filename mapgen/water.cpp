@@ -143,7 +143,8 @@ void settleStreamAndBuildingHex(int i) {
         b.coverHeight = 15;
     else if (b.terrainFlags & kTerStoneBuilding)
         b.coverHeight = 20;
-    if ((b.terrainFlags & (kTerWoodBuilding | kTerStoneBuilding)) && b.coverDensity < 100) b.coverDensity = 100;
+    if ((b.terrainFlags & (kTerWoodBuilding | kTerStoneBuilding)) && b.coverDensity < 100)
+        b.coverDensity = 100;
 }
 
 void buildShorelines() {
