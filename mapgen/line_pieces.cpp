@@ -232,31 +232,23 @@ int16_t roadKindPicture(RoadKind kind, int16_t number) {
 }
 
 namespace {
-// Picture of table entry e as the kind's join compares and lays it. Paved and tramline pieces are
-// numbered 52 on; tramline bridges keep the table's numbers, and railway bridges take the paved
-// numbers, the stone bridges the railway drawing lays.
-int16_t joinCompareCode(RoadKind kind, int e) {
+// Picture of table entry e as the kind's join recognises and lays it. Paved and tramline pieces
+// are numbered 52 on; tramline bridges keep the table's numbers, and railway bridges take the paved
+// numbers: each join knows the bridges its own drawing lays.
+int16_t joinPieceCode(RoadKind kind, int e) {
     const int16_t p = kRoadPieces[e].number;
+    const int16_t paved = static_cast<int16_t>(p + 52);
     switch (kind) {
     case RoadKind::Secondary:
         return roadPieceShape(p);
     case RoadKind::Paved:
-        return roadPieceShape(static_cast<int16_t>(p + 52));
+        return roadPieceShape(paved);
     case RoadKind::Railway:
-        return static_cast<int16_t>(roadPieceShape(p) + kRailSetOffset);
+        return static_cast<int16_t>(roadPieceShape(isBridgeEntry(e) ? paved : p) + kRailSetOffset);
     case RoadKind::Tramline:
-        return static_cast<int16_t>(roadPieceShape(static_cast<int16_t>(p + 52)) + kRailSetOffset);
+        return static_cast<int16_t>(roadPieceShape(isBridgeEntry(e) ? p : paved) + kRailSetOffset);
     }
     return -1;
-}
-int16_t joinResultCode(RoadKind kind, int e) {
-    const int16_t p = kRoadPieces[e].number;
-    if (isBridgeEntry(e)) {
-        if (kind == RoadKind::Tramline) return static_cast<int16_t>(roadPieceShape(p) + kRailSetOffset);
-        if (kind == RoadKind::Railway)
-            return static_cast<int16_t>(roadPieceShape(static_cast<int16_t>(p + 52)) + kRailSetOffset);
-    }
-    return joinCompareCode(kind, e);
 }
 
 // The first three sides of a piece, lowest first.
@@ -283,7 +275,7 @@ int16_t joinRoadHex(RoadKind kind, int16_t x, int16_t y, int16_t* outSide) {
         if (!onMapHex(nx, ny)) continue; // beyond the edge: -1 in every layer
         const int j = hexIndex(nx, ny);
         for (int e = 0; e < recognised; ++e) {
-            const int16_t code = joinCompareCode(kind, e);
+            const int16_t code = joinPieceCode(kind, e);
             if ((code == gRoad[j] || code == gPaved[j] || code == gField[j]) &&
                 hasSide(kRoadPieces[e].sides, d)) {
                 if (count < 4) slot[count++] = static_cast<int16_t>((d + 3) % 6);
@@ -307,7 +299,7 @@ int16_t joinRoadHex(RoadKind kind, int16_t x, int16_t y, int16_t* outSide) {
     };
     auto result = [&](int e, int16_t side) {
         if (outSide) *outSide = side;
-        return joinResultCode(kind, e);
+        return joinPieceCode(kind, e);
     };
 
     if (count > 0 && isBridgeHex(x, y)) {
