@@ -156,6 +156,15 @@ class StreamFamilyLine {
         setSideBuildPoints(side_, static_cast<int16_t>(left - 1));
         return true;
     }
+    // A trench piece: the hex's roads and trees give way, the cover is a shallow 0 or 1.
+    static void layTrench(int i, int16_t picture, int16_t building) {
+        BlockRec& b = gBlock[i];
+        gRoad[i] = gField[i] = -1;
+        gRiver[i] = picture;
+        b.coverHeight = randomBelow(2);
+        b.coverDensity = building;
+        b.terrainFlags = kTerTrench;
+    }
     static void clearTreesForStream(int i) {
         BlockRec& b = gBlock[i];
         if (!(b.terrainFlags & kTerTrees)) return;
@@ -232,11 +241,7 @@ class StreamFamilyLine {
         case StreamKind::Trench:
             if (b.height < 0) break;
             if (!chargeTrench(b)) return false;
-            gRoad[i] = gField[i] = -1;
-            gRiver[i] = shape(piece);
-            b.coverHeight = randomBelow(2);
-            b.coverDensity = 20;
-            b.terrainFlags = kTerTrench;
+            layTrench(i, shape(piece), 20);
             break;
         }
         return true;
@@ -263,11 +268,7 @@ class StreamFamilyLine {
         case StreamKind::Trench:
             if (b.height < 0) break;
             if (!chargeTrench(b)) return false;
-            gRoad[i] = gField[i] = -1;
-            gRiver[i] = join(x1_, y1_, out);
-            b.coverHeight = randomBelow(2);
-            b.coverDensity = 0;
-            b.terrainFlags = kTerTrench;
+            layTrench(i, join(x1_, y1_, out), 0);
             break;
         }
         return true;

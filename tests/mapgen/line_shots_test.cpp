@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,22 +17,15 @@
 #include "mapgen/painters.h"
 #include "mapgen/terrain.h"
 #include "mapgen/water.h"
-#include "platform/gfx/gfx.h"
-#include "platform/image/image.h"
-#include "shell/layout.h"
 #include "shell/map/edges.h"
 #include "shell/map/mapdraw.h"
 #include "shell/map/mapview.h"
-#include "shell/map/minimap.h"
-#include "shell/palcycle.h"
-#include "shell/pool.h"
 #include "state/hooks.h"
-#include "state/prefs.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
-#include "tests/support/shell/shell_fixtures.h"
+#include "tests/support/shell/map_display.h"
 
 namespace {
 
@@ -104,30 +96,6 @@ void buildScene() {
     gHideHexCursor = 1;
 }
 
-bool frameHasPixels(GfxShape shape, int frame) {
-    int w = 0, h = 0;
-    return frame < gfxFrameCount(shape) && gfxFrameDims(shape, frame, &w, &h) && w > 0 && h > 0;
-}
-
-// Picture codes on the map that name no drawable frame at the current zoom.
-std::vector<int> undrawnPictures() {
-    std::set<int> codes;
-    for (int x = 0; x < gMaxX; ++x)
-        for (int y = 0; y < gMaxY; ++y) {
-            const int i = hexIndex(x, y);
-            for (const int16_t* layer : {gTerrain, gRiver, gField, gRoad, gPaved})
-                if (layer[i] >= 0) codes.insert(layer[i]);
-            for (int k = 0; k < gEdge[i].count && k < 6; ++k)
-                codes.insert(gEdge[i].code[k]);
-        }
-    std::vector<int> missing;
-    GfxShape shape;
-    for (int v : codes)
-        if (!terrainShapeSet(v / kPicturesPerSet, &shape) || !frameHasPixels(shape, v % kPicturesPerSet))
-            missing.push_back(v);
-    return missing;
-}
-
 // Every hex of a line holds a piece that reaches each neighbour on the line through the side that
 // faces it, so the pictures meet.
 std::string unjoinedHexes(const int16_t* layer, const LinePiece* pieces, int count,
@@ -167,11 +135,6 @@ int16_t railShape(int16_t p) {
     return static_cast<int16_t>(roadPieceShape(p) + kRailSetOffset);
 }
 
-bool writeShot(const std::filesystem::path& file) {
-    return writePng8(file.string(), gfxSurfacePixels(gBackSurface), gfxSurfaceWidth(gBackSurface),
-                     gfxSurfaceHeight(gBackSurface), gfxPalette());
-}
-
 TEST(MapGenShots, LineFeaturesOnTheDefaultArt) {
     SysScreenDriver driver;
     resetGameState();
@@ -180,13 +143,7 @@ TEST(MapGenShots, LineFeaturesOnTheDefaultArt) {
     resetGeneratorState();
     resetMapGenHooks();
     seedRandom(3);
-    ASSERT_EQ(shellfix::startShell(testGameDir()), 0);
-    resetMapLibrary();
-    initMapLibrary();
-    initMiniMap();
-    setDefaultPreferences();
-    gWaitsEnabled = 0;
-    stopPaletteCycling();
+    ASSERT_EQ(shellfix::startMapDisplay(testGameDir()), 0);
     const std::filesystem::path dir = std::filesystem::path(testGameDir()).parent_path() / "shots";
     std::filesystem::create_directories(dir);
 
@@ -215,10 +172,11 @@ TEST(MapGenShots, LineFeaturesOnTheDefaultArt) {
                 centreMapView(static_cast<int16_t>(shot.x), static_cast<int16_t>(shot.y), false, 0);
             redrawMap(false, 0);
             drawMiniMap(0, false);
-            EXPECT_EQ(undrawnPictures(), std::vector<int>{}) << name << " zoom " << shot.zoom;
+            EXPECT_EQ(shellfix::undrawnTerrainPictures(), std::vector<int>{})
+                << name << " zoom " << shot.zoom;
             char file[64];
             std::snprintf(file, sizeof file, "mapgen-lines-%s-%s.png", name, shot.part);
-            EXPECT_TRUE(writeShot(dir / file));
+            EXPECT_TRUE(shellfix::writeBackBufferPng((dir / file).string()));
         }
     }
     resetMapLibrary();
