@@ -139,6 +139,72 @@ void drawFastMode(const Target& t, const Frame& f, int64_t hx, int64_t hy, GfxDr
 
 constexpr int64_t kMaxScratch = 16 * 1024 * 1024;
 
+// std::llround, without the library call for every value a draw can meet.
+int64_t roundHalfAway(double x) {
+    if (!(x > -4.0e18 && x < 4.0e18)) return std::llround(x);
+    const int64_t t = static_cast<int64_t>(x);
+    const double frac = x - static_cast<double>(t); // exact: the fraction of a double is one
+    if (frac >= 0.5) return t + 1;
+    if (frac <= -0.5) return t - 1;
+    return t;
+}
+
+// floor(a / b) and ceil(a / b) for b > 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+// Narrows the steps k of [*k0, *k1] to those where (p + k * step) >> 16 lies in 0..size-1, so the
+// row loop below never tests a sample that falls off the frame.
+void clipSteps(int64_t p, int64_t step, int64_t size, int64_t* k0, int64_t* k1) {
+    const int64_t hi = size * 65536 - 1;
+    int64_t lo, up;
+    if (step == 0) {
+        if (p >= 0 && p <= hi) return;
+        lo = 1;
+        up = 0;
+    } else if (step > 0) {
+        lo = ceilDiv(-p, step);
+        up = floorDiv(hi - p, step);
+    } else {
+        lo = ceilDiv(p - hi, -step);
+        up = floorDiv(p, -step);
+    }
+    *k0 = std::max(*k0, lo);
+    *k1 = std::min(*k1, up);
+}
+
+// One target row of a scaled or rotated draw from the decoded frame: target pixel d[k] samples
+// frame column (u + k * stepU) >> 16 and row (v + k * stepV) >> 16, for k in 0..last.
+struct GeneralSpan {
+    const uint8_t* pix;
+    const uint8_t* mask;
+    int w, h;
+    int64_t stepU, stepV;
+    const uint8_t* tab;
+
+    template <int Mode> void draw(uint8_t* d, int64_t u, int64_t v, int64_t last) const {
+        int64_t k0 = 0, k1 = last;
+        clipSteps(u, stepU, w, &k0, &k1);
+        clipSteps(v, stepV, h, &k0, &k1);
+        const size_t pitch = static_cast<size_t>(w);
+        for (int64_t k = k0; k <= k1; ++k) {
+            const size_t i = static_cast<size_t>((v + k * stepV) >> 16) * pitch +
+                             static_cast<size_t>((u + k * stepU) >> 16);
+            if (!mask[i]) continue;
+            if constexpr (Mode == GFX_DRAW_PLAIN)
+                d[k] = pix[i];
+            else if constexpr (Mode == GFX_DRAW_SHADOW)
+                d[k] = tab[d[k]];
+            else
+                d[k] = tab[pix[i]];
+        }
+    }
+};
+
 // Scaled and rotated draw: the frame is decoded once into a scratch image, then every target pixel
 // inside the transformed box samples the source pixel under its centre.
 bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
@@ -196,28 +262,23 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
     const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
     const int64_t stepU = std::llround(i00 * 65536.0), stepV = std::llround(i10 * 65536.0);
     const uint8_t* tab = modeTable(mode);
+    const GeneralSpan span{pix.data(), mask.data(), f.w, f.h, stepU, stepV, tab};
     for (int Y = Y0; Y <= Y1; ++Y) {
         const double dyc = Y + 0.5 - double(hy);
         const double dxc = X0 + 0.5 - double(hx);
-        int64_t u = std::llround((f.u + i00 * dxc + i01 * dyc) * 65536.0);
-        int64_t v = std::llround((f.v + i10 * dxc + i11 * dyc) * 65536.0);
-        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch;
-        for (int X = X0; X <= X1; ++X, u += stepU, v += stepV) {
-            const int64_t c = u >> 16, r = v >> 16;
-            if (c < 0 || r < 0 || c >= f.w || r >= f.h) continue;
-            const size_t k = static_cast<size_t>(r) * f.w + static_cast<size_t>(c);
-            if (!mask[k]) continue;
-            switch (mode) {
-            case GFX_DRAW_PLAIN:
-                d[X] = pix[k];
-                break;
-            case GFX_DRAW_SHADOW:
-                d[X] = tab[d[X]];
-                break;
-            default:
-                d[X] = tab[pix[k]];
-                break;
-            }
+        const int64_t u = roundHalfAway((f.u + i00 * dxc + i01 * dyc) * 65536.0);
+        const int64_t v = roundHalfAway((f.v + i10 * dxc + i11 * dyc) * 65536.0);
+        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
+        switch (mode) {
+        case GFX_DRAW_PLAIN:
+            span.draw<GFX_DRAW_PLAIN>(d, u, v, X1 - X0);
+            break;
+        case GFX_DRAW_SHADOW:
+            span.draw<GFX_DRAW_SHADOW>(d, u, v, X1 - X0);
+            break;
+        default:
+            span.draw<GFX_DRAW_TRANSLATED>(d, u, v, X1 - X0);
+            break;
         }
     }
     return true;
