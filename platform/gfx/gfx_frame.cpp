@@ -103,7 +103,8 @@ Store& store() {
 
 bool sameFrame(const Decoded& d, const Frame& f) {
     return d.w == f.w && d.h == f.h && d.x0 == f.x0 && d.y0 == f.y0 && d.x1 == f.x1 && d.y1 == f.y1 &&
-           d.ncodes == f.ncodes && std::memcmp(d.bytes.data(), f.codes, d.bytes.size()) == 0;
+           d.ncodes == f.ncodes &&
+           (d.bytes.empty() || std::memcmp(d.bytes.data(), f.codes, d.bytes.size()) == 0);
 }
 
 void decodeInto(Decoded& d, const Frame& f) {
