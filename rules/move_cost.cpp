@@ -256,6 +256,17 @@ struct RadiusWalk {
             return 0;
         return nb;
     }
+    // Marks the neighbour of (cx, cy) in direction d when the step leaves more points there than it
+    // has; returns the points left there, -1 when nothing changed.
+    template <class Mark>
+    int32_t raise(int16_t d, int16_t cx, int16_t cy, int32_t cb, Mark& mark, int16_t* nx, int16_t* ny) const {
+        stepHex(d, 1, cx, cy, nx, ny);
+        if (!strictlyInside(*nx, *ny)) return -1;
+        const int32_t nb = step(*nx, *ny, cb);
+        if (nb < 0 || gRadiusLeft[hexIndex(*nx, *ny)] >= nb) return -1;
+        mark(*nx, *ny, nb);
+        return nb;
+    }
 };
 
 // Cheapest routes first, by buckets of points spent: each hex is taken once, with the most points
@@ -289,11 +300,7 @@ void cheapestFill(const RadiusWalk& walk, int16_t ux, int16_t uy, int32_t budget
             if (gRadiusLeft[hexIndex(cx, cy)] != cb) continue; // taken again with more left
             for (int16_t d = 0; d < 6; ++d) {
                 int16_t nx, ny;
-                stepHex(d, 1, cx, cy, &nx, &ny);
-                if (!strictlyInside(nx, ny)) continue;
-                const int32_t nb = walk.step(nx, ny, cb);
-                if (nb < 0 || gRadiusLeft[hexIndex(nx, ny)] >= nb) continue;
-                mark(nx, ny, nb);
+                const int32_t nb = walk.raise(d, cx, cy, cb, mark, &nx, &ny);
                 if (nb >= 1) push(nx, ny, nb);
             }
         }
@@ -316,12 +323,8 @@ void depthFirstFill(const RadiusWalk& walk, int16_t ux, int16_t uy, int32_t budg
         bool moved = false;
         for (int16_t d = 0; d < 6 && !moved; ++d) {
             int16_t nx, ny;
-            stepHex(d, 1, cx, cy, &nx, &ny);
-            if (!strictlyInside(nx, ny)) continue;
-            const int32_t nb = walk.step(nx, ny, cb);
-            if (nb < 0 || gRadiusLeft[hexIndex(nx, ny)] >= nb) continue;
-            mark(nx, ny, nb);
-            if (top < kRadiusStackSize && nb >= 1) {
+            const int32_t nb = walk.raise(d, cx, cy, cb, mark, &nx, &ny);
+            if (nb >= 1 && top < kRadiusStackSize) {
                 sx[top] = nx;
                 sy[top] = ny;
                 sb[top] = nb;
