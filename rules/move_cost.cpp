@@ -1,6 +1,7 @@
 #include "rules/move_cost.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "rules/hooks_move.h"
 #include "rules/path.h"
@@ -238,6 +239,109 @@ int16_t hexDirectionToward(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return y2 < y1 ? 4 : 2;
 }
 
+namespace {
+// One step of the radius fill: the points left on entering (nx, ny) from a hex with cb left, -1
+// when the step is refused. A first step beyond the budget is shown with nothing left; water
+// without a crossing ends the walk for a unit that cannot swim.
+struct RadiusWalk {
+    const HexCostMemo& memo;
+    int32_t firstBudget;
+    bool boat, noSwim;
+    int32_t step(int16_t nx, int16_t ny, int32_t cb) const {
+        const int32_t c = memo.cost(nx, ny);
+        if (!(c <= cb || (cb == firstBudget && c != kImpassable))) return -1;
+        const int32_t nb = cb - c;
+        if (nb < 0) return 0;
+        if (!boat && noSwim && isWaterHex(nx, ny) && !hasBridgeOrRoad(gBlock[hexIndex(nx, ny)].terrainFlags))
+            return 0;
+        return nb;
+    }
+    // Marks the neighbour of (cx, cy) in direction d when the step leaves more points there than it
+    // has; returns the points left there, -1 when nothing changed.
+    template <class Mark>
+    int32_t raise(int16_t d, int16_t cx, int16_t cy, int32_t cb, Mark& mark, int16_t* nx, int16_t* ny) const {
+        stepHex(d, 1, cx, cy, nx, ny);
+        if (!strictlyInside(*nx, *ny)) return -1;
+        const int32_t nb = step(*nx, *ny, cb);
+        if (nb < 0 || gRadiusLeft[hexIndex(*nx, *ny)] >= nb) return -1;
+        mark(*nx, *ny, nb);
+        return nb;
+    }
+};
+
+// Cheapest routes first, by buckets of points spent: each hex is taken once, with the most points
+// any route leaves on it.
+template <class Mark>
+void cheapestFill(const RadiusWalk& walk, int16_t ux, int16_t uy, int32_t budget, Mark mark) {
+    // A hex waits once for each neighbour that raised it, and each hex is taken once.
+    constexpr int32_t kWaiting = 6 * tqz::kHexCount + 8;
+    static int16_t bx[kWaiting], by[kWaiting];
+    static int32_t next[kWaiting];
+    int32_t head[kRadiusStackSize];
+    for (int32_t& h : head)
+        h = -1;
+    int32_t used = 0;
+    auto push = [&](int16_t x, int16_t y, int32_t left) {
+        if (used >= kWaiting) return;
+        const int32_t key = budget - left;
+        bx[used] = x;
+        by[used] = y;
+        next[used] = head[key];
+        head[key] = used++;
+    };
+    gRadiusLeft[hexIndex(ux, uy)] = static_cast<int16_t>(budget);
+    push(ux, uy, budget);
+    for (int32_t key = 0; key <= budget; ++key)
+        while (head[key] >= 0) {
+            const int32_t i = head[key];
+            head[key] = next[i];
+            const int16_t cx = bx[i], cy = by[i];
+            const int32_t cb = budget - key;
+            if (gRadiusLeft[hexIndex(cx, cy)] != cb) continue; // taken again with more left
+            for (int16_t d = 0; d < 6; ++d) {
+                int16_t nx, ny;
+                const int32_t nb = walk.raise(d, cx, cy, cb, mark, &nx, &ny);
+                if (nb >= 1) push(nx, ny, nb);
+            }
+        }
+}
+
+// Depth-first walk with an explicit stack; the top is the current hex. A full stack no longer
+// descends: neighbours are still marked and the walk goes on from the hexes it holds.
+template <class Mark>
+void depthFirstFill(const RadiusWalk& walk, int16_t ux, int16_t uy, int32_t budget, Mark mark) {
+    int16_t sx[kRadiusStackSize], sy[kRadiusStackSize];
+    int32_t sb[kRadiusStackSize];
+    sx[0] = ux;
+    sy[0] = uy;
+    sb[0] = budget;
+    int top = 1;
+    gRadiusLeft[hexIndex(ux, uy)] = static_cast<int16_t>(budget);
+    while (top > 0) {
+        const int16_t cx = sx[top - 1], cy = sy[top - 1];
+        const int32_t cb = sb[top - 1];
+        bool moved = false;
+        for (int16_t d = 0; d < 6 && !moved; ++d) {
+            int16_t nx, ny;
+            const int32_t nb = walk.raise(d, cx, cy, cb, mark, &nx, &ny);
+            if (nb >= 1 && top < kRadiusStackSize) {
+                sx[top] = nx;
+                sy[top] = ny;
+                sb[top] = nb;
+                ++top;
+                moved = true;
+            }
+        }
+        if (!moved) --top;
+    }
+}
+} // namespace
+
+HexCostMemo::HexCostMemo(int16_t unit) : unit_(unit) {
+    std::memset(sPrice, 0xFF, sizeof sPrice);
+}
+int16_t HexCostMemo::sPrice[tqz::kHexCount];
+
 void computeMoveRadius(int16_t unit) {
     gRadiusCount = 0;
     if (unit < 0 || unit >= gUnitCount || unit >= tqz::kMaxUnits) return;
@@ -276,54 +380,21 @@ void computeMoveRadius(int16_t unit) {
 
     if (m == kMoveAircraft) {
         for (int x = 0; x < gMaxX && x < tqz::kMapCols; ++x)
-            for (int y = 0; y < gMaxY && y < tqz::kMapRows; ++y)
-                if (hexDistance(ux, uy, static_cast<int16_t>(x), static_cast<int16_t>(y)) <= budget)
-                    mark(x, y,
-                         budget - hexDistance(ux, uy, static_cast<int16_t>(x), static_cast<int16_t>(y)));
+            for (int y = 0; y < gMaxY && y < tqz::kMapRows; ++y) {
+                const int32_t d = hexDistance(ux, uy, static_cast<int16_t>(x), static_cast<int16_t>(y));
+                if (d <= budget) mark(x, y, budget - d);
+            }
         return;
     }
 
     gMoveHooks.setBusyCursor(true);
-    // Depth-first walk with an explicit stack; the top is the current hex. A full stack no longer
-    // descends: neighbours are still marked and the walk goes on from the hexes it holds.
-    int16_t sx[kRadiusStackSize], sy[kRadiusStackSize];
-    int32_t sb[kRadiusStackSize];
-    int top = 0;
-    sx[0] = ux;
-    sy[0] = uy;
-    sb[0] = budget;
-    top = 1;
-    gRadiusLeft[hexIndex(ux, uy)] = static_cast<int16_t>(budget);
-    while (top > 0) {
-        const int16_t cx = sx[top - 1], cy = sy[top - 1];
-        const int32_t cb = sb[top - 1];
-        bool moved = false;
-        for (int16_t d = 0; d < 6 && !moved; ++d) {
-            int16_t nx, ny;
-            stepHex(d, 1, cx, cy, &nx, &ny);
-            if (!strictlyInside(nx, ny)) continue;
-            const int32_t c = hexMoveCost(nx, ny, unit, 0);
-            const int n = hexIndex(nx, ny);
-            if (!(gRadiusLeft[n] == -1 || gRadiusLeft[n] < cb - c)) continue;
-            if (!(c <= cb || (cb == firstBudget && c != kImpassable))) continue;
-            int32_t nb = cb - c;
-            if (nb < 0) {
-                nb = 0; // a first step beyond the budget: the hex is shown, nothing beyond it
-            } else if (!boat && isWaterHex(nx, ny) && !hasBridgeOrRoad(gBlock[n].terrainFlags) &&
-                       u.swimSpeed == 0) {
-                nb = 0;
-            }
-            if (gRadiusLeft[n] >= nb) continue;
-            mark(nx, ny, nb);
-            if (top < kRadiusStackSize && nb >= 1) {
-                sx[top] = nx;
-                sy[top] = ny;
-                sb[top] = nb;
-                ++top;
-                moved = true;
-            }
-        }
-        if (!moved) --top;
-    }
+    const HexCostMemo memo(unit);
+    const RadiusWalk walk{memo, firstBudget, boat, u.swimSpeed == 0};
+    // Every step costs at least one point except by the aircraft's prices, so below the stack's
+    // depth the walk never fills its stack and reaches what the cheapest routes reach.
+    if (budget < kRadiusStackSize && unitMovementClass(unit) != kMoveAircraft)
+        cheapestFill(walk, ux, uy, budget, mark);
+    else
+        depthFirstFill(walk, ux, uy, budget, mark);
     gMoveHooks.setBusyCursor(false);
 }

@@ -33,6 +33,22 @@ constexpr int kRadiusStackSize = 222;
 // The points the unit pays to enter (x, y), kImpassable when it may not. strict 1 for an actual
 // move, 0 for planning (path search, radius, deployment). gUnitCountMap must be current.
 int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict);
+// The planning price (strict 0) of each hex for one unit, priced once per search: the searches look
+// at a hex from up to six sides. Only one memo is live at a time; the map, the units and
+// gUnitCountMap stay as they are while it is.
+class HexCostMemo {
+  public:
+    explicit HexCostMemo(int16_t unit);
+    int16_t cost(int16_t x, int16_t y) const {
+        int16_t& c = sPrice[hexIndex(x, y)];
+        if (c < 0) c = hexMoveCost(x, y, unit_, 0);
+        return c;
+    }
+
+  private:
+    static int16_t sPrice[tqz::kHexCount]; // -1 not priced yet
+    int16_t unit_;
+};
 // Overlay byte of every hex: 0 where the unit can still get to this turn, 1 elsewhere.
 void computeMoveRadius(int16_t unit);
 // The direction 0..5 from hex 1 toward hex 2.

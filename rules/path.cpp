@@ -10,7 +10,56 @@ PathStep gPathSteps[kPathStepMax];
 int16_t gPathStartX = -1, gPathStartY = -1, gPathGoalX = -1, gPathGoalY = -1;
 
 namespace {
-OpenEntry sOpen[kOpenListMax + 1];
+// The open list as buckets of points spent, each first in, first out: the order of the sorted list
+// (most points left first, among equals the entry that waited longest) without shifting entries on
+// every insertion. Keys run from 0 to the budget, at most 32767.
+class OpenQueue {
+  public:
+    struct Item {
+        int16_t x, y, direction, pointsLeft;
+        int32_t next;
+    };
+    OpenQueue() {
+        for (int32_t& h : head_)
+            h = -1;
+    }
+    void push(int32_t key, int16_t x, int16_t y, int16_t direction, int16_t pointsLeft) {
+        if (used_ >= kItems || key < 0 || key >= kKeys) return; // the search's own limits come first
+        const int32_t i = used_++;
+        items_[i] = Item{x, y, direction, pointsLeft, -1};
+        if (head_[key] < 0)
+            head_[key] = i;
+        else
+            items_[tail_[key]].next = i;
+        tail_[key] = i;
+        if (key < low_) low_ = key;
+        if (key > high_) high_ = key;
+    }
+    // The caller keeps the count: pop only when an entry is waiting.
+    Item pop() {
+        while (head_[low_] < 0)
+            ++low_;
+        const Item e = items_[head_[low_]];
+        head_[low_] = e.next;
+        return e;
+    }
+    void clear() {
+        for (int32_t k = low_; k <= high_; ++k)
+            head_[k] = -1;
+        used_ = 0;
+        low_ = kKeys - 1;
+        high_ = 0;
+    }
+
+  private:
+    static constexpr int32_t kKeys = 32768;
+    // Every search stops after kPathExpansionMax takes with at most kOpenListMax entries waiting.
+    static constexpr int32_t kItems = kPathExpansionMax + kOpenListMax + 8;
+    Item items_[kItems];
+    int32_t head_[kKeys], tail_[kKeys];
+    int32_t used_ = 0, low_ = kKeys - 1, high_ = 0;
+};
+OpenQueue sQueue;
 
 bool strictlyInside(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && x < tqz::kMapCols && y < tqz::kMapRows;
@@ -65,17 +114,21 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     gPathStartY = y1;
     gPathGoalX = x2;
     gPathGoalY = y2;
-    int16_t count = insertOpenEntry(x1, y1, 0, 0, budget, sOpen);
+    sQueue.push(0, x1, y1, 0, budget);
+    int count = 1;
     countUnitsPerHex(gUnit[unit].side);
+    HexCostMemo memo(unit);
 
     int taken = 0;
     bool reached = false;
+    bool gaveUp = false;
     for (;;) {
         if (count == 0 || taken > kPathExpansionMax) {
-            if (taken > kPathExpansionMax || !reached) return -1;
+            gaveUp = taken > kPathExpansionMax || !reached;
             break;
         }
-        const OpenEntry e = sOpen[--count];
+        const OpenQueue::Item e = sQueue.pop();
+        --count;
         ++taken;
         const int h = hexIndex(e.x, e.y);
         if (e.pointsLeft < gPathCost[h]) continue; // a better route got here meanwhile
@@ -89,16 +142,23 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             int16_t nx, ny;
             stepHex(d, 1, e.x, e.y, &nx, &ny);
             if (!strictlyInside(nx, ny)) continue;
-            const int16_t c = hexMoveCost(nx, ny, unit, 0);
+            const int16_t c = memo.cost(nx, ny);
             if (c >= kImpassable) continue; // even a huge budget never buys an impassable hex
             const int32_t left = int32_t(e.pointsLeft) - c;
             const int n = hexIndex(nx, ny);
             if (left <= gPathCost[n]) continue;
             gPathCost[n] = static_cast<int16_t>(left);
-            if (count > kOpenListMax - 1) return -1;
-            count = insertOpenEntry(nx, ny, d, count, static_cast<int16_t>(left), sOpen);
+            if (count > kOpenListMax - 1) {
+                gaveUp = true;
+                break;
+            }
+            sQueue.push(budget - left, nx, ny, d, static_cast<int16_t>(left));
+            ++count;
         }
+        if (gaveUp) break;
     }
+    sQueue.clear();
+    if (gaveUp) return -1;
 
     // Walk back from the goal once to measure the route, then store the part next to the start
     // when the route is longer than the store.

@@ -3,6 +3,8 @@
 #include "platform/gfx/gfx_internal.h"
 
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 using gfxi::Frame;
@@ -26,8 +28,169 @@ Tables& tables() {
     return t;
 }
 
-// Writes decoded spans straight to the surface. Frame column c lands at baseX + c (baseX - c when
-// mirrored); fc0..fc1 and fr0.. are the visible frame columns and rows.
+const uint8_t* modeTable(GfxDrawMode mode) {
+    return mode == GFX_DRAW_REMAP ? tables().remap : tables().translation;
+}
+
+// Writes one frame pixel value (or, for shadows, darkens what is there).
+template <int Mode> inline void put(uint8_t* d, uint8_t s, const uint8_t* tab) {
+    if constexpr (Mode == GFX_DRAW_PLAIN)
+        *d = s;
+    else if constexpr (Mode == GFX_DRAW_SHADOW)
+        *d = tab[*d];
+    else
+        *d = tab[s];
+}
+
+// ---- Decoded frames ----------------------------------------------------------------------------
+// Frames are decoded once into an image, a mask and each row's opaque spans, and kept while the
+// bytes the decoder read stay the same: the map draws the same few hundred frames over and over.
+// The codes never write a pixel twice, so drawing the kept image writes what decoding again would.
+
+constexpr int64_t kMaxScratch = 16 * 1024 * 1024;
+constexpr int64_t kKeptArea = 256 * 256;                // larger frames are decoded at each draw
+constexpr size_t kKeptBytes = size_t(48) * 1024 * 1024; // the whole store is dropped beyond this
+
+// The sampling of one scale and turn: for each row of the box, the runs of columns that land on set
+// frame pixels and the values they sample. Valid wherever the box's left edge is not clipped.
+struct Plan {
+    struct Run {
+        uint16_t col, len; // columns within the box
+        uint32_t at;       // first value in vals
+    };
+    int64_t boxX0 = 0, boxX1 = 0, boxY0 = 0, boxY1 = 0; // the box relative to the hot spot
+    std::vector<uint32_t> rowStart;                     // rows + 1 entries into runs
+    std::vector<Run> runs;                              // ascending columns in each row
+    std::vector<uint8_t> vals;
+    bool usable = false; // false: the box is too large to keep
+};
+// Scale, turn and the frame's hot spot (which the decoding does not depend on).
+struct PlanKey {
+    int32_t scaleX, scaleY, angle, u, v;
+    bool operator==(const PlanKey&) const = default;
+};
+struct PlanKeyHash {
+    size_t operator()(const PlanKey& k) const {
+        uint64_t h = static_cast<uint32_t>(k.scaleX);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.scaleY);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.angle);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.u);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.v);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+struct Decoded {
+    int w = 0, h = 0;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    size_t ncodes = 0;
+    std::vector<uint8_t> bytes; // the codes the decoder read
+    std::vector<uint8_t> pix, mask;
+    std::vector<uint32_t> rowSpan; // h + 1 entries into spans
+    std::vector<uint16_t> spans;   // start column and length of each run of set pixels
+    std::unordered_map<PlanKey, Plan, PlanKeyHash> plans;
+    size_t weight = 0;
+};
+
+struct Store {
+    std::unordered_map<const uint8_t*, Decoded> frames;
+    size_t bytes = 0;
+};
+Store& store() {
+    static thread_local Store s;
+    return s;
+}
+
+bool sameFrame(const Decoded& d, const Frame& f) {
+    return d.w == f.w && d.h == f.h && d.x0 == f.x0 && d.y0 == f.y0 && d.x1 == f.x1 && d.y1 == f.y1 &&
+           d.ncodes == f.ncodes &&
+           (d.bytes.empty() || std::memcmp(d.bytes.data(), f.codes, d.bytes.size()) == 0);
+}
+
+void decodeInto(Decoded& d, const Frame& f) {
+    const size_t area = static_cast<size_t>(f.w) * static_cast<size_t>(f.h);
+    d = Decoded{};
+    d.w = f.w;
+    d.h = f.h;
+    d.x0 = f.x0;
+    d.y0 = f.y0;
+    d.x1 = f.x1;
+    d.y1 = f.y1;
+    d.ncodes = f.ncodes;
+    d.pix.assign(area, 0);
+    d.mask.assign(area, 0);
+    gfxi::ImageSink sink{d.pix.data(), d.mask.data(), f.w, f.h};
+    d.bytes.assign(f.codes, f.codes + gfxi::decodeFrame(f, f.h - 1, sink));
+    d.rowSpan.reserve(static_cast<size_t>(f.h) + 1);
+    for (int r = 0; r < f.h; ++r) {
+        d.rowSpan.push_back(static_cast<uint32_t>(d.spans.size() / 2));
+        const uint8_t* m = d.mask.data() + static_cast<size_t>(r) * f.w;
+        for (int c = 0; c < f.w;) {
+            if (!m[c]) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < f.w && m[e])
+                ++e;
+            d.spans.push_back(static_cast<uint16_t>(c));
+            d.spans.push_back(static_cast<uint16_t>(e - c));
+            c = e;
+        }
+    }
+    d.rowSpan.push_back(static_cast<uint32_t>(d.spans.size() / 2));
+    d.weight = area * 2 + d.bytes.size() + d.spans.size() * 2 + sizeof(Decoded);
+}
+
+// The kept decoding of a frame, made now when missing or stale; null for frames too large to keep.
+Decoded* decoded(const Frame& f) {
+    if (static_cast<int64_t>(f.w) * f.h > kKeptArea) return nullptr;
+    Store& s = store();
+    auto it = s.frames.find(f.codes);
+    if (it != s.frames.end()) {
+        if (sameFrame(it->second, f)) return &it->second;
+        s.bytes -= it->second.weight;
+        s.frames.erase(it);
+    }
+    if (s.bytes > kKeptBytes) {
+        s.frames.clear();
+        s.bytes = 0;
+    }
+    Decoded& d = s.frames[f.codes];
+    decodeInto(d, f);
+    s.bytes += d.weight;
+    return &d;
+}
+
+// Plain, translated, remapped and shadow draws at scale 1 from the kept image. Frame column c lands
+// at baseX + c (baseX - c when mirrored); fc0..fc1 and fr0..fr1 are the visible columns and rows.
+template <int Mode, bool Mirror>
+void drawKept(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, int fc0, int fc1, int fr0,
+              int fr1, const uint8_t* tab) {
+    for (int r = fr0; r <= fr1; ++r) {
+        uint8_t* row = t.pix + static_cast<size_t>(baseY + r) * t.pitch;
+        const uint8_t* src = dc.pix.data() + static_cast<size_t>(r) * dc.w;
+        for (uint32_t k = dc.rowSpan[r]; k < dc.rowSpan[r + 1]; ++k) {
+            const int a = std::max<int>(dc.spans[2 * k], fc0);
+            const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
+            if (a > e) continue;
+            const int cnt = e - a + 1;
+            if constexpr (Mirror) {
+                uint8_t* d = row + (baseX - a);
+                for (int i = 0; i < cnt; ++i)
+                    put<Mode>(d - i, src[a + i], tab);
+            } else if constexpr (Mode == GFX_DRAW_PLAIN) {
+                std::memcpy(row + baseX + a, src + a, static_cast<size_t>(cnt));
+            } else {
+                uint8_t* d = row + baseX + a;
+                for (int i = 0; i < cnt; ++i)
+                    put<Mode>(d + i, src[a + i], tab);
+            }
+        }
+    }
+}
+
+// Writes decoded spans straight to the surface, for frames too large to keep.
 template <int Mode, bool Mirror> struct SurfaceSink {
     uint8_t* pix;
     int pitch;
@@ -61,60 +224,44 @@ template <int Mode, bool Mirror> struct SurfaceSink {
         s += a - c;
         if constexpr (Mirror) {
             uint8_t* d = row(r) + (baseX - a);
-            for (int i = 0; i < cnt; ++i) {
-                if constexpr (Mode == GFX_DRAW_SHADOW)
-                    d[-i] = tab[d[-i]];
-                else if constexpr (Mode == GFX_DRAW_PLAIN)
-                    d[-i] = s[i];
-                else
-                    d[-i] = tab[s[i]];
-            }
+            for (int i = 0; i < cnt; ++i)
+                put<Mode>(d - i, s[i], tab);
+        } else if constexpr (Mode == GFX_DRAW_PLAIN) {
+            std::memcpy(row(r) + (baseX + a), s, static_cast<size_t>(cnt));
         } else {
             uint8_t* d = row(r) + (baseX + a);
-            if constexpr (Mode == GFX_DRAW_PLAIN) {
-                std::memcpy(d, s, static_cast<size_t>(cnt));
-            } else {
-                for (int i = 0; i < cnt; ++i) {
-                    if constexpr (Mode == GFX_DRAW_SHADOW)
-                        d[i] = tab[d[i]];
-                    else
-                        d[i] = tab[s[i]];
-                }
-            }
+            for (int i = 0; i < cnt; ++i)
+                put<Mode>(d + i, s[i], tab);
         }
     }
 };
 
-const uint8_t* modeTable(GfxDrawMode mode) {
-    return mode == GFX_DRAW_REMAP ? tables().remap : tables().translation;
-}
-
 template <int Mode, bool Mirror>
 void drawFast(const Target& t, const Frame& f, int64_t hx, int64_t hy, const uint8_t* tab) {
-    SurfaceSink<Mode, Mirror> s;
-    s.pix = t.pix;
-    s.pitch = t.pitch;
-    int64_t c0, c1;
+    int64_t baseX, c0, c1;
     if (Mirror) {
-        s.baseX = hx + f.u - 1;
-        c0 = s.baseX - t.cx1;
-        c1 = s.baseX - t.cx0;
+        baseX = hx + f.u - 1;
+        c0 = baseX - t.cx1;
+        c1 = baseX - t.cx0;
     } else {
-        s.baseX = hx - f.u;
-        c0 = t.cx0 - s.baseX;
-        c1 = t.cx1 - s.baseX;
+        baseX = hx - f.u;
+        c0 = t.cx0 - baseX;
+        c1 = t.cx1 - baseX;
     }
-    s.baseY = hy - f.v;
-    int64_t r0 = t.cy0 - s.baseY, r1 = t.cy1 - s.baseY;
+    const int64_t baseY = hy - f.v;
+    int64_t r0 = t.cy0 - baseY, r1 = t.cy1 - baseY;
     c0 = std::max<int64_t>(c0, 0);
     c1 = std::min<int64_t>(c1, f.w - 1);
     r0 = std::max<int64_t>(r0, 0);
     r1 = std::min<int64_t>(r1, f.h - 1);
     if (c0 > c1 || r0 > r1) return;
-    s.fc0 = static_cast<int>(c0);
-    s.fc1 = static_cast<int>(c1);
-    s.fr0 = static_cast<int>(r0);
-    s.tab = tab;
+    if (const Decoded* dc = decoded(f)) {
+        drawKept<Mode, Mirror>(t, *dc, baseX, baseY, static_cast<int>(c0), static_cast<int>(c1),
+                               static_cast<int>(r0), static_cast<int>(r1), tab);
+        return;
+    }
+    SurfaceSink<Mode, Mirror> s{
+        t.pix, t.pitch, baseX, baseY, static_cast<int>(c0), static_cast<int>(c1), static_cast<int>(r0), tab};
     gfxi::decodeFrame(f, static_cast<int>(r1), s);
 }
 
@@ -137,88 +284,257 @@ void drawFastMode(const Target& t, const Frame& f, int64_t hx, int64_t hy, GfxDr
     }
 }
 
-constexpr int64_t kMaxScratch = 16 * 1024 * 1024;
+// std::llround, without the library call for every value a draw can meet.
+int64_t roundHalfAway(double x) {
+    if (!(x > -4.0e18 && x < 4.0e18)) return std::llround(x);
+    const int64_t t = static_cast<int64_t>(x);
+    const double frac = x - static_cast<double>(t); // exact: the fraction of a double is one
+    if (frac >= 0.5) return t + 1;
+    if (frac <= -0.5) return t - 1;
+    return t;
+}
 
-// Scaled and rotated draw: the frame is decoded once into a scratch image, then every target pixel
-// inside the transformed box samples the source pixel under its centre.
+// floor(a / b) and ceil(a / b) for b > 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return a >= 0 ? (a + b - 1) / b : -(-a / b);
+}
+
+// Narrows the steps k of [*k0, *k1] to those where (p + k * step) >> 16 lies in 0..size-1, so the
+// row loop below never tests a sample that falls off the frame.
+void clipSteps(int64_t p, int64_t step, int64_t size, int64_t* k0, int64_t* k1) {
+    const int64_t hi = size * 65536 - 1;
+    int64_t lo, up;
+    if (step == 0) {
+        if (p >= 0 && p <= hi) return;
+        lo = 1;
+        up = 0;
+    } else if (step > 0) {
+        lo = ceilDiv(-p, step);
+        up = floorDiv(hi - p, step);
+    } else {
+        lo = ceilDiv(p - hi, -step);
+        up = floorDiv(p, -step);
+    }
+    *k0 = std::max(*k0, lo);
+    *k1 = std::min(*k1, up);
+}
+
+// The transform of a scaled or rotated draw and its box relative to the hot spot.
+struct Transform {
+    double i00, i01, i10, i11; // target offset to frame position
+    int64_t stepU, stepV;      // frame position step per target column, 16.16
+    double minX, maxX, minY, maxY;
+
+    Transform(const Frame& f, int32_t scaleX, int32_t scaleY, int angleTenths) {
+        double cs, sn;
+        switch (angleTenths) { // exact values where they matter, so quarter turns stay pixel-exact
+        case 0:
+            cs = 1, sn = 0;
+            break;
+        case 900:
+            cs = 0, sn = 1;
+            break;
+        case 1800:
+            cs = -1, sn = 0;
+            break;
+        case 2700:
+            cs = 0, sn = -1;
+            break;
+        default: {
+            double a = angleTenths * (M_PI / 1800.0);
+            cs = std::cos(a);
+            sn = std::sin(a);
+        }
+        }
+        const double fx = scaleX / 65536.0, fy = scaleY / 65536.0;
+        // Forward: d = R * S * (p - origin); inverse: p = origin + S^-1 * R^-1 * d.
+        const double m00 = cs * fx, m01 = -sn * fy, m10 = sn * fx, m11 = cs * fy;
+        i00 = cs / fx, i01 = sn / fx, i10 = -sn / fy, i11 = cs / fy;
+        minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        const double px[2] = {-double(f.u), double(f.w) - f.u}, py[2] = {-double(f.v), double(f.h) - f.v};
+        for (double a : px)
+            for (double b : py) {
+                double X = m00 * a + m01 * b, Y = m10 * a + m11 * b;
+                minX = std::min(minX, X);
+                maxX = std::max(maxX, X);
+                minY = std::min(minY, Y);
+                maxY = std::max(maxY, Y);
+            }
+        stepU = std::llround(i00 * 65536.0);
+        stepV = std::llround(i10 * 65536.0);
+    }
+
+    // Visits each set frame pixel that target row Y samples between columns X0 and X0 + last, as
+    // (column - X0, pixel index); hx, hy is the hot spot.
+    template <class Visit>
+    void row(const Frame& f, const uint8_t* mask, int64_t hx, int64_t hy, int Y, int X0, int64_t last,
+             Visit visit) const {
+        const double dyc = Y + 0.5 - double(hy);
+        const double dxc = X0 + 0.5 - double(hx);
+        const int64_t u = roundHalfAway((f.u + i00 * dxc + i01 * dyc) * 65536.0);
+        const int64_t v = roundHalfAway((f.v + i10 * dxc + i11 * dyc) * 65536.0);
+        int64_t k0 = 0, k1 = last;
+        clipSteps(u, stepU, f.w, &k0, &k1);
+        clipSteps(v, stepV, f.h, &k0, &k1);
+        const size_t pitch = static_cast<size_t>(f.w);
+        for (int64_t k = k0; k <= k1; ++k) {
+            const size_t i = static_cast<size_t>((v + k * stepV) >> 16) * pitch +
+                             static_cast<size_t>((u + k * stepU) >> 16);
+            if (mask[i]) visit(k, i);
+        }
+    }
+};
+
+// Makes the plan of a kept frame for one scale and turn (hot spot at 0, 0: every offset in it is
+// exact, so its samples hold wherever the box lands).
+void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
+    const double x0 = std::ceil(tf.minX - 0.5), x1 = std::floor(tf.maxX - 0.5);
+    const double y0 = std::ceil(tf.minY - 0.5), y1 = std::floor(tf.maxY - 0.5);
+    if (!(std::fabs(x0) < 65536 && std::fabs(x1) < 65536 && std::fabs(y0) < 65536 && std::fabs(y1) < 65536))
+        return;
+    p.boxX0 = int64_t(x0);
+    p.boxX1 = int64_t(x1);
+    p.boxY0 = int64_t(y0);
+    p.boxY1 = int64_t(y1);
+    const int64_t cols = p.boxX1 - p.boxX0 + 1, rows = p.boxY1 - p.boxY0 + 1;
+    if (cols < 1 || rows < 1 || cols > 65535 || rows * cols > kKeptArea) return;
+    p.rowStart.reserve(static_cast<size_t>(rows) + 1);
+    for (int64_t Y = p.boxY0; Y <= p.boxY1; ++Y) {
+        p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+        tf.row(f, dc.mask.data(), 0, 0, static_cast<int>(Y), static_cast<int>(p.boxX0), cols - 1,
+               [&](int64_t k, size_t i) {
+                   const size_t first = p.rowStart.back();
+                   if (p.runs.size() > first && p.runs.back().col + p.runs.back().len == k)
+                       ++p.runs.back().len;
+                   else
+                       p.runs.push_back(
+                           Plan::Run{static_cast<uint16_t>(k), 1, static_cast<uint32_t>(p.vals.size())});
+                   p.vals.push_back(dc.pix[i]);
+               });
+    }
+    p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+    p.usable = true;
+}
+
+template <int Mode>
+void drawPlanned(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                 const uint8_t* tab) {
+    const int last = X1 - X0;
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
+        const size_t r = static_cast<size_t>(Y - boxY0);
+        for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
+            const Plan::Run& run = p.runs[k];
+            if (run.col > last) break;
+            const int n = std::min<int>(run.len, last - run.col + 1);
+            uint8_t* o = d + run.col;
+            const uint8_t* v = p.vals.data() + run.at;
+            if constexpr (Mode == GFX_DRAW_PLAIN) {
+                std::memcpy(o, v, static_cast<size_t>(n));
+            } else {
+                for (int i = 0; i < n; ++i)
+                    put<Mode>(o + i, v[i], tab);
+            }
+        }
+    }
+}
+
+template <int Mode>
+void drawSampled(const Target& t, const Frame& f, const Transform& tf, const uint8_t* pix,
+                 const uint8_t* mask, int64_t hx, int64_t hy, int X0, int X1, int Y0, int Y1,
+                 const uint8_t* tab) {
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
+        tf.row(f, mask, hx, hy, Y, X0, X1 - X0, [&](int64_t k, size_t i) { put<Mode>(d + k, pix[i], tab); });
+    }
+}
+
+template <int Mode>
+void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, const uint8_t* tab) {
+    const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
+    const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
+    if (X0 > X1 || Y0 > Y1) return;
+    drawPlanned<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
+                      static_cast<int>(Y1), tab);
+}
+
+// Scaled and rotated draw: every target pixel inside the transformed box samples the source pixel
+// under its centre.
 bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
                  int angleTenths, GfxDrawMode mode) {
     const int64_t area = static_cast<int64_t>(f.w) * f.h;
     if (area > kMaxScratch) return false;
-    static thread_local std::vector<uint8_t> pix, mask;
-    pix.assign(static_cast<size_t>(area), 0);
-    mask.assign(static_cast<size_t>(area), 0);
-    gfxi::ImageSink sink{pix.data(), mask.data(), f.w, f.h};
-    gfxi::decodeFrame(f, f.h - 1, sink);
-
-    double cs, sn;
-    switch (angleTenths) { // exact values where they matter, so quarter turns stay pixel-exact
-    case 0:
-        cs = 1, sn = 0;
-        break;
-    case 900:
-        cs = 0, sn = 1;
-        break;
-    case 1800:
-        cs = -1, sn = 0;
-        break;
-    case 2700:
-        cs = 0, sn = -1;
-        break;
-    default: {
-        double a = angleTenths * (M_PI / 1800.0);
-        cs = std::cos(a);
-        sn = std::sin(a);
-    }
-    }
-    const double fx = scaleX / 65536.0, fy = scaleY / 65536.0;
-    // Forward: d = R * S * (p - origin); inverse: p = origin + S^-1 * R^-1 * d.
-    const double m00 = cs * fx, m01 = -sn * fy, m10 = sn * fx, m11 = cs * fy;
-    const double i00 = cs / fx, i01 = sn / fx, i10 = -sn / fy, i11 = cs / fy;
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-    const double px[2] = {-double(f.u), double(f.w) - f.u}, py[2] = {-double(f.v), double(f.h) - f.v};
-    for (double a : px)
-        for (double b : py) {
-            double X = m00 * a + m01 * b, Y = m10 * a + m11 * b;
-            minX = std::min(minX, X);
-            maxX = std::max(maxX, X);
-            minY = std::min(minY, Y);
-            maxY = std::max(maxY, Y);
+    const uint8_t* tab = modeTable(mode);
+    Decoded* dc = decoded(f);
+    const Transform* tf = nullptr;
+    std::optional<Transform> made;
+    if (dc) {
+        // Rows start sampling at the box's left edge, so a plan holds unless that edge is clipped.
+        const PlanKey key{scaleX, scaleY, angleTenths, f.u, f.v};
+        auto it = dc->plans.find(key);
+        if (it == dc->plans.end()) {
+            made.emplace(f, scaleX, scaleY, angleTenths);
+            tf = &*made;
+            Plan p;
+            makePlan(p, *dc, f, *tf);
+            const size_t weight =
+                p.rowStart.size() * 4 + p.runs.size() * sizeof(Plan::Run) + p.vals.size() + sizeof(Plan);
+            dc->weight += weight;
+            store().bytes += weight;
+            it = dc->plans.emplace(key, std::move(p)).first;
         }
+        const Plan& p = it->second;
+        if (p.usable && p.boxX0 + hx >= t.cx0) {
+            switch (mode) {
+            case GFX_DRAW_PLAIN:
+                drawPlannedBox<GFX_DRAW_PLAIN>(t, p, hx, hy, tab);
+                break;
+            case GFX_DRAW_SHADOW:
+                drawPlannedBox<GFX_DRAW_SHADOW>(t, p, hx, hy, tab);
+                break;
+            default:
+                drawPlannedBox<GFX_DRAW_TRANSLATED>(t, p, hx, hy, tab);
+                break;
+            }
+            return true;
+        }
+    }
+    const uint8_t *pix, *mask;
+    if (dc) {
+        pix = dc->pix.data();
+        mask = dc->mask.data();
+    } else {
+        static thread_local std::vector<uint8_t> scratchPix, scratchMask;
+        scratchPix.assign(static_cast<size_t>(area), 0);
+        scratchMask.assign(static_cast<size_t>(area), 0);
+        gfxi::ImageSink sink{scratchPix.data(), scratchMask.data(), f.w, f.h};
+        gfxi::decodeFrame(f, f.h - 1, sink);
+        pix = scratchPix.data();
+        mask = scratchMask.data();
+    }
+    if (!tf) tf = &made.emplace(f, scaleX, scaleY, angleTenths);
     // Target pixel X is inside when its centre X + 0.5 - hx lies in [minX, maxX].
-    double bx0 = std::ceil(minX - 0.5) + double(hx), bx1 = std::floor(maxX - 0.5) + double(hx);
-    double by0 = std::ceil(minY - 0.5) + double(hy), by1 = std::floor(maxY - 0.5) + double(hy);
+    double bx0 = std::ceil(tf->minX - 0.5) + double(hx), bx1 = std::floor(tf->maxX - 0.5) + double(hx);
+    double by0 = std::ceil(tf->minY - 0.5) + double(hy), by1 = std::floor(tf->maxY - 0.5) + double(hy);
     bx0 = std::max(bx0, double(t.cx0));
     bx1 = std::min(bx1, double(t.cx1));
     by0 = std::max(by0, double(t.cy0));
     by1 = std::min(by1, double(t.cy1));
     if (!(bx0 <= bx1) || !(by0 <= by1)) return true;
     const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
-    const int64_t stepU = std::llround(i00 * 65536.0), stepV = std::llround(i10 * 65536.0);
-    const uint8_t* tab = modeTable(mode);
-    for (int Y = Y0; Y <= Y1; ++Y) {
-        const double dyc = Y + 0.5 - double(hy);
-        const double dxc = X0 + 0.5 - double(hx);
-        int64_t u = std::llround((f.u + i00 * dxc + i01 * dyc) * 65536.0);
-        int64_t v = std::llround((f.v + i10 * dxc + i11 * dyc) * 65536.0);
-        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch;
-        for (int X = X0; X <= X1; ++X, u += stepU, v += stepV) {
-            const int64_t c = u >> 16, r = v >> 16;
-            if (c < 0 || r < 0 || c >= f.w || r >= f.h) continue;
-            const size_t k = static_cast<size_t>(r) * f.w + static_cast<size_t>(c);
-            if (!mask[k]) continue;
-            switch (mode) {
-            case GFX_DRAW_PLAIN:
-                d[X] = pix[k];
-                break;
-            case GFX_DRAW_SHADOW:
-                d[X] = tab[d[X]];
-                break;
-            default:
-                d[X] = tab[pix[k]];
-                break;
-            }
-        }
+    switch (mode) {
+    case GFX_DRAW_PLAIN:
+        drawSampled<GFX_DRAW_PLAIN>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        break;
+    case GFX_DRAW_SHADOW:
+        drawSampled<GFX_DRAW_SHADOW>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        break;
+    default:
+        drawSampled<GFX_DRAW_TRANSLATED>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        break;
     }
     return true;
 }

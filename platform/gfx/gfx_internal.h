@@ -103,7 +103,8 @@ constexpr int kColumnCap = 1 << 24; // columns past any frame width; keeps the c
 
 // Runs the codes of a frame. sink.run(r, c, n, colour) and sink.lit(r, c, bytes, n) receive frame
 // rows and columns (r >= 0, c >= 0, n >= 1); they clip themselves. Rows past rowLimit end it.
-template <class Sink> inline void decodeFrame(const Frame& f, int rowLimit, Sink& sink) {
+// Returns how many code bytes it read.
+template <class Sink> inline size_t decodeFrame(const Frame& f, int rowLimit, Sink& sink) {
     int64_t r = f.y0, r1 = f.y1;
     if (f.y0 < 0 || f.y0 > f.h) {
         r = 0;
@@ -113,7 +114,7 @@ template <class Sink> inline void decodeFrame(const Frame& f, int rowLimit, Sink
     const int rowStart = (f.x0 < 0) ? 0 : std::min<int32_t>(f.x0, kColumnCap);
     int c = (f.x0 < 0 || f.x0 > f.w) ? 0 : f.x0;
     const int64_t stop = std::min<int64_t>(r1, rowLimit);
-    if (r > stop) return;
+    if (r > stop) return 0;
     int row = static_cast<int>(r);
     const uint8_t* p = f.codes;
     const uint8_t* end = f.codes + f.ncodes;
@@ -140,6 +141,7 @@ template <class Sink> inline void decodeFrame(const Frame& f, int rowLimit, Sink
         }
         if (c > kColumnCap) c = kColumnCap;
     }
+    return static_cast<size_t>(p - f.codes);
 }
 
 // Sink that writes into a W x H image with a mask of set pixels (mask may be null).

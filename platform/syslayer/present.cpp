@@ -2,8 +2,13 @@
 // letterboxed into the window at the largest integer scale that fits. Also the display mode and
 // the mapping of window positions back to screen pixels.
 #include "platform/syslayer/sys_internal.h"
+#include "platform/syslayer/sys_test.h"
 
 #include "platform/image/image.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +27,8 @@ struct Present {
     bool accelerated = true;
     // The palette as 32-bit texels, rebuilt only when the palette changes.
     uint32_t lut[256] = {};
+    uint8_t blue[256] = {}, green[256] = {}, red[256] = {}; // the same, one table per channel
+    bool scalarOnly = false;                                // tests: the plain loop everywhere
     uint8_t lutPalette[768] = {};
     bool lutValid = false;
     // The last frame, kept for screenshots and for showing again on expose.
@@ -48,22 +55,98 @@ Present& ps() {
 
 void rebuildLut(const uint8_t* pal) {
     Present& p = ps();
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         p.lut[i] = 0xFF000000u | (static_cast<uint32_t>(pal[i * 3]) << 16) |
                    (static_cast<uint32_t>(pal[i * 3 + 1]) << 8) | static_cast<uint32_t>(pal[i * 3 + 2]);
+        p.blue[i] = pal[i * 3 + 2];
+        p.green[i] = pal[i * 3 + 1];
+        p.red[i] = pal[i * 3];
+    }
     std::memcpy(p.lutPalette, pal, 768);
     p.lutValid = true;
 }
 
-void convertRows(const uint8_t* src, int w, int h, uint8_t* dst, int dstPitch) {
+void convertScalar(const uint8_t* s, uint32_t* d, size_t n) {
     const uint32_t* lut = ps().lut;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* s = src + static_cast<size_t>(y) * static_cast<size_t>(w);
-        uint32_t* d =
-            reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch));
-        for (int x = 0; x < w; ++x)
-            d[x] = lut[s[x]];
+    for (size_t i = 0; i < n; ++i)
+        d[i] = lut[s[i]];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// 64 pixels a step: each colour channel is one 256-byte table looked up with two two-register
+// byte permutes, then the channels are interleaved into 32-bit texels in pixel order.
+// GCC 12 reads the intrinsics' own undefined start values as uninitialised here.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The channel value of 64 indexes from one 256-byte table held in four registers.
+#define TQZ_LOOK(t, idx, high)                                                                               \
+    _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(t[0], idx, t[1]),                                  \
+                           _mm512_permutex2var_epi8(t[2], idx, t[3]))
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void convertVbmi(const uint8_t* s, uint32_t* d,
+                                                                        size_t n) {
+    const Present& p = ps();
+    __m512i tb[4], tg[4], tr[4];
+    for (int k = 0; k < 4; ++k) {
+        tb[k] = _mm512_loadu_si512(p.blue + 64 * k);
+        tg[k] = _mm512_loadu_si512(p.green + 64 * k);
+        tr[k] = _mm512_loadu_si512(p.red + 64 * k);
     }
+    const __m512i alpha = _mm512_set1_epi8(-1);
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const __m512i idx = _mm512_loadu_si512(s + i);
+        const __mmask64 high = _mm512_movepi8_mask(idx);
+        const __m512i b = TQZ_LOOK(tb, idx, high), g = TQZ_LOOK(tg, idx, high), r = TQZ_LOOK(tr, idx, high);
+        const __m512i bgLo = _mm512_unpacklo_epi8(b, g), bgHi = _mm512_unpackhi_epi8(b, g);
+        const __m512i raLo = _mm512_unpacklo_epi8(r, alpha), raHi = _mm512_unpackhi_epi8(r, alpha);
+        // Within each 16-pixel lane: q0 pixels 0-3, q1 4-7, q2 8-11, q3 12-15.
+        const __m512i q0 = _mm512_unpacklo_epi16(bgLo, raLo), q1 = _mm512_unpackhi_epi16(bgLo, raLo);
+        const __m512i q2 = _mm512_unpacklo_epi16(bgHi, raHi), q3 = _mm512_unpackhi_epi16(bgHi, raHi);
+        const __m512i t0 = _mm512_shuffle_i32x4(q0, q1, 0x44), t1 = _mm512_shuffle_i32x4(q2, q3, 0x44);
+        const __m512i t2 = _mm512_shuffle_i32x4(q0, q1, 0xEE), t3 = _mm512_shuffle_i32x4(q2, q3, 0xEE);
+        _mm512_storeu_si512(d + i, _mm512_shuffle_i32x4(t0, t1, 0x88));
+        _mm512_storeu_si512(d + i + 16, _mm512_shuffle_i32x4(t0, t1, 0xDD));
+        _mm512_storeu_si512(d + i + 32, _mm512_shuffle_i32x4(t2, t3, 0x88));
+        _mm512_storeu_si512(d + i + 48, _mm512_shuffle_i32x4(t2, t3, 0xDD));
+    }
+    convertScalar(s + i, d + i, n - i);
+}
+#undef TQZ_LOOK
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+bool haveVbmi() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
+#endif
+
+// n palette indexes to n texels.
+void convertSpan(const uint8_t* s, uint32_t* d, size_t n) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (haveVbmi() && !ps().scalarOnly) {
+        convertVbmi(s, d, n);
+        return;
+    }
+#endif
+    convertScalar(s, d, n);
+}
+
+void convertRows(const uint8_t* src, int w, int h, uint8_t* dst, int dstPitch) {
+    const size_t row = static_cast<size_t>(w);
+    if (static_cast<size_t>(dstPitch) == row * 4) { // rows back to back: one span
+        convertSpan(src, reinterpret_cast<uint32_t*>(dst), row * static_cast<size_t>(h));
+        return;
+    }
+    for (int y = 0; y < h; ++y)
+        convertSpan(src + static_cast<size_t>(y) * row,
+                    reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitch)),
+                    row);
 }
 
 void destroyTexture() {
@@ -287,6 +370,15 @@ void sysPresentFrame(const uint8_t* pixels, int width, int height, const uint8_t
     if (!p.renderer) return;
     uploadFrame();
     showTexture();
+}
+
+void sysConvertFrameForTest(const uint8_t* pixels, int width, int height, const uint8_t* palette768,
+                            uint8_t* texels, int pitch, bool scalarOnly) {
+    Present& p = ps();
+    if (!p.lutValid || std::memcmp(p.lutPalette, palette768, 768) != 0) rebuildLut(palette768);
+    p.scalarOnly = scalarOnly;
+    convertRows(pixels, width, height, texels, pitch);
+    p.scalarOnly = false;
 }
 
 bool sysShowPicture(const uint8_t* rgb, int width, int height) {

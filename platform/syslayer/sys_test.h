@@ -31,6 +31,11 @@ bool sysSetTextLogFile(const std::string& path);
 void sysSetTextLogCapture(bool on);
 std::vector<std::string> sysCapturedTextLog();
 
+// The present step's palette-to-texel conversion on the caller's buffers (texels: 32-bit ARGB rows
+// of pitch bytes). scalarOnly keeps to the plain loop on a machine that has the wide one.
+void sysConvertFrameForTest(const uint8_t* pixels, int width, int height, const uint8_t* palette768,
+                            uint8_t* texels, int pitch, bool scalarOnly);
+
 // Sets the main window's size in window coordinates, as a user resizing it would.
 void sysSetWindowSizeForTest(int width, int height);
 

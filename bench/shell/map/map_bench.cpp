@@ -108,7 +108,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (fill_ > 0) {
-            std::printf("ratio redraw (zoom 4, 1000 units, 1600x1280) / fill: %.1f\n", redraw_ / fill_);
+            std::printf("ratio redraw (zoom 4, 1000 units, 1600x1280) / fill: %.1f (redraw %.2f ms)\n",
+                        redraw_ / fill_, redraw_ * 1e-6);
             std::printf("ratio mini-map / fill: %.1f\n", mini_ / fill_);
         }
     }

@@ -1,0 +1,164 @@
+// Frame draws from kept decodings against the draws they replaced (gfx_draw_oracle.cpp): generated
+// pictures and raw code streams, every mode, mirror, scale and turn, clipped anywhere, and frames
+// whose bytes change in place between draws.
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_files.h"
+#include "tests/platform/gfx/gfx_draw_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+class GfxKept : public ::testing::Test {
+  protected:
+    static constexpr int W = 96, H = 80;
+    std::mt19937 rng{4711};
+    int a = 0, b = 0; // the oracle draws on a, the library on b
+
+    void SetUp() override {
+        gfxReset();
+        a = gfxCreateSurface(W, H);
+        b = gfxCreateSurface(W, H);
+    }
+    void TearDown() override { gfxReset(); }
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+    // A picture with transparent holes and edges, encoded with origin u, v.
+    std::vector<uint8_t> picture(int w, int h, int u, int v) {
+        std::vector<uint8_t> p(static_cast<size_t>(w) * h);
+        const int cx = pick(0, w), cy = pick(0, h), r = pick(1, w + h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool in = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+                p[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(in && pick(0, 9) ? pick(1, 255) : 0);
+            }
+        return gfxEncodeImage(p.data(), w, h, w, 0, u, v);
+    }
+    // A frame header and codes drawn at random: skips, runs, literals cut short by the end of the
+    // file, odd start rows and columns.
+    std::vector<uint8_t> rawFrame(int w, int h) {
+        std::vector<uint8_t> f(24);
+        auto put16 = [&](size_t at, int v) {
+            f[at] = static_cast<uint8_t>(v);
+            f[at + 1] = static_cast<uint8_t>(v >> 8);
+        };
+        auto put32 = [&](size_t at, int v) {
+            put16(at, v & 0xFFFF);
+            put16(at + 2, (v >> 16) & 0xFFFF);
+        };
+        put16(0, h);
+        put16(2, w);
+        put16(4, pick(-10, w + 10));
+        put16(6, pick(-10, h + 10));
+        put32(8, pick(0, 9) ? 0 : pick(-3, w + 3));
+        put32(12, pick(0, 9) ? 0 : pick(-3, h + 3));
+        put32(16, pick(0, w));
+        put32(20, pick(0, 9) ? h - 1 : pick(-3, h + 3));
+        const int n = pick(1, 400);
+        for (int i = 0; i < n; ++i) {
+            const int kind = pick(0, 9);
+            f.push_back(static_cast<uint8_t>(kind == 0 ? 0 : (kind == 1 ? 1 : pick(2, 255))));
+        }
+        return f;
+    }
+    void randomSurfaces() {
+        uint8_t* pa = gfxSurfacePixels(a);
+        for (int i = 0; i < W * H; ++i)
+            pa[i] = static_cast<uint8_t>(pick(0, 255));
+        std::memcpy(gfxSurfacePixels(b), pa, W * H);
+    }
+    void randomTables() {
+        uint8_t t[256], r[256];
+        for (int i = 0; i < 256; ++i) {
+            t[i] = static_cast<uint8_t>(pick(0, 255));
+            r[i] = static_cast<uint8_t>(pick(0, 255));
+        }
+        gfxSetTranslation(t);
+        gfxSetRemapTable(r);
+    }
+    int32_t randomScale() {
+        static const int32_t kScales[] = {65536, 65536,  65536,  -65536, 32768,
+                                          98304, 131072, -40000, 70001,  1000};
+        return kScales[pick(0, 9)];
+    }
+    int32_t randomAngle() {
+        const int k = pick(0, 9);
+        if (k < 3) return 0;
+        if (k == 3) return 900 * pick(-4, 8);
+        return pick(-3600, 7200);
+    }
+    // Draws with both and compares every pixel of the surfaces.
+    void drawBoth(GfxShape s, int frame, int x, int y, int32_t sx, int32_t sy, int32_t angle,
+                  GfxDrawMode mode, const GfxPane& pane, int caseNo) {
+        GfxPane pa = pane, pb = pane;
+        pa.surface = a;
+        pb.surface = b;
+        const bool want = oracleDrawFrameEx(&pa, s, frame, x, y, sx, sy, angle, mode);
+        const bool got = gfxDrawFrameEx(&pb, s, frame, x, y, sx, sy, angle, mode);
+        ASSERT_EQ(got, want) << "case " << caseNo;
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(a), gfxSurfacePixels(b), W * H), 0) << "case " << caseNo;
+    }
+    GfxPane randomPane() {
+        GfxPane p{0, pick(-5, 40), pick(-5, 40), 0, 0};
+        p.x1 = p.x0 + pick(-2, 90);
+        p.y1 = p.y0 + pick(-2, 70);
+        return p;
+    }
+};
+
+TEST_F(GfxKept, DrawsMatchOnGeneratedFramesModesAndClips) {
+    int caseNo = 0;
+    for (int set = 0; set < 60; ++set) {
+        std::vector<std::vector<uint8_t>> frames;
+        for (int k = 0; k < 6; ++k) {
+            const int w = pick(1, 40), h = pick(1, 40);
+            frames.push_back(k < 4 ? picture(w, h, pick(-5, w + 5), pick(-5, h + 5)) : rawFrame(w, h));
+        }
+        if (set % 10 == 0) frames.push_back(picture(300, 240, 150, 120)); // too large to keep
+        const std::vector<uint8_t> file = gfxWriteShapeFile(frames);
+        const GfxShape s{file.data(), file.size()};
+        randomSurfaces();
+        for (int d = 0; d < 120; ++d) {
+            if (d % 40 == 0) randomTables();
+            if (pick(0, 19) == 0) gfxSetClipLimits(pick(20, W + 5), pick(20, H + 5));
+            const GfxPane pane = randomPane();
+            const auto mode = static_cast<GfxDrawMode>(pick(0, 3));
+            const int frame = pick(0, static_cast<int>(frames.size()) - 1);
+            // The same spot and transform again and again: the kept plans are used, clipped or not.
+            drawBoth(s, frame, pick(-50, 140), pick(-50, 120), randomScale(),
+                     randomScale() < 0 ? -65536 : 65536, randomAngle(), mode, pane, ++caseNo);
+        }
+        gfxSetClipLimits(-1, -1);
+    }
+}
+
+TEST_F(GfxKept, AFrameChangedInPlaceDrawsAsItIsNow) {
+    std::vector<std::vector<uint8_t>> frames = {picture(20, 16, 10, 8), picture(20, 16, 10, 8)};
+    std::vector<uint8_t> file = gfxWriteShapeFile(frames);
+    const GfxShape s{file.data(), file.size()};
+    const GfxPane whole{0, 0, 0, W - 1, H - 1};
+    const size_t second = gfxFrameOffset(s, 1);
+    ASSERT_GT(second, 0u);
+    int caseNo = 0;
+    for (int round = 0; round < 200; ++round) {
+        randomSurfaces();
+        drawBoth(s, 1, 40, 40, 65536, 65536, 0, GFX_DRAW_PLAIN, whole, ++caseNo);
+        drawBoth(s, 1, 40, 40, 65536, 65536, 450, GFX_DRAW_PLAIN, whole, ++caseNo);
+        // Another picture of the same size over the same bytes, or only the hot spot moved.
+        if (round % 3 == 0) {
+            file[second + 4 + 2 * pick(0, 1)] = static_cast<uint8_t>(pick(0, 30));
+        } else {
+            const std::vector<uint8_t> other = round % 3 == 1 ? picture(20, 16, 10, 8) : rawFrame(20, 16);
+            std::memcpy(file.data() + second, other.data(), std::min(other.size(), file.size() - second));
+        }
+        drawBoth(s, 1, 40, 40, 65536, 65536, 0, GFX_DRAW_PLAIN, whole, ++caseNo);
+        drawBoth(s, 1, 40, 40, 65536, 65536, 450, GFX_DRAW_TRANSLATED, whole, ++caseNo);
+        drawBoth(s, 1, 41, 39, -65536, 65536, 450, GFX_DRAW_SHADOW, whole, ++caseNo);
+    }
+}
+
+} // namespace
