@@ -24,6 +24,9 @@ uint8_t gMouseOverMap = 0;
 uint8_t gShiftModifierOn = 0;
 int16_t gShownHintId = -1;
 int16_t gShownUnit = -1;
+uint8_t gStatusHintsOn = 1;
+uint8_t gHoverRangeOn = 0;
+uint8_t gActionUnderWay = 0;
 
 namespace {
 int32_t gLastStatusX = -1, gLastStatusY = -1;
@@ -80,6 +83,9 @@ void resetStatusLine() {
     gPanelX = 210;
     gPanelY = 120;
     gMouseOverMap = 0;
+    gStatusHintsOn = 1;
+    gHoverRangeOn = 0;
+    gActionUnderWay = 0;
     std::memset(gButtonPhoto, 0, sizeof gButtonPhoto);
     std::memset(gButtonUnitType, 0, sizeof gButtonUnitType);
 }

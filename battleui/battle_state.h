@@ -1,0 +1,43 @@
+#pragma once
+// Selection and turn-control state of the battle screens, shared by the orders phase, the map
+// queries, the panels and the status line (and later by the deployment and information screens,
+// the computer player and the battle driver).
+//
+// Landed elsewhere under their own names: the side whose screens show is gActiveSide and the map
+// cursor gCursorX/gCursorY, the last map pick gPickedUnit, the zoom gZoom and the side whose view is
+// drawn gDisplaySide (shell/map/mapview.h); the highlighted formation gCurrentFormation
+// (shell/map/minimap.h); the map labels gShowMapLabels (shell/map/mapdraw.h); the chosen weapon
+// gChosenWeapon and the shown-only chance gChanceForDisplay (rules/fire_state.h); the broken sides
+// gForceBroken and the new-turn resets resetUnitsForNewTurn (rules/endturn.h); the debug mode
+// gCheatMode (shell/settings.h); the status-line switches gStatusHintsOn, gHoverRangeOn and
+// gActionUnderWay (shell/hints.h); the list-row pictures and types gButtonPhoto/gButtonUnitType
+// (shell/hints.h, indexed by button id).
+#include <cstdint>
+
+#include "shell/buttons.h"
+
+// Selection.
+extern int16_t gCurrentUnit;   // the selected unit, -1 none
+extern int16_t gRosterUnit;    // handed to and back from the roster and HQ screens, -1 none
+extern uint8_t gFormationMode; // 1: move orders and fire ranges apply to the whole formation
+extern uint8_t gEditorMode;    // 1 while the scenario editor runs the battle screens
+
+// Turn control.
+extern uint8_t gTurnEnded;        // the human ended the turn
+extern uint8_t gBattleAbandoned;  // left through EXIT GAME: no scoring
+extern uint8_t gInterruptRequest; // a key was pressed during the computer's turn
+extern uint8_t gStopFlag;         // shared by the movement rules and the set-up screen's EXIT
+extern uint8_t gCheatResult;      // debug mode: a forced result 1..5, 0 none
+
+// Fire-order flags shared with the rules.
+extern uint8_t gShotFired;
+extern uint8_t gFirerObserves;
+
+// Display switches of the battle screens.
+extern uint8_t gSmoothMove; // smooth movement animation
+
+// The shared button list that the battle screens open, fill and close in turn.
+extern ButtonListRec gBattleButtons;
+
+// Back to the start state (tests, and a new battle).
+void resetBattleScreenState();
