@@ -7,10 +7,10 @@ uint8_t gEditorMode = 0;
 uint8_t gTurnEnded = 0;
 uint8_t gBattleAbandoned = 0;
 uint8_t gInterruptRequest = 0;
-uint8_t gStopFlag = 0;
 uint8_t gCheatResult = 0;
 uint8_t gShotFired = 0;
 uint8_t gFirerObserves = 0;
+uint8_t gUnitCanFire = 0;
 uint8_t gSmoothMove = 0;
 ButtonListRec gBattleButtons;
 
@@ -22,9 +22,9 @@ void resetBattleScreenState() {
     gTurnEnded = 0;
     gBattleAbandoned = 0;
     gInterruptRequest = 0;
-    gStopFlag = 0;
     gCheatResult = 0;
     gShotFired = 0;
     gFirerObserves = 0;
+    gUnitCanFire = 0;
     gSmoothMove = 0;
 }

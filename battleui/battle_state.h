@@ -9,9 +9,9 @@
 // (shell/map/minimap.h); the map labels gShowMapLabels (shell/map/mapdraw.h); the chosen weapon
 // gChosenWeapon and the shown-only chance gChanceForDisplay (rules/fire_state.h); the broken sides
 // gForceBroken and the new-turn resets resetUnitsForNewTurn (rules/endturn.h); the debug mode
-// gCheatMode (shell/settings.h); the status-line switches gStatusHintsOn, gHoverRangeOn and
-// gActionUnderWay (shell/hints.h); the list-row pictures and types gButtonPhoto/gButtonUnitType
-// (shell/hints.h, indexed by button id).
+// gCheatMode (shell/settings.h); the move-stop byte gMoveInterrupted (rules/fire_state.h); the status-line
+// switches gStatusHintsOn, gHoverRangeOn and gActionUnderWay (shell/hints.h); the list-row pictures and types
+// gButtonPhoto/gButtonUnitType (shell/hints.h, indexed by button id).
 #include <cstdint>
 
 #include "shell/buttons.h"
@@ -26,12 +26,12 @@ extern uint8_t gEditorMode;    // 1 while the scenario editor runs the battle sc
 extern uint8_t gTurnEnded;        // the human ended the turn
 extern uint8_t gBattleAbandoned;  // left through EXIT GAME: no scoring
 extern uint8_t gInterruptRequest; // a key was pressed during the computer's turn
-extern uint8_t gStopFlag;         // shared by the movement rules and the set-up screen's EXIT
 extern uint8_t gCheatResult;      // debug mode: a forced result 1..5, 0 none
 
 // Fire-order flags shared with the rules.
 extern uint8_t gShotFired;
 extern uint8_t gFirerObserves;
+extern uint8_t gUnitCanFire; // the current unit may still fire this turn (the status line's gunsight)
 
 // Display switches of the battle screens.
 extern uint8_t gSmoothMove; // smooth movement animation
