@@ -12,6 +12,8 @@ uint8_t gShotFired = 0;
 uint8_t gFirerObserves = 0;
 uint8_t gUnitCanFire = 0;
 uint8_t gSmoothMove = 0;
+int16_t gTypePanelX = 250, gTypePanelY = 180;
+int16_t gBuyMoraleMod = 0, gBuyExpMod = 0;
 ButtonListRec gBattleButtons;
 
 void resetBattleScreenState() {
@@ -27,4 +29,7 @@ void resetBattleScreenState() {
     gFirerObserves = 0;
     gUnitCanFire = 0;
     gSmoothMove = 0;
+    gTypePanelX = 250;
+    gTypePanelY = 180;
+    gBuyMoraleMod = gBuyExpMod = 0;
 }

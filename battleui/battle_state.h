@@ -36,6 +36,12 @@ extern uint8_t gUnitCanFire; // the current unit may still fire this turn (the s
 // Display switches of the battle screens.
 extern uint8_t gSmoothMove; // smooth movement animation
 
+// The unit-type panel: its top-left in the current pane (screens that move it put back the battle
+// screens' 250, 180 when they end), and the purchase screen's morale and experience modifiers of the
+// formation it offers, which the panel's cost includes.
+extern int16_t gTypePanelX, gTypePanelY;
+extern int16_t gBuyMoraleMod, gBuyExpMod;
+
 // The shared button list that the battle screens open, fill and close in turn.
 extern ButtonListRec gBattleButtons;
 
