@@ -307,9 +307,9 @@ void handleTurnHotkeys() {
 }
 
 void setBattleHintBox() {
-    int32_t ox = 0, oy = 0;
-    getScreenOrigin(&ox, &oy);
-    setHintBox(ox + 1, oy + 2, ox + 534, oy + 16);
+    LayoutRect table[7];
+    computeLayoutTable(gPlayAreaX, gPlayAreaY, table);
+    setHintBox(table[4].x0, table[4].y0, table[4].x1, table[4].y1);
 }
 
 int16_t fireUnitOrder(int16_t unit) {

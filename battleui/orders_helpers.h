@@ -22,7 +22,8 @@ void hexTerrainWords(int16_t x, int16_t y, char* out, int cap);
 // preferences); any other key asks the computer's turn to stop.
 void handleTurnHotkeys();
 
-// The battle screens' hint strip above the map, (1, 2)-(534, 16) of the play area.
+// The battle screens' hint strip above the map: (1, 2)-(534, 16) on the standard screen, as wide as
+// the map on larger ones.
 void setBattleHintBox();
 // The unit fires at the target of its order (fireAtTarget with each weapon's shots) and gShotFired
 // tells whether a shot went off. The result is the fire routine's code.
