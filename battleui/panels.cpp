@@ -420,6 +420,9 @@ void showBriefUnitInfo(int16_t unit) {
     openMapBox(260, 400);
     if (isUnit(unit) && (!gLoc[unit].hidden || gEditorMode == 1)) {
         const UnitRec& r = gUnit[unit];
+        // The photo reaches down to the name's row: drawn first, so the name stays readable.
+        showUnitPhotoPanel(r.picture, 40, 30);
+        gCurrentPane = kPaneMap;
         gLeftMargin = 8;
         printTextAt(8, 100, "%.15s \n", r.name);
         printTextAt(8, 108, "%s \n\n", formatUnitStatus(unit, 1));
@@ -453,7 +456,6 @@ void showBriefUnitInfo(int16_t unit) {
         ink(14);
         printTextAt(12, gTextY, "\nPress I for more info\n");
         ink(10);
-        showUnitPhotoPanel(r.picture, 40, 30);
         updateScreen();
     }
     const int key = waitForKeyOrButton();

@@ -169,6 +169,12 @@ void updateStatusLine(int clearColour, bool trackMap) {
                 gMouseOverMap = 1;
                 int unit = gShellHooks.unitAtHexPlace ? gShellHooks.unitAtHexPlace(hx, hy, place) : -1;
                 bool showsMap = gShellHooks.mapShownInStatusLine && gShellHooks.mapShownInStatusLine();
+                if (showsMap && clearBox) {
+                    // The details fill the box themselves: a hint left behind must not wipe them,
+                    // and the unit is drawn again even when it was the one shown before the hint.
+                    clearBox = false;
+                    gShownUnit = -1;
+                }
                 if (showsMap) {
                     if (unit < 0) {
                         gfxFillPane(paneFor(kPaneHint), clearColour);

@@ -393,7 +393,13 @@ TEST_F(Panels, StatusLineOverAUnitAndOverAnEmptyHex) {
     gBlock[hexIndex(5, 5)].terrainFlags = kTerTrees;
     gMouseX = 300;
     gMouseY = 200;
+    clearButtonHints(); // as a screen does when it opens: the box then counts as showing a hint
     updateStatusLine(15, true);
+    int inked = 0;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 530; ++x)
+            if (gfxReadPixel(paneFor(kPaneHint), x, y) == 10) ++inked;
+    EXPECT_GT(inked, 0) << "the details stay in the box";
     const std::string code = formationLetterCode(0);
     EXPECT_EQ(find(code + "2>  ").x, 4);
     EXPECT_EQ(find("Abrams           Ready").x, 35);
