@@ -27,6 +27,7 @@
 #include "state/costs.h"
 #include "state/formations.h"
 #include "state/oob_tables.h"
+#include "state/recorder.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
 
@@ -727,4 +728,5 @@ void installBattlePanels() {
     gShellHooks.unitSoundInfo = soundInfo;
     gMoveHooks.centreMapOnUnit = moveHookCentre;
     gMoveHooks.clearHexOverlay = moveHookClearOverlay;
+    gRecorderHooks.clearHexOverlay = clearHexOverlay;
 }
