@@ -14,6 +14,7 @@
 #include "battleui/orders.h"
 #include "battleui/review.h"
 #include "battleui/target_menus.h"
+#include "rules/endturn.h"
 #include "platform/win/clock_test.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
@@ -72,7 +73,8 @@ class OrdersPhaseTest : public battlefix::DefaultDataBattle {
     }
     // The mouse away from the edges, so the map does not scroll under the script.
     void park() { driver->queue({"move 300 200", "idle 30"}); }
-    void key(const std::string& k) { driver->queue({"key " + k, "idle 2"}); }
+    // A key typed while the screen redraws is dropped (the button list reopens): give it time first.
+    void key(const std::string& k) { driver->queue({"idle 20", "key " + k, "idle 2"}); }
     SysScreenDriver::Outcome runOrders(int16_t side = 0) {
         return driver->run([side] { runOrdersPhase(side); });
     }
@@ -147,6 +149,105 @@ TEST_F(OrdersPhaseTest, ScriptedTurnSelectsMovesFiresAndEnds) {
     EXPECT_EQ(gTurnEnded, 1);
     EXPECT_EQ(gOrdersDone, 1);
     EXPECT_EQ(gCurrentUnit, tank);
+    readSaveTitle(0, false);
+    EXPECT_STREQ(gSaveTitle, kAutoSaveTitle);
+}
+
+// Two turns of the default battle through the orders phase by script, both sides human: side 0
+// selects, moves along a path and fires through the TARGET menu, side 1 picks its pinned squad
+// (which a move click does not move), the map is reviewed, and in the next turn the tank drives down the
+// road. Screenshots of the orders screen, the TARGET menu, the status line over a unit and the REVIEW screen
+// go to <build>/shots/.
+TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
+    const int16_t tank = units.tank, section = units.section, squad = units.squad;
+    auto shot = [&](const char* name) { driver->queue("shot " + (shotsDir() / name).string()); };
+    auto endTurn = [&] {
+        park();
+        key("q");
+        key("y");
+    };
+    auto play = [&](int16_t side, std::vector<std::function<void()>> steps) {
+        sStep = 0;
+        sSteps = std::move(steps);
+        park();
+        key("e");
+        gTurnEnded = gOrdersDone = 0;
+        EXPECT_EQ(runOrders(side), SysScreenDriver::Outcome::Returned) << "side " << side;
+        EXPECT_EQ(sStep, sSteps.size()) << "side " << side;
+        EXPECT_EQ(gTurnEnded, 1) << "side " << side;
+        endSideTurn(side);
+    };
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+
+    // Turn 3.
+    play(0, {
+                [&] {
+                    shot("orders-screen.png");
+                    click(4, 8);
+                    key("e");
+                },
+                [&] {
+                    click(7, 9);
+                    driver->queue("idle 150");
+                    key("e");
+                },
+                [&] {
+                    click(1, 9);
+                    park();
+                    key("t");
+                    driver->queue("idle 10");
+                    shot("orders-target-menu.png");
+                    key("f");
+                    driver->queue("idle 1000");
+                    key("e");
+                },
+                [&] {
+                    // The mouse rests on the squad on the hill: the status line describes it.
+                    driver->queue({"move " + hexAt(15, 4), "idle 20"});
+                    shot("orders-status-line.png");
+                    endTurn();
+                },
+            });
+    EXPECT_EQ(gLoc[section].x, 7);
+    EXPECT_TRUE(logged("Chieftain Mk5 firing"));
+    play(1, {
+                [&] {
+                    // The T-72 waiting off the map is the side's first unit; the squad is picked.
+                    EXPECT_EQ(gCurrentUnit, units.t72);
+                    // Pinned by the tank's fire: a left click on a hex is no move order for infantry.
+                    EXPECT_EQ(gUnit[squad].status, kStatusPinned);
+                    click(15, 4);
+                    click(14, 5);
+                    driver->queue("idle 150");
+                    endTurn();
+                },
+            });
+    EXPECT_EQ(gCurrentUnit, squad);
+    EXPECT_EQ(gLoc[squad].x, 15);
+    EXPECT_EQ(gLoc[squad].y, 4);
+
+    // The battlefield reviewed between the turns.
+    gScenario.currentTurn = 4;
+    park();
+    shot("review.png");
+    key("n");
+    key("q");
+    EXPECT_EQ(driver->run([] { runMapReview(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(logged("REVIEW"));
+
+    // Turn 4: the tank drives four hexes down the road; side 1 ends its turn at once.
+    const int16_t tankX = gLoc[tank].x;
+    play(0, {
+                [&] {
+                    click(gLoc[tank].x, gLoc[tank].y);
+                    click(tankX + 4, 9);
+                    driver->queue("idle 300");
+                    endTurn();
+                },
+            });
+    EXPECT_EQ(gLoc[tank].x, tankX + 4);
+    EXPECT_EQ(gLoc[tank].y, 9);
+    play(1, {[&] { endTurn(); }});
     readSaveTitle(0, false);
     EXPECT_STREQ(gSaveTitle, kAutoSaveTitle);
 }
