@@ -30,29 +30,31 @@ int unitCount() {
 
 } // namespace
 
-int16_t nextUnitOfSide(int16_t unit, int16_t side, uint8_t all) {
-    int f = -1, p = -1;
-    if (unit >= 0) {
-        if (!isUnit(unit)) return unit;
-        f = gUnit[unit].formation;
-        p = gUnit[unit].formPlace;
-    }
-    // Best candidate of each of the three rules, compared strictly so the lowest index wins ties.
+namespace {
+
+// The next eligible unit after (f, p) in formation and place order: the same formation's next
+// place, else the next formation's first place, else the first of a lower formation (the wrap).
+// dir -1 reads both keys backwards, which makes it the previous unit. Keys are compared strictly,
+// so on equal keys the lowest index wins.
+int16_t stepUnit(int16_t unit, int f, int p, int16_t side, bool all, int dir) {
+    f *= dir;
+    p *= dir;
     int16_t same = -1, above = -1, below = -1;
+    auto before = [dir](int16_t a, int16_t b) { // a's key comes before b's
+        const int fa = dir * gUnit[a].formation, fb = dir * gUnit[b].formation;
+        return fa < fb || (fa == fb && dir * gUnit[a].formPlace < dir * gUnit[b].formPlace);
+    };
     for (int16_t i = 0; i < unitCount(); ++i) {
-        if (!eligible(i, side, all != 0)) continue;
-        const int fi = gUnit[i].formation, pi = gUnit[i].formPlace;
-        if (fi == f && pi > p) {
-            if (same < 0 || pi < gUnit[same].formPlace) same = i;
-        } else if (fi > f) {
-            if (above < 0 || fi < gUnit[above].formation ||
-                (fi == gUnit[above].formation && pi < gUnit[above].formPlace))
-                above = i;
-        } else if (fi < f) {
-            if (below < 0 || fi < gUnit[below].formation ||
-                (fi == gUnit[below].formation && pi < gUnit[below].formPlace))
-                below = i;
-        }
+        if (!eligible(i, side, all)) continue;
+        const int fi = dir * gUnit[i].formation, pi = dir * gUnit[i].formPlace;
+        int16_t* best = nullptr;
+        if (fi == f && pi > p)
+            best = &same;
+        else if (fi > f)
+            best = &above;
+        else if (fi < f)
+            best = &below;
+        if (best && (*best < 0 || before(i, *best))) *best = i;
     }
     if (same >= 0) return same;
     if (above >= 0) return above;
@@ -60,30 +62,17 @@ int16_t nextUnitOfSide(int16_t unit, int16_t side, uint8_t all) {
     return unit;
 }
 
+} // namespace
+
+int16_t nextUnitOfSide(int16_t unit, int16_t side, uint8_t all) {
+    if (unit < 0) return stepUnit(unit, -1, -1, side, all != 0, 1);
+    if (!isUnit(unit)) return unit;
+    return stepUnit(unit, gUnit[unit].formation, gUnit[unit].formPlace, side, all != 0, 1);
+}
+
 int16_t previousUnitOfSide(int16_t unit) {
     if (!isUnit(unit)) return unit;
-    const int16_t side = gLoc[unit].owner;
-    const int f = gUnit[unit].formation, p = gUnit[unit].formPlace;
-    int16_t same = -1, below = -1, above = -1;
-    for (int16_t i = 0; i < unitCount(); ++i) {
-        if (!eligible(i, side, false)) continue;
-        const int fi = gUnit[i].formation, pi = gUnit[i].formPlace;
-        if (fi == f && pi < p) {
-            if (same < 0 || pi > gUnit[same].formPlace) same = i;
-        } else if (fi < f) {
-            if (below < 0 || fi > gUnit[below].formation ||
-                (fi == gUnit[below].formation && pi > gUnit[below].formPlace))
-                below = i;
-        } else if (fi > f) {
-            if (above < 0 || fi > gUnit[above].formation ||
-                (fi == gUnit[above].formation && pi > gUnit[above].formPlace))
-                above = i;
-        }
-    }
-    if (same >= 0) return same;
-    if (below >= 0) return below;
-    if (above >= 0) return above;
-    return unit;
+    return stepUnit(unit, gUnit[unit].formation, gUnit[unit].formPlace, gLoc[unit].owner, false, -1);
 }
 
 int16_t nextFormationHeadUnit(int16_t unit) {

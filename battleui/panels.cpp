@@ -76,6 +76,20 @@ const char* weaponNameOfSlot(int16_t slot) {
     return gWeapon[slot].name;
 }
 
+// One weapon row of counts: its name, "x" and the AP count (the HE count when it has no AP),
+// and the HE count after it when there is an AP count; `ammoWord` prints it as "ammo n", else "(n)".
+void printCountRow(const char* weaponName, int he, int ap, int xName, int xCount, int xHe, bool ammoWord,
+                   bool blankAfter) {
+    PRINT_ROW(xName, "%.15s ", weaponName);
+    PRINT_ROW(xCount, "x %d ", ap != 0 ? ap : he);
+    if (ap == 0)
+        printAtTextCursor(blankAfter ? "\n " : "\n");
+    else if (ammoWord)
+        PRINT_ROW(xHe, "ammo %d \n", he);
+    else
+        PRINT_ROW(xHe, "(%d) \n", he);
+}
+
 // ---- One unit type of the loaded order-of-battle file ----
 struct OobType {
     char name[16];
@@ -505,12 +519,7 @@ void drawUnitTypePanel(int16_t oobIndex, int16_t side, int16_t headerInk) {
                 continue;
             }
             oobWeaponName(w, name);
-            PRINT_ROW(X + 10, "%.15s ", name);
-            PRINT_ROW(X + 130, "x %d ", t.ap[k] != 0 ? t.ap[k] : t.he[k]);
-            if (t.ap[k] == 0)
-                printAtTextCursor("\n ");
-            else
-                PRINT_ROW(X + 150, "(%d) \n", t.he[k]);
+            printCountRow(name, t.he[k], t.ap[k], X + 10, X + 130, X + 150, false, true);
         } else {
             if (w == 0) {
                 PRINT_ROW(X + 10, "  -  \n");
@@ -636,12 +645,7 @@ void drawAircraftTypePanel(int16_t oobIndex) {
             continue;
         }
         oobWeaponName(w, name);
-        PRINT_ROW(X + 10, "%.15s ", name);
-        PRINT_ROW(X + 130, "x %d ", t.ap[k] != 0 ? t.ap[k] : t.he[k]);
-        if (t.ap[k] == 0)
-            printAtTextCursor("\n");
-        else
-            PRINT_ROW(X + 164, "ammo %d \n", t.he[k]);
+        printCountRow(name, t.he[k], t.ap[k], X + 10, X + 130, X + 164, true, false);
     }
     printAtTextCursor("\n");
     const struct {
@@ -676,13 +680,8 @@ void drawUnitStatsPanel(int16_t unit) {
                 printAtTextCursor("  -                  \n");
                 continue;
             }
-            printAtTextCursor("%.15s ", weaponNameOfSlot(r.weaponSlot[w]));
-            const int he = r.rounds[w][0], ap = r.rounds[w][1];
-            PRINT_ROW(130, "x %d ", ap != 0 ? ap : he);
-            if (ap == 0)
-                printAtTextCursor("\n");
-            else
-                PRINT_ROW(190, "ammo %d \n", he);
+            printCountRow(weaponNameOfSlot(r.weaponSlot[w]), r.rounds[w][0], r.rounds[w][1], gTextX, 130, 190,
+                          true, false);
         }
         printAtTextCursor("\n");
         // No leader record is read for a lost leader: it shows no kills.
