@@ -10,6 +10,7 @@
 #include "battleui/unit_status.h"
 #include "oobeditor/oob_layout.h"
 #include "rules/fire_state.h"
+#include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "rules/los.h"
 #include "rules/transport.h"
@@ -18,6 +19,7 @@
 #include "shell/hints.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
+#include "shell/map/maphooks.h"
 #include "shell/map/mapview.h"
 #include "shell/map/panels.h"
 #include "shell/resources.h"
@@ -331,6 +333,11 @@ bool soundInfo(int unit, UnitSoundInfo* out) {
     out->movementAllowance = r.moveAllowance;
     out->size = r.size;
     return true;
+}
+
+// The scenario editor runs the battle screens: the map display and the rules show and move every unit.
+bool editorRunning() {
+    return gEditorMode == 1;
 }
 
 void moveHookCentre(int16_t unit) {
@@ -728,4 +735,7 @@ void installBattlePanels() {
     gMoveHooks.centreMapOnUnit = moveHookCentre;
     gMoveHooks.clearHexOverlay = moveHookClearOverlay;
     gRecorderHooks.clearHexOverlay = clearHexOverlay;
+    gMapHooks.editorMode = editorRunning;
+    gMoveHooks.editorMode = editorRunning;
+    gIndirectHooks.editorMode = editorRunning;
 }

@@ -27,5 +27,6 @@ const char* movementClassName(int movementClass);
 
 // Fills the status line's entries of the shell (hex and unit details, the mouse cursor over the
 // map, the hovered unit-type panel, the map switch, the unit sounds) and the map-view entries of
-// the movement rules (centring on a unit, clearing the overlay) with the battle screens' own.
+// the movement rules (centring on a unit, clearing the overlay) with the battle screens' own, and
+// tells the map display and the rules whether the scenario editor runs the screens (gEditorMode).
 void installBattlePanels();

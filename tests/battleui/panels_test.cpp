@@ -13,6 +13,7 @@
 #include "battleui/panels.h"
 #include "oobeditor/oob_layout.h"
 #include "rules/fire_state.h"
+#include "rules/hooks_move.h"
 #include "rules/weapon_choice.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
@@ -446,6 +447,17 @@ TEST_F(Panels, UnitSoundsComeFromTheOutermostCarrier) {
     EXPECT_FALSE(gShellHooks.unitSoundInfo(-1, &info));
     EXPECT_FALSE(gShellHooks.mapShownInStatusLine() &&
                  (gStatusHintsOn = 0, gShellHooks.mapShownInStatusLine()));
+}
+
+TEST_F(Panels, TheEditorShowsFlagMarkersAndTheMapTheWholeForce) {
+    installBattlePanels();
+    const int16_t u = unit(0, 13, "Tank");
+    refreshUnitFlagMarkers();
+    EXPECT_EQ(+gLoc[tqz::kLocNationBase + u].hidden, 1);
+    gEditorMode = 1;
+    refreshUnitFlagMarkers();
+    EXPECT_EQ(+gLoc[tqz::kLocNationBase + u].hidden, 0);
+    EXPECT_TRUE(gMoveHooks.editorMode());
 }
 
 // ---- Unit-type panels from the loaded order-of-battle file ----
