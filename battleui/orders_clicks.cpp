@@ -8,6 +8,7 @@
 #include "battleui/pending_screens.h"
 #include "rules/fire_state.h"
 #include "rules/hit.h"
+#include "rules/hooks_turn.h"
 #include "rules/los.h"
 #include "rules/move.h"
 #include "rules/move_cost.h"
@@ -220,7 +221,7 @@ void moveUnitToHex(OrdersPass& pass, int16_t gx, int16_t gy) {
             sx = gPathSteps[n - 1].x;
             sy = gPathSteps[n - 1].y;
         }
-        const bool moved = moveUnitTowardHex(sx, sy, u, 2, 1, 0, 0) != 0;
+        const bool moved = gTurnRules.moveUnitTowardHex(sx, sy, u, 2, 1, 0, 0) != 0;
         --n;
         if (moved && first) {
             playUnitSound(u);

@@ -11,6 +11,7 @@
 #include "rules/fire.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_move.h"
+#include "rules/hooks_turn.h"
 #include "rules/move.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
@@ -67,7 +68,7 @@ void moveOneOfFormation(int16_t u, int16_t tx, int16_t ty) {
     bool soundPlayed = false;
     while (n > 0) {
         const PathStep s = gPathSteps[n - 1];
-        const bool moved = moveUnitTowardHex(s.x, s.y, u, 2, 1, 1, 0) != 0;
+        const bool moved = gTurnRules.moveUnitTowardHex(s.x, s.y, u, 2, 1, 1, 0) != 0;
         --n;
         if (moved && !soundPlayed) {
             playUnitSound(u);
