@@ -199,7 +199,15 @@ void printShotMark(int16_t unit, int w) {
 }
 
 // Third row, shots, range, moves, swim moves and suppression of the full summary.
-void drawOrderRows(int16_t unit) {
+// The columns of the rows keep their places unless the text before them runs into them (the
+// command link before the shots, the shots before the range, the moves before the swim moves): a
+// figure glued to another
+// would read as one number.
+int columnAfter(int x, int previousEnd) {
+    return previousEnd + 4 > x ? previousEnd + 4 : x;
+}
+
+void drawOrderRows(int16_t unit, int firstRowEnd) {
     UnitRec& r = gUnit[unit];
     // A target that is gone, out of sight or hidden is dropped here.
     if (r.order >= 0 && r.order <= 999) {
@@ -224,19 +232,20 @@ void drawOrderRows(int16_t unit) {
         printTextAt(2, 24, "TARGET: %.15s", gUnit[r.order].name);
     }
 
-    printTextAt(200, 4, "SHOTS: ");
+    printTextAt(columnAfter(200, firstRowEnd), 4, "SHOTS: ");
     for (int w = 0; w < 4; ++w) {
         if (w > 0) printAtTextCursor(":");
         printShotMark(unit, w);
     }
 
     const unsigned range = r.fireRange;
+    const int rangeX = columnAfter(300, gTextX);
     if (gSettings.rangeCode == 0)
-        printTextAt(300, 4, "RANGE: %u yards", range * 50);
+        printTextAt(rangeX, 4, "RANGE: %u yards", range * 50);
     else if (gSettings.rangeCode == 1)
-        printTextAt(300, 4, "RANGE: %u metres", range * 50);
+        printTextAt(rangeX, 4, "RANGE: %u metres", range * 50);
     else
-        printTextAt(300, 4, "RANGE: %u hexes", range);
+        printTextAt(rangeX, 4, "RANGE: %u hexes", range);
 
     // Foot, towed and wheeled units stop when pinned; other vehicles only when retreating or worse.
     const int limit = defaultMovement(r.unitClass) <= kMoveWheeled ? 1 : 2;
@@ -253,19 +262,20 @@ void drawOrderRows(int16_t unit) {
     }
 
     ink(100);
+    const int swimX = columnAfter(265, gTextX);
     if (r.swimSpeed == 0) {
         if (r.status < limit)
-            printTextAt(265, 14, "%d", 0);
+            printTextAt(swimX, 14, "%d", 0);
         else
-            printTextAt(265, 14, "%s", "-");
+            printTextAt(swimX, 14, "%s", "-");
     } else if (r.swimSpeed < r.moveUsed || r.status >= limit) {
-        printTextAt(265, 14, "%d", 0);
+        printTextAt(swimX, 14, "%d", 0);
     } else {
-        printTextAt(265, 14, "%d", r.swimSpeed - r.moveUsed);
+        printTextAt(swimX, 14, "%d", r.swimSpeed - r.moveUsed);
     }
     ink(13);
 
-    if (r.suppression != 0) printTextAt(300, 14, "SUPPRESSION: %d ", r.suppression);
+    if (r.suppression != 0) printTextAt(columnAfter(300, gTextX), 14, "SUPPRESSION: %d ", r.suppression);
 }
 
 // ---- The status line's entries of the shell ----
@@ -396,6 +406,7 @@ void drawUnitSummaryPanel(int16_t unit, uint8_t present) {
     else
         printAtTextCursor("%d>  ", r.formPlace);
     printAtTextCursor("%.15s ", r.name);
+    int firstRowEnd = gTextX;
     if (gEditorMode != 1) {
         font("spfont4");
         const int link = r.commandLink > 2 ? 2 : r.commandLink;
@@ -403,6 +414,7 @@ void drawUnitSummaryPanel(int16_t unit, uint8_t present) {
         static const int kInk[3] = {15, 14, 11};
         ink(kInk[link]);
         printTextAt(116, 4, "%s\n", kLink[link]);
+        if (116 + textWidth(kLink[link]) > firstRowEnd) firstRowEnd = 116 + textWidth(kLink[link]);
         ink(13);
     }
     printTextAt(2, 14, "%s  ", formatUnitStatus(unit, 1));
@@ -433,7 +445,7 @@ void drawUnitSummaryPanel(int16_t unit, uint8_t present) {
         ink(10);
         return;
     }
-    drawOrderRows(unit);
+    drawOrderRows(unit, firstRowEnd);
     if (present) updateScreen();
     ink(10);
 }

@@ -188,6 +188,8 @@ TEST_F(Panels, FullSummaryOfAnOwnUnit) {
     r.commandLink = 0;
     summary(u);
     EXPECT_EQ(find("  Out of Contact\\n").ink, 15);
+    // The longer link would run into the shots: they move past its end (116 + 16 glyphs of 6).
+    EXPECT_EQ(find("SHOTS: ").x, 216);
 }
 
 TEST_F(Panels, RangeUnits) {
