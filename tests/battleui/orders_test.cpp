@@ -1,6 +1,7 @@
 // The orders phase driven headless on the battle of the default data: one scripted turn (select,
 // move along a path, fire through the TARGET menu, end the turn with 'y') checked through the
 // button lists, the text log and the state; the exits and refusals of the command table.
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "battleui/orders.h"
 #include "battleui/review.h"
 #include "battleui/target_menus.h"
+#include "rules/weapon_choice.h"
+#include "rules/spotting.h"
+#include "rules/fire_state.h"
 #include "rules/endturn.h"
 #include "platform/win/clock_test.h"
 #include "shell/buttons.h"
@@ -250,6 +254,290 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
     play(1, {[&] { endTurn(); }});
     readSaveTitle(0, false);
     EXPECT_STREQ(gSaveTitle, kAutoSaveTitle);
+}
+
+// ---- Exits, refusals and keys of the command table ----
+
+// Runs the side's orders phase to its end with the steps given (each ends with the next 'e').
+bool playSteps(SysScreenDriver& driver, std::vector<std::function<void()>> steps, int startIdle = 30) {
+    sStep = 0;
+    sSteps = std::move(steps);
+    driver.queue({"move 300 200", "idle " + std::to_string(startIdle), "key e", "idle 2"});
+    return driver.run([] { runOrdersPhase(0); }) == SysScreenDriver::Outcome::Returned &&
+           sStep == sSteps.size();
+}
+
+TEST_F(OrdersPhaseTest, ASideWithoutFitUnitsStartsOnObjectiveZeroAndCanEndItsTurn) {
+    struct Case {
+        const char* what;
+        uint8_t objectiveX, objectiveY;
+        int16_t cursorX, cursorY;
+    } cases[] = {
+        {"objective 0 in use", 6, 5, 6, 5},
+        // An unused objective 0 (column 222) would put the cursor off the map: it stays inside.
+        {"objective 0 unused", 222, 0, 18, 1},
+    };
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gUnit[units.tank].status = kStatusDestroyed;
+        gUnit[units.section].status = kStatusAbandoned;
+        gScenario.objectiveX[0] = c.objectiveX;
+        gScenario.objectiveY[0] = c.objectiveY;
+        int16_t cx = -1, cy = -1;
+        gTurnEnded = 0;
+        EXPECT_TRUE(playSteps(*driver, {[&] {
+            cx = gCursorX;
+            cy = gCursorY;
+            key("q");
+            key("y");
+        }}));
+        EXPECT_EQ(cx, c.cursorX);
+        EXPECT_EQ(cy, c.cursorY);
+        EXPECT_TRUE(logged("NO UNITS!"));
+        EXPECT_EQ(gTurnEnded, 1);
+        EXPECT_LT(gCurrentUnit, 0);
+    }
+}
+
+TEST_F(OrdersPhaseTest, DebugResultsNeedTheSettingAndNoPassword) {
+    gCheatMode = 1;
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    // Key '1' ends the battle with result 1.
+    EXPECT_EQ(driver->run([this] {
+        park();
+        key("1");
+        runOrdersPhase(0);
+    }),
+              SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(gCheatResult, 1);
+    EXPECT_EQ(gScenario.currentTurn, 99);
+    EXPECT_EQ(gOrdersDone, 1);
+
+    // With a password set the debug buttons are not there: '1' shows the security status instead.
+    gCheatResult = 0;
+    gOrdersDone = 0;
+    gScenario.currentTurn = 3;
+    gEmail.password1[0] = 'k';
+    bool cheatShown = true;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        cheatShown = shellfix::buttonShown(kCmdCheatResult1);
+        key("1");
+        driver->queue("idle 50");
+        key("SPACE"); // the security status waits for a key
+        key("q");
+        key("y");
+    }},
+                          400));
+    EXPECT_FALSE(cheatShown);
+    EXPECT_EQ(gCheatResult, 0);
+    EXPECT_EQ(gScenario.currentTurn, 3);
+    EXPECT_EQ(gTurnEnded, 1);
+    gCheatMode = 0;
+}
+
+TEST_F(OrdersPhaseTest, EmailGamesRefuseUndoAndSaving) {
+    struct Case {
+        const char* what;
+        char password1, password2;
+        bool undoRefused, saveRefused;
+    } cases[] = {
+        {"player 1 has a password", 'a', 0, true, true},
+        {"only player 2 has one", 0, 'b', false, true},
+        {"no passwords", 0, 0, false, false},
+    };
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gEmail.password1[0] = c.password1;
+        gEmail.password2[0] = c.password2;
+        driver->clearTextLog();
+        EXPECT_TRUE(playSteps(*driver,
+                              {[&] {
+                                   driver->queue("idle 30"); // the screen redraws after the step
+                                   ASSERT_TRUE(shellfix::queueButtonPress(kCmdUndo));
+                                   driver->queue("idle 20");
+                                   key("SPACE");
+                                   key("e");
+                               },
+                               [&] {
+                                   if (c.saveRefused) {
+                                       key("s");
+                                       driver->queue("idle 20");
+                                       key("SPACE");
+                                   }
+                                   key("q");
+                                   key("y");
+                               }},
+                              400));
+        EXPECT_EQ(logged("Undo may not be used in email games.  Press a key to continue..."), c.undoRefused);
+        EXPECT_EQ(logged("Email Games are auto-saved.  Press any key to continue game..."), c.saveRefused);
+        // An e-mail game hands the turn on through its phase; the auto-save is skipped.
+        if (c.password1 || c.password2) EXPECT_EQ(gScenario.battlePhase, 4);
+    }
+}
+
+TEST_F(OrdersPhaseTest, EndGameEndsTheBattleOrKeepsAnEmailTurnForLater) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    auto endGame = [&] {
+        driver->queue("idle 30"); // the screen redraws after the step
+        ASSERT_TRUE(shellfix::queueButtonPress(kCmdEndGame));
+        key("y");
+        driver->queue("idle 400");
+        key("SPACE");
+    };
+    EXPECT_TRUE(playSteps(*driver, {endGame}));
+    EXPECT_TRUE(logged("Do you really want to end the game  Y/N "));
+    EXPECT_EQ(gScenario.currentTurn, 99);
+    EXPECT_EQ(gEndedByPlayer, 1);
+    EXPECT_EQ(gTurnEnded, 0);
+    EXPECT_EQ(gOrdersDone, 1);
+
+    gScenario.currentTurn = 3;
+    gScenario.battlePhase = 4;
+    gEndedByPlayer = 0;
+    gOrdersDone = 0;
+    gEmail.password1[0] = 'a';
+    EXPECT_TRUE(playSteps(*driver, {endGame}, 400));
+    EXPECT_TRUE(logged("SAVE this turn now and finish it later? Y/N "));
+    EXPECT_TRUE(
+        logged("REMEMBER! - this is NOT YET a finished PBEM turn so DO NOT send it to your PBEM Opponent"));
+    EXPECT_EQ(gScenario.battlePhase, 3); // side 0's turn again
+    EXPECT_EQ(gScenario.currentTurn, 3);
+    EXPECT_EQ(gEndedByPlayer, 0);
+    EXPECT_EQ(gTurnEnded, 0);
+    EXPECT_EQ(gOrdersDone, 1);
+}
+
+TEST_F(OrdersPhaseTest, KeysBelongToTheFirstButtonMadeWithThem) {
+    gBattleUiHooks.runPreferencesScreen = [](uint8_t, uint8_t) { ++sStep; };
+    gBattleUiHooks.showEncyclopaedia = [] {
+        if (sStep < sSteps.size()) sSteps[sStep]();
+    };
+    gUnit[units.section].formation = gUnit[units.tank].formation = 0;
+    gUnit[units.tank].formPlace = 0;
+    gUnit[units.section].formPlace = 1;
+    int16_t afterP = -1;
+    sStep = 0;
+    sSteps = {[&] {
+        sSteps[0] = [&] {
+            afterP = gCurrentUnit;
+            sStep = 1; // the last step
+            key("q");
+            key("y");
+        };
+        key("n"); // next unit: the section
+        key("p"); // previous unit, never the preferences
+        key("x"); // smoke at a hex, never END GAME
+        key("ESC");
+        key("e");
+    }};
+    park();
+    key("e");
+    EXPECT_EQ(runOrders(), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(afterP, units.tank);
+    EXPECT_EQ(sStep, 1u) << "the preferences screen was not opened";
+    EXPECT_EQ(gEndedByPlayer, 0);
+    EXPECT_EQ(gTurnEnded, 1);
+}
+
+TEST_F(OrdersPhaseTest, FireAtAHexLeftWithoutAHexClearsTheOrder) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gUnit[units.tank].order = units.squad;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("z");
+        key("q");
+        key("y");
+    }}));
+    const UnitRec& t = gUnit[units.tank];
+    EXPECT_EQ(t.order, -1);
+    EXPECT_EQ(t.missionState, 6);
+    EXPECT_EQ(t.targetX, gMaxX + 1);
+    EXPECT_EQ(t.targetY, gMaxY + 1);
+}
+
+struct Bombard {
+    int16_t x, y, chance;
+    uint8_t side;
+    int calls;
+};
+Bombard sBombard;
+
+TEST_F(OrdersPhaseTest, TheEnemyArtilleryMayAnswerAUnitThatFired) {
+    sBombard = {};
+    gBattleUiHooks.callComputerBombardOnHex = [](int16_t x, int16_t y, int16_t chance, uint8_t side) {
+        sBombard = {x, y, chance, side, sBombard.calls + 1};
+    };
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gUnit[units.tank].order = units.squad;
+    updateUnitSpotting(units.tank, 3, 0);
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("f");
+        driver->queue("idle 1000");
+        key("q");
+        key("y");
+    }}));
+    ASSERT_EQ(sBombard.calls, 1);
+    EXPECT_EQ(sBombard.chance, 10); // fire at a unit
+    EXPECT_EQ(sBombard.side, 0);
+    EXPECT_EQ(sBombard.y, gLoc[units.tank].y);
+    EXPECT_LE(std::abs(sBombard.x - gLoc[units.tank].x), 2);
+}
+
+// ---- The fire-range menu ----
+
+TEST_F(OrdersPhaseTest, FireRangeChoicesWorkOutFromTheLongestWeapon) {
+    const int16_t tank = units.tank;
+    int longest = 2;
+    for (int s = 0; s < 4; ++s)
+        if (const WeaponRec* w = slotWeapon(tank, static_cast<int16_t>(s)))
+            if (w->range > longest && roundsLeft(tank, static_cast<int16_t>(s), -1) > 0) longest = w->range;
+    struct Case {
+        std::vector<std::string> keys;
+        int expected;
+    } cases[] = {
+        {{"key 7"}, 7},
+        {{"key q"}, longest / 4},
+        {{"key h"}, longest / 2},
+        {{"key t"}, longest * 3 / 4},
+        {{"key m"}, longest},
+        {{"key e", "idle 5", "key ESC"}, 0},                 // cancelled
+        {{"key e", "idle 5", "text 300", "key ENTER"}, 200}, // too far
+        {{"key e", "idle 5", "text 12", "key ENTER"}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.front() + " -> " + std::to_string(c.expected));
+        gUnit[tank].fireRange = 99;
+        park();
+        for (const std::string& k : c.keys)
+            driver->queue({"idle 5", k});
+        EXPECT_EQ(driver->run([tank] { runFireRangeMenu(tank); }), SysScreenDriver::Outcome::Returned);
+        EXPECT_EQ(gUnit[tank].fireRange, c.expected);
+    }
+    // Without a usable weapon the longest range counts as 2: a quarter of it is 0.
+    gUnit[tank].weaponOff[0] = gUnit[tank].weaponOff[1] = gUnit[tank].weaponOff[2] = 1;
+    gUnit[tank].fireRange = 99;
+    park();
+    driver->queue({"idle 5", "key m"});
+    driver->run([tank] { runFireRangeMenu(tank); });
+    EXPECT_EQ(gUnit[tank].fireRange, 2);
+}
+
+TEST_F(OrdersPhaseTest, TheFormationChoiceAppliesOnEveryWayOut) {
+    const int16_t tank = units.tank, section = units.section;
+    gUnit[tank].formation = gUnit[section].formation = 0;
+    for (const char* way : {"key 4", "key x", "key ESC"}) {
+        SCOPED_TRACE(way);
+        gUnit[tank].fireRange = 9;
+        gUnit[section].fireRange = 1;
+        park();
+        driver->queue({"idle 5", "key a", "idle 10", way});
+        EXPECT_EQ(driver->run([tank] { runFireRangeMenu(tank); }), SysScreenDriver::Outcome::Returned);
+        const int expected = std::string(way) == "key 4" ? 4 : 9;
+        EXPECT_EQ(gUnit[tank].fireRange, expected);
+        EXPECT_EQ(gUnit[section].fireRange, expected);
+    }
+    EXPECT_TRUE(logged("FORM \\n"));
 }
 
 } // namespace
