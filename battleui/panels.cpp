@@ -324,8 +324,9 @@ void statusTypePanel(int slot) {
     drawUnitTypePanel(static_cast<int16_t>(slot), gActiveSide, gHintPanelInk);
 }
 
+// Off while a modal sheet shows, and while the computer's turn or a rule sequence runs.
 bool statusShowsMap() {
-    return gStatusHintsOn != 0;
+    return gStatusHintsOn != 0 && gActionUnderWay == 0;
 }
 
 // What the unit sounds need, taken from the outermost carrier of a carried unit.
