@@ -373,7 +373,9 @@ TEST_F(OrdersPhaseTest, EmailGamesRefuseUndoAndSaving) {
         EXPECT_EQ(logged("Undo may not be used in email games.  Press a key to continue..."), c.undoRefused);
         EXPECT_EQ(logged("Email Games are auto-saved.  Press any key to continue game..."), c.saveRefused);
         // An e-mail game hands the turn on through its phase; the auto-save is skipped.
-        if (c.password1 || c.password2) EXPECT_EQ(gScenario.battlePhase, 4);
+        if (c.password1 || c.password2) {
+            EXPECT_EQ(gScenario.battlePhase, 4);
+        }
     }
 }
 
