@@ -549,7 +549,7 @@ void OrdersPhase::command(int id) {
         }
         break;
     case kCmdMissionPlanning:
-        if (!hasUnit() || gRosterUnit < 0 || cur().side != side) unit() = firstFitUnit(side);
+        if (!hasUnit() || gRosterUnit < 0 || cur().side != side) unit() = firstUnitOfSide(side);
         if (!hasUnit()) break;
         if (!canPlanFireMissions(unit())) {
             clearMessagePane();
