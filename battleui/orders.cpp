@@ -239,6 +239,7 @@ void OrdersPhase::enter() {
     layoutScreen();
     shellSelectCursor(0);
     gFirerObserves = 0;
+    gOrdersRedrawRequested = 0;
     clearActiveButtonLists();
     gEndedByPlayer = 0;
     startRecording(side);
