@@ -159,18 +159,25 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
     EXPECT_EQ(driver->run([] { runMapReview(); }), SysScreenDriver::Outcome::Returned);
     EXPECT_TRUE(logged("REVIEW"));
 
-    // Turn 4: the tank drives four hexes down the road; side 1 ends its turn at once.
+    // Turn 4: the tank drives four hexes down the road and fires at the squad again through the
+    // TARGET menu; side 1 ends its turn at once.
     const int16_t tankX = gLoc[tank].x;
+    driver->clearTextLog();
     play(0, {
                 [&] {
                     click(gLoc[tank].x, gLoc[tank].y);
                     click(tankX + 4, 9);
                     driver->queue("idle 300");
+                    key("t");
+                    key("f");
+                    driver->queue("idle 1000");
                     endTurn();
                 },
             });
     EXPECT_EQ(gLoc[tank].x, tankX + 4);
     EXPECT_EQ(gLoc[tank].y, 9);
+    EXPECT_TRUE(logged("Range to Target "));
+    EXPECT_TRUE(logged("Chieftain Mk5 firing"));
     play(1, {[&] { endTurn(); }});
     readSaveTitle(0, false);
     EXPECT_STREQ(gSaveTitle, kAutoSaveTitle);
