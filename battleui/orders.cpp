@@ -774,6 +774,9 @@ void OrdersPhase::leave() {
 }
 
 void OrdersPhase::run() {
+    // The arrow keys scroll this screen's map: their counters wait for the scroller after the poll.
+    const uint8_t scroller = gMapScrollerActive;
+    gMapScrollerActive = 1;
     enter();
     while (!exit_) {
         shellServiceMessages();
@@ -808,6 +811,7 @@ void OrdersPhase::run() {
         presentBackBuffer();
     }
     leave();
+    gMapScrollerActive = scroller;
 }
 
 } // namespace

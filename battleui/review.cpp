@@ -327,6 +327,8 @@ void MapReview::afterMapClick(bool left) {
 }
 
 void MapReview::run() {
+    const uint8_t scroller = gMapScrollerActive;
+    gMapScrollerActive = 1; // the arrow keys scroll the map
     seedRandomFromClock();
     countUnitsPerHex(0);
     refreshUnitFlagMarkers();
@@ -402,6 +404,7 @@ void MapReview::run() {
     closeButtonList(&gBattleButtons);
     clearActiveButtonLists();
     stopPaletteCycling();
+    gMapScrollerActive = scroller;
 }
 
 } // namespace

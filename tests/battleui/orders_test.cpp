@@ -502,4 +502,25 @@ TEST_F(OrdersPhaseTest, SmokeDischargerRefusalsAndDisplaySwitches) {
     EXPECT_EQ(gFormationMode, 1);
 }
 
+TEST_F(OrdersPhaseTest, ArrowKeysScrollTheMap) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    int16_t before = 0, after = 0;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+                                        key("+"); // closer in, so the map is larger than the view
+                                        key("+");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        before = gViewY;
+                                        key("UP");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        after = gViewY;
+                                        key("q");
+                                        key("y");
+                                    }}));
+    EXPECT_LT(after, before);
+}
+
 } // namespace
