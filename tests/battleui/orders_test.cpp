@@ -96,6 +96,7 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
         park();
         key("e");
         gTurnEnded = gOrdersDone = 0;
+        gDisplaySide = static_cast<uint8_t>(side); // as the turn-start menu sets the viewed side
         EXPECT_EQ(runOrders(side), SysScreenDriver::Outcome::Returned) << "side " << side;
         EXPECT_EQ(sStep, sSteps.size()) << "side " << side;
         EXPECT_EQ(gTurnEnded, 1) << "side " << side;
