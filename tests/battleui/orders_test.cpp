@@ -524,4 +524,41 @@ TEST_F(OrdersPhaseTest, ArrowKeysScrollTheMap) {
     EXPECT_LT(after, before);
 }
 
+TEST_F(OrdersPhaseTest, OnTurnOneReinforcementsStayOffTheMapAndHidden) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gScenario.currentTurn = 1;
+    UnitRec& s = gUnit[units.section];
+    s.reinforceTurn = 3;
+    s.dugIn = 1;
+    gLoc[units.section].hidden = 0;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("q");
+        key("y");
+    }}));
+    EXPECT_EQ(s.offMap, 1);
+    EXPECT_EQ(s.dugIn, 0);
+    EXPECT_EQ(gLoc[units.section].hidden, 1);
+}
+
+TEST_F(OrdersPhaseTest, ALostCurrentUnitGivesWayToTheNextOneInTheSamePass) {
+    gCheatMode = 1;
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gUnit[units.tank].formation = gUnit[units.section].formation = 0;
+    gUnit[units.section].formPlace = 1;
+    int16_t after = -1;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+                                        key("6"); // debug: the current unit is destroyed
+                                        driver->queue("idle 300");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        after = gCurrentUnit;
+                                        key("q");
+                                        key("y");
+                                    }}));
+    gCheatMode = 0;
+    EXPECT_GE(gUnit[units.tank].status, kStatusDestroyed);
+    EXPECT_EQ(after, units.section);
+}
+
 } // namespace
