@@ -64,10 +64,6 @@ void centreOn(int16_t x, int16_t y) {
 void centreWith(int16_t x, int16_t y, int16_t present, int16_t side) {
     centreMapView(x, y, present != 0, side);
 }
-void centreOnUnit(int16_t unit) {
-    if (!isUnitIndex(unit) || gLoc[unit].x < 0) return;
-    centreOn(gLoc[unit].x, gLoc[unit].y);
-}
 void miniMap(int16_t side, int16_t present) {
     drawMiniMap(side, present != 0);
 }
@@ -289,7 +285,6 @@ void installBattleServices() {
 
     MoveHooks& m = gMoveHooks;
     m.activeSide = activeSide;
-    m.centreMapOnUnit = centreOnUnit;
     m.centreMapView = centreOn;
     m.setCursorHex = setCursor;
     m.keepCursorHexInView = keepCursorInView;

@@ -24,6 +24,9 @@ uint8_t gMouseOverMap = 0;
 uint8_t gShiftModifierOn = 0;
 int16_t gShownHintId = -1;
 int16_t gShownUnit = -1;
+uint8_t gStatusHintsOn = 1;
+uint8_t gHoverRangeOn = 0;
+uint8_t gActionUnderWay = 0;
 
 namespace {
 int32_t gLastStatusX = -1, gLastStatusY = -1;
@@ -80,6 +83,9 @@ void resetStatusLine() {
     gPanelX = 210;
     gPanelY = 120;
     gMouseOverMap = 0;
+    gStatusHintsOn = 1;
+    gHoverRangeOn = 0;
+    gActionUnderWay = 0;
     std::memset(gButtonPhoto, 0, sizeof gButtonPhoto);
     std::memset(gButtonUnitType, 0, sizeof gButtonUnitType);
 }
@@ -163,6 +169,12 @@ void updateStatusLine(int clearColour, bool trackMap) {
                 gMouseOverMap = 1;
                 int unit = gShellHooks.unitAtHexPlace ? gShellHooks.unitAtHexPlace(hx, hy, place) : -1;
                 bool showsMap = gShellHooks.mapShownInStatusLine && gShellHooks.mapShownInStatusLine();
+                if (showsMap && clearBox) {
+                    // The details fill the box themselves: a hint left behind must not wipe them,
+                    // and the unit is drawn again even when it was the one shown before the hint.
+                    clearBox = false;
+                    gShownUnit = -1;
+                }
                 if (showsMap) {
                     if (unit < 0) {
                         gfxFillPane(paneFor(kPaneHint), clearColour);

@@ -19,6 +19,12 @@ extern uint8_t gMouseOverMap;
 extern uint8_t gShiftModifierOn;
 extern int16_t gShownHintId;
 extern int16_t gShownUnit;
+// The battle screens' switches of the map part of the status line: details of the hex or unit under
+// the mouse (off while a modal sheet shows), the current unit's range to that hex, and a rule
+// sequence or the computer's turn under way (the hover then does nothing).
+extern uint8_t gStatusHintsOn;
+extern uint8_t gHoverRangeOn;
+extern uint8_t gActionUnderWay;
 
 void setButtonHint(int id, const char* format, ...) __attribute__((format(printf, 2, 3)));
 const char* buttonHint(int id); // null when none

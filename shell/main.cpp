@@ -1,4 +1,5 @@
 // winTQZEV: the game.
+#include "battleui/install.h"
 #include "rules/battle_services.h"
 #include "shell/entry.h"
 #include "shell/map/mapview.h"
@@ -10,6 +11,7 @@ int main() {
     // clears the map through them.
     initMapLibrary();
     installBattleServices();
+    installBattleScreens();
     installPbemSecurity();
     installPbemUi();
     return gameMain();

@@ -19,9 +19,17 @@
 IconShapeRec gIconSprites[kIconShapeCount];
 uint8_t gShowMapLabels = 1;
 uint8_t gShowSmokeLayer = 0;
+uint8_t gHideDarkAndSmoke = 0;
 uint8_t gDrawCircles = 0;
 int16_t gEditedLabelSlot = -1;
 int16_t gRememberedLabelSlot = -1;
+
+namespace {
+// A hex marked unseen is drawn dark unless the player asked to see dark and smoke hexes clear.
+bool shownDark(int i) {
+    return gBlock[i].overlay != 0 && !gHideDarkAndSmoke;
+}
+} // namespace
 
 namespace {
 
@@ -196,7 +204,7 @@ void drawUnitSpriteShadow(int cx, int cy, int code, int facing, int place, int c
 void drawPictureLayer(const int16_t* layer, uint32_t mask) {
     forEachDrawnCell([&](int i, int px, int py) {
         if (mask != kAllHexes && (gBlock[i].terrainFlags & mask) == 0) return;
-        drawTerrainPicture(layer[i], px, py, gBlock[i].overlay != 0);
+        drawTerrainPicture(layer[i], px, py, shownDark(i));
     });
 }
 
@@ -224,7 +232,7 @@ void drawEdgeOverlays() {
             const int n = e.count > 6 ? 6 : e.count;
             for (int k = 0; k < n; ++k) {
                 if (e.code[k] < 0) continue;
-                if (!drawTerrainPicture(e.code[k], px, py, gBlock[i].overlay != 0)) break;
+                if (!drawTerrainPicture(e.code[k], px, py, shownDark(i))) break;
             }
         });
 }
@@ -413,7 +421,7 @@ void redrawMap(bool present, int side) {
     drawAircraftShadows(side);
     drawAircraft(side);
     drawMapLabels();
-    if (gShowSmokeLayer == 1) drawPictureLayer(gSmoke, kAllHexes);
+    if (gShowSmokeLayer == 1 && !gHideDarkAndSmoke) drawPictureLayer(gSmoke, kAllHexes);
     drawHexCursor();
     sMemoOn = false;
     if (present) updateScreenForPane(gMapPane);
@@ -471,6 +479,7 @@ void resetMapDrawing() {
     fillIconSprites();
     gShowMapLabels = 1;
     gShowSmokeLayer = 0;
+    gHideDarkAndSmoke = 0;
     gDrawCircles = 0;
     gEditedLabelSlot = gRememberedLabelSlot = -1;
     sMemoOn = false;

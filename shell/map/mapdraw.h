@@ -12,9 +12,10 @@ struct IconShapeRec {
 inline constexpr int kIconShapeCount = 4698;
 extern IconShapeRec gIconSprites[kIconShapeCount];
 
-extern uint8_t gShowMapLabels;  // on at start
-extern uint8_t gShowSmokeLayer; // smoke pictures drawn
-extern uint8_t gDrawCircles;    // blast circles drawn
+extern uint8_t gShowMapLabels;    // on at start
+extern uint8_t gShowSmokeLayer;   // smoke pictures drawn
+extern uint8_t gHideDarkAndSmoke; // 1: dark (unseen) and smoke hexes drawn clear
+extern uint8_t gDrawCircles;      // blast circles drawn
 // The map-text label slots of the map edit screen's text tool (-1 none).
 extern int16_t gEditedLabelSlot;
 extern int16_t gRememberedLabelSlot;

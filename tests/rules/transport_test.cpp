@@ -42,7 +42,9 @@ class Transport : public MoveRulesTest {
         gUnit[u].formation = static_cast<int16_t>(formation);
         return u;
     }
-    static int16_t squad(int x, int y, int formation = 1) { return member(unit(0, 67, x, y, 10, 4), formation); }
+    static int16_t squad(int x, int y, int formation = 1) {
+        return member(unit(0, 67, x, y, 10, 4), formation);
+    }
     static int16_t carrier(int cls, int x, int y, int lift = 30, int formation = 1) {
         int16_t c = member(unit(0, cls, x, y, 20, 2), formation);
         gUnit[c].liftCapacity = static_cast<uint8_t>(lift);
@@ -271,10 +273,10 @@ TEST_F(Mounting, FindTransportOnOneHexOrEverywhere) {
 TEST_F(Mounting, NearestFormationTransportFirst) {
     int16_t a = squad(5, 5), b = squad(5, 5);
     int16_t farTruck = carrier(27, 9, 5, 30);
-    int16_t nearTruck = carrier(27, 7, 5, 5);  // room for one squad
-    carrier(27, 5, 5, 30, 2);                  // another formation's, on the squads' hex
-    carrier(59, 5, 5, 30);                     // not a transport class
-    carrier(50, 5, 5, 30);                     // a light aircraft
+    int16_t nearTruck = carrier(27, 7, 5, 5); // room for one squad
+    carrier(27, 5, 5, 30, 2);                 // another formation's, on the squads' hex
+    carrier(59, 5, 5, 30);                    // not a transport class
+    carrier(50, 5, 5, 30);                    // a light aircraft
     loadOneFormation(0, 1, 0);
     EXPECT_EQ(+gUnit[a].carriedBy, nearTruck);
     EXPECT_EQ(+gUnit[b].carriedBy, farTruck); // the near one is full
@@ -322,10 +324,13 @@ TEST_F(Mounting, WhoMountsAndIntoWhat) {
          [](int16_t, int16_t c) { gUnit[c].swimSpeed = 3; }},
         {"HQ in a river assault into a landing barge", 55, 0, 41, 0, 1},
         {"squad into a glider", 67, 0, 47},
-        {"squad that may not move", 67, 0, 27, 0, 0, false, [](int16_t p, int16_t) { gUnit[p].auxStatus = 2; }},
-        {"squad waiting to arrive", 67, 0, 27, 0, 0, false, [](int16_t p, int16_t) { gUnit[p].reinforceTurn = 3; }},
+        {"squad that may not move", 67, 0, 27, 0, 0, false,
+         [](int16_t p, int16_t) { gUnit[p].auxStatus = 2; }},
+        {"squad waiting to arrive", 67, 0, 27, 0, 0, false,
+         [](int16_t p, int16_t) { gUnit[p].reinforceTurn = 3; }},
         {"squad off the map", 67, 0, 27, 0, 0, false, [](int16_t p, int16_t) { gUnit[p].offMap = 1; }},
-        {"truck that may not move", 67, 0, 27, 0, 0, false, [](int16_t, int16_t c) { gUnit[c].auxStatus = 2; }},
+        {"truck that may not move", 67, 0, 27, 0, 0, false,
+         [](int16_t, int16_t c) { gUnit[c].auxStatus = 2; }},
         {"abandoned truck", 67, 0, 27, 0, 0, false,
          [](int16_t, int16_t c) { gUnit[c].status = kStatusAbandoned; }},
         {"routed truck", 67, 0, 27, 0, 0, false, [](int16_t, int16_t c) { gUnit[c].status = kStatusRouted; }},
@@ -450,18 +455,7 @@ class LoadMenu : public Transport {
     static void pressWhenOpen(int id) {
         sPress = id;
         gMoveHooks.scrollMap = [] {
-            if (sPress == 0) return;
-            for (ButtonListRec* l = gActiveLists; l; l = l->next)
-                if (ButtonRec* b = findButton(l, sPress)) {
-                    const int x = gPaneRects[l->pane][0] + (b->x0 + b->x1) / 2;
-                    const int y = gPaneRects[l->pane][1] + (b->y0 + b->y1) / 2;
-                    const std::string at = std::to_string(x) + " " + std::to_string(y);
-                    sysQueueInputLine("move " + at);
-                    sysQueueInputLine("idle 2");
-                    sysQueueInputLine("click " + at);
-                    sPress = 0;
-                    return;
-                }
+            if (sPress != 0 && shellfix::queueButtonPress(sPress)) sPress = 0;
         };
     }
     int16_t runMenu(int16_t u) {
@@ -596,8 +590,8 @@ TEST_F(LoadMenu, PickedUnitRefusalsAndRanges) {
         {"landing barge on the next hex", 41, 30, 6, 5, nullptr, nullptr},
         {"assault boat on the next hex", 42, 30, 6, 5, nullptr, nullptr},
         {"landing barge two hexes away", 41, 30, 7, 5, nullptr, "<<< Unit 1 IS TOO FAR AWAY>>>"},
-        {"truck far away before the battle", 27, 30, 12, 12, [](int16_t, int16_t) { gScenario.currentTurn = 0; },
-         nullptr},
+        {"truck far away before the battle", 27, 30, 12, 12,
+         [](int16_t, int16_t) { gScenario.currentTurn = 0; }, nullptr},
         {"truck far away in the editor", 27, 30, 12, 12,
          [](int16_t, int16_t) { gMoveHooks.editorMode = [] { return true; }; }, nullptr},
         {"fleeing truck", 27, 30, 5, 5, [](int16_t, int16_t p) { gUnit[p].status = kStatusRetreating; },
@@ -612,8 +606,8 @@ TEST_F(LoadMenu, PickedUnitRefusalsAndRanges) {
              gUnit[s].auxStatus = 2;
          },
          ""},
-        {"squad that may not move, in battle", 27, 30, 5, 5, [](int16_t s, int16_t) { gUnit[s].auxStatus = 2; },
-         nullptr},
+        {"squad that may not move, in battle", 27, 30, 5, 5,
+         [](int16_t s, int16_t) { gUnit[s].auxStatus = 2; }, nullptr},
     };
     for (const PickCase& c : cases) {
         clearUnits();

@@ -1,13 +1,21 @@
-// All game libraries linked into one program and started the way the game starts them.
+// All game libraries linked into one program and started the way the game starts them: every hook
+// entry the game needs is filled by the library that owns the real function, not left at its
+// stand-in.
 #include <gtest/gtest.h>
 
+#include "battleui/install.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
+#include "rules/hooks_indirect.h"
+#include "rules/hooks_move.h"
+#include "rules/hooks_turn.h"
 #include "rules/move.h"
 #include "shell/hooks.h"
+#include "shell/map/maphooks.h"
 #include "shell/map/mapview.h"
 #include "shell/map/nation.h"
 #include "state/container.h"
+#include "state/hooks.h"
 #include "state/pbem.h"
 #include "state/recorder.h"
 #include "state/state.h"
@@ -15,11 +23,21 @@
 #include "state/ui/save_screens.h"
 #include "tests/support/shell/shell_fixtures.h"
 
-TEST(Wiring, InstallersJoinTheLibraries) {
+namespace {
+
+// What the game's main does before it starts the shell.
+void installLikeTheGame() {
     initMapLibrary();
     installBattleServices();
+    installBattleScreens();
     installPbemSecurity();
     installPbemUi();
+}
+
+} // namespace
+
+TEST(Wiring, InstallersJoinTheLibraries) {
+    installLikeTheGame();
     EXPECT_NE(gShellHooks.currentZoom, nullptr);
     EXPECT_NE(gShellHooks.mapSize, nullptr);
     EXPECT_NE(gShellHooks.readPreferences, nullptr);
@@ -54,4 +72,56 @@ TEST(Wiring, SecondForceOfOneNationWearsBadge100) {
     EXPECT_NE(getNationPictureFrame(7, 3), 105);
     gScenario.nation[1] = 8;
     EXPECT_EQ(gShellHooks.nationBadgeFrame(1), getNationPictureFrame(8, 3));
+}
+
+// The entries the game's battle screens answer: each one differs from the table's stand-in after
+// the game's installers ran.
+TEST(Wiring, BattleScreensReplaceEveryStandIn) {
+    resetShellHooks();
+    resetStateHooks();
+    resetMoveHooks();
+    resetTurnHooks();
+    resetIndirectHooks();
+    resetMapHooks();
+    resetRecorderHooks();
+    const ShellHooks shell = gShellHooks;
+    const MapHooks map = gMapHooks;
+    const RecorderHooks recorder = gRecorderHooks;
+    const StateHooks state = gStateHooks;
+    const MoveHooks move = gMoveHooks;
+    const TurnHooks turn = gTurnHooks;
+    const IndirectHooks indirect = gIndirectHooks;
+    installLikeTheGame();
+
+    // Status line's map details.
+    EXPECT_NE(gShellHooks.printHexDetails, shell.printHexDetails);
+    EXPECT_NE(gShellHooks.printUnitDetails, shell.printUnitDetails);
+    EXPECT_NE(gShellHooks.cursorForHex, shell.cursorForHex);
+    EXPECT_NE(gShellHooks.drawUnitTypePanel, shell.drawUnitTypePanel);
+    EXPECT_NE(gShellHooks.mapShownInStatusLine, shell.mapShownInStatusLine);
+    EXPECT_NE(gShellHooks.unitSoundInfo, shell.unitSoundInfo);
+    // Movement and transport rules.
+    EXPECT_NE(gMoveHooks.centreMapOnUnit, move.centreMapOnUnit);
+    EXPECT_NE(gMoveHooks.clearHexOverlay, move.clearHexOverlay);
+    EXPECT_NE(gMoveHooks.showErrorLine, move.showErrorLine);
+    EXPECT_NE(gMoveHooks.setBusyCursor, move.setBusyCursor);
+    EXPECT_NE(gMoveHooks.editorMode, move.editorMode);
+    // Map display and turn recorder.
+    EXPECT_NE(gMapHooks.editorMode, map.editorMode);
+    EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
+    // Spotting, morale and end-of-turn rules.
+    EXPECT_NE(gTurnHooks.handleTurnHotkeys, turn.handleTurnHotkeys);
+    EXPECT_NE(gTurnHooks.requestOrdersRedraw, turn.requestOrdersRedraw);
+    EXPECT_NE(gTurnHooks.setBusyCursor, turn.setBusyCursor);
+    // Indirect fire and air rules.
+    EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
+    EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
+    EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
+    // The waits of the game state service the window messages.
+    EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
+    EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
+    EXPECT_NE(gStateHooks.presentBackBuffer, state.presentBackBuffer);
+    EXPECT_NE(gStateHooks.clearInput, state.clearInput);
+    EXPECT_NE(gStateHooks.inputArrived, state.inputArrived);
+    EXPECT_NE(gStateHooks.consumeKey, state.consumeKey);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/gfx_files.h"
 #include "platform/win/files.h"
+#include "platform/syslayer/sys_test.h"
 #include "shell/blockcache.h"
 #include "shell/buttons.h"
 #include "shell/datafile.h"
@@ -119,6 +120,26 @@ void stopShell() {
     closeBlockCache();
     releaseSurfaces();
     resetShellHooks();
+}
+
+bool buttonShown(int id) {
+    for (ButtonListRec* l = gActiveLists; l; l = l->next)
+        if (findButton(l, id)) return true;
+    return false;
+}
+
+bool queueButtonPress(int id) {
+    for (ButtonListRec* l = gActiveLists; l; l = l->next)
+        if (ButtonRec* b = findButton(l, id)) {
+            const int x = gPaneRects[l->pane][0] + (b->x0 + b->x1) / 2;
+            const int y = gPaneRects[l->pane][1] + (b->y0 + b->y1) / 2;
+            const std::string at = std::to_string(x) + " " + std::to_string(y);
+            sysQueueInputLine("move " + at);
+            sysQueueInputLine("idle 2");
+            sysQueueInputLine("click " + at);
+            return true;
+        }
+    return false;
 }
 
 } // namespace shellfix

@@ -36,4 +36,11 @@ int startShell(const std::string& folder, int width = 640);
 void startGame(const std::string& folder, int width = 640);
 void stopShell();
 
+// Presses the button with this id of the active button lists, as a player would: the mouse goes
+// over the button's centre, rests, and clicks. The input lines are queued for the screen loop that
+// polls next. False (nothing queued) when no active list holds the id.
+bool queueButtonPress(int id);
+// True when an active button list holds the id.
+bool buttonShown(int id);
+
 } // namespace shellfix

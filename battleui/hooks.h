@@ -1,0 +1,23 @@
+#pragma once
+// Calls from the battle screens up into the computer player and the front end, which sit above
+// this library. Those fill the table at start-up; the defaults do nothing harmful, so the screens
+// run alone in tests and before the higher libraries exist.
+#include <cstdint>
+
+struct BattleUiHooks {
+    // Computer player: its artillery may answer a unit of `side` that fired from the hex; the
+    // count of enemy units that a unit sees (default: counted from the seen list).
+    void (*callComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
+    int16_t (*countSeenEnemies)(int16_t unit);
+    // Front end: the weapons encyclopaedia, and the preferences screen (unlocked, apply map size).
+    void (*showEncyclopaedia)();
+    void (*runPreferencesScreen)(uint8_t unlocked, uint8_t applyMapSize);
+};
+
+extern BattleUiHooks gBattleUiHooks;
+
+// Puts every entry back to its default.
+void resetBattleUiHooks();
+// The default count: units below gUnitCount that the unit sees, on the map, Ready to Routed, of
+// another side than the unit's map object.
+int16_t countSeenEnemiesDefault(int16_t unit);

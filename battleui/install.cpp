@@ -1,0 +1,72 @@
+#include "battleui/install.h"
+
+#include "battleui/battle_state.h"
+#include "battleui/orders.h"
+#include "battleui/orders_helpers.h"
+#include "battleui/panels.h"
+#include "rules/hooks_indirect.h"
+#include "rules/hooks_move.h"
+#include "rules/hooks_turn.h"
+#include "shell/buttons.h"
+#include "shell/hints.h"
+#include "shell/layout.h"
+#include "shell/map/panels.h"
+#include "shell/sysglue.h"
+#include "state/hooks.h"
+
+namespace {
+
+void errorLine(int16_t unit, const char* text) {
+    showErrorLine(unit, "%s", text);
+}
+// The hourglass while a long rule runs, the arrow again afterwards.
+void busyCursor(bool busy) {
+    shellSelectCursor(busy ? 2 : 0);
+}
+// The rules changed units under the orders screen: its next pass rebuilds the panel.
+void ordersRedraw() {
+    gOrdersRedrawRequested = 1;
+}
+// The rules paint a frame of the screen-frame picture behind their own screens.
+void actionMenuFrame(int16_t frame) {
+    drawActionMenuFrame(kPaneScreen, frame, false);
+}
+
+// The waits of the game state service the window messages like every screen loop.
+void hoverOnly() {
+    pollButtons(false);
+}
+void clearInput() {
+    flushKeys();
+    gMouseLeft = gMouseRight = 0;
+}
+bool inputArrived() {
+    return gLastKey != 0 || gMouseLeft || gMouseRight || shellQuitRequested();
+}
+void consumeKey() {
+    gLastKey = 0;
+    resetMouseState();
+}
+
+} // namespace
+
+void installBattleScreens() {
+    installBattlePanels();
+
+    gMoveHooks.showErrorLine = errorLine;
+    gMoveHooks.setBusyCursor = busyCursor;
+
+    gTurnHooks.handleTurnHotkeys = handleTurnHotkeys;
+    gTurnHooks.requestOrdersRedraw = ordersRedraw;
+    gTurnHooks.setBusyCursor = busyCursor;
+
+    gIndirectHooks.handleTurnHotkeys = handleTurnHotkeys;
+    gIndirectHooks.drawActionMenuFrame = actionMenuFrame;
+
+    gStateHooks.serviceMessages = shellServiceMessages;
+    gStateHooks.pollButtons = hoverOnly;
+    gStateHooks.presentBackBuffer = presentBackBuffer;
+    gStateHooks.clearInput = clearInput;
+    gStateHooks.inputArrived = inputArrived;
+    gStateHooks.consumeKey = consumeKey;
+}
