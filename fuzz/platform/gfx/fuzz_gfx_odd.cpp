@@ -23,7 +23,7 @@ struct Reader {
     int16_t s16() { return static_cast<int16_t>(u8() | u8() << 8); }
 };
 
-constexpr size_t kHeader = 26;
+constexpr size_t kHeader = 30; // every field below, read in order
 
 } // namespace
 
