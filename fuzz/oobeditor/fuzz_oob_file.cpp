@@ -8,14 +8,14 @@
 #include <span>
 #include <vector>
 
-#include "fuzz/oobeditor/oob_image.h"
+#include "fuzz/packed_image.h"
 #include "oobeditor/lib/oob_csv.h"
 #include "oobeditor/lib/oob_file.h"
 #include "oobeditor/lib/oob_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::vector<uint8_t> again(oobl::kFileSize);
-    const std::span<const uint8_t> bytes = fuzzoob::imageOf(data, size);
+    static std::vector<uint8_t> image(oobl::kFileSize), again(oobl::kFileSize);
+    const std::span<const uint8_t> bytes = fuzzWholeImage(data, size, image);
     // Decoding alone takes most of a millisecond, so each input drives at most one consumer of the
     // records, picked by one of its bytes.
     static auto f = std::make_unique<OobFile>();

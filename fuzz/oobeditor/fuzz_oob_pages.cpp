@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/oobeditor/oob_image.h"
+#include "fuzz/packed_image.h"
 #include "oobeditor/lib/oob_buffers.h"
 #include "oobeditor/lib/oob_checks.h"
 #include "oobeditor/lib/oob_csv.h"
@@ -47,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string typed(reinterpret_cast<const char*>(body), textLen < n ? textLen : n);
     body += typed.size();
     n -= typed.size();
+    static std::vector<uint8_t> image(oobl::kFileSize);
     static auto f = std::make_unique<OobFile>();
-    if (oobDecodeImage(fuzzoob::imageOf(body, n), static_cast<uint16_t>(1 + data[6] % 99), *f, nullptr) !=
-        OobStatus::Ok)
+    if (oobDecodeImage(fuzzWholeImage(body, n, image), static_cast<uint16_t>(1 + data[6] % 99), *f,
+                       nullptr) != OobStatus::Ok)
         return 0;
 
     switch (group) {

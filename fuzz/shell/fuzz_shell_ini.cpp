@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/shell/fuzz_folder.h"
@@ -37,15 +38,21 @@ void soundList(const uint8_t* data, size_t size) {
         (void)soundEffectExists(n);
     const std::string& ini = gSoundsPath;
     const std::string inside = fuzzdir::folder() + "/game data/sounds/";
-    for (const std::string& section : {std::string("soundeffects"), std::string("soundtracks")})
+    for (const std::string& section : {std::string("soundeffects"), std::string("soundtracks")}) {
+        int plain = 0;
         for (const std::string& key : winGetPrivateProfileKeys(section, ini)) {
             char value[260];
             winGetPrivateProfileString(section, key, "", value, sizeof value, ini);
+            // Every name that could lead elsewhere is looked up, and some plain ones: each look-up
+            // asks the file system.
+            const bool plainName = !std::strpbrk(value, "/\\:%~") && !std::strstr(value, "..");
+            if (plainName && ++plain > 8) continue;
             std::string path;
             if (soundFilePath(value, &path) && (path.compare(0, inside.size(), inside) != 0 ||
                                                 path.find('/', inside.size()) != std::string::npos))
                 std::abort();
         }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/packed_image.h"
 #include "fuzz/scratch.h"
 #include "shell/datafile.h"
 #include "shell/pool.h"
@@ -31,13 +32,8 @@ bool init() {
 }
 
 void orderOfBattle(const uint8_t* data, size_t size) {
-    // Short inputs are spread over a whole file so the loader sees real files, not only refusals.
-    std::vector<uint8_t> bytes(data, data + size);
-    if (size > 2 && size < static_cast<size_t>(kOobFileSize)) {
-        bytes.assign(kOobFileSize, 0);
-        for (size_t i = 2; i < size; ++i)
-            bytes[(i * 7919u) % kOobFileSize] = data[i];
-    }
+    static std::vector<uint8_t> image(kOobFileSize);
+    const std::span<const uint8_t> bytes = fuzzWholeImage(data, size, image);
     resetGameState();
     resetOobBuffer();
     if (!takeNationOobImage(7, bytes.data(), bytes.size(), "obat007.obf")) return;

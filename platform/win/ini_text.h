@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct IniKey {
@@ -14,9 +15,13 @@ struct IniKey {
 struct IniSection {
     std::string name; // as spelt in the file
     std::vector<IniKey> keys;
+    // Lower-case name -> first key of that name, made by iniParse. Used only while it holds an
+    // entry for every key (no name twice); otherwise the keys are searched in order.
+    std::unordered_map<std::string, size_t> keyIndex;
 };
 struct IniModel {
     std::vector<IniSection> sections; // lines before the first header belong to no section
+    std::unordered_map<std::string, size_t> sectionIndex; // as keyIndex, for the sections
     const IniSection* find(std::string_view section) const;
     const IniKey* find(std::string_view section, std::string_view key) const;
 };

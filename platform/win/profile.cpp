@@ -137,7 +137,12 @@ bool winProfileHasKey(std::string_view section, std::string_view key, const std:
 std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, const std::string& file) {
     std::vector<std::string> out;
     auto m = load(file);
-    if (const IniSection* s = m->find(section))
+    const IniSection* s = m->find(section);
+    if (s && s->keyIndex.size() == s->keys.size()) {
+        // Every name appears once.
+        for (const IniKey& k : s->keys)
+            out.push_back(k.name);
+    } else if (s)
         for (const IniKey& k : s->keys) {
             bool seen = false;
             for (const std::string& o : out)

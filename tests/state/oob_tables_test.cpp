@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "state/helpers.h"
 #include "state/hooks.h"
 #include "state/oob_tables.h"
+#include "state/save_validate.h"
 #include "state/unit_classes.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -176,6 +178,23 @@ TEST_F(OobTablesTest, BadFilesAreRefusedAndTheBufferIsKept) {
     }
     EXPECT_EQ(loadNationOob(12), nullptr);
     EXPECT_EQ(gOobNation, kNation);
+}
+
+TEST_F(OobTablesTest, AMoveClassIdPastTheLastClassGivesTheClassDefault) {
+    // Unit 2 (class 13, a tank) with move class id 9: class 8 is no movement class.
+    std::ifstream in(oobPath(folder, kNation), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(kOobFileSize));
+    bytes[oobl::kUnitMoveClass + 2] = 9;
+    std::ofstream(oobPath(folder, kNation), std::ios::binary).write(bytes.data(), bytes.size());
+    resetOobBuffer();
+    MapBuilder map(20, 20);
+    const int16_t tank = createUnit(0, 2);
+    ASSERT_GE(tank, 0);
+    EXPECT_EQ(gUnit[tank].movementClass, gClassMovement[13]);
+    std::string why;
+    EXPECT_TRUE(validateSavedState(liveStateView(), &why)) << why;
 }
 
 TEST_F(OobTablesTest, AllocationLimits) {
