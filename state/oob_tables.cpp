@@ -408,10 +408,7 @@ void equipUnitFromType(int16_t unit, int16_t withWeapons, int16_t full) {
     else if (gScenario.mission[0] == 2 || gScenario.mission[1] == 2)
         missionBonus = 3;
 
-    // An id past the last movement class reads as the class default, as the move rules read it, so
-    // that the unit saves as a game that loads again.
-    const int own = t.moveClassId - 1;
-    u.movementClass = own >= 0 && own <= kMoveAircraft ? static_cast<uint8_t>(own) : gClassMovement[cls];
+    u.movementClass = t.moveClassId ? static_cast<uint8_t>(t.moveClassId - 1) : gClassMovement[cls];
 
     if (withWeapons) {
         for (int i = 0; i < 4; ++i) {

@@ -180,21 +180,28 @@ TEST_F(OobTablesTest, BadFilesAreRefusedAndTheBufferIsKept) {
     EXPECT_EQ(gOobNation, kNation);
 }
 
-TEST_F(OobTablesTest, AMoveClassIdPastTheLastClassGivesTheClassDefault) {
-    // Unit 2 (class 13, a tank) with move class id 9: class 8 is no movement class.
+TEST_F(OobTablesTest, UnitsThatCannotMoveSaveAsAStateThatLoads) {
+    // Unit 2 with move class id 9 (movement class 8, "cannot move"), unit 3 of class 216 (whose
+    // default movement class is 8).
     std::ifstream in(oobPath(folder, kNation), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     ASSERT_EQ(bytes.size(), static_cast<size_t>(kOobFileSize));
     bytes[oobl::kUnitMoveClass + 2] = 9;
+    bytes[oobl::kUnitClass + 3] = static_cast<char>(216);
+    bytes[oobl::kUnitMoveClass + 3] = 0;
     std::ofstream(oobPath(folder, kNation), std::ios::binary).write(bytes.data(), bytes.size());
     resetOobBuffer();
     MapBuilder map(20, 20);
-    const int16_t tank = createUnit(0, 2);
-    ASSERT_GE(tank, 0);
-    EXPECT_EQ(gUnit[tank].movementClass, gClassMovement[13]);
+    const int16_t fixedByFile = createUnit(0, 2), fixedByClass = createUnit(0, 3);
+    ASSERT_GE(fixedByFile, 0);
+    ASSERT_GE(fixedByClass, 0);
+    EXPECT_EQ(gUnit[fixedByFile].movementClass, kMoveInvalid);
+    EXPECT_EQ(gUnit[fixedByClass].movementClass, kMoveInvalid);
     std::string why;
     EXPECT_TRUE(validateSavedState(liveStateView(), &why)) << why;
+    gUnit[fixedByClass].movementClass = kMoveInvalid + 1; // past every value the game gives
+    EXPECT_FALSE(validateSavedState(liveStateView(), &why));
 }
 
 TEST_F(OobTablesTest, AllocationLimits) {
