@@ -72,7 +72,7 @@ def seeds(game):
                          14, 30, 20)
     assert len(header) == 30
     s["fuzz_gfx_odd"] = [header + shapes[0], bytes([1]) + header[1:] + fonts[0],
-                         bytes([6]) + header[1:] + shapes[1]]
+                         bytes([14]) + header[1:] + shapes[1]]
     s["fuzz_icon"] = [read(game, "game data/pictures/interface", n) for n in ("arrow.cur", "small.ico")]
     s["fuzz_input_script"] = [b"move 100 120\nclick 320 240\nkey ESC\nkey a\ntext Hello\nidle 3\n"
                               b"click 10 20 right\nkey F10\nshot out.png\nquit\n"]

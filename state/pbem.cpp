@@ -336,7 +336,10 @@ bool writeLedgerRecord(int slot) {
                         false);
     }
     gLedgerTable[slot] = current;
-    std::string image;
+    // The records are all read above, so a ledger in memory is rewritten in place.
+    std::string onDisk;
+    std::string& image = sLedgerImage ? *sLedgerImage : onDisk;
+    image.clear();
     image.reserve(static_cast<size_t>(kLedgerFileBytes));
     static std::vector<uint32_t> noise(static_cast<size_t>(kPbemSlots) * kLedgerWords);
     drawNoise(noise.data(), noise.size());
@@ -345,10 +348,7 @@ bool writeLedgerRecord(int slot) {
         recordToBytes(gLedgerTable[s], &image);
     }
     gLedgerRecord = gLedgerTable[slot];
-    if (sLedgerImage) {
-        *sLedgerImage = std::move(image);
-        return true;
-    }
+    if (sLedgerImage) return true;
     std::string path;
     const bool ok = resolveNewGamePath(kLedgerFileName, &path) && winWriteFileAtomic(path, image);
     if (!ok) stateMessage("Security - the ledger %s could not be written\n", kLedgerFileName);
