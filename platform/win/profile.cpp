@@ -138,10 +138,12 @@ std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, cons
     std::vector<std::string> out;
     auto m = load(file);
     const IniSection* s = m->find(section);
-    if (s && s->keyIndex.size() == s->keys.size()) {
-        // Every name appears once.
-        for (const IniKey& k : s->keys)
-            out.push_back(k.name);
+    if (s && s->indexed) {
+        // A key is the first of its name when the index points at it.
+        for (size_t i = 0; i < s->keys.size(); ++i) {
+            const auto it = s->keyIndex.find(iniLowered(s->keys[i].name));
+            if (it != s->keyIndex.end() && it->second == i) out.push_back(s->keys[i].name);
+        }
     } else if (s)
         for (const IniKey& k : s->keys) {
             bool seen = false;

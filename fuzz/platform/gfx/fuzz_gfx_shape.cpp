@@ -1,5 +1,6 @@
 // Shape reader and frame draws: every frame's size and origin, and some frames drawn plainly,
 // mirrored, scaled and rotated into a small pane and decoded to an image.
+#include "fuzz/picture_size.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/gfx_files.h"
 
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gfxDrawFrameTranslated(&pane, shape, i, -3, 40);
         gfxDrawFrameMirrored(&pane, shape, i, 50, 5);
         gfxDrawFrameEx(&pane, shape, i, 30, 30, 98304, 40000, 450 * i, GFX_DRAW_SHADOW);
+        if (!fuzzFrameWorthDecoding(shape, i)) continue;
         GfxImage8 img;
         if (gfxDecodeFrame(shape, i, 240, &img) == GfxDecodeResult::Ok &&
             img.pixels.size() != static_cast<size_t>(img.width) * img.height)
