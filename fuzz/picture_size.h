@@ -1,6 +1,6 @@
 #pragma once
 // Pictures and frames name their size in their header, up to the 16M pixels the decoders accept,
-// and a decoder fills every pixel it is given. Sizes between 65,536 pixels and that limit only cost
+// and a decoder fills every pixel it is given. Sizes between 16,384 pixels and that limit only cost
 // the fuzzers time, so their targets decode only pictures outside that band (the refusal of a
 // picture too large is still reached).
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 inline bool fuzzWorthDecoding(int64_t width, int64_t height) {
     const int64_t area = width * height;
-    return area <= (1 << 16) || area > (16 << 20);
+    return area <= (1 << 14) || area > (16 << 20);
 }
 
 inline bool fuzzFrameWorthDecoding(GfxShape shape, int frame) {

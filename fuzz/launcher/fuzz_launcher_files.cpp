@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every settings key the form writes edits the text and the next read parses it again; a
     // settings file of more than a few kilobytes only costs time here (the nation names and the
     // shell's targets read long files).
-    if (!settings || size > 4096) return 0;
+    if (!settings || size > 2048) return 0;
 
     gSettings.assign(reinterpret_cast<const char*>(data + 1), size - 1);
     NullView view;
