@@ -11,9 +11,10 @@
 #include <span>
 #include <vector>
 
-// image holds the file's size and is reused from input to input.
-inline std::span<const uint8_t> fuzzWholeImage(const uint8_t* data, size_t size,
-                                               std::vector<uint8_t>& image) {
+// image holds the file's size and is reused from input to input. The unpacking is the target's own
+// work, so it is left out of the coverage (its loop would be traced thousands of times an input).
+__attribute__((no_sanitize("coverage"))) inline std::span<const uint8_t>
+fuzzWholeImage(const uint8_t* data, size_t size, std::vector<uint8_t>& image) {
     if (size == image.size()) return {data, size};
     size_t at = 0;
     for (size_t i = 0; i + 1 < size && at < image.size(); i += 2) {
