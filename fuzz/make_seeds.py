@@ -96,8 +96,14 @@ def seeds(game):
         pages.append(head + packed(oobs[group % 2]))
     s["fuzz_oob_pages"] = pages
     s["fuzz_oob_shape"] = [b"1" + shapes[0], pictures[0]]
-    s["fuzz_state_files"] = [packed(oobs[0]), b"T" + b"Turn 3, a saved game\x00" + b"x" * 40,
-                             b"T\x01Campaign of the north\x00"]
+    # Found by the fuzzer: units that cannot move (class 216, or a move class id of 9) must still give a
+    # state that saves and loads.
+    immobile = bytearray(oobs[0])
+    immobile[25080 + 1] = 216
+    immobile[91080 + 1] = 0
+    immobile[91080 + 2] = 9
+    s["fuzz_state_files"] = [packed(oobs[0]), packed(bytes(immobile)),
+                             b"T" + b"Turn 3, a saved game\x00" + b"x" * 40, b"T\x01Campaign of the north\x00"]
     s["fuzz_pbem_ledger"] = [b"\x00\x00\x03" + ledger_record(0),
                              b"\x01\x00\x04" + ledger_record(0) + ledger_record(1)]
     body = (save_record(38, struct.pack("<h", 40)) + save_record(39, struct.pack("<h", 40)) +
