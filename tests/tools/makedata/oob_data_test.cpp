@@ -20,7 +20,7 @@
 
 namespace {
 
-const int kNations[] = {1, 3, 7, 11, 12, 36, 44};
+const int kNations[] = {1, 3, 7, 11, 12, 23, 36, 44};
 
 std::string oobPath(int nation, bool defaultSet) {
     char rel[96];
