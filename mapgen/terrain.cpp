@@ -55,6 +55,10 @@ void clearHexOverlays(int16_t x, int16_t y) {
     gBlock[i].smoke = 0;
 }
 
+int16_t roadPieceShape(int16_t piece) {
+    return static_cast<int16_t>(gTerrainTypes[16].shapeSet * kPicturesPerSet + piece - 936);
+}
+
 int32_t terrainRank(int16_t terrainId) {
     const TerrainTypeRec* t = typeOf(terrainId);
     if (!t) return -1;

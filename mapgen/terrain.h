@@ -46,6 +46,9 @@ int16_t hexLevel(int16_t x, int16_t y);
 int16_t terrainIdAt(int16_t family, int16_t level);
 int16_t pickTerrainPicture(int16_t terrainId);
 void clearHexOverlays(int16_t x, int16_t y);
+// Picture code of piece 936.. of the road piece set (roads, railways, tramlines, bridges and
+// junctions); shared by the line features and the explosion damage.
+int16_t roadPieceShape(int16_t piece);
 // Rank of a terrain id in the edge overlays: precedence + 1000 * level.
 int32_t terrainRank(int16_t terrainId);
 // The edge overlays of one hex from gTerId (also sets the slope flag and height of a lower hex).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mapgen/terrain.h"
 #include "rules/engineers.h"
 #include "rules/hooks_indirect.h"
 #include "rules/indirect_util.h"
@@ -22,11 +23,6 @@ constexpr int kFirstDamageObject = tqz::kLocOtherBase;
 constexpr int kLastDamageObject = tqz::kMaxLoc - 1;
 constexpr uint32_t kWaterKinds = kTerStream | kTerSwamp | kTerWater;
 constexpr int16_t kRailOffset = 8250;
-
-// Picture code of a road, railway or tramline piece in the road picture set.
-int16_t roadPieceShape(int16_t piece) {
-    return static_cast<int16_t>(24 * 250 + piece - 936);
-}
 
 // The damage picture with the burnt-out variants of damaged buildings.
 int16_t pictureWithVariants(int16_t kind, int16_t level) {

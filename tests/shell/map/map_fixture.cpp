@@ -18,7 +18,7 @@
 #include "state/prefs.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "tests/support/shell/shell_fixtures.h"
+#include "tests/support/shell/map_display.h"
 
 namespace mapfix {
 namespace {
@@ -368,13 +368,7 @@ void MapTest::SetUp() {
     resetStateHooks();
     resetTerrainContext();
     seedRandom(1);
-    ASSERT_EQ(shellfix::startShell(folder), 0);
-    resetMapLibrary();
-    initMapLibrary();
-    initMiniMap();
-    setDefaultPreferences();
-    gWaitsEnabled = 0;
-    stopPaletteCycling();
+    ASSERT_EQ(shellfix::startMapDisplay(folder), 0);
 }
 
 void MapTest::TearDown() {
@@ -530,8 +524,7 @@ uint32_t MapTest::mapPaneChecksum() const {
 bool MapTest::writeShot(const std::string& file) const {
     std::filesystem::path dir = std::filesystem::current_path().parent_path() / "shots";
     std::filesystem::create_directories(dir);
-    return writePng8((dir / file).string(), gfxSurfacePixels(gBackSurface), gfxSurfaceWidth(gBackSurface),
-                     gfxSurfaceHeight(gBackSurface), gfxPalette());
+    return shellfix::writeBackBufferPng((dir / file).string());
 }
 
 } // namespace mapfix

@@ -7,6 +7,7 @@
 // <build>/shots/preview-zoom<N>.png, and at zoom 4 in winter and desert dress into
 // preview-winter-zoom4.png and preview-desert-zoom4.png.
 #include "mapgen/terrain.h"
+#include "mapgen/water.h"
 #include "platform/image/image.h"
 #include "shell/layout.h"
 #include "shell/map/edges.h"
@@ -22,7 +23,7 @@
 #include "state/state.h"
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
-#include "tests/support/shell/shell_fixtures.h"
+#include "tests/support/shell/map_display.h"
 #include "tests/tools/makedata/preview_map.h"
 #include "tools/makedata/art_units.h"
 
@@ -159,8 +160,8 @@ void buildPreviewMap() {
     preview::placeHouse({8, 13}, 40);
     preview::placeHouse({9, 13}, 14);
     preview::placeHouse({13, 13}, 61);
-    preview::rejoinLines();
-    preview::buildShorelines();
+    rejoinLineFeatures();
+    buildShorelines();
     buildEdgeOverlays();
     // Units: side 0 holds the town and the south end of the bridge, side 1 (in the eastern paint)
     // comes over the hill and along the secondary road.
@@ -204,23 +205,10 @@ void buildPreviewMap() {
     gViewX = gViewY = 0;
 }
 
-bool frameHasPixels(GfxShape shape, int frame) {
-    int w = 0, h = 0;
-    return frame < gfxFrameCount(shape) && gfxFrameDims(shape, frame, &w, &h) && w > 0 && h > 0;
-}
-
 // The picture codes of the map's layers and edge overlays, and the sprites of its units' hulls and
 // of its flags, that name no drawable frame at the current zoom.
 std::vector<std::string> undrawnPictures() {
-    std::set<int> terrain, sprites;
-    for (int x = 0; x < gMaxX; ++x)
-        for (int y = 0; y < gMaxY; ++y) {
-            const int i = hexIndex(x, y);
-            for (const int16_t* layer : {gTerrain, gRiver, gField, gRoad, gPaved})
-                if (layer[i] >= 0) terrain.insert(layer[i]);
-            for (int k = 0; k < gEdge[i].count && k < 6; ++k)
-                terrain.insert(gEdge[i].code[k]);
-        }
+    std::set<int> sprites;
     // Hulls only: a kind without a turret has an empty turret picture.
     for (int u = 0; u < gUnitCount; ++u)
         sprites.insert(gLoc[u].frame + 1);
@@ -229,12 +217,11 @@ std::vector<std::string> undrawnPictures() {
     for (int u = 0; u < gUnitCount; ++u)
         sprites.insert(gLoc[tqz::kLocNationBase + u].frame);
     std::vector<std::string> missing;
+    for (int v : shellfix::undrawnTerrainPictures())
+        missing.push_back("terrain " + std::to_string(v));
     GfxShape shape;
-    for (int v : terrain)
-        if (!terrainShapeSet(v / kPicturesPerSet, &shape) || !frameHasPixels(shape, v % kPicturesPerSet))
-            missing.push_back("terrain " + std::to_string(v));
     for (int v : sprites)
-        if (!spriteShapeSet(v / 100, &shape) || !frameHasPixels(shape, v % 100))
+        if (!spriteShapeSet(v / 100, &shape) || !shellfix::frameHasPixels(shape, v % 100))
             missing.push_back("sprite " + std::to_string(v));
     return missing;
 }
@@ -245,13 +232,7 @@ TEST(MapPreview, DefaultArtDrawnAtEveryZoom) {
     resetStateHooks();
     resetTerrainContext();
     seedRandom(1);
-    ASSERT_EQ(shellfix::startShell(testGameDir()), 0);
-    resetMapLibrary();
-    initMapLibrary();
-    initMiniMap();
-    setDefaultPreferences();
-    gWaitsEnabled = 0;
-    stopPaletteCycling();
+    ASSERT_EQ(shellfix::startMapDisplay(testGameDir()), 0);
     buildPreviewMap();
     // Beside the installation folder: <build>/shots.
     const std::filesystem::path dir = std::filesystem::path(testGameDir()).parent_path() / "shots";
@@ -277,8 +258,7 @@ TEST(MapPreview, DefaultArtDrawnAtEveryZoom) {
         EXPECT_EQ(undrawnPictures(), std::vector<std::string>{}) << "zoom " << z;
         char name[40];
         std::snprintf(name, sizeof name, "preview-zoom%d.png", z);
-        EXPECT_TRUE(writePng8((dir / name).string(), gfxSurfacePixels(gBackSurface),
-                              gfxSurfaceWidth(gBackSurface), gfxSurfaceHeight(gBackSurface), gfxPalette()));
+        EXPECT_TRUE(shellfix::writeBackBufferPng((dir / name).string()));
     }
     // The other seasons' dress of both schemes.
     for (const auto& [season, name] : {std::pair{2, "winter"}, std::pair{0, "desert"}}) {
@@ -289,8 +269,7 @@ TEST(MapPreview, DefaultArtDrawnAtEveryZoom) {
         centreMapView(kCentre[4].x, kCentre[4].y, false, 0);
         char file[40];
         std::snprintf(file, sizeof file, "preview-%s-zoom4.png", name);
-        EXPECT_TRUE(writePng8((dir / file).string(), gfxSurfacePixels(gBackSurface),
-                              gfxSurfaceWidth(gBackSurface), gfxSurfaceHeight(gBackSurface), gfxPalette()));
+        EXPECT_TRUE(shellfix::writeBackBufferPng((dir / file).string()));
     }
     resetMapLibrary();
     shellfix::stopShell();
