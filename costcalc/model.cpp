@@ -6,7 +6,7 @@
 #include "costcalc/classes.h"
 #include "costcalc/exact.h"
 #include "costcalc/scaleset.h"
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "platform/win/profile.h"
 
 namespace costcalc {

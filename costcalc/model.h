@@ -8,6 +8,7 @@
 
 #include "costcalc/grid.h"
 #include "costcalc/trace.h"
+#include "state/oob_layout.h"
 
 namespace costcalc {
 

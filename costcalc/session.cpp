@@ -45,6 +45,11 @@ class Running {
     bool owner_;
 };
 
+// The box keeps its own first line; the file and the reason follow, so the user knows what to fix.
+std::string writeErrorDetail(const std::string& path, const std::string& why) {
+    return "\n" + path + (why.empty() ? std::string() : ": " + why);
+}
+
 } // namespace
 
 bool isWw2FileName(const std::string& path) {
@@ -141,16 +146,17 @@ void CostCalcSession::WriteOob() {
     Running run(running_);
     if (!run.owner() || !loaded_) return;
     if (!ui_->confirm("Overwrite this OOB?")) return;
-    if (WriteOobCosts())
+    std::string why;
+    if (WriteOobCosts(&why))
         ui_->status("OB File Written OK");
     else
-        ui_->errorBox("FILE WRITE ERROR!!");
+        ui_->errorBox("FILE WRITE ERROR!!" + writeErrorDetail(OobFilePath, why));
     ui_->refresh();
 }
 
-bool CostCalcSession::WriteOobCosts() {
+bool CostCalcSession::WriteOobCosts(std::string* why) {
     storeCosts(model, OobImage.data());
-    return oobWriteFileAtomic(OobFilePath, OobImage.data(), OobImage.size());
+    return oobWriteFileAtomic(OobFilePath, OobImage.data(), OobImage.size(), why);
 }
 
 bool CostCalcSession::BatchProcessOobFile(int n) {
@@ -171,13 +177,14 @@ bool CostCalcSession::BatchProcessOobFile(int n) {
     model.RecalculateAllUnits();
     ui_->refresh();
     ui_->processMessages();
-    if (WriteOobCosts()) {
+    std::string why;
+    if (WriteOobCosts(&why)) {
         ui_->status("OB File Written OK");
         ui_->refresh();
         ui_->processMessages();
         return true;
     }
-    ui_->errorBox("FILE WRITE ERROR!! - batch operation aborted");
+    ui_->errorBox("FILE WRITE ERROR!! - batch operation aborted" + writeErrorDetail(OobFilePath, why));
     return false;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "costcalc/model.h"
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 
 namespace costcalc {
 
@@ -56,7 +56,8 @@ class CostCalcSession {
 
     // The steps.
     bool LoadOobFile(const std::string& path); // image and path change together, on success only
-    bool WriteOobCosts();
+    // `why` gets the reason a write failed (a read-only file, for one).
+    bool WriteOobCosts(std::string* why = nullptr);
     bool BatchProcessOobFile(int n);
 
     bool running() const { return running_; }

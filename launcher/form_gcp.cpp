@@ -129,7 +129,11 @@ void TFormGCP::buildMainPage(QWidget* page) {
 }
 
 void TFormGCP::buildMiscPage(QWidget* page) {
-    const QString style = QStringLiteral("QToolButton { color: blue; font-weight: bold; }");
+    // Blue values, but a light blue on a dark plate: pure blue does not read on the picture's navy
+    // sky and black hills, and the values sit over its bright sunset band too.
+    const QString style = QStringLiteral(
+        "QToolButton { color: #8fd3ff; font-weight: bold; background-color: rgba(0, 0, 0, 170); "
+        "border-radius: 3px; }");
     auto button = [&](C c, const QString& hint, QRect geo) {
         QToolButton* b = speedButton(page, launcherControlName(c), hint, geo);
         b->setStyleSheet(style);

@@ -289,9 +289,9 @@ void flyMission(int16_t U, Mission m, int16_t aimX, int16_t aimY, const char* st
         const int16_t left = m == Mission::Spotter ? f.reserve : f.alt;
         if (left < 1 && u.lossPoints >= cap && !f.finished) {
             crashAircraft(U, m == Mission::Bomber);
-            gPref[PREF_DELAY] = keptDelay;
-            gIndirectHooks.setHexCursorHidden(false);
-            return;
+            // The wreck is settled by the same steps as a flight that ends on the map's edge.
+            f.finished = true;
+            break;
         }
         if (gLoc[U].x == f.aimX && gLoc[U].y == f.aimY && !f.goingDown && !f.aborted) missionWork(f);
     }

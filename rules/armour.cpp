@@ -729,9 +729,10 @@ void resolveArmourHit(int16_t T, int16_t W, int16_t range, int16_t ammo, int16_t
             countShotsFired(T, 4, 1, 0);
             if (visible) fireMsgCursor("*");
         }
-        if (visible) fireMsgCursor("*");
-        t.lossPoints += 1;
     }
+    // Every located hit counts once more, an immobilising one too.
+    if (visible) fireMsgCursor("*");
+    t.lossPoints += 1;
     if (t.men == 0) {
         if (visible) fireSound(4);
         if (waterOnly(T))

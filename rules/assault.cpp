@@ -266,7 +266,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
                 addSuppression(def, static_cast<int16_t>(4 + extra));
             }
             if (du.inUse && !du.vehicleOrGun) {
-                const int16_t fight = randomBelow(static_cast<int16_t>(au.men + au.lossPoints + 30));
+                const int16_t fight = randomBelow(static_cast<int16_t>(au.men + du.lossPoints + 30));
                 bool beaten = fight < du.men;
                 if (!beaten) {
                     const int16_t luck = randomOneTo(12);

@@ -9,10 +9,12 @@
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
+#include "rules/move.h"
 #include "rules/smoke.h"
 #include "rules/terrain_damage.h"
 #include "rules/transport.h"
 #include "shell/buttons.h"
+#include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
@@ -251,7 +253,16 @@ int currentTurn() {
 }
 int sideBadge(int side) {
     if (side != 0 && side != 1) return -1;
-    return getNationPictureFrame(gScenario.nation[side], 3);
+    // Side 1 of a battle between two forces of one nation wears the second force's badge.
+    const bool sameNation = gScenario.nation[0] == gScenario.nation[1];
+    const int16_t nation = side == 1 && sameNation ? int16_t(100) : int16_t(gScenario.nation[side]);
+    return getNationPictureFrame(nation, 3);
+}
+
+// The game's start-up: the rules' own start values, then the shell's initialisation.
+void initBattleGameState() {
+    gBogDivisor = 60;
+    defaultInitGameState();
 }
 
 } // namespace
@@ -355,4 +366,5 @@ void installBattleServices() {
     gShellHooks.randomBelow = gameRandom;
     gShellHooks.currentTurn = currentTurn;
     gShellHooks.nationBadgeFrame = sideBadge;
+    gShellHooks.initGameState = initBattleGameState;
 }

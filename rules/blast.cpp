@@ -54,7 +54,6 @@ int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, in
     const bool firer = validUnit(F);
     const bool cluster = gMineletMode || (firer && gUnit[F].order == kOrderCluster);
     if (ammo == kAmmoSabot || (ammo == kAmmoAP && !cluster) || w.kind == 15) return 0;
-    if (ammo == kAmmoHEAT) return 0;
     int kill = killForAmmo(w, ammo);
     int warhead = w.warheadSize;
     if (ammo == kAmmoHE && !gMineletMode) {
@@ -67,6 +66,8 @@ int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, in
     }
     const bool airFirer = firer && gUnit[F].airUnit;
     const int16_t r5 = randomBelow(5);
+    // HEAT never blasts, but its radius roll is still taken (its soft-ground roll is HE's only).
+    if (ammo == kAmmoHEAT) return 0;
     int r = (r5 + warhead) / 24;
     if (r < 1) r = 1;
     if (r < 2 && warhead > 7) r = 2;

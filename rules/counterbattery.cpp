@@ -119,13 +119,13 @@ void counterBatteryFire(int16_t side) {
             const UnitRec& t = gUnit[j];
             if (!t.inUse || !t.offMapSupport || t.airUnit || gLoc[j].owner == side) continue;
             if (t.shotsThisTurn[0] == 0 || t.status >= 2) continue;
+            // The find roll comes before the range test: an out-of-range battery still takes one.
+            const int16_t r = randomBelow(2000);
+            if (r >= v + 10 * t.shotsThisTurn[0]) continue;
             const WeaponRec* tw = slotWeapon(j, 0);
             if (!tw || tw->range > w->range) continue;
-            const int16_t r = randomBelow(2000);
-            if (r < v + 10 * t.shotsThisTurn[0]) {
-                T = j;
-                break;
-            }
+            T = j;
+            break;
         }
         if (T < 0) continue;
 

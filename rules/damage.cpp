@@ -214,7 +214,8 @@ void applySoftTargetHit(int16_t T, int16_t kill, int16_t warhead, int16_t chance
                 int16_t r = randomOneTo(6);
                 extra = r == 1;
             }
-            if (!extra && !inList(nation, {5, 15, 12, 34, 7, 11, 13, 18, 30, 44, 65})) {
+            // A listed nation whose own roll fails still has the roll every nation gets.
+            if (!extra) {
                 int16_t r = randomOneTo(8);
                 extra = r == 1;
             }

@@ -1,5 +1,7 @@
 #include "rules/experience.h"
 
+#include <algorithm>
+
 #include "rules/hooks_turn.h"
 #include "rules/morale.h"
 #include "state/costs.h"
@@ -191,7 +193,7 @@ void updateLeader(int16_t l, int result) {
     s += r.skillPoints;
     const int16_t fame = randomBelow(400);
     if (fame < static_cast<uint16_t>(r.kills)) s += 5;
-    if (s >= 0 && s <= 110) r.skillPoints = static_cast<uint8_t>(s);
+    r.skillPoints = static_cast<uint8_t>(std::clamp(s, 0, 110));
 }
 
 void changeLeader(int16_t l, int16_t form, int16_t kind) {

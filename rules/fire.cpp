@@ -262,6 +262,7 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
     FireScope scope;
     checkPool();
     gFireActionCounted = 0;
+    gShotFired = 0;
     gFireHooks.setRecorderHooks(1);
     gFiringUnit = unit;
     gStopFiring = 0;
@@ -539,7 +540,7 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
             continue;
         }
         if (firerFamily == kFamilySupport && u.moveUsed > 0 && wp->weaponSize > 1 && warhead < 2 &&
-            shotRange > 1) {
+            wp->range > 1) {
             result = kFireTeamMoved;
             continue;
         }

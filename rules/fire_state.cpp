@@ -7,6 +7,7 @@
 int16_t gFiringUnit = -1;
 uint8_t gStopFiring = 0;
 uint8_t gFireActionCounted = 0;
+uint8_t gShotFired = 0;
 uint8_t gRoundSpent = 0;
 int16_t gShotAmmo = 0;
 uint8_t gAirAttackActive = 0;
@@ -48,6 +49,7 @@ FireActionState saveFireActionState() {
     s.firingUnit = gFiringUnit;
     s.stopFiring = gStopFiring;
     s.fireActionCounted = gFireActionCounted;
+    s.shotFired = gShotFired;
     s.roundSpent = gRoundSpent;
     s.shotAmmo = gShotAmmo;
     s.missileFlightSpotting = gMissileFlightSpotting;
@@ -61,6 +63,7 @@ void restoreFireActionState(const FireActionState& s) {
     gFiringUnit = s.firingUnit;
     gStopFiring = s.stopFiring;
     gFireActionCounted = s.fireActionCounted;
+    gShotFired = s.shotFired;
     gRoundSpent = s.roundSpent;
     gShotAmmo = s.shotAmmo;
     gMissileFlightSpotting = s.missileFlightSpotting;
@@ -71,7 +74,7 @@ void restoreFireActionState(const FireActionState& s) {
 
 void resetFireActionState() {
     gFiringUnit = -1;
-    gStopFiring = gFireActionCounted = gRoundSpent = 0;
+    gStopFiring = gFireActionCounted = gRoundSpent = gShotFired = 0;
     gShotAmmo = 0;
     gAirAttackActive = gMissileFlightSpotting = 0;
     gChosenWeapon = 0;

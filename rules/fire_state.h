@@ -65,6 +65,7 @@ enum AmmoType : int16_t { kAmmoHE = 0, kAmmoAP = 1, kAmmoSabot = 2, kAmmoHEAT = 
 extern int16_t gFiringUnit;            // the unit whose fire action is under way, -1 none
 extern uint8_t gStopFiring;            // a shot of this action stopped it
 extern uint8_t gFireActionCounted;     // the action already counted its first shot
+extern uint8_t gShotFired;             // the current fire action fired a shot at a unit
 extern uint8_t gRoundSpent;            // the current weapon already spent its round
 extern int16_t gShotAmmo;              // ammunition of the shot being resolved
 extern uint8_t gAirAttackActive;       // an air attack run is under way
@@ -84,7 +85,7 @@ inline uint8_t& gUnlimitedAmmo = gAmmoUseSuspended;
 // (reaction fire, return fire), together with the firing sound its shot animations use.
 struct FireActionState {
     int16_t firingUnit;
-    uint8_t stopFiring, fireActionCounted, roundSpent;
+    uint8_t stopFiring, fireActionCounted, roundSpent, shotFired;
     int16_t shotAmmo;
     uint8_t missileFlightSpotting;
     int16_t chosenWeapon;

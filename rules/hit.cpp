@@ -64,7 +64,7 @@ int32_t weaponAccuracyAtRange(int16_t weapon, int16_t range) {
     if (weapon < 0 || weapon >= tqz::kWeaponSlots) return -4;
     const WeaponRec& w = gWeapon[weapon];
     int32_t r = range, R = w.range, acc = w.accuracy * 10;
-    const bool guided = w.kind == 12 || w.kind == 13 || w.kind == 20 || w.kind == 21;
+    const bool guided = isGuidedWeaponKind(w.kind);
     int32_t m = guided ? w.sabotRange : 0; // the second range byte is a guided weapon's minimum range
     if (gAirAttackActive == 1 && (w.kind == 12 || w.kind == 16 || w.kind == 17)) {
         m = 0;

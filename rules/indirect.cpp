@@ -189,7 +189,8 @@ void landBombardments(int16_t side) {
             gAirDeliveryActive = 0;
         }
 
-        // Only hex missions are tested for their ammunition: a direct-fire order keeps its target.
+        // Every unit of the side is tested: one without rounds for its order drops it, whatever
+        // the order (a direct-fire target too).
         const bool mission = u.order == kOrderBombard || u.order == kOrderSmoke || u.order == kOrderCluster;
         bool hasAmmo = false;
         const bool smokeMission = u.order == kOrderSmoke;
@@ -202,7 +203,7 @@ void landBombardments(int16_t side) {
                 if (w && u.rounds[s][col] > 0 && w->kind != 1) hasAmmo = true;
             }
         }
-        if (mission && !hasAmmo && !isTransportOrSpotterAircraft(cls)) {
+        if (!hasAmmo && !isTransportOrSpotterAircraft(cls)) {
             u.order = kOrderNone;
             u.rangingCount = 0;
         }

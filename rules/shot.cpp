@@ -251,7 +251,9 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
 
     const int k = wp->kind;
     int32_t w = wp->warheadSize;
-    int32_t kill = weaponKillByte(*wp, ammo);
+    // The column's own kill byte; `kill` is the working value the firer and weapon raise below.
+    const int32_t killByte = weaponKillByte(*wp, ammo);
+    int32_t kill = killByte;
     if ((fr.movementClass == kMoveAircraft && w > 3 && wp->range > 4) ||
         inList(k, {12, 13, 16, 17, 20, 21})) {
         fireSound(25);
@@ -295,6 +297,7 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
         if (fr.rangingCount < 255) fr.rangingCount += 1;
         countShotsFired(f, 4, 1, 1);
         gFireActionCounted = 1;
+        gShotFired = 1;
         fr.firedFlag = 1;
         firstShot = true;
     }
@@ -384,7 +387,7 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
         if (e < fr.experience && !panic) {
             int16_t a = randomBelow(2);
             chance += a + 1;
-            if (k == 1 && wp->range > 1) chance += (range < 3 && wp->range < 5 && kill > 2) ? 4 : 2;
+            if (k == 1 && wp->range > 1) chance += (range < 3 && wp->range < 5 && killByte > 2) ? 4 : 2;
         }
     }
     const int tfam = gClassFamily[tr.unitClass];

@@ -127,6 +127,8 @@ void defaultInitGameState() {
     initGameResources();
     shellSysOptionValue(startPaletteTimer() ? 1 : 0);
     readGameIniGame();
+    // The built-in ranges stand for every range the cycling file does not set.
+    resetPaletteCycles();
     readCycleFile();
 }
 

@@ -1,7 +1,5 @@
 #include "state/costs.h"
 
-#include <cmath>
-
 #include "state/prefs.h"
 #include "state/state.h"
 
@@ -17,45 +15,48 @@ int16_t battleEra(int16_t year) {
 }
 
 namespace {
-float experienceFactor(int e) {
-    if (e <= 10) return 0.333f;
-    if (e <= 19) return 0.4f;
-    if (e <= 29) return 0.45f;
-    if (e <= 39) return 0.5f;
-    if (e <= 49) return 0.6f;
-    if (e <= 54) return 0.7f;
-    if (e <= 59) return 0.8f;
-    if (e <= 64) return 0.9f;
-    if (e <= 69) return 0.95f;
-    if (e <= 74) return 1.0f;
-    if (e <= 79) return 1.05f;
-    if (e <= 84) return 1.1f;
-    if (e <= 89) return 1.15f;
-    if (e <= 94) return 1.2f;
-    if (e <= 99) return 1.25f;
-    if (e <= 104) return 1.3f;
-    if (e <= 109) return 1.35f;
-    if (e <= 114) return 1.4f;
-    if (e <= 119) return 1.45f;
-    if (e <= 124) return 1.5f;
-    if (e <= 129) return 1.55f;
-    if (e <= 134) return 1.6f;
-    return 1.666f;
+// The factors are decimals of three places, held in thousandths so that every product is exact: a
+// price that is whole in decimal arithmetic stays whole (100 x 1.1 is 110, 1000 x 0.8 x 1.05 is 840).
+int32_t experienceFactor(int e) {
+    if (e <= 10) return 333;
+    if (e <= 19) return 400;
+    if (e <= 29) return 450;
+    if (e <= 39) return 500;
+    if (e <= 49) return 600;
+    if (e <= 54) return 700;
+    if (e <= 59) return 800;
+    if (e <= 64) return 900;
+    if (e <= 69) return 950;
+    if (e <= 74) return 1000;
+    if (e <= 79) return 1050;
+    if (e <= 84) return 1100;
+    if (e <= 89) return 1150;
+    if (e <= 94) return 1200;
+    if (e <= 99) return 1250;
+    if (e <= 104) return 1300;
+    if (e <= 109) return 1350;
+    if (e <= 114) return 1400;
+    if (e <= 119) return 1450;
+    if (e <= 124) return 1500;
+    if (e <= 129) return 1550;
+    if (e <= 134) return 1600;
+    return 1666;
 }
 
-float moraleFactor(int m) {
-    if (m <= 40) return 0.666f;
-    if (m <= 49) return 0.75f;
-    if (m <= 54) return 0.8f;
-    if (m <= 59) return 0.85f;
-    if (m <= 64) return 0.9f;
-    if (m <= 69) return 0.95f;
-    return 1.05f; // above 90
+int32_t moraleFactor(int m) {
+    if (m <= 40) return 666;
+    if (m <= 49) return 750;
+    if (m <= 54) return 800;
+    if (m <= 59) return 850;
+    if (m <= 64) return 900;
+    if (m <= 69) return 950;
+    if (m <= 90) return 1000;
+    return 1050;
 }
 
-int16_t clampPrice(double v) {
-    if (v > 32767.0) return 32767;
-    if (v < 1.0) return 1;
+int16_t clampPrice(int64_t v) {
+    if (v > 32767) return 32767;
+    if (v < 1) return 1;
     return static_cast<int16_t>(v);
 }
 
@@ -67,17 +68,19 @@ int16_t sideNationRow(int16_t side) {
 
 int16_t scaleCostByQuality(int16_t morale, int16_t experience, int16_t cost) {
     if (experience >= 70 && experience <= 74 && morale >= 70) return cost;
-    // Single precision on purpose: each product is rounded to a float before the next step, which
-    // keeps products such as 100 x 1.1 whole.
-    const float base = static_cast<float>(cost);
-    float value = base * experienceFactor(experience);
-    if (value < 1.0f) value = 1.0f;
-    if (morale < 70 || morale > 90) value = value * moraleFactor(morale);
+    // The value in millionths of a point: the base cost times both factors in thousandths.
+    constexpr int64_t kOne = 1000000;
+    int64_t value = int64_t(cost) * experienceFactor(experience); // thousandths
+    if (value < 1000) value = 1000;                               // at least 1.0
+    value *= moraleFactor(morale);
+    const int64_t base = int64_t(cost) * kOne;
+    int64_t price = cost;
+    // Rounded away from the base cost; the value is positive here.
     if (value > base)
-        value = std::ceil(value);
+        price = (value + kOne - 1) / kOne;
     else if (value < base)
-        value = std::floor(value);
-    return clampPrice(value);
+        price = value / kOne;
+    return clampPrice(price);
 }
 
 int16_t unitCostForSide(int16_t cost, int16_t side, int16_t moraleMod, int16_t experienceMod) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "platform/win/files.h"
 #include "platform/win/path.h"
 #include "state/costs.h"

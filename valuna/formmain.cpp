@@ -6,7 +6,9 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "costcalc/scaleset.h"
@@ -58,6 +61,8 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent) {
     return b;
 }
 
+constexpr const char* kBaseWidths = "baseWidths";
+
 QTableView* grid(const char* name, GridModel* model, const std::initializer_list<int>& widths,
                  QWidget* parent) {
     auto* v = new QTableView(parent);
@@ -65,10 +70,33 @@ QTableView* grid(const char* name, GridModel* model, const std::initializer_list
     v->setModel(model);
     v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(20);
+    QVariantList base;
     int c = 0;
-    for (int w : widths)
+    for (int w : widths) {
         v->setColumnWidth(c++, w);
+        base << w;
+    }
+    v->setProperty(kBaseWidths, base);
     return v;
+}
+
+// Each column keeps the width the layout gives it, and grows where its header or one of its cells
+// needs more room, so no header ("Old OOB Points") or class name is cut.
+void fitColumns(QTableView* v) {
+    const QAbstractItemModel* m = v->model();
+    if (!m) return;
+    const QVariantList base = v->property(kBaseWidths).toList();
+    const QFontMetrics cells(v->font());
+    const QFontMetrics heads(v->horizontalHeader()->font());
+    const int pad = 2 * v->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, v) + 8;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        int w = c < base.size() ? base[c].toInt() : v->columnWidth(c);
+        if (!v->horizontalHeader()->isHidden())
+            w = std::max(w, heads.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + pad);
+        for (int r = 0; r < m->rowCount(); ++r)
+            w = std::max(w, cells.horizontalAdvance(m->index(r, c).data().toString()) + pad);
+        if (v->columnWidth(c) != w) v->setColumnWidth(c, w);
+    }
 }
 
 } // namespace
@@ -347,6 +375,8 @@ void TFormMain::refresh() {
     costsModel_->reload();
     wpnsModel_->reload();
     scalesModel_->reload();
+    for (QTableView* v : {StringGridCosts, StringGridWpns, StringGridScales})
+        fitColumns(v);
 }
 
 void TFormMain::processMessages() {

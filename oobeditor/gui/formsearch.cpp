@@ -328,12 +328,19 @@ void TFormFormSearch::BitBtn2Click() {
 }
 
 void TFormFormSearch::Button2Click() {
-    // The check can be long: the window repaints and shows the formation being checked.
-    const OobLines lines = FormationDateCheckReport(main_->state().f(), [this](const std::string& status) {
-        StatusBar1->showMessage(qs(status));
-        QCoreApplication::processEvents();
-    });
-    setLines(Memo10, lines);
+    // The check can be long: the window repaints, shows the formation being checked and each line of
+    // the memo as it is found.
+    Memo10->clear();
+    FormationDateCheckReport(
+        main_->state().f(),
+        [this](const std::string& status) {
+            StatusBar1->showMessage(qs(status));
+            QCoreApplication::processEvents();
+        },
+        [this](const std::string& line) {
+            Memo10->appendPlainText(qs(line));
+            QCoreApplication::processEvents();
+        });
 }
 
 void TFormFormSearch::ListBoxIndUnitFindClick() {

@@ -14,6 +14,7 @@
 
 #include "oobeditor/gui/gel_state.h"
 #include "oobeditor/gui/images.h"
+#include "oobeditor/gui/prompts.h"
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/lib/oob_pictures.h"
 #include "oobeditor/lib/oob_vocab.h"
@@ -24,7 +25,8 @@ const char* const kImageNames[9] = {"LBMImageMinus4", "LBMImageMinus3", "LBMImag
                                     "LBMImagePlus2",  "LBMImagePlus3",  "LBMImagePlus4"};
 }
 
-TLBMBrowseForm::TLBMBrowseForm(GelvornState& state, QWidget* parent) : QDialog(parent), state_(state) {
+TLBMBrowseForm::TLBMBrowseForm(GelvornState& state, GelvornPrompts* prompts, QWidget* parent)
+    : QDialog(parent), state_(state), prompts_(prompts) {
     setObjectName(QStringLiteral("LBMBrowseForm"));
     setWindowTitle(QStringLiteral("LBM Browser"));
     setFixedSize(680, 348);
@@ -132,7 +134,15 @@ void TLBMBrowseForm::RefreshPictureStrip() {
     for (int i = 0; i < 9; ++i) {
         OobBitmap8 b;
         const std::string name = PictureFileName(numbers[i]);
-        const bool shown = ShowPictureThumb(state_.PicturesFolder, name, &b);
+        std::string message;
+        const bool shown = ShowPictureThumb(state_.PicturesFolder, name, &b, &message);
+        if (!shown && !message.empty()) {
+            // A picture that exists but cannot be read: its error is shown and the strip stops here.
+            Images[i]->hide();
+            if (prompts_)
+                prompts_->message(this, GelBox::Error, QString::fromLatin1(kApplicationTitle), qs(message));
+            break;
+        }
         if (shown)
             Images[i]->setPixmap(
                 QPixmap::fromImage(ImageFromBitmap8(b)).scaled(160, 80, Qt::KeepAspectRatio));

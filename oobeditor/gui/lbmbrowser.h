@@ -13,10 +13,12 @@ class QPushButton;
 class QScrollBar;
 struct GelvornState;
 
+class GelvornPrompts;
+
 class TLBMBrowseForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TLBMBrowseForm(GelvornState& state, QWidget* parent = nullptr);
+    TLBMBrowseForm(GelvornState& state, GelvornPrompts* prompts, QWidget* parent = nullptr);
     void FormShow();
     void RefreshPictureStrip();
     // k = -4..4: the picture at that place of the strip was clicked.
@@ -40,5 +42,6 @@ class TLBMBrowseForm : public QDialog {
   private:
     int editNumber() const;
     GelvornState& state_;
+    GelvornPrompts* prompts_;
     bool refreshing_ = false;
 };

@@ -227,7 +227,7 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
     g->addWidget(caption(QStringLiteral("Nation"), panel), 0, 0);
-    FormNationEdit = small("FormNationEdit", 2);
+    FormNationEdit = small("FormNationEdit", 3);
     g->addWidget(FormNationEdit, 0, 1);
     FormPickNationBtn =
         pickButton(QStringLiteral("FormPickNationBtn"), QStringLiteral("Choose which nation"), panel);
@@ -250,7 +250,7 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     g->addWidget(FormUntilEdit, 1, 6);
 
     g->addWidget(caption(QStringLiteral("Purchase screen"), panel), 2, 0);
-    FormPageEdit = small("FormPageEdit", 2);
+    FormPageEdit = small("FormPageEdit", 3);
     g->addWidget(FormPageEdit, 2, 1);
     FormCatPickBtn = pickButton(
         QStringLiteral("FormCatPickBtn"),
@@ -260,7 +260,7 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     g->addWidget(FormCatLabel, 2, 3, 1, 4);
 
     g->addWidget(caption(QStringLiteral("Formation Type"), panel), 3, 0);
-    FormTypeEdit = small("FormTypeEdit", 2);
+    FormTypeEdit = small("FormTypeEdit", 3);
     g->addWidget(FormTypeEdit, 3, 1);
     FormTypePickBtn = pickButton(QStringLiteral("FormTypePickBtn"), QString(), panel);
     g->addWidget(FormTypePickBtn, 3, 2);

@@ -72,7 +72,7 @@ bool runGelvornScript(TSDIAppForm& form, const std::vector<std::string>& lines, 
         } else if (cmd == "restore") {
             form.RestoreButtonClick();
         } else if (cmd == "save") {
-            form.SaveBtnClick();
+            ok = form.SaveBtnClick();
         } else if (cmd == "shot") {
             QApplication::processEvents();
             ok = form.grab().save(QString::fromStdString(arg), "PNG");

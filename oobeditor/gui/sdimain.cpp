@@ -84,7 +84,7 @@ TSDIAppForm::TSDIAppForm(GelvornPrompts* prompts, const std::string& programPath
     pick_ = new TPickForm(st_, prompts_, this);
     paster_ = new TPasterDlg(st_, prompts_, this);
     renat_ = new TRenatDlg(st_, pick_, StatusBar, this);
-    browser_ = new TLBMBrowseForm(st_, this);
+    browser_ = new TLBMBrowseForm(st_, prompts_, this);
     colour_ = new TFormColour(this);
     search_ = new TFormFormSearch(this);
     about_ = new TmyAboutBox(st_, this);
@@ -496,23 +496,24 @@ void TSDIAppForm::afterLoad(const QString& line) {
     enableFileCommands(true);
 }
 
-void TSDIAppForm::SaveBtnClick() {
+bool TSDIAppForm::SaveBtnClick() {
     if (!st_.loaded()) {
         prompts_->message(this, GelBox::Plain, title(), QStringLiteral("Please load a file first!!"));
-        return;
+        return false;
     }
     // The loaded nation's file goes back into the folder it came from, whatever the list shows now.
     const int n = st_.nation();
     std::string message;
     if (WriteObatFile(st_.f(), n, st_.LoadedFolder, &message) != OobStatus::Ok) {
         prompts_->message(this, GelBox::Error, title(), qs(message));
-        return;
+        return false;
     }
     st_.Unsaved = false;
     QString name = n < 10 ? QStringLiteral("\\obat00") : QStringLiteral("\\obat0");
     if (n >= 100) name = QStringLiteral("\\obat");
     setStatus(QStringLiteral("Saved ") + QString::fromStdString(st_.LoadedFolder) + name +
               QString::number(n) + QStringLiteral(".obf"));
+    return true;
 }
 
 // ---------------------------------------------------------------- pages and navigation
@@ -981,8 +982,10 @@ void TSDIAppForm::Renationalise1Click() {
     renat_->init(st_.nation());
     prompts_->execDialog(renat_);
     if (renat_->changedRecords()) st_.Unsaved = true;
+    // Only the current unit is shown again: an open Weapons or Formations page keeps what the user
+    // typed there and has not committed.
     update();
-    RefreshCurrentPage();
+    ShowUnit();
 }
 
 void TSDIAppForm::Reclassify1Click() {

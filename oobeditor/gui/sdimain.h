@@ -56,7 +56,8 @@ class TSDIAppForm : public QMainWindow {
     void SetList();
     void KobListBoxDblClick();
     void OpenBtnClick() { KobListBoxDblClick(); }
-    void SaveBtnClick();
+    // False when nothing was saved (no file loaded, or the write failed).
+    bool SaveBtnClick();
     void DirectoryListBox1Change();
     // Points the folder list at a folder (as the user choosing it does).
     void setDirectory(const QString& folder);

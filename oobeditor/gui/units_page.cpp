@@ -139,7 +139,8 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     head->addWidget(UnitNationLabel);
     col->addLayout(head);
 
-    // General fields: caption and edit pairs.
+    // General fields: caption and edit pairs. Every edit takes as many characters as the largest value
+    // its field can hold, so showing a record and committing it unchanged never cuts a value.
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(2);
@@ -147,7 +148,7 @@ QWidget* TSDIAppForm::buildUnitsPage() {
                      const char* capName = nullptr) {
         QLabel* l = caption(cap, panel, capName);
         e = makeEdit(name, chars, panel);
-        e->setFixedWidth(34);
+        e->setFixedWidth(chars > 3 ? 48 : 34);
         g->addWidget(l, r, c);
         g->addWidget(e, r, c + 1);
         return l;
@@ -155,10 +156,10 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     field(UnitClassEdit, "UnitClassEdit", 3, QStringLiteral("Unit Class"), 0, 0);
     UnitPickUCBtn = pickButton("UnitPickUCBtn", QStringLiteral("Select unit class (type)"), panel);
     g->addWidget(UnitPickUCBtn, 0, 2);
-    field(UnitNationEdit, "UnitNationEdit", 2, QStringLiteral("Nation"), 0, 3);
+    field(UnitNationEdit, "UnitNationEdit", 3, QStringLiteral("Nation"), 0, 3);
     UnitGetNationBtn = pickButton("UnitGetNationBtn", QStringLiteral("Select nation "), panel);
     g->addWidget(UnitGetNationBtn, 0, 5);
-    field(UnitMCEdit, "UnitMCEdit", 2, QStringLiteral("Move Class"), 0, 6);
+    field(UnitMCEdit, "UnitMCEdit", 3, QStringLiteral("Move Class"), 0, 6);
     UnitPickMCBtn =
         pickButton("UnitPickMCBtn",
                    QStringLiteral("You can have a unit move other than its default for its class"), panel);
@@ -171,9 +172,9 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     field(UnitMonthUnAvailEdit, "UnitMonthUnAvailEdit", 3, QStringLiteral("Until"), 1, 6);
     field(UnitYrUnavailEdit, "UnitYrUnavailEdit", 3, QStringLiteral("Of"), 1, 9);
 
-    field(UnitCostEdit, "UnitCostEdit", 3, QStringLiteral("Cost"), 2, 0);
+    field(UnitCostEdit, "UnitCostEdit", 5, QStringLiteral("Cost"), 2, 0);
     field(UnitCrewEdit, "UnitCrewEdit", 3, QStringLiteral("Crew"), 2, 3);
-    field(UnitSizeEdit, "UnitSizeEdit", 2, QStringLiteral("Size"), 2, 6);
+    field(UnitSizeEdit, "UnitSizeEdit", 3, QStringLiteral("Size"), 2, 6);
     field(UnitSoundByteEdit, "UnitSoundByteEdit", 3, QStringLiteral("Sound"), 2, 9);
 
     field(UnitCarryEdit, "UnitCarryEdit", 3, QStringLiteral("Carry"), 3, 0);
@@ -181,17 +182,17 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     field(UnitSpeedEdit, "UnitSpeedEdit", 3, QStringLiteral("Speed"), 3, 6);
     field(UnitSwimEdit, "UnitSwimEdit", 3, QStringLiteral("Swim"), 3, 9);
 
-    Label42 = field(UnitEWEdit, "UnitEWEdit", 2, QStringLiteral("EW"), 4, 0, "Label42");
-    field(UnitRadioEdit, "UnitRadioEdit", 2, QStringLiteral("Radio"), 4, 3);
+    Label42 = field(UnitEWEdit, "UnitEWEdit", 3, QStringLiteral("EW"), 4, 0, "Label42");
+    field(UnitRadioEdit, "UnitRadioEdit", 3, QStringLiteral("Radio"), 4, 3);
     Label58 = field(UnitVisionEdit, "UnitVisionEdit", 3, QStringLiteral("Vision"), 4, 6, "Label58");
     Label61 = field(UnitFCEdit, "UnitFCEdit", 3, QStringLiteral("Fire control"), 4, 9, "Label61");
 
     field(UnitRFEdit, "UnitRFEdit", 3, QStringLiteral("Range Finder"), 5, 0);
     field(UnitStabiliserEdit, "UnitStabiliserEdit", 3, QStringLiteral("Stabiliser"), 5, 3);
     field(UnitSurviveEdit, "UnitSurviveEdit", 3, QStringLiteral("Survivability"), 5, 6);
-    Label63 = field(UnitROFEdit, "UnitROFEdit", 2, QStringLiteral("ROF"), 5, 9, "Label63");
+    Label63 = field(UnitROFEdit, "UnitROFEdit", 3, QStringLiteral("ROF"), 5, 9, "Label63");
 
-    Label62 = field(UnitSDEdit, "UnitSDEdit", 2, QStringLiteral("Smoke Dischargers"), 6, 0, "Label62");
+    Label62 = field(UnitSDEdit, "UnitSDEdit", 3, QStringLiteral("Smoke Dischargers"), 6, 0, "Label62");
     field(UnitLBMEdit, "UnitLBMEdit", 9, QStringLiteral("LBM"), 6, 3);
     UnitLBMEdit->setToolTip(QStringLiteral("2 different types for modern or WW2 - Pxx and Pmxx"));
     UnitLBMEdit->setFixedWidth(56);
@@ -580,54 +581,57 @@ void TSDIAppForm::showIconSet(int iconNumber, bool controlsFollow) {
         TurretImage->hide();
         BigImage->hide();
     };
-    if (!ok || iconNumber < 0) {
-        hideAll();
-    } else if (isOffMapClass(classId)) {
+    if (ok && iconNumber >= 0 && isOffMapClass(classId)) {
         hideAll();
         setControls(false);
         return;
-    } else {
-        const uint8_t transparent = static_cast<uint8_t>(st_.TransparentColour);
-        auto load = [&](QLabel* target, auto&& loader) {
-            OobBitmap8 b;
-            const bool loaded = loader(&b);
-            if (loaded) {
-                target->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b, st_.TransparentColour)));
-                // The shape's own pixels, the transparent colour included, for F5.
-                target->setProperty(kShapeProperty, ImageFromBitmap8(b));
-            }
-            target->setVisible(loaded);
-            return loaded;
+    }
+    // A shape file that cannot be read, or lacks the image asked for, is an error, not "no shape": it
+    // ends the showing with every image hidden and the seasonal fields as they were.
+    bool error = !ok || iconNumber < 0;
+    const uint8_t transparent = static_cast<uint8_t>(st_.TransparentColour);
+    auto load = [&](QLabel* target, auto&& loader) {
+        OobBitmap8 b;
+        std::string message;
+        const bool loaded = loader(&b, &message);
+        if (!loaded && !message.empty()) {
+            error = true;
+            return false;
+        }
+        if (loaded) {
+            target->setPixmap(QPixmap::fromImage(ImageFromBitmap8(b, st_.TransparentColour)));
+            // The shape's own pixels, the transparent colour included, for F5.
+            target->setProperty(kShapeProperty, ImageFromBitmap8(b));
+        }
+        target->setVisible(loaded);
+        return loaded;
+    };
+    auto iconShape = [&](bool turret) {
+        return [&, turret](OobBitmap8* b, std::string* m) {
+            return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), turret, transparent,
+                                 b, m);
         };
-        if (IsAircraftClass(classId)) {
+    };
+    if (!error && IsAircraftClass(classId)) {
+        TurretImage->hide();
+        HullImage->hide();
+        load(BigImage, iconShape(false));
+        if (!error) setControls(true);
+    } else if (!error) {
+        BigImage->hide();
+        const bool infantry = load(HullImage, [&](OobBitmap8* b, std::string* m) {
+            return LoadInfantryIcon(st_.GraphicsFolder, classId, crew, nation, transparent, b, m);
+        });
+        if (infantry) {
             TurretImage->hide();
-            HullImage->hide();
-            load(BigImage, [&](OobBitmap8* b) {
-                return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false,
-                                     transparent, b);
-            });
-            setControls(true);
-        } else {
-            BigImage->hide();
-            const bool infantry = load(HullImage, [&](OobBitmap8* b) {
-                return LoadInfantryIcon(st_.GraphicsFolder, classId, crew, nation, transparent, b);
-            });
-            if (infantry) {
-                TurretImage->hide();
-                setControls(false);
-            } else {
-                load(TurretImage, [&](OobBitmap8* b) {
-                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), true,
-                                         transparent, b);
-                });
-                load(HullImage, [&](OobBitmap8* b) {
-                    return LoadIconShape(st_.GraphicsFolder, static_cast<unsigned>(iconNumber), false,
-                                         transparent, b);
-                });
-                setControls(true);
-            }
+            setControls(false);
+        } else if (!error) {
+            load(TurretImage, iconShape(true));
+            if (!error) load(HullImage, iconShape(false));
+            if (!error) setControls(true);
         }
     }
+    if (error) hideAll();
     // Disabled seasonal icons follow the summer number.
     if (controlsFollow && !UnitWinterIconEdit->isEnabled()) {
         UpDown2->setPosition(UpDown1->position());

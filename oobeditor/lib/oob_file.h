@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 
 struct OobWeapon {
     std::string name; // at most 15 characters

@@ -6,7 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
+
+#include <sys/stat.h>
+
+#include "platform/win/files.h"
 
 namespace fs = std::filesystem;
 
@@ -66,30 +71,17 @@ OobIo oobReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uin
 }
 
 bool oobWriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why) {
-    std::string tmp = path + ".tmp";
-    {
-        FilePtr f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) {
-            if (why) *why = std::strerror(errno);
-            return false;
-        }
-        bool ok = std::fwrite(data, 1, size, f.get()) == size;
-        ok = (std::fflush(f.get()) == 0) && ok;
-        int err = errno;
-        std::FILE* raw = f.release();
-        ok = (std::fclose(raw) == 0) && ok;
-        if (!ok) {
-            if (why) *why = std::strerror(err);
-            std::remove(tmp.c_str());
-            return false;
-        }
+    // The platform writer keeps the file's mode and refuses a read-only file, which a plain rename
+    // over it would silently replace.
+    errno = 0;
+    if (winWriteFileAtomic(path, std::string_view(static_cast<const char*>(data), size))) return true;
+    const int err = errno;
+    if (why) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
+            *why = "the file is read-only";
+        else
+            *why = std::strerror(err ? err : EIO);
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        if (why) *why = ec.message();
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return false;
 }

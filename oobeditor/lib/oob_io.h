@@ -15,4 +15,5 @@ std::string oobJoin(const std::string& folder, const std::string& name);
 std::string oobFindNoCase(const std::string& folder, const std::string& name);
 // Reads at most maxBytes; TooLarge (with the first maxBytes in `out`) when the file holds more.
 OobIo oobReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out);
+// The file's mode is kept; a read-only file is refused (`why`: "the file is read-only").
 bool oobWriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* why = nullptr);

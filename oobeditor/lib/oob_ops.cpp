@@ -41,7 +41,8 @@ std::optional<ReclassifyResult> Reclassify(OobFile& f, const std::string& fromTe
             f.units[i].classId = static_cast<uint8_t>(*to);
             ++r.units;
         }
-    r.text = "Reclassified : " + std::to_string(r.units) + " Units";
+    // The count line appears with the first unit changed; with none the start text stays.
+    r.text = r.units ? "Reclassified : " + std::to_string(r.units) + " Units" : "Reclassified : 0";
     return r;
 }
 

@@ -9,7 +9,7 @@
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_vocab.h"
-#include "platform/gfx/gfx_files.h"
+#include "platform/gfx/gfx_files.h" // LBM pictures
 
 namespace {
 
@@ -110,51 +110,103 @@ void IconPaletteToRgbQuads(std::array<uint8_t, 1024>& quads) {
     }
 }
 
+namespace {
+
+int32_t rd32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+struct ShpImageHeader {
+    int height = 0, width = 0;
+    int32_t x0 = 0, y0 = 0, y1 = 0;
+};
+
+constexpr size_t kShpImageHeader = 24;
+constexpr int64_t kMaxShapePixels = 16 * 1024 * 1024; // far beyond any icon; bounds a corrupt header
+
+// The editor's own decoding of one image, which differs from the game's frame drawing: the first
+// code is always carried out (the row test follows each code), and the column of a new row is x0.
+void DecodeShpImage(const uint8_t* codes, size_t count, const ShpImageHeader& hd, OobBitmap8& b) {
+    const int64_t h = hd.height, w = hd.width;
+    int64_t r = hd.y0, r1 = hd.y1;
+    if (hd.y0 < 0 || hd.y0 > h) {
+        r = 0;
+        r1 = static_cast<int64_t>(hd.y1) - hd.y0;
+    }
+    if (r1 < 0 || r1 >= h) r1 = h - 1;
+    int64_t c = (hd.x0 < 0 || hd.x0 > w) ? 0 : hd.x0;
+    const int64_t rowStart = hd.x0 < 0 ? 0 : hd.x0;
+    auto put = [&](int64_t col, uint8_t v) {
+        if (col < w && r >= 0 && r < h) b.pixels[static_cast<size_t>((h - 1 - r) * b.stride + col)] = v;
+    };
+    size_t i = 0;
+    do {
+        if (i >= count) break;
+        const unsigned code = codes[i++];
+        if (i == count) break; // a code in the very last byte is not carried out
+        const int n = static_cast<int>(code / 2);
+        if (code == 0) {
+            ++r;
+            c = rowStart;
+        } else if (code == 1) {
+            c += codes[i++];
+        } else if (code % 2 == 0) {
+            const uint8_t v = codes[i++];
+            for (int k = 0; k < n; ++k)
+                put(c + k, v);
+            c += n;
+        } else {
+            for (int k = 0; k < n && i < count; ++k)
+                put(c + k, codes[i++]);
+            c += n;
+        }
+    } while (r <= r1);
+}
+
+} // namespace
+
 bool ReadShpImage(const uint8_t* data, size_t size, int image, uint8_t transparent, OobBitmap8* out,
                   std::string* message) {
     if (!data || size < 8 || std::memcmp(data, "1.10", 4) != 0) {
         setMessage(message, "Invalid file");
         return false;
     }
-    int32_t count =
-        static_cast<int32_t>(static_cast<uint32_t>(data[4]) | (static_cast<uint32_t>(data[5]) << 8) |
-                             (static_cast<uint32_t>(data[6]) << 16) | (static_cast<uint32_t>(data[7]) << 24));
-    if (count < 0 || static_cast<int64_t>(8) + 8 * static_cast<int64_t>(std::min(count, kMaxShapeImages)) >
-                         static_cast<int64_t>(size)) {
+    // Only the first 255 entries are read; a negative count reads none.
+    const int32_t count = std::clamp<int32_t>(rd32(data + 4), 0, kMaxShapeImages);
+    if (8 + 8 * static_cast<size_t>(count) > size) {
         setMessage(message, "Invalid file");
         return false;
-    }
-    // Only the first 255 entries count; the graphics layer sees the file with that count.
-    std::vector<uint8_t> capped;
-    GfxShape shape{data, size};
-    if (count > kMaxShapeImages) {
-        capped.assign(data, data + size);
-        capped[4] = kMaxShapeImages;
-        capped[5] = capped[6] = capped[7] = 0;
-        shape = GfxShape{capped.data(), capped.size()};
-        count = kMaxShapeImages;
     }
     if (image < 0 || image >= count) {
         setMessage(message, "required icon not available");
         return false;
     }
-    GfxImage8 img;
-    switch (gfxDecodeFrame(shape, image, transparent, &img)) {
-    case GfxDecodeResult::Ok:
-        break;
-    case GfxDecodeResult::NoFrame:
-        setMessage(message, "required icon not available");
+    // An entry may share its offset with the next one: the image at that offset is decoded all the same.
+    const int64_t off = rd32(data + 8 + 8 * static_cast<size_t>(image));
+    if (off < 0 || static_cast<uint64_t>(off) + kShpImageHeader > size) {
+        setMessage(message, "Invalid file");
         return false;
-    default:
+    }
+    const uint8_t* p = data + off;
+    ShpImageHeader hd;
+    hd.height = p[0] | (p[1] << 8);
+    hd.width = p[2] | (p[3] << 8);
+    hd.x0 = rd32(p + 8);
+    hd.y0 = rd32(p + 12);
+    hd.y1 = rd32(p + 20);
+    if (static_cast<int64_t>(hd.width) * hd.height > kMaxShapePixels) {
         setMessage(message, "Invalid file");
         return false;
     }
     OobBitmap8 b;
-    fillBitmap(b, img.width, img.height, img.pixels.data());
-    // The row padding holds the transparent colour too, as the bitmap was filled with it first.
-    for (int y = 0; y < b.height; ++y)
-        std::fill(b.pixels.begin() + static_cast<size_t>(y) * b.stride + b.width,
-                  b.pixels.begin() + static_cast<size_t>(y + 1) * b.stride, transparent);
+    b.width = hd.width;
+    b.height = hd.height;
+    b.stride = ((8 * b.width + 31) / 32) * 4;
+    // Every pixel no code sets, the row padding included, holds the transparent colour.
+    b.pixels.assign(static_cast<size_t>(b.stride) * b.height, transparent);
+    const size_t codes = size - static_cast<size_t>(off) - kShpImageHeader;
+    if (codes > 0) DecodeShpImage(p + kShpImageHeader, codes, hd, b);
     IconPaletteToRgbQuads(b.quads);
     *out = std::move(b);
     return true;

@@ -33,16 +33,17 @@ const std::array<uint8_t, 768>& IconPalette();
 void IconPaletteToRgbQuads(std::array<uint8_t, 1024>& quads);
 
 // Image `image` (a directory entry number) of a shape file in memory. Ok, or the message "Invalid file"
-// (tag, directory or frame data unreadable) or "required icon not available" (image not below the
-// count, taken at most 255, or an image with no data). Pixels no code sets hold `transparent`.
+// (tag, directory or image header unreadable) or "required icon not available" (image not below the
+// count, taken at most 255). Pixels no code sets hold `transparent`.
 bool ReadShpImage(const uint8_t* data, size_t size, int image, uint8_t transparent, OobBitmap8* out,
                   std::string* message = nullptr);
 
 // The hull (turret false) or turret of an icon number, from graphicsFolder/Icon%.4d.shp. False when the
-// icon has no such shape, the file is missing or unreadable; `out` is then unchanged.
+// icon has no such shape or the file is missing (no shape: `message` untouched), or when the file cannot
+// be read or holds no such image (an error: `message` says why); `out` is then unchanged.
 bool LoadIconShape(const std::string& graphicsFolder, unsigned icon, bool turret, uint8_t transparent,
                    OobBitmap8* out, std::string* message = nullptr);
-// The infantry figure for a class, a number of men and a nation 0..99.
+// The infantry figure for a class, a number of men and a nation 0..99 (false and `message` as above).
 bool LoadInfantryIcon(const std::string& graphicsFolder, int classId, int men, int nation,
                       uint8_t transparent, OobBitmap8* out, std::string* message = nullptr);
 // Shape number s from its file (image s mod 100 + 1 of file s div 100).

@@ -40,9 +40,11 @@ class Availability {
                     if (unitAvailable(u, y, m)) bits_[u.classId].set(y * 13 + m);
         }
     }
-    bool at(int classId, int year, int month) const {
-        if (classId < 0 || classId > 255 || year < 0 || year > 255 || month < 0 || month > 12) return false;
-        return bits_[classId].test(year * 13 + month);
+    // Months 1..12 come from the table; any other month a file holds is answered unit by unit.
+    bool at(const OobFile& f, int classId, int year, int month) const {
+        if (classId >= 0 && classId <= 255 && year >= 0 && year <= 255 && month >= 1 && month <= 12)
+            return bits_[classId].test(year * 13 + month);
+        return ClassAvailableAt(f, classId, year, month);
     }
     static bool unitAvailable(const OobUnit& u, int y, int m) {
         int fy = u.firstYear, ly = u.lastYear;
@@ -341,9 +343,16 @@ bool ClassAvailableAt(const OobFile& f, int classId, int year, int month) {
     return false;
 }
 
-OobLines FormationDateCheckReport(const OobFile& f, const std::function<void(const std::string&)>& status) {
+OobLines FormationDateCheckReport(const OobFile& f, const std::function<void(const std::string&)>& status,
+                                  const std::function<void(const std::string&)>& found) {
     auto avail = std::make_unique<Availability>(f);
-    OobLines out{"Checking gaps in formations", ""};
+    OobLines out;
+    auto add = [&](std::string line) {
+        if (found) found(line);
+        out.push_back(std::move(line));
+    };
+    add("Checking gaps in formations");
+    add("");
     for (int i = 1; i <= kMaxFormation; ++i) {
         const OobFormation& r = f.formations[i];
         if (r.name.empty()) continue;
@@ -357,18 +366,17 @@ OobLines FormationDateCheckReport(const OobFile& f, const std::function<void(con
                     int code = r.slot[s - 1];
                     if (code < 1 || code > 999) continue;
                     int cls = f.units[code].classId;
-                    if (avail->at(cls, y, m)) continue;
-                    out.push_back("Formation " + num(i) + "  " + r.name + " - Slot " + num(s) + " " +
-                                  UnitClassName(cls) + " not available at date " + num(m) + "\\" +
-                                  num(y + 1900));
+                    if (avail->at(f, cls, y, m)) continue;
+                    add("Formation " + num(i) + "  " + r.name + " - Slot " + num(s) + " " +
+                        UnitClassName(cls) + " not available at date " + num(m) + "\\" + num(y + 1900));
                     gap = true;
                 }
             }
         }
     }
-    out.push_back("");
-    out.push_back("============ run complete =========");
-    out.push_back("");
+    add("");
+    add("============ run complete =========");
+    add("");
     return out;
 }
 

@@ -35,9 +35,11 @@ OobLines X3DatesReport(const OobFile& f);
 
 // Formation date check. ClassAvailableAt answers for years as stored (year - 1900).
 bool ClassAvailableAt(const OobFile& f, int classId, int year, int month);
-// `status` gets "Checking " + n + " == " + name before each formation.
+// `status` gets "Checking " + n + " == " + name before each formation, `found` every line of the report
+// as it is found.
 OobLines FormationDateCheckReport(const OobFile& f,
-                                  const std::function<void(const std::string&)>& status = {});
+                                  const std::function<void(const std::string&)>& status = {},
+                                  const std::function<void(const std::string&)>& found = {});
 
 OobLines FindUnitsReport(const OobFile& f, int classId);
 OobLines ForeignUnitsReport(const OobFile& f);

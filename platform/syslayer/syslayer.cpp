@@ -476,9 +476,7 @@ bool sysPollPictureEnd() {
             if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE || k == SDLK_SPACE) end = true;
             break;
         }
-        case SDL_MOUSEBUTTONDOWN:
-            end = true;
-            break;
+        // A mouse click does not end the picture: only the three keys and closing the window do.
         case SDL_QUIT:
             requestClose(false);
             end = true;

@@ -166,7 +166,36 @@ TEST(Session, WriteFailureIsReported) {
     b.s.LoadOb(sub + "/obat005.obf");
     fs::remove_all(sub);
     b.s.WriteOob();
-    EXPECT_TRUE(b.ui.has("error: FILE WRITE ERROR!!"));
+    ASSERT_FALSE(b.ui.log.empty());
+    EXPECT_EQ(b.ui.log.back().rfind("error: FILE WRITE ERROR!!\n" + sub + "/obat005.obf: ", 0), 0u);
+}
+
+// Writing the costs keeps the file's mode; a read-only file is refused, named, and left unchanged,
+// in a single save and in a batch.
+TEST(Session, WritesKeepTheModeAndRefuseReadOnlyFiles) {
+    Bench b;
+    const std::string path = b.put("obat001.obf", pricingBytes(1));
+    fs::permissions(path, fs::perms(0600));
+    b.s.LoadOb(path);
+    b.s.WriteOob();
+    EXPECT_EQ(b.ui.lastStatus(), "OB File Written OK");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+
+    const std::vector<uint8_t> before = ccfix::readFile(path);
+    fs::permissions(path, fs::perms(0444));
+    b.s.model.multiplierText = "2";
+    b.s.ReCalc();
+    b.s.WriteOob();
+    EXPECT_TRUE(b.ui.has("error: FILE WRITE ERROR!!\n" + path + ": the file is read-only"));
+    EXPECT_EQ(ccfix::readFile(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+
+    b.s.LastOobFolder = b.dir + "/";
+    b.s.BatchProcessOobFile(1);
+    EXPECT_TRUE(
+        b.ui.has("error: FILE WRITE ERROR!! - batch operation aborted\n" + path + ": the file is read-only"));
+    EXPECT_EQ(ccfix::readFile(path), before);
+    fs::permissions(path, fs::perms(0644));
 }
 
 TEST(Session, RecalculateUsesTheScalesAndMultiplier) {

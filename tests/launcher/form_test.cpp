@@ -5,7 +5,9 @@
 #include "launcher/qt_hooks.h"
 #include "platform/image/image.h"
 #include "tests/launcher/fakes.h"
+#include "tests/support/paths.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -352,3 +356,54 @@ TEST_F(FormTest, ToolButtonsStartTheirPrograms) {
 }
 
 } // namespace
+
+// The values on the Misc page read on its picture: the ink of each value button stands out from
+// the picture behind it (contrast ratio of at least 4.5 to 1).
+TEST_F(FormTest, MiscPageValuesReadOnThePicture) {
+    std::filesystem::create_directories(d.file("game data/pictures/interface"));
+    std::filesystem::copy_file(testGameDir() + "/game data/pictures/interface/MCPPic1.jpg",
+                               d.file("game data/pictures/interface/MCPPic1.jpg"));
+    make();
+    auto* pages = child<QTabWidget>("PageControl1");
+    pages->setCurrentIndex(1);
+    QWidget* misc = pages->currentWidget();
+    QApplication::processEvents();
+    const std::filesystem::path shots = std::filesystem::path(testGameDir()).parent_path() / "shots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(misc->grab().save(QString::fromStdString((shots / "setharn_misc.png").string()), "PNG"));
+    auto luminance = [](QRgb c) {
+        auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    for (const char* name : {"SpeedButtonTQTShowIDNos", "SpeedButtonTQTRangeCode",
+                             "SpeedButtonInterfaceClick", "SpeedButtonReset"}) {
+        SCOPED_TRACE(name);
+        auto* b = child<QToolButton>(name);
+        const QString text = b->text();
+        ASSERT_FALSE(text.isEmpty());
+        QApplication::processEvents();
+        const QImage with = misc->grab(b->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        b->setText(QString());
+        if (b->defaultAction()) b->defaultAction()->setText(QString());
+        QApplication::processEvents();
+        const QImage without = misc->grab(b->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        b->setText(text);
+        if (b->defaultAction()) b->defaultAction()->setText(text);
+        // The ink: the text pixel farthest in luminance from the picture behind it.
+        double best = 0;
+        int inked = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                if (with.pixel(x, y) == without.pixel(x, y)) continue;
+                ++inked;
+                const double a = luminance(with.pixel(x, y)), g = luminance(without.pixel(x, y));
+                const double ratio = (std::max(a, g) + 0.05) / (std::min(a, g) + 0.05);
+                best = std::max(best, ratio);
+            }
+        ASSERT_GT(inked, 10);
+        EXPECT_GE(best, 4.5);
+    }
+}

@@ -160,3 +160,29 @@ TEST(OobFile, SaveAsKeepsTheWholeNameAndFindsFilesInAnyCase) {
     auto g = newFile();
     EXPECT_EQ(ReadObatFile(*g, dir, 8), OobStatus::Ok);
 }
+
+// A save keeps the file's mode; a read-only file is refused with its name and stays as it was.
+TEST(OobFile, SavesKeepTheModeAndRefuseReadOnlyFiles) {
+    namespace fs = std::filesystem;
+    std::string dir = oobfix::makeTempFolder("mode");
+    const std::string path = oobfix::writeSmallOob(dir, 5);
+    auto f = newFile();
+    ASSERT_EQ(ReadObatFile(*f, dir, 5), OobStatus::Ok);
+    f->units[2].name = "Leopard 2";
+
+    fs::permissions(path, fs::perms(0640));
+    ASSERT_EQ(WriteObatFile(*f, 5, dir), OobStatus::Ok);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+
+    const std::vector<uint8_t> before = readBytes(path);
+    fs::permissions(path, fs::perms(0444));
+    f->units[2].name = "Leopard 3";
+    std::string msg;
+    EXPECT_EQ(WriteObatFile(*f, 5, dir, &msg), OobStatus::WriteError);
+    EXPECT_EQ(msg, "Unable to save " + path + ": the file is read-only");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1); // no temporary left
+    fs::permissions(path, fs::perms(0644));
+    fs::remove_all(dir);
+}

@@ -116,6 +116,33 @@ TEST(OobShapes, RowStrideCodesAndClipping) {
         EXPECT_EQ(b.at(0, y), y + 1) << y;
 }
 
+// The first code of an image is always carried out: the row test follows each code. An image whose
+// first row lies below its last row still gets that one code.
+TEST(OobShapes, FirstCodeIsAlwaysCarriedOutAndSharedOffsetsDecode) {
+    // H 4, y0 3, y1 1: rows run from 3, the last row is 1, so only the first code (3 pixels of colour 7
+    // on row 3) is drawn; the end-of-row and the run after it are not.
+    std::vector<uint8_t> file = shapeFile({frame(4, 4, 0, 3, 1, {6, 7, 0, 8, 9, 0, 0})});
+    OobBitmap8 b;
+    ASSERT_TRUE(ReadShpImage(file.data(), file.size(), 0, 240, &b));
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            EXPECT_EQ(b.at(x, y), y == 3 && x < 3 ? 7 : 240) << x << "," << y;
+
+    // Entries 0 and 1 name the same offset: both decode to the image found there.
+    std::vector<uint8_t> shared = shapeFile({solid(2, 1, 5), solid(3, 1, 6)});
+    for (int i = 0; i < 4; ++i)
+        shared[16 + i] = shared[8 + i]; // entry 1's offset := entry 0's
+    for (int image : {0, 1}) {
+        ASSERT_TRUE(ReadShpImage(shared.data(), shared.size(), image, 240, &b)) << image;
+        EXPECT_EQ(b.width, 2);
+        EXPECT_EQ(b.at(1, 0), 5);
+    }
+    // Only an entry beyond the count read is missing.
+    std::string msg;
+    EXPECT_FALSE(ReadShpImage(shared.data(), shared.size(), 2, 240, &b, &msg));
+    EXPECT_EQ(msg, "required icon not available");
+}
+
 TEST(OobShapes, ImageCountCapAndBadFiles) {
     std::vector<std::vector<uint8_t>> frames(255, solid(2, 2, 3));
     std::vector<uint8_t> file = shapeFile(frames, 300); // only 255 directory entries follow

@@ -180,6 +180,49 @@ TEST_F(OobReports, ClassAvailabilityAndDateGaps) {
     EXPECT_EQ(count(r, "Formation 2  Tank Plt - Slot 1 Tank not available at date 1\\1946"), 0);
 }
 
+// Months as a file may hold them (0, or above 12) are answered like any other month, so they make no
+// false gap and the formation's later gaps are still found; each line reaches the caller as it is found.
+TEST_F(OobReports, DateCheckTakesEveryMonthAndReportsAsItGoes) {
+    OobUnit& u = f->units[10];
+    u.name = "Long Life";
+    u.classId = 71;
+    u.firstYear = 60;
+    u.lastYear = 100;
+    u.firstMonth = 1;
+    u.lastMonth = 12;
+    EXPECT_TRUE(ClassAvailableAt(*f, 71, 70, 0));
+    EXPECT_TRUE(ClassAvailableAt(*f, 71, 80, 13));
+    OobFormation& a = f->formations[8];
+    a.name = "Odd Months";
+    a.fromYear = 70;
+    a.fromMonth = 0;
+    a.toYear = 80;
+    a.toMonth = 13;
+    a.slot = {10};
+    OobFormation& b = f->formations[9];
+    b = a;
+    b.name = "Too Long";
+    b.toYear = 101;
+    b.toMonth = 12;
+    std::vector<std::string> events;
+    OobLines r = FormationDateCheckReport(
+        *f, [&](const std::string& s) { events.push_back("status " + s); },
+        [&](const std::string& l) { events.push_back(l); });
+    EXPECT_EQ(std::count_if(r.begin(), r.end(),
+                            [](const std::string& l) { return l.find("Odd Months") != l.npos; }),
+              0);
+    const std::string late = "Formation 9  Too Long - Slot 1 *NO INI FILE!* not available at date 1\\2001";
+    EXPECT_EQ(count(r, late), 1);
+    // Every line as it was found, in order: the gap comes right after its formation's status.
+    std::vector<std::string> lines;
+    for (const std::string& e : events)
+        if (e.rfind("status ", 0) != 0) lines.push_back(e);
+    EXPECT_EQ(lines, r);
+    const auto at = std::find(events.begin(), events.end(), "status Checking 9 == Too Long");
+    ASSERT_TRUE(at != events.end() && at + 1 != events.end());
+    EXPECT_EQ(*(at + 1), late);
+}
+
 TEST_F(OobReports, UnitAndWeaponFinders) {
     EXPECT_THAT(FindUnitsReport(*f, 13), ElementsAre("Searching for Units of class 13 Tank",
                                                      "002 - Leopard 1  - Available 01/065 to 12/100 ",

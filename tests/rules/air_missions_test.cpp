@@ -456,6 +456,8 @@ TEST_F(AirMissionTest, FallingTransportLetsPassengersJumpAndCrashes) {
     EXPECT_EQ(count("shot 48,40>48,40 1526"), 2) << "the crash on the 30th hex";
     EXPECT_EQ(count("destroy " + std::to_string(plane)), 1);
     EXPECT_EQ(at(plane), std::make_pair(-1, -1));
+    EXPECT_EQ(+gUnit[plane].targetX, 0);
+    EXPECT_EQ(+gUnit[plane].targetY, 0) << "a transport's target is cleared after a crash too";
     for (int16_t p : chain)
         EXPECT_EQ(count("destroy " + std::to_string(p)), 0);
 }
@@ -725,9 +727,14 @@ TEST_F(AirMissionTest, DamagedBomberAbortsOrGoesDown) {
         EXPECT_EQ(count("shot 28,40>28,40 1526"), c.crash ? 2 : 0);
         EXPECT_EQ(count("destroy " + std::to_string(b)), c.crash ? 1 : 0);
         EXPECT_EQ(at(b), std::make_pair(-1, -1));
-        if (!c.crash) {
-            EXPECT_EQ(+gUnit[b].status, kStatusReady);
-            EXPECT_EQ(+gUnit[b].offMap, 1);
+        // A bomber always ends with the off-map flags, its target and order cleared, a crash too.
+        EXPECT_EQ(+gUnit[b].offMap, 1);
+        EXPECT_EQ(+gUnit[b].offMapSupport, 1);
+        EXPECT_EQ(+gUnit[b].targetX, 0);
+        EXPECT_EQ(+gUnit[b].order, kOrderNone);
+        EXPECT_EQ(+gUnit[b].status, c.crash ? kStatusDestroyed : kStatusReady);
+        if (c.crash) {
+            EXPECT_EQ(+gUnit[b].lossPoints, 300);
         }
     }
 }

@@ -36,11 +36,12 @@ TEST_F(AirTest, CounterBatteryFindsOnlyBatteriesThatFiredWithinReach) {
     struct Case {
         int nation, year, enemyShots, enemyRange;
         bool fires;
+        int draws; // taken by the whole pass, -1 not looked at
     } cases[] = {
-        {14, 30, 3, 20, false}, // a rating of 0 in the era
-        {1, 85, 0, 20, false},  // the enemy did not fire
-        {1, 85, 3, 40, false},  // the enemy outranges the searcher
-        {1, 85, 3, 20, true},
+        {14, 30, 3, 20, false, -1}, // a rating of 0 in the era
+        {1, 85, 0, 20, false, 0},   // the enemy did not fire: no find roll
+        {1, 85, 3, 40, false, 1},   // the enemy outranges the searcher: the find roll comes first
+        {1, 85, 3, 20, true, -1},
     };
     for (const Case& c : cases) {
         resetGameState();
@@ -62,6 +63,9 @@ TEST_F(AirTest, CounterBatteryFindsOnlyBatteriesThatFiredWithinReach) {
         counterBatteryFire(0);
         EXPECT_EQ(+gUnit[b].rounds[0][0] < 10, c.fires)
             << c.nation << "/" << c.enemyShots << "/" << c.enemyRange;
+        if (c.draws >= 0) {
+            EXPECT_EQ(s.script.drawsTaken(), static_cast<size_t>(c.draws));
+        }
     }
 }
 

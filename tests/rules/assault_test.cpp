@@ -1,11 +1,14 @@
 // Close assault: the attack value and the bounds of the success chance, read back through the
 // outcome of the final draw on either side of the chance.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "rules/assault.h"
 #include "tests/rules/spotting_fixture.h"
 
 using namespace turnfix;
+using statefix::ListThenZero;
 using statefix::ScopedScript;
 
 namespace {
@@ -88,5 +91,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssaultValueTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<AssaultCase>& info) {
                              return "case" + std::to_string(info.index);
                          });
+
+// The defender thrown out of an assaulted carrier beats the assault off when a draw below the
+// attacker's men + the defender's casualties + 30 (4 + 60 + 30 = 94) is below its 5 men. A raw draw
+// of 40 is taken (94 and above would be drawn again) and fails; a draw of 4 beats it off.
+TEST_F(TurnTest, AssaultedCarrierDefenderBeatsOffByItsOwnCasualties) {
+    struct Case {
+        int32_t fight;
+        bool aborted;
+    } cases[] = {{40, false}, {4, true}};
+    static int16_t defender = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fight);
+        TurnTest::TearDown();
+        TurnTest::SetUp();
+        const int16_t a = unit(0, kInfantry, 10, 10);
+        const int16_t t = unit(1, kMediumTank, 11, 10);
+        defender = unit(1, kInfantry, 12, 10);
+        gUnit[defender].men = 5;
+        gUnit[defender].lossPoints = 60;
+        gUnit[defender].status = kStatusPinned; // no shock on landing: no draws of its own
+        UnitRec& tu = gUnit[t];
+        tu.nextPassenger = defender;
+        tu.armour[1][1] = 8;
+        tu.armour[3][1] = tu.armour[7][1] = tu.armour[8][1] = 5;
+        gTurnRules.unloadPassengers = [](int16_t, int16_t, int16_t, int16_t, int16_t) { return defender; };
+        // the will without a weapon, nerve, the assault sound, then the beat-off roll; 0 after it
+        ListThenZero draws({0, 0, 0, c.fight});
+        setRandomSource(&draws);
+        closeAssault(a, t, 0);
+        setRandomSource(nullptr);
+        const bool aborted =
+            std::find(gMessages.begin(), gMessages.end(), "INFANTRY ASSAULT ABORTED") != gMessages.end();
+        EXPECT_EQ(aborted, c.aborted);
+    }
+}
 
 } // namespace

@@ -46,10 +46,10 @@ TEST_F(BlastTest, RadiusByAmmunitionAndWarhead) {
         {2, 3, kAmmoHE, true, false, 1, 1},  // minelet deliveries always blast
         {2, 24, kAmmoSabot, false, false, 0, 0},
         {2, 24, kAmmoAP, false, false, 0, 0},
-        {2, 60, kAmmoAP, false, true, 1, 2}, // cluster AP blasts, at most 2
-        {2, 24, kAmmoHEAT, false, false, 0, 0},
-        {12, 24, kAmmoHE, false, false, 1, 0}, // guided missiles
-        {15, 24, kAmmoHE, false, false, 0, 0}, // minelets themselves
+        {2, 60, kAmmoAP, false, true, 1, 2},    // cluster AP blasts, at most 2
+        {2, 24, kAmmoHEAT, false, false, 1, 0}, // the radius roll is taken, then 0
+        {12, 24, kAmmoHE, false, false, 1, 0},  // guided missiles
+        {15, 24, kAmmoHE, false, false, 0, 0},  // minelets themselves
     };
     for (const Case& c : cases) {
         const int16_t w = weapon(c.kind, c.warhead);

@@ -103,4 +103,34 @@ TEST_F(ExperienceTest, CommandersArePromotedOrReplaced) {
     EXPECT_TRUE(called("sheet(2,2,2)"));
 }
 
+// Skill points are kept within 0..110, not left alone outside it: 95 after a major win (result
+// 2) with a roll of 9 is 113, kept at 110, enough for the promotion roll (99 + 99 > 25 x 6); a
+// drawn battle at 2 points with a roll of 0 is -4, kept at 0.
+TEST_F(ExperienceTest, SkillPointsAreKeptWithinTheirRange) {
+    struct Case {
+        int result, before, roll, skill, rank;
+    } cases[] = {{2, 95, 9, 10, 7}, {0, 2, 0, 0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        resetGameState();
+        gStateHooks.showLeaderChangeSheet = [](int16_t, int16_t, int16_t, int16_t) {};
+        gScenario.battleResult = static_cast<int16_t>(c.result);
+        int16_t a = unit(0, kInfantry, 10, 10);
+        gForm[0] = {};
+        gForm[0].inUse = 1;
+        gForm[0].side = 0;
+        gForm[0].commander = a;
+        gLeader[a] = {};
+        gLeader[a].inUse = 1;
+        gLeader[a].rank = 6;
+        gLeader[a].skillPoints = static_cast<uint8_t>(c.before);
+        ScopedScript s;
+        // rally, three branches, the skill roll, the kills roll; then the promotion roll
+        s.script.raw({0, 0, 0, 0, 0, 0, 0, 0, c.roll, 0, 99, 99});
+        updateUnitsBetweenBattles();
+        EXPECT_EQ(+gLeader[a].skillPoints, c.skill);
+        EXPECT_EQ(+gLeader[a].rank, c.rank);
+    }
+}
+
 } // namespace

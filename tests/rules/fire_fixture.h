@@ -34,17 +34,7 @@ class ConstantRandom : public RandomSource {
     int32_t v_;
 };
 
-// Hands out the listed raw draws, then 0 for ever.
-class ListThenZero : public RandomSource {
-  public:
-    explicit ListThenZero(std::vector<int32_t> v) : v_(std::move(v)) {}
-    int32_t raw15() override { return i_ < v_.size() ? v_[i_++] : 0; }
-    int32_t raw31() override { return raw15(); }
-
-  private:
-    std::vector<int32_t> v_;
-    size_t i_ = 0;
-};
+using statefix::ListThenZero;
 
 // Every draw is 0 until a text containing `trigger` is printed; from then on the listed draws come
 // in order (15-bit and 31-bit draws each from their own list), then 0 again. A test scripts one

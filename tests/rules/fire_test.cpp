@@ -1,6 +1,7 @@
 // Direct fire: hit chance, weapon and ammunition choice, the fire routine's result codes,
 // penetration, reactive armour, casualties, loss suppression, retreat direction, destruction, and
 // two small fights resolved with fixed draws.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,6 +49,25 @@ TEST_F(FireTest, AccuracyCurveFollowsRange) {
     EXPECT_EQ(weaponAccuracyAtRange(2, 2), -3);
     EXPECT_EQ(weaponAccuracyAtRange(2, 4), 25); // inside twice the minimum range: a quarter
     EXPECT_EQ(weaponAccuracyAtRange(2, 8), 50);
+}
+
+// Anti-radiation (16) and air-to-surface (17) missiles are guided: accuracy 10 over 20 hexes,
+// minimum range 3. Outside an attack run: below 3 refused, below 6 a quarter (100 / 4), else half.
+// In an attack run the range counts as the full 20 with no minimum and the accuracy + 15:
+// 115 / 2 = 57, where the unguided curve would give its far end of 10.
+TEST_F(FireTest, MissileKindsTakeTheGuidedCurve) {
+    for (uint8_t kind : {16, 17}) {
+        SCOPED_TRACE(kind);
+        int16_t w = weapon(1, kind, 20, 3, 10);
+        gWeapon[w].sabotRange = 3;
+        gAirAttackActive = 0;
+        EXPECT_EQ(weaponAccuracyAtRange(w, 2), -3);
+        EXPECT_EQ(weaponAccuracyAtRange(w, 5), 25);
+        EXPECT_EQ(weaponAccuracyAtRange(w, 6), 50);
+        gAirAttackActive = 1;
+        EXPECT_EQ(weaponAccuracyAtRange(w, 2), 57);
+        gAirAttackActive = 0;
+    }
 }
 
 TEST_F(FireTest, HitChanceRefusalsAndGuidedMinimumRange) {
@@ -300,6 +320,22 @@ TEST_F(FireTest, FireResultCodes) {
     EXPECT_EQ(fireAtTarget(a, -1), kFireNoOrder);
 }
 
+// A support team that has moved cannot fire its heavy weapon: the test is on the weapon's range
+// (10 hexes), so it holds at an adjacent target too; a team that has not moved fires.
+TEST_F(FireTest, MovedSupportTeamHoldsItsHeavyWeaponAtAnyRange) {
+    int16_t mg = weapon(1, 1, 10, 1, 30);
+    gWeapon[mg].weaponSize = 2;
+    int16_t team = unit(0, 2, 10, 10, mg, 20);
+    int16_t b = unit(1, 80, 11, 10, -1, 0);
+    gUnit[team].rateOfFire = 4;
+    gUnit[team].order = b;
+    gUnit[team].moveUsed = 1;
+    EXPECT_EQ(fireAtTarget(team, -1), kFireTeamMoved);
+    gUnit[team].moveUsed = 0;
+    gUnit[team].order = b;
+    EXPECT_EQ(fireAtTarget(team, -1), kFireAimed);
+}
+
 TEST_F(FireTest, TurretlessFortificationMustFaceTheTarget) {
     int16_t gun = weapon(1, 6, 20, 4, 40);
     int16_t fort = unit(0, 0, 10, 10, gun, 10, 10);
@@ -379,6 +415,33 @@ TEST_F(FireTest, PenetratedAbandonedVehicleGoesThroughDestroyUnit) {
     EXPECT_EQ(int(gUnit[t].lossPoints), 120); // the point cost is the damage tally of a loss
 }
 
+// A hit on the top (the attack aircraft's dive, every draw 0) that meets armour 0 with
+// penetration 0 goes to the damage by location; the first roll immobilises the tank. The damage
+// tally counts the immobilisation and, as after every located hit, the hit itself: 2. No crew
+// loss and no weapon damage come with it.
+TEST_F(FireTest, LocatedImmobilisationCountsTheHitInTheTally) {
+    int16_t gun = weapon(1, 6, 30, 2, 40);
+    gWeapon[gun].apPen = 0;
+    int16_t f = unit(0, 44, 10, 10, gun, 5, 5);
+    gUnit[f].airUnit = 0;
+    int16_t t = unit(1, 13, 14, 10, -1, 0);
+    gUnit[t].vehicleOrGun = 1;
+    gUnit[t].survivability = 9;
+    gUnit[t].moveAllowance = 6;
+    for (auto& a : gUnit[t].armour)
+        a[0] = a[1] = a[2] = a[3] = 8;
+    gUnit[t].armour[8][kAmmoAP] = 0;
+    ConstantRandom zero(0);
+    setRandomSource(&zero);
+    resolveArmourHit(t, gun, 4, kAmmoAP, f, 10);
+    setRandomSource(nullptr);
+    EXPECT_TRUE(sawText("IMMOBILISED"));
+    EXPECT_EQ(+gUnit[t].moveAllowance, 0);
+    EXPECT_EQ(+gUnit[t].men, 10);
+    EXPECT_EQ(+gUnit[t].weaponOff[0], 0);
+    EXPECT_EQ(+gUnit[t].lossPoints, 2);
+}
+
 // ---- Soft targets ----
 
 TEST_F(FireTest, CertainCasualties) {
@@ -399,6 +462,35 @@ TEST_F(FireTest, CertainCasualties) {
     gBlock[hexIndex(10, 10)].terrainFlags = kTerTrees;
     EXPECT_EQ(rollInfantryCasualties(t, 4, 200, 50), 0);
     EXPECT_EQ(rollInfantryCasualties(999, 1, 10, 500), 0);
+}
+
+// Melee in one hex: a nation with its own bonus roll that fails it still has the 1-in-8 roll
+// every nation gets. One certain casualty (chance 100, kill 0) and no other draws but the
+// target's steadiness; then the nation's roll and the final roll.
+TEST_F(FireTest, MeleeBonusFallsThroughToTheCommonRoll) {
+    struct Case {
+        int nation;
+        std::vector<int32_t> draws;
+        bool bonus;
+    } cases[] = {
+        {5, {0, 1, 0}, true},  // 1 in 4 fails (2), 1 in 8 holds (1)
+        {5, {0, 0}, true},     // 1 in 4 holds
+        {5, {0, 1, 1}, false}, // both fail
+        {12, {0, 1, 0}, true}, // 1 in 10 fails, 1 in 8 holds
+        {3, {0, 0}, true},     // no roll of its own: 1 in 8 holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nation);
+        freshBattle();
+        gScenario.nation[0] = static_cast<uint8_t>(c.nation);
+        int16_t f = unit(0, 1, 10, 10, -1, 0);
+        int16_t t = unit(1, 1, 10, 10, -1, 0);
+        ListThenZero draws(c.draws);
+        setRandomSource(&draws);
+        applySoftTargetHit(t, 0, 1, 100, f);
+        setRandomSource(nullptr);
+        EXPECT_EQ(sawText("cause 1 casualties"), c.bonus);
+    }
 }
 
 TEST_F(FireTest, LossSuppressionSpreadsToFriendsNearby) {
@@ -523,7 +615,36 @@ TEST_F(FireTest, InfantryFirefightMessages) {
     EXPECT_EQ(gUnit[a].rounds[0][0], 19); // one round for the whole action
     EXPECT_EQ(gUnit[a].rangingCount, 1);
     EXPECT_EQ(gFireActionCounted, 1);
+    EXPECT_EQ(gShotFired, 1); // the orders phase and the computer player look at it after a shot
     EXPECT_GE(gUnit[b].suppression, 1);
+    gUnit[a].order = -1;
+    EXPECT_EQ(fireAtTarget(a, -1), kFireBadHex); // no order and no target hex
+    EXPECT_EQ(gShotFired, 0) << "every fire action starts without a shot";
+}
+
+// The close-range bonus of an infantry weapon (+ 4 where + 2 is the rule) looks at the kill byte
+// of the ammunition column, not at the working kill a rocket launcher has raised 2.5 times: with
+// kill byte 2 (5 after the launcher's raise) the shot gets + 2, with kill byte 3 + 4. Every draw is
+// 0, so both shots take the same steps.
+TEST_F(FireTest, CloseRangeBonusReadsTheColumnsKillByte) {
+    int chance[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        freshBattle();
+        int16_t w = weapon(1, 1, 4, 1, 10);
+        gWeapon[w].heKill = static_cast<uint8_t>(2 + k);
+        int16_t f = unit(0, 137, 10, 10, w, 20);
+        int16_t t = unit(1, 80, 12, 10, -1, 0);
+        gUnit[f].order = t;
+        ConstantRandom zero(0);
+        setRandomSource(&zero);
+        resolveShot(f, 0, t);
+        setRandomSource(nullptr);
+        for (const std::string& text : gTexts)
+            if (text.rfind("Hit Chance ", 0) == 0) chance[k] = std::atoi(text.c_str() + 11);
+    }
+    EXPECT_GT(chance[0], 0);
+    EXPECT_LT(chance[1], 90);
+    EXPECT_EQ(chance[1] - chance[0], 2);
 }
 
 // With every draw 0 the hit roll always hits and a frontal hull hit on a tank that can move strikes

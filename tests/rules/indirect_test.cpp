@@ -96,14 +96,27 @@ TEST_F(IndirectFireTest, ClusterOrderWithoutClusterRoundsIsCleared) {
     EXPECT_EQ(count("fire"), 0);
 }
 
-TEST_F(IndirectFireTest, LightAircraftAndDirectFireOrdersAreLeftAlone) {
+// The pass looks at every unit of the side: one without rounds other than rifle rounds loses its
+// order and shot count even when the order is a target unit; one with gun rounds keeps its target
+// (it is not a mission, so nothing fires). Light aircraft are left to their own flights.
+TEST_F(IndirectFireTest, EveryUnitWithoutRoundsLosesItsOrder) {
     const int16_t plane = battery();
     gUnit[plane].unitClass = 50;
-    const int16_t gunner = unit(0, 13, 5, 5);
-    gUnit[gunner].order = 7; // a target unit: not a mission
+    const int16_t dry = unit(0, 13, 5, 5);
+    gUnit[dry].order = 7;
+    gUnit[dry].rangingCount = 3;
+    const int16_t armed = unit(0, 13, 6, 5);
+    gUnit[armed].weaponSlot[0] = 1;
+    gUnit[armed].rounds[0][0] = 5;
+    gUnit[armed].order = 7;
+    gUnit[armed].rangingCount = 3;
     landBombardments(0);
     EXPECT_EQ(count("fire"), 0);
-    EXPECT_EQ(+gUnit[gunner].order, 7);
+    EXPECT_EQ(+gUnit[plane].order, kOrderBombard);
+    EXPECT_EQ(+gUnit[dry].order, kOrderNone);
+    EXPECT_EQ(+gUnit[dry].rangingCount, 0);
+    EXPECT_EQ(+gUnit[armed].order, 7);
+    EXPECT_EQ(+gUnit[armed].rangingCount, 3);
 }
 
 TEST_F(IndirectFireTest, OrderAimedOffTheMapIsCleared) {

@@ -1,9 +1,11 @@
 #include "platform/gfx/gfx.h"
 #include "shell/palcycle.h"
+#include "tests/support/shell/shell_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,29 @@ TEST_F(Palette, CycleFileSetsItsLinesAndIgnoresBadRanges) {
     EXPECT_EQ(gPaletteCycles[1].first, 244);
     EXPECT_EQ(gPaletteCycles[2].first, 250);
     EXPECT_EQ(gPaletteCycles[4].first, 224);
+}
+
+// Start-up loads the nine built-in ranges before the cycling file, so a short file (or none)
+// leaves every range it does not set animating.
+TEST(PaletteStartUp, BuiltInRangesStandForRangesTheFileDoesNotSet) {
+    for (bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile);
+        std::string folder = shellfix::makeGameFolder("cycles");
+        if (withFile) shellfix::writeText(folder + "/game data/cycle.dat", "10 13 4 1\n");
+        std::memset(gPaletteCycles, 0, sizeof gPaletteCycles); // as a fresh program has them
+        shellfix::startGame(folder);
+        const int16_t builtIn[9][3] = {{240, 243, 4}, {244, 249, 6}, {250, 255, 6},
+                                       {112, 116, 5}, {224, 228, 5}, {117, 119, 3},
+                                       {229, 231, 3}, {120, 127, 8}, {232, 239, 8}};
+        for (int i = 0; i < 9; ++i) {
+            const bool fromFile = withFile && i == 0;
+            EXPECT_EQ(gPaletteCycles[i].first, fromFile ? 10 : builtIn[i][0]) << i;
+            EXPECT_EQ(gPaletteCycles[i].last, fromFile ? 13 : builtIn[i][1]) << i;
+            EXPECT_EQ(gPaletteCycles[i].length, fromFile ? 4 : builtIn[i][2]) << i;
+            EXPECT_EQ(gPaletteCycles[i].position, fromFile ? 1 : 0) << i;
+        }
+        shellfix::stopShell();
+    }
 }
 
 } // namespace

@@ -9,14 +9,18 @@
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
+#include "rules/move.h"
 #include "shell/hooks.h"
 #include "shell/map/mapview.h"
+#include "shell/map/nation.h"
 #include "state/container.h"
 #include "state/hooks.h"
 #include "state/pbem.h"
 #include "state/recorder.h"
+#include "state/state.h"
 #include "state/ui/pbem_screens.h"
 #include "state/ui/save_screens.h"
+#include "tests/support/shell/shell_fixtures.h"
 
 namespace {
 
@@ -41,6 +45,32 @@ TEST(Wiring, InstallersJoinTheLibraries) {
     EXPECT_NE(gFireHooks.animateShot, nullptr);
     EXPECT_NE(gRecorderHooks.animateShot, nullptr);
     EXPECT_NE(gSaveHooks.scrambleByte, nullptr);
+    EXPECT_NE(gShellHooks.initGameState, nullptr);
+}
+
+// What a started game holds, not what a test fixture sets: the stuck-risk divisor of play.
+TEST(Wiring, StartUpSetsTheStuckRiskDivisor) {
+    initMapLibrary();
+    installBattleServices();
+    gBogDivisor = 70;
+    shellfix::startGame(shellfix::makeGameFolder("startup"));
+    EXPECT_EQ(gBogDivisor, 60);
+    shellfix::stopShell();
+}
+
+// The turn panel's badge: side 1 of a battle of one nation against itself wears picture 100
+// (frame 105 of the badge set); otherwise each side wears its nation's.
+TEST(Wiring, SecondForceOfOneNationWearsBadge100) {
+    initMapLibrary();
+    installBattleServices();
+    gScenario.month = 6;
+    gScenario.year = 85;
+    gScenario.nation[0] = gScenario.nation[1] = 7;
+    EXPECT_EQ(gShellHooks.nationBadgeFrame(0), getNationPictureFrame(7, 3));
+    EXPECT_EQ(gShellHooks.nationBadgeFrame(1), 105);
+    EXPECT_NE(getNationPictureFrame(7, 3), 105);
+    gScenario.nation[1] = 8;
+    EXPECT_EQ(gShellHooks.nationBadgeFrame(1), getNationPictureFrame(8, 3));
 }
 
 // The entries the game's battle screens answer: each one differs from the table's stand-in after

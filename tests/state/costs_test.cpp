@@ -23,6 +23,9 @@ TEST(Costs, WorkedResults) {
         {80, 80, 100, 110},
         {80, 80, 50, 55},
         {80, 50, 90, 63},
+        // Whole decimal products stay whole where single precision missed them.
+        {80, 92, 100, 120},  // 100 x 1.2
+        {95, 57, 1000, 840}, // 1000 x 0.8 x 1.05
         // Edge cases.
         {95, 75, 100, 111},
         {69, 72, 100, 95},
@@ -35,6 +38,52 @@ TEST(Costs, WorkedResults) {
     for (const Case& c : cases)
         EXPECT_EQ(scaleCostByQuality(c.morale, c.experience, c.cost), c.price)
             << c.morale << " " << c.experience << " " << c.cost;
+}
+
+// Every base cost 1..18700 at both edges of every experience and morale band, against the price
+// worked in exact fractions: the factors of the price table as ratios of whole numbers, the value
+// compared with the base cost by cross-multiplying, and rounded away from it.
+TEST(Costs, EveryPriceOfTheGridIsTheExactDecimalProduct) {
+    struct Band {
+        int lo, hi, num, den;
+    };
+    const Band experience[] = {
+        {0, 10, 333, 1000}, {11, 19, 2, 5},     {20, 29, 9, 20},      {30, 39, 1, 2},     {40, 49, 3, 5},
+        {50, 54, 7, 10},    {55, 59, 4, 5},     {60, 64, 9, 10},      {65, 69, 19, 20},   {70, 74, 1, 1},
+        {75, 79, 21, 20},   {80, 84, 11, 10},   {85, 89, 23, 20},     {90, 94, 6, 5},     {95, 99, 5, 4},
+        {100, 104, 13, 10}, {105, 109, 27, 20}, {110, 114, 7, 5},     {115, 119, 29, 20}, {120, 124, 3, 2},
+        {125, 129, 31, 20}, {130, 134, 8, 5},   {135, 200, 833, 500},
+    };
+    const Band morale[] = {
+        {0, 40, 333, 500}, {41, 49, 3, 4},   {50, 54, 4, 5}, {55, 59, 17, 20},
+        {60, 64, 9, 10},   {65, 69, 19, 20}, {70, 90, 1, 1}, {91, 150, 21, 20},
+    };
+    auto exact = [](int64_t cost, const Band& e, const Band& m, int mor, int exp) -> int64_t {
+        if (exp >= 70 && exp <= 74 && mor >= 70) return cost;
+        int64_t n = cost * e.num, d = e.den;
+        if (n < d) n = d = 1; // at least 1.0
+        n *= m.num;
+        d *= m.den;
+        int64_t p = cost;
+        if (n > cost * d)
+            p = (n + d - 1) / d;
+        else if (n < cost * d)
+            p = n / d;
+        return p < 1 ? 1 : (p > 32767 ? 32767 : p);
+    };
+    int64_t wrong = 0;
+    for (const Band& e : experience)
+        for (int exp : {e.lo, e.hi})
+            for (const Band& m : morale)
+                for (int mor : {m.lo, m.hi})
+                    for (int cost = 1; cost <= 18700; ++cost) {
+                        const int16_t got = scaleCostByQuality(
+                            static_cast<int16_t>(mor), static_cast<int16_t>(exp), static_cast<int16_t>(cost));
+                        if (got != exact(cost, e, m, mor, exp) && ++wrong <= 5)
+                            ADD_FAILURE() << "morale " << mor << " experience " << exp << " cost " << cost
+                                          << ": " << got << ", exactly " << exact(cost, e, m, mor, exp);
+                    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Costs, BattleEra) {

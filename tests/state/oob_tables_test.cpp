@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "state/formations.h"
 #include "state/helpers.h"
 #include "state/hooks.h"

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
@@ -17,7 +19,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "tests/support/paths.h"
 #include "valuna/formmain.h"
@@ -171,6 +173,35 @@ TEST(ValunaForm, PricesAGeneratedFileAndSavesOnlyTheCostColumn) {
         }
     }
     EXPECT_EQ(after[72080 + 2 * 2] | (after[72081 + 2 * 2] << 8), points);
+}
+
+// Every column is at least as wide as the layout gives it, and wide enough for its header and for
+// every cell, so no header or class name is cut.
+TEST(ValunaForm, GridColumnsFitTheirContents) {
+    Form f;
+    const std::string path = writeFixture(f.dir, "obat005.obf", 5);
+    f.prompts.files.push_back(QString::fromStdString(path));
+    f.click("BitBtnLoadOB");
+    const std::pair<const char*, std::vector<int>> grids[] = {
+        {"StringGridCosts", {80, 110, 80, 80, 80, 80, 80, 80, 80, 100, 80}},
+        {"StringGridWpns", {64, 168, 102, 80, 76, 74, 82, 80, 64}},
+        {"StringGridScales", {64, 114, 154}}};
+    for (const auto& [name, widths] : grids) {
+        SCOPED_TRACE(name);
+        QTableView* v = f.get<QTableView>(name);
+        const QAbstractItemModel* m = v->model();
+        const QFontMetrics cells(v->font()), heads(v->horizontalHeader()->font());
+        for (int c = 0; c < m->columnCount(); ++c) {
+            SCOPED_TRACE(c);
+            const int w = v->columnWidth(c);
+            EXPECT_GE(w, widths[static_cast<size_t>(c)]);
+            if (!v->horizontalHeader()->isHidden())
+                EXPECT_GT(w, heads.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()));
+            for (int r = 0; r < m->rowCount(); ++r)
+                ASSERT_GT(w, cells.horizontalAdvance(m->index(r, c).data().toString()))
+                    << m->index(r, c).data().toString().toStdString();
+        }
+    }
 }
 
 TEST(ValunaForm, ScalesAndMultiplier) {
@@ -364,6 +395,15 @@ TEST(ValunaProgram, AFailedScriptLineEndsTheRun) {
     }
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(runValunaWith(dir, dir + "/noscript.txt").code, 2);
+    // A save the file refuses fails its line too; the file and its mode stay as they were.
+    fs::permissions(path, fs::perms(0444));
+    const ProgramRun r = runValuna(dir, "load obat005.obf\nprice\nsave\nquit\n");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("script line failed: save"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(path + ": the file is read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+    fs::permissions(path, fs::perms(0644));
 }
 
 TEST(ValunaProgram, Screenshots) {

@@ -202,7 +202,13 @@ bool writeTerrainSet(const Ctx& ctx, int set, const PicSet& pics) {
 }
 
 bool writeIconSet(const Ctx& ctx, int file, const PicSet& pics) {
-    std::vector<uint8_t> data = encodeSet(pics);
+    // A gap holds one transparent pixel, not an empty frame: the game draws nothing for either, but
+    // the editor's icon reader decodes an empty entry as the image after it.
+    PicSet filled = pics;
+    const int count = pics.empty() ? 0 : pics.rbegin()->first + 1;
+    for (int n = 0; n < count; ++n)
+        if (!filled.count(n)) filled.emplace(n, Pic{Canvas(1, 1)});
+    std::vector<uint8_t> data = encodeSet(filled);
     if (data.empty()) {
         ctx.error("sprite set " + std::to_string(file) + " could not be encoded");
         return false;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "oobeditor/lib/oob_file.h"
+#include "state/oob_layout.h"
 
 namespace makedata {
 

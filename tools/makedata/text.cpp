@@ -119,7 +119,12 @@ GlyphCell TextRaster::cell(Face f, int pixelSize, const FontMetrics& m, unsigned
     GlyphCell g;
     FT_Face ft = impl_->face(f);
     if (!ft || m.lineHeight <= 0 || FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0) return g;
-    if (FT_Load_Char(ft, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return g;
+    // The auto-hinter snaps every stem of a face to one width. The faces' own hints, rendered in one
+    // colour, round some stems up and others down, so one font came out bold in some letters and thin
+    // in others.
+    if (FT_Load_Char(ft, ch,
+                     FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_FORCE_AUTOHINT) != 0)
+        return g;
     FT_GlyphSlot slot = ft->glyph;
     bool embolden = impl_->emboldened[f];
     int adv = static_cast<int>((slot->advance.x + 32) >> 6) + spacing + (embolden ? 1 : 0);

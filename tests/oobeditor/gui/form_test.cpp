@@ -36,6 +36,7 @@
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/gui/sdimain.h"
 #include "oobeditor/lib/oob_csv.h"
+#include "oobeditor/lib/oob_reports.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "tests/support/paths.h"
 
@@ -185,6 +186,26 @@ struct Editor {
     }
     void page(QWidget* p) { form->Viewer->setCurrentWidget(p); }
 };
+
+// Shows every named record on its page and commits it as shown; the number committed.
+int commitEveryNamedRecord(Editor& e) {
+    const OobFile& f = e.st().f();
+    int committed = 0;
+    auto commitAll = [&](QWidget* page, QListWidget* list, int last, auto inUse) {
+        e.page(page);
+        for (int k = 1; k <= last; ++k) {
+            if (!inUse(k)) continue;
+            list->setCurrentRow(k - 1);
+            e->CommitButtonClick();
+            ++committed;
+        }
+    };
+    commitAll(e->Units, e->UnitListBox, oobl::kMaxUnit, [&](int k) { return !f.units[k].name.empty(); });
+    commitAll(e->Weapons, e->wpnlistbox, oobl::kMaxWeapon, [&](int k) { return !f.weapons[k].name.empty(); });
+    commitAll(e->Formations, e->FormationListBox, oobl::kMaxFormation,
+              [&](int k) { return !f.formations[k].name.empty(); });
+    return committed;
+}
 
 std::string lastShown(const ScriptedPrompts& p) {
     return p.shown.empty() ? std::string() : p.shown.back();
@@ -636,10 +657,16 @@ TEST(GelvornForm, RenumberAndReclassify) {
         r->BitBtn1Click();
         return static_cast<int>(QDialog::Accepted);
     });
+    // The open Formations page keeps what was typed there; only the current unit is shown again.
+    e.page(e->Formations);
+    e->FormNameEdit->setText(QStringLiteral("Typed"));
     e->Renationalise1Click();
     EXPECT_EQ(e->StatusBar->currentMessage(), QStringLiteral("Processed : 7 Units, 5 Formations"));
     EXPECT_EQ(e.st().f().units[1].nation, 5);
     EXPECT_EQ(e->UnitNationEdit->text(), QStringLiteral("5"));
+    EXPECT_EQ(e->FormNameEdit->text(), QStringLiteral("Typed"));
+    EXPECT_EQ(e->FormNationEdit->text(), QStringLiteral("12"));
+    e.page(e->Units);
 
     // Reclassify shows the page again, so a commit cannot write the old class back.
     e->UnitListBox->setCurrentRow(1); // class 13
@@ -654,6 +681,16 @@ TEST(GelvornForm, RenumberAndReclassify) {
     });
     e->Reclassify1Click();
     EXPECT_EQ(e->UnitClassEdit->text(), QStringLiteral("14"));
+    // A class no unit has leaves the start text.
+    e.prompts.dialogs.push_back([](QDialog* d) {
+        auto* r = static_cast<TFormReclassify*>(d);
+        r->EditFrom->setText(QStringLiteral("250"));
+        r->EditTo->setText(QStringLiteral("251"));
+        r->BitBtn1Click();
+        EXPECT_EQ(r->StatusBar1->currentMessage(), QStringLiteral("Reclassified : 0"));
+        return static_cast<int>(QDialog::Accepted);
+    });
+    e->Reclassify1Click();
     e->CommitButtonClick();
     EXPECT_EQ(e.st().f().units[2].classId, 14);
 
@@ -803,6 +840,13 @@ TEST(GelvornForm, CheckWindowOpensOnceAndReports) {
     s->ListBox1->setCurrentRow(13);
     s->ListBox1Click();
     EXPECT_NE(s->Memo2->toPlainText().indexOf(QStringLiteral("Tank Plt")), -1);
+    // The date check's memo holds the report, line for line, as it was found.
+    s->Memo10->setPlainText(QStringLiteral("old text"));
+    s->Button2Click();
+    QStringList expected;
+    for (const std::string& l : FormationDateCheckReport(e.st().f()))
+        expected << QString::fromStdString(l);
+    EXPECT_EQ(s->Memo10->toPlainText().split(QLatin1Char('\n')), expected);
     s->close();
     EXPECT_TRUE(e->Findform->isEnabled());
 }
@@ -892,39 +936,97 @@ TEST(GelvornForm, EveryDefaultFileLoadsAndSavesUnchanged) {
         Editor e(in);
         e.load(n);
         // Every record in use shown on its page and committed back, then the file saved.
-        const OobFile& f = e.st().f();
-        int committed = 0;
-        auto commitAll = [&](QWidget* page, QListWidget* list, int last, auto inUse) {
-            e.page(page);
-            for (int k = 1; k <= last; ++k) {
-                if (!inUse(k)) continue;
-                list->setCurrentRow(k - 1);
-                e->CommitButtonClick();
-                ++committed;
-            }
-        };
-        commitAll(e->Units, e->UnitListBox, oobl::kMaxUnit, [&](int k) { return !f.units[k].name.empty(); });
-        commitAll(e->Weapons, e->wpnlistbox, oobl::kMaxWeapon,
-                  [&](int k) { return !f.weapons[k].name.empty(); });
-        commitAll(e->Formations, e->FormationListBox, oobl::kMaxFormation,
-                  [&](int k) { return !f.formations[k].name.empty(); });
-        EXPECT_GT(committed, 200);
+        EXPECT_GT(commitEveryNamedRecord(e), 200);
         EXPECT_TRUE(e.prompts.shown.empty()) << lastShown(e.prompts);
         e->SaveBtnClick();
         EXPECT_EQ(readFile(in.oobs + name), before);
     }
 }
 
+// Every field at the largest value its commit keeps: showing each record and committing it as shown
+// changes no byte (an edit narrower than its field used to cut radio 255 to 25 and cost 999 to 99).
+TEST(GelvornForm, CommitsOfRecordsAtTheirLargestValuesChangeNothing) {
+    Install in({});
+    auto file = std::make_unique<OobFile>();
+    OobFile& f = *file;
+    f.nation = 5;
+    f.comment = "Largest values";
+    for (int k = 1; k <= oobl::kMaxWeapon; ++k) {
+        OobWeapon& w = f.weapons[k];
+        w.name = "Weapon " + std::to_string(k);
+        w.weaponClass = w.size = w.warheadSize = w.hePen = w.heKill = w.apPen = w.apKill = w.sabotPen =
+            w.sabotRange = w.heatPen = w.range = w.accuracy = 255;
+    }
+    for (int k = 1; k <= oobl::kMaxUnit; ++k) {
+        OobUnit& u = f.units[k];
+        u.name = "Unit " + std::to_string(k) + " ABCDEFGHI";
+        u.name.resize(15);
+        // Class 255 is neither off-map, air nor infantry, so the seasonal icons keep their own numbers.
+        u.classId = u.nation = u.moveClass = u.unitSound = u.crew = u.size = u.liftCapacity = u.loadCost =
+            255;
+        u.speed = u.swimSpeed = u.ew = u.radio = u.vision = u.fireControl = u.rangeFinder = u.stabiliser =
+            255;
+        u.survivability = u.sabotRounds = u.heatRounds = u.rateOfFire = u.smokeDischargers = 255;
+        u.firstMonth = u.lastMonth = 12;
+        u.firstYear = u.lastYear = 120;
+        u.cost = 999;
+        u.picture = u.icon = u.winterIcon = u.desertIcon = 65535;
+        u.weapon.fill(oobl::kMaxWeapon);
+        for (auto& r : u.rounds)
+            r.fill(255);
+        for (auto& a : u.armour)
+            a.fill(255);
+        u.era.fill(255);
+        u.weaponSound.fill(255);
+    }
+    for (int k = 1; k <= oobl::kMaxFormation; ++k) {
+        OobFormation& r = f.formations[k];
+        r.name = "Formation " + std::to_string(k);
+        r.country = r.buyPage = 255;
+        r.formationType = 1;
+        r.fromYear = r.toYear = 120;
+        r.fromMonth = r.toMonth = 12;
+        r.expMod = r.morMod = 25;
+        r.slot.fill(999);
+    }
+    ASSERT_EQ(oobWritePath(f, in.oobs + "/obat005.obf"), OobStatus::Ok);
+    const std::vector<uint8_t> before = readFile(in.oobs + "/obat005.obf");
+    Editor e(in);
+    e.load(5);
+    e.page(e->Units);
+    e->UnitListBox->setCurrentRow(0);
+    EXPECT_EQ(e->UnitRadioEdit->text(), QStringLiteral("255"));
+    EXPECT_EQ(e->UnitCostEdit->text(), QStringLiteral("999"));
+    EXPECT_EQ(commitEveryNamedRecord(e), oobl::kMaxUnit + oobl::kMaxWeapon + oobl::kMaxFormation);
+    EXPECT_TRUE(e.prompts.shown.empty()) << lastShown(e.prompts);
+    ASSERT_TRUE(e->SaveBtnClick());
+    const std::vector<uint8_t> after = readFile(in.oobs + "/obat005.obf");
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    // A cost above the commit's range shows whole (the commit then holds it to 999).
+    e.st().f().units[1].cost = 12221;
+    e.page(e->Units);
+    e->UnitListBox->setCurrentRow(1);
+    e->UnitListBox->setCurrentRow(0);
+    EXPECT_EQ(e->UnitCostEdit->text(), QStringLiteral("12221"));
+}
+
 // ---------------------------------------------------------------- the program
 
-TEST(GelvornProgram, RunsHeadlessFromAScript) {
+namespace {
+
+struct ProgramRun {
+    int code = -1;
+    std::string err;
+};
+
+// The installed editor, in the installation's program folder, with the input script.
+ProgramRun runGelvorn(const Install& in, const std::string& scriptText) {
     const std::string exe = testGameDir() + "/gelvorn/GelvornZEV";
-    ASSERT_TRUE(fs::exists(exe)) << exe;
-    Install in({5});
+    EXPECT_TRUE(fs::exists(exe)) << exe;
     const std::string script = in.root + "/script.txt";
-    const std::string shot = in.root + "/units.png";
-    writeText(script, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nshot " + shot +
-                          "\nquit\n");
+    writeText(script, scriptText);
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(in.program));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -932,12 +1034,43 @@ TEST(GelvornProgram, RunsHeadlessFromAScript) {
     env.insert(QStringLiteral("TQZ_INPUT"), QString::fromStdString(script));
     p.setProcessEnvironment(env);
     p.start(QString::fromStdString(exe), {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ProgramRun r;
+    EXPECT_TRUE(p.waitForFinished(60000));
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+}
+
+} // namespace
+
+TEST(GelvornProgram, RunsHeadlessFromAScript) {
+    Install in({5});
+    const std::string shot = in.root + "/units.png";
+    const ProgramRun r =
+        runGelvorn(in, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nshot " + shot +
+                           "\nquit\n");
+    EXPECT_EQ(r.code, 0) << r.err;
     OobFile f;
     ASSERT_EQ(ReadObatFile(f, in.oobs, 5), OobStatus::Ok);
     EXPECT_EQ(f.units[2].name, "Scripted");
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// A save that fails ends the run with a failed line: a read-only file is refused with its name and
+// keeps its bytes and its mode.
+TEST(GelvornProgram, AFailedSaveEndsTheRun) {
+    Install in({5});
+    const std::string path = in.oobs + "/obat005.obf";
+    const std::vector<uint8_t> before = readFile(path);
+    fs::permissions(path, fs::perms(0444));
+    const ProgramRun r =
+        runGelvorn(in, "load 5\npage units\nrecord 2\nset UnitnameEdit Scripted\ncommit\nsave\nquit\n");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("script line failed: save"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Unable to save " + path + ": the file is read-only"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444));
+    fs::permissions(path, fs::perms(0644));
 }
 
 TEST(GelvornProgram, Screenshots) {
@@ -976,16 +1109,26 @@ TEST(GelvornProgram, Screenshots) {
 TEST(GelvornForm, PictureBrowserPicksANumber) {
     Install in;
     writeText(in.root + "/game data/pictures/Pm00123.lbm", "not a picture");
+    fs::copy_file(testGameDir() + "/game data/pictures/Pm00001.lbm",
+                  in.root + "/game data/pictures/Pm00124.lbm");
     Editor e(in);
     e.load(5);
     e->UnitListBox->setCurrentRow(1); // picture 123
     // Cancelling leaves the picture number as it was.
     e->LBMPickButtonClick();
     EXPECT_EQ(e->UnitLBMEdit->text(), QStringLiteral("123"));
+    // The unreadable picture 123 shows its error, and the strip stops there: 124 is not shown.
+    EXPECT_EQ(std::count(e.prompts.shown.begin(), e.prompts.shown.end(), "Gelvorn - WinZEV V 1|Invalid file"),
+              1);
+    EXPECT_TRUE(e->browser()->Images[4]->isHidden());
+    EXPECT_TRUE(e->browser()->Images[5]->pixmap().isNull());
+    e->browser()->LBMIDEdit->setText(QStringLiteral("128")); // 124 .. 132: no unreadable picture
+    EXPECT_FALSE(e->browser()->Images[0]->isHidden());
+    EXPECT_FALSE(e->browser()->Images[0]->pixmap().isNull());
     e.prompts.dialogs.push_back([](QDialog* d) {
         auto* b = static_cast<TLBMBrowseForm*>(d);
         EXPECT_EQ(b->LBMIDEdit->text(), QStringLiteral("123"));
-        EXPECT_EQ(b->FileListBox1->count(), 1);
+        EXPECT_EQ(b->FileListBox1->count(), 2);
         b->LBMIDEdit->setText(QStringLiteral("10"));
         b->PictureClick(3); // LBMImagePlus3
         EXPECT_EQ(b->GetPickedPicture(), 13);

@@ -136,7 +136,8 @@ void expectShows(QLabel* image, const OobBitmap8& b) {
 
 TEST(GelvornIcons, EachKindOfClassShowsItsShapes) {
     // Icon 69: hull 100 and turret 101; icon 120: hull 240 and turret 241; icon 0: shapes 0 and 1.
-    // A copy of a file stands in as file 93, so icon 4697 (hull shape 9394) has a hull.
+    // A copy of a file stands in as file 93, so icon 4697 (hull shape 9394) has a hull, and a turret:
+    // image 96 of that copy is a gap of the default data, one transparent pixel.
     Install in({"Icon0000.shp", "Icon0001.shp", "Icon0002.shp"}, {});
     fs::copy_file(in.graphics + "/Icon0002.shp", in.graphics + "/Icon0093.shp");
     Editor e(in);
@@ -152,7 +153,7 @@ TEST(GelvornIcons, EachKindOfClassShowsItsShapes) {
         int shape; // of the hull or the big image; -1 for none
     } cases[] = {
         {"44", "120", "--b", 240},   {"53", "120", "--b", 240},   {"13", "120", "ht-", 240},
-        {"13", "9999", "h--", 9394}, {"44", "9999", "--b", 9394}, {"13", "-5", "ht-", 0},
+        {"13", "9999", "ht-", 9394}, {"44", "9999", "--b", 9394}, {"13", "-5", "ht-", 0},
         {"13", "", "ht-", 0},        {"13", "3000", "---", -1},   {"44", "3000", "---", -1},
     };
     for (const Case& c : cases) {
@@ -190,6 +191,39 @@ TEST(GelvornIcons, EachKindOfClassShowsItsShapes) {
     e->UnitIconEdit->setText(QStringLiteral("120"));
     EXPECT_EQ(e.shown(), "---");
     EXPECT_TRUE(e.seasonsEnabled());
+    EXPECT_TRUE(e.prompts.shown.empty());
+}
+
+// A shape file with the wrong tag ("Invalid file") or without the image asked for ("required icon not
+// available") is an error, not "no shape": every image is hidden and the winter and desert fields keep
+// their state, so an infantry unit never shows a vehicle icon nor unlocks its seasonal icons.
+TEST(GelvornIcons, UnreadableShapeFilesHideTheIconsAndKeepTheSeasonalFields) {
+    Install in({"Icon0001.shp", "Icon0013.shp"}, {});
+    Editor e(in);
+    e.unit(1); // Rifle Squad, class 1, nation 5: the figures of Icon0013.shp
+    e->UnitIconEdit->setText(QStringLiteral("69"));
+    ASSERT_EQ(e.shown(), "h--");
+    ASSERT_FALSE(e.seasonsEnabled());
+
+    std::ofstream(in.graphics + "/Icon0013.shp", std::ios::binary) << "XXXX not a shape file";
+    e->UnitIconEdit->setText(QStringLiteral("70"));
+    EXPECT_EQ(e.shown(), "---");
+    EXPECT_FALSE(e.seasonsEnabled());
+    EXPECT_EQ(e->UnitWinterIconEdit->text(), QStringLiteral("70")); // still following the summer number
+    e->CommitButtonClick();
+    EXPECT_EQ(e->state().f().units[1].winterIcon, 70);
+
+    // The tank's hull image lies beyond the count of a short file: an error again, fields kept.
+    e.unit(2); // Leopard 1, class 13, icon 69 (hull shape 100, image 1 of Icon0001.shp)
+    ASSERT_EQ(e.shown(), "ht-");
+    ASSERT_TRUE(e.seasonsEnabled());
+    std::ofstream(in.graphics + "/Icon0001.shp", std::ios::binary)
+        << std::string("1.10\x01\0\0\0", 8) << std::string(8, '\0');
+    e->UnitIconEditChange();
+    EXPECT_EQ(e.shown(), "---");
+    EXPECT_TRUE(e.seasonsEnabled());
+    e->UnitWinterIconEdit->setText(QStringLiteral("69"));
+    EXPECT_EQ(e.shown(), "---");
     EXPECT_TRUE(e.prompts.shown.empty());
 }
 

@@ -186,7 +186,7 @@ void pushSdlKey(SDL_Keycode k) {
 
 } // namespace
 
-TEST(SysScreen, APictureShowsOverTheFrameUntilAKeyOrAClickEndsIt) {
+TEST(SysScreen, APictureShowsOverTheFrameUntilOneOfItsKeysEndsIt) {
     SysScreenDriver d(640, 480);
     ASSERT_TRUE(d.started());
     std::vector<uint8_t> rgb(320 * 200 * 3, 200);
@@ -194,19 +194,19 @@ TEST(SysScreen, APictureShowsOverTheFrameUntilAKeyOrAClickEndsIt) {
     EXPECT_FALSE(sysShowPicture(rgb.data(), 0, 200));
     ASSERT_TRUE(sysShowPicture(rgb.data(), 320, 200));
     EXPECT_FALSE(sysPollPictureEnd()); // nothing typed yet
-    // Other keys do not end it; ENTER, ESC, the space bar and a mouse button do.
+    // Other keys and mouse clicks do not end it; ENTER, ESC and the space bar do.
     pushSdlKey(SDLK_a);
     EXPECT_FALSE(sysPollPictureEnd());
-    for (SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE}) {
-        pushSdlKey(k);
-        EXPECT_TRUE(sysPollPictureEnd()) << k;
-    }
     SDL_Event click;
     std::memset(&click, 0, sizeof click);
     click.type = SDL_MOUSEBUTTONDOWN;
     click.button.button = SDL_BUTTON_LEFT;
     SDL_PushEvent(&click);
-    EXPECT_TRUE(sysPollPictureEnd());
+    EXPECT_FALSE(sysPollPictureEnd());
+    for (SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE, SDLK_SPACE}) {
+        pushSdlKey(k);
+        EXPECT_TRUE(sysPollPictureEnd()) << k;
+    }
     sysHidePicture();
     // A window closed while the picture shows ends it, and the close still reaches the window.
     ASSERT_TRUE(sysShowPicture(rgb.data(), 320, 200));

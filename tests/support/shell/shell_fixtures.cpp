@@ -6,6 +6,7 @@
 #include "shell/blockcache.h"
 #include "shell/buttons.h"
 #include "shell/datafile.h"
+#include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
@@ -80,19 +81,34 @@ std::string makeGameFolder(const std::string& name, const FolderOptions& o) {
     return root;
 }
 
-int startShell(const std::string& folder, int width) {
+namespace {
+// Game folder, settings, display mode and a fresh toolkit: what every start begins with.
+void prepareShell(const std::string& folder, int width) {
     setGameFolder(folder.c_str());
-    resetShellHooks();
     readGameIni();
     gRequestedWidth = width;
     gRequestedHeight = 480;
     gFullScreenWidth = gFullScreenHeight = 0;
     setDisplayMode(true);
-    resetStatusLine();
     resetButtonToolkit();
     resetSoundChannels();
+}
+} // namespace
+
+int startShell(const std::string& folder, int width) {
+    resetShellHooks();
+    prepareShell(folder, width);
+    resetStatusLine();
     resetPaletteCycles();
     return loadGameResources();
+}
+
+void startGame(const std::string& folder, int width) {
+    prepareShell(folder, width);
+    if (gShellHooks.initGameState)
+        gShellHooks.initGameState();
+    else
+        defaultInitGameState();
 }
 
 void stopShell() {

@@ -30,6 +30,10 @@ void writeText(const std::string& path, const std::string& text);
 // Puts the shell into the state a screen expects: game folder, display mode, resources loaded.
 // Returns the exit code the start-up would have given (0 = ready).
 int startShell(const std::string& folder, int width = 640);
+// Starts the way the game's run does: game folder, settings and display mode, then the start-up
+// initialisation of the game state (the hook a program installed, else the shell's own). The hooks
+// are left as the caller installed them.
+void startGame(const std::string& folder, int width = 640);
 void stopShell();
 
 // Presses the button with this id of the active button lists, as a player would: the mouse goes

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,19 @@ class ScriptedRandom : public RandomSource {
   private:
     std::deque<int32_t> raw15_, raw31_;
     size_t taken_ = 0;
+};
+
+// Hands out the listed raw draws, then 0 for ever: scripts the start of a rule and lets the rest
+// run on zeros.
+class ListThenZero : public RandomSource {
+  public:
+    explicit ListThenZero(std::vector<int32_t> v) : v_(std::move(v)) {}
+    int32_t raw15() override { return i_ < v_.size() ? v_[i_++] : 0; }
+    int32_t raw31() override { return raw15(); }
+
+  private:
+    std::vector<int32_t> v_;
+    size_t i_ = 0;
 };
 
 // Installs a ScriptedRandom for the scope and restores the built-in source afterwards.

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,66 @@ TEST(MakedataFonts, EveryFontHasThePrintableCharacters) {
         if (std::string(name) == "font1") {
             EXPECT_LE(180 + 60 * gfxCharWidth(font, 'W'), 640 + 60);
         }
+    }
+}
+
+// Every glyph of a font is drawn at one stroke weight. A letter's stem width is the most common
+// length of the runs of ink that stand exactly above one another for three rows (the vertical
+// strokes); the letters measured all have straight vertical stems.
+TEST(MakedataFonts, EveryLetterOfAFontHasOneStrokeWeight) {
+    const char* names[] = {"font1", "font2", "spfont4", "spfont6", "spfont1", "spfont7", "spfont8"};
+    const std::string letters = "BDEFHIJKLPRTUbdhiklmnpqru";
+    auto rd32 = [](const std::string& d, size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string data = readGameFile(std::string("game data/fonts/") + name + ".dat");
+        GfxFont font{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
+        ASSERT_TRUE(gfxValidateFont(font));
+        const int lineHeight = gfxFontLineHeight(font), background = gfxFontBackground(font);
+        std::map<int, std::string> byWidth; // stem width -> letters
+        for (char ch : letters) {
+            const uint32_t offset = rd32(data, 16 + 8 * static_cast<size_t>(static_cast<uint8_t>(ch)));
+            const int w = gfxCharWidth(font, static_cast<uint8_t>(ch));
+            auto ink = [&](int x, int y) {
+                return x < w &&
+                       static_cast<uint8_t>(data[offset + static_cast<size_t>(y * w + x)]) != background;
+            };
+            std::vector<std::set<std::pair<int, int>>> runs(static_cast<size_t>(lineHeight));
+            for (int y = 0; y < lineHeight; ++y)
+                for (int x = 0, start = -1; x <= w; ++x) {
+                    if (ink(x, y) && start < 0) start = x;
+                    if (!ink(x, y) && start >= 0) {
+                        runs[static_cast<size_t>(y)].insert({start, x - start});
+                        start = -1;
+                    }
+                }
+            std::map<int, int> stems;
+            for (int y = 1; y + 1 < lineHeight; ++y)
+                for (const auto& run : runs[static_cast<size_t>(y)])
+                    if (runs[static_cast<size_t>(y - 1)].count(run) &&
+                        runs[static_cast<size_t>(y + 1)].count(run))
+                        ++stems[run.second];
+            int best = 0, most = 0;
+            for (const auto& [width, n] : stems)
+                if (n > most) {
+                    most = n;
+                    best = width;
+                }
+            if (best > 0) byWidth[best] += ch;
+        }
+        std::string seen;
+        for (const auto& [width, which] : byWidth)
+            seen += std::to_string(width) + ": " + which + "  ";
+        EXPECT_EQ(byWidth.size(), 1u) << seen;
+        size_t measured = 0;
+        for (const auto& [width, which] : byWidth)
+            measured += which.size();
+        EXPECT_GE(measured, letters.size() - 4) << seen; // nearly every letter shows a stem
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Byte layout of a nation's order-of-battle file ("obatNNN.obf"). The file is a fixed image laid out
 // by columns: entry i of a column with base B and entry width W lies at B + W * i. Entry 0 of every
-// column is never used. Shared by the editor, the cost calculator and the game's state library, so it
-// depends on nothing but <cstdint>.
+// column is never used. It describes the file the game reads, so it lives with the game's state; the
+// editor, the cost calculator and the data builder include it from here. Nothing but <cstdint>.
 #include <cstdint>
 
 namespace oobl {
