@@ -8,7 +8,6 @@ uint8_t gTurnEnded = 0;
 uint8_t gBattleAbandoned = 0;
 uint8_t gInterruptRequest = 0;
 uint8_t gCheatResult = 0;
-uint8_t gShotFired = 0;
 uint8_t gFirerObserves = 0;
 uint8_t gUnitCanFire = 0;
 uint8_t gSmoothMove = 0;

@@ -8,7 +8,7 @@
 #include "battleui/orders_helpers.h"
 #include "battleui/pending_screens.h"
 #include "battleui/unit_status.h"
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"

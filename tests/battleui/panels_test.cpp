@@ -11,7 +11,7 @@
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
 #include "battleui/panels.h"
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_move.h"
 #include "rules/weapon_choice.h"
