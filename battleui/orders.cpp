@@ -239,6 +239,7 @@ void OrdersPhase::enter() {
     layoutScreen();
     shellSelectCursor(0);
     gFirerObserves = 0;
+    gOrdersRedrawRequested = 0;
     clearActiveButtonLists();
     gEndedByPlayer = 0;
     startRecording(side);
@@ -549,7 +550,7 @@ void OrdersPhase::command(int id) {
         }
         break;
     case kCmdMissionPlanning:
-        if (!hasUnit() || gRosterUnit < 0 || cur().side != side) unit() = firstFitUnit(side);
+        if (!hasUnit() || gRosterUnit < 0 || cur().side != side) unit() = firstUnitOfSide(side);
         if (!hasUnit()) break;
         if (!canPlanFireMissions(unit())) {
             clearMessagePane();

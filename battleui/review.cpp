@@ -172,13 +172,7 @@ void showFormationText(int16_t nation, int16_t formation) {
 
 namespace {
 
-struct ReviewButton {
-    int16_t id;
-    char key;
-    int16_t x, y, frame;
-    const char* hint;
-};
-constexpr ReviewButton kReviewButtons[] = {
+constexpr PanelButton kReviewButtons[] = {
     {9, '+', 36, 235, 300, "Zoom In"},
     {10, '-', 68, 235, 305, "Zoom Out"},
     {21, 'q', 68, 305, 440, "exit viewing the map"},
@@ -237,11 +231,8 @@ void MapReview::draw() {
     printTextAt(25, 3, "REVIEW");
     selectFont(font);
     clearButtonHints();
-    for (const ReviewButton& b : kReviewButtons) {
-        const int frame = b.id == 215 ? (gPref[PREF_HEX_SIDE] == 1 ? 550 : 555) : b.frame;
-        addShapeButtonWithKey(&gBattleButtons, b.id, b.x, b.y, gInterfaceShape, frame, b.key, "%s", "");
-        if (b.hint) setButtonHint(b.id, "%s", b.hint);
-    }
+    for (const PanelButton& b : kReviewButtons)
+        addPanelButton(b, b.id == 215 ? (gPref[PREF_HEX_SIDE] == 1 ? 550 : 555) : -1);
     setButtonHint(215, "%s",
                   gPref[PREF_HEX_SIDE] != 0 ? "Visible Hex Sides are ON - Press to Change"
                                             : "Visible Hex Sides are OFF - Press to Change");

@@ -103,13 +103,7 @@ void setTarget(int16_t unit, int16_t target) {
     }
 }
 
-struct TargetButton {
-    int16_t id;
-    char key;
-    int16_t x, y, frame;
-    const char* hint;
-};
-constexpr TargetButton kTargetButtons[] = {
+constexpr PanelButton kTargetButtons[] = {
     {3, 'n', 4, 30, 200, "Go to the Next Target on List\n"},
     {2, 'p', 36, 30, 210, "Go to the Previous Target on List\n"},
     {4, 't', 68, 30, 235, "Select this Unit as a Target\n"},
@@ -141,8 +135,8 @@ void drawTargetMenu(int16_t unit, int16_t target) {
     printTextAt(320, 24, "Accuracy %d%%", chance);
     gCurrentPane = kPaneRight;
     openButtonList(&gBattleButtons, 4, 5, -1, "   TARGET   \n");
-    for (const TargetButton& b : kTargetButtons)
-        addShapeButtonWithKey(&gBattleButtons, b.id, b.x, b.y, gInterfaceShape, b.frame, b.key, "%s", "");
+    for (const PanelButton& b : kTargetButtons)
+        addPanelButton(b);
     drawMiniMap(gActiveSide, true);
     updateScreen();
 }
@@ -180,7 +174,7 @@ void runTargetMenu(int16_t unit, int16_t presentTarget) {
             drawTargetMenu(unit, gTargetList[pos]);
             redraw = false;
         }
-        for (const TargetButton& b : kTargetButtons)
+        for (const PanelButton& b : kTargetButtons)
             setButtonHint(b.id, "%s", b.hint);
         const int id = pollButtons(true);
         updateStatusLine(15, true);

@@ -453,4 +453,46 @@ TEST_F(OrdersPhaseTest, TheFormationChoiceAppliesOnEveryWayOut) {
     EXPECT_TRUE(logged("FORM \\n"));
 }
 
+TEST_F(OrdersPhaseTest, SmokeDischargerRefusalsAndDisplaySwitches) {
+    struct Case {
+        const char* refusal;
+        std::function<void(UnitRec&)> set;
+    } cases[] = {
+        {"Not available if off map! ..", [](UnitRec& u) { u.offMap = 1; }},
+        {"Not available to swimming DD tank! ..", [](UnitRec& u) { u.ddState = 4; }},
+        {"Not available to snorkelling tank! ..", [](UnitRec& u) { u.ddState = 5; }},
+        {"Not available if fleeing! ..", [](UnitRec& u) { u.status = kStatusRetreating; }},
+    };
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        UnitRec& tank = gUnit[units.tank];
+        tank.offMap = tank.ddState = 0;
+        tank.status = kStatusReady;
+        c.set(tank);
+        driver->clearTextLog();
+        EXPECT_TRUE(playSteps(*driver, {[&] {
+            key("d");
+            key("q");
+            key("y");
+        }}));
+        EXPECT_TRUE(logged(c.refusal));
+    }
+    gUnit[units.tank].offMap = 0;
+    gUnit[units.tank].status = kStatusReady;
+    const int16_t flags = gPref[PREF_OBJ_FLAGS];
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("m");
+        key("\\");
+        key("a");
+        key("q");
+        key("y");
+    }}));
+    EXPECT_TRUE(logged("Map text OFF"));
+    EXPECT_EQ(gShowMapLabels, 0);
+    EXPECT_EQ(gPref[PREF_OBJ_FLAGS], flags ? 0 : 1);
+    EXPECT_TRUE(logged(flags ? "DISABLED Victory hex display" : "Victory hex display ENABLED"));
+    EXPECT_EQ(gFormationMode, 1);
+}
+
 } // namespace

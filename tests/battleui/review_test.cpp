@@ -70,7 +70,9 @@ class AutoSave : public OrdersPhaseTest {
     void SetUp() override {
         OrdersPhaseTest::SetUp();
         if (!started) return;
-        folder = fs::current_path() / "autosave-game";
+        // One folder per test: the suites' tests may run side by side.
+        folder = fs::current_path() /
+                 (std::string("autosave-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "saved games");
         setGameFolder(folder.string().c_str());
