@@ -189,7 +189,11 @@ class StreamFamilyLine {
         raiseHedgerow(b);
     }
 
+    // The generator keeps roads and towns off the sectors a line has passed.
+    static void markSector(int16_t x, int16_t y) { setSectorCellOfHex(kOccupancyPlan, x, y, 3); }
+
     bool layStart() {
+        markSector(x0_, y0_);
         const int i = hexIndex(x0_, y0_);
         BlockRec& b = gBlock[i];
         const int16_t straight = shape(kStreamDraw[d_][0]);
@@ -217,6 +221,7 @@ class StreamFamilyLine {
     }
 
     bool layHex(int16_t x, int16_t y, int16_t piece) {
+        markSector(x, y);
         const int i = hexIndex(x, y);
         BlockRec& b = gBlock[i];
         switch (kind_) {
@@ -248,6 +253,7 @@ class StreamFamilyLine {
     }
 
     bool layGoal(int16_t* out) {
+        markSector(x1_, y1_);
         const int i = hexIndex(x1_, y1_);
         BlockRec& b = gBlock[i];
         switch (kind_) {

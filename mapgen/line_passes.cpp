@@ -73,6 +73,12 @@ struct Point {
 
 enum class Network { Paved, Secondary };
 
+// The sector index of a coordinate for sectors of `size` hexes; -1 (no sector) left of or above
+// the map, where plain division would round toward sector 0.
+int sectorOf(int v, int size) {
+    return v >= 0 ? v / size : -1;
+}
+
 // Which of three draws an attempt takes: a roll of randomOneTo(3) for each in turn; 0 when none hit.
 int pickDraw() {
     for (int k = 1; k <= 3; ++k) {
@@ -157,18 +163,18 @@ class RoadNetwork {
         if (draw == 1) {
             p->x = spread(0.75 * W, 0.15 * W);
             p->y = spread(0.75 * H, 0.15 * H);
-            p->col = p->x / 10;
-            p->row = p->y / 10;
+            p->col = sectorOf(p->x, 10);
+            p->row = sectorOf(p->y, 10);
         } else if (draw == 2) {
             p->x = paved() ? spread(0.65 * W, 0.2 * W) : spread(0.75 * W, 0.2 * W);
             p->y = paved() ? spread(0.75 * H, 0.25 * H) : spread(0.65 * H, 0.25 * H);
-            p->col = p->x / 15;
-            p->row = p->y / 15;
+            p->col = sectorOf(p->x, 15);
+            p->row = sectorOf(p->y, 15);
         } else {
             p->x = spread(0.75 * W, 0.25 * W);
             p->y = spread(0.85 * H, 0.2 * H);
-            p->col = p->x / 20;
-            p->row = p->y / 20;
+            p->col = sectorOf(p->x, 20);
+            p->row = sectorOf(p->y, 20);
         }
         if (leftEdge) {
             p->x = 0;
@@ -212,12 +218,12 @@ class RoadNetwork {
         }
         const int divisorPick = pickDraw();
         if (divisorPick != 0) divisor_ = divisorPick == 1 ? 10 : divisorPick == 2 ? 5 : 15;
-        p->col = p->x / divisor_;
-        p->row = p->y / divisor_;
+        p->col = sectorOf(p->x, divisor_);
+        p->row = sectorOf(p->y, divisor_);
         const bool fromLeft = paved() ? s.x == 0 : s.x < 2;
         if (fromLeft) {
             p->x = w_ - 1;
-            p->col = p->x / divisor_;
+            p->col = sectorOf(p->x, divisor_);
             if (road == 0) {
                 if (paved())
                     p->y = oy_ < h_ / 2 ? rb(h_ / 4) + h_ / 8 : rb(h_ / 4) + static_cast<int>(0.6 * h_);
@@ -238,7 +244,7 @@ class RoadNetwork {
             }
         } else if (!leftEdge) {
             p->y = h_ - 1;
-            p->row = p->y / divisor_;
+            p->row = sectorOf(p->y, divisor_);
             if (!paved() && riverOrBeach_) {
                 const int16_t r = randomBelow(10);
                 p->x = ox_ + r - 5;
@@ -289,8 +295,8 @@ class RoadNetwork {
                 p.x = ox_;
                 p.y = oy_;
             }
-            p.col = p.x >= 0 ? p.x / 10 : -1;
-            p.row = p.y >= 0 ? p.y / 10 : -1;
+            p.col = sectorOf(p.x, 10);
+            p.row = sectorOf(p.y, 10);
             // The objective's hex is taken as it is.
             if (fixed) break;
             if (accepts(p, kind) && (attempt >= 8 || sectorCell(kOccupancyPlan, p.col, p.row) == 0)) break;

@@ -130,6 +130,9 @@ TEST_F(LineDrawTest, StreamsJoinTheirEndsAndKeepOffOpenWater) {
     EXPECT_EQ(block(4, 3).height, -2);
     EXPECT_EQ(block(4, 3).terrainFlags, uint32_t(kTerStream));
     EXPECT_TRUE(block(1, 3).terrainFlags & kTerStream);
+    // The sectors it passed are marked for the generator's roads and towns.
+    EXPECT_EQ(sectorCell(kOccupancyPlan, 0, 0), 3);
+    EXPECT_EQ(sectorCell(kOccupancyPlan, 1, 0), 0);
 
     // Open water keeps its gRiver; the ends are joined all the same.
     openMap(12, 8);
