@@ -8,7 +8,6 @@
 #include "battleui/panels.h"
 #include "mapgen/buildings.h"
 #include "mapgen/line_draw.h"
-#include "mapgen/line_pieces.h"
 #include "mapgen/trench_tool.h"
 #include "mapgen/water.h"
 #include "shell/buttons.h"
@@ -464,15 +463,15 @@ void BuildMenu::trenchClick() {
     }
     if (gCursorX == startX_ && gCursorY == startY_) {
         applyTrenchTool(gCursorX, gCursorY);
-        gRiver[hexIndex(gCursorX, gCursorY)] = joinTrenchHex(gCursorX, gCursorY, nullptr);
+        gRiver[hexIndex(gCursorX, gCursorY)] = trenchPictureFor(gCursorX, gCursorY);
         trenchMode_ = false;
         rebuildDerivedLayers();
         changed();
         return;
     }
     direction_ = drawTrenchLine(startX_, startY_, gCursorX, gCursorY, direction_);
-    gRiver[hexIndex(startX_, startY_)] = joinTrenchHex(startX_, startY_, nullptr);
-    gRiver[hexIndex(gCursorX, gCursorY)] = joinTrenchHex(gCursorX, gCursorY, nullptr);
+    gRiver[hexIndex(startX_, startY_)] = trenchPictureFor(startX_, startY_);
+    gRiver[hexIndex(gCursorX, gCursorY)] = trenchPictureFor(gCursorX, gCursorY);
     rebuildDerivedLayers();
     trenchStartSet_ = false;
     if (direction_ == -1) trenchMode_ = false;

@@ -15,6 +15,11 @@ void applyTrenchTool(int16_t x, int16_t y) {
         if (!(gBlock[i].terrainFlags & kTerTrench))
             setSideBuildPoints(side, static_cast<int16_t>(points - 1));
     }
-    gRiver[i] = joinTrenchHex(x, y, nullptr);
+    gRiver[i] = trenchPictureFor(x, y);
     gBlock[i].terrainFlags = kTerTrench;
+}
+
+int16_t trenchPictureFor(int16_t x, int16_t y) {
+    const int16_t joined = joinTrenchHex(x, y, nullptr);
+    return joined != -1 ? joined : trenchPieceShape(0);
 }
