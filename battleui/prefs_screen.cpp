@@ -282,7 +282,19 @@ class PreferencesScreen {
     void drawItem(int item);
     void act(int id);
     void lockHints(int item);
-    void label(int x, int y, const char* text) { printTextAt(ox_ + x, oy_ + y, "%s", text); }
+    // Item names in the small font, so that neighbouring names keep apart.
+    void label(int x, int y, const char* text) {
+        const GfxFont font = gCurrentFont;
+        if (gFonts[kFont1].data) selectFont(gFonts[kFont1]);
+        printTextAt(ox_ + x, oy_ + y, "%s", text);
+        selectFont(font);
+    }
+    void centredLabel(int cx, int y, const char* text) {
+        const GfxFont font = gCurrentFont;
+        if (gFonts[kFont1].data) selectFont(gFonts[kFont1]);
+        printTextAt(ox_ + cx - textWidth(text) / 2, oy_ + y, "%s", text);
+        selectFont(font);
+    }
     void frame(int f, int x, int y) { drawShapeFrame(kPaneScreen, gInterfaceShape, f, ox_ + x, oy_ + y); }
 };
 
@@ -300,8 +312,8 @@ void PreferencesScreen::drawItem(int item) {
     case 2: {
         label(x, y - 11, it.name);
         frame(v + 14, x, y);
-        addClickArea(&list_, 101 + item, ox_ + x, oy_ + y, ox_ + x + 9, oy_ + y + 18);
-        addClickArea(&list_, 201 + item, ox_ + x + 9, oy_ + y, ox_ + x + 18, oy_ + y + 18);
+        addClickArea(&list_, 101 + item, ox_ + x, oy_ + y, ox_ + x + 30, oy_ + y + 18);
+        addClickArea(&list_, 201 + item, ox_ + x + 30, oy_ + y, ox_ + x + 60, oy_ + y + 18);
         setButtonHint(101 + item, "%s is %d, press to decrease", it.name, v);
         setButtonHint(201 + item, "%s is %d, press to increase", it.name, v);
         break;
@@ -315,7 +327,7 @@ void PreferencesScreen::drawItem(int item) {
     case 11:
     case 12: {
         const int side = sideOfKind(it.kind);
-        if (side == 0) label(x + 106, y + 5, it.name);
+        if (side == 0) centredLabel(475, y - 9, it.name);
         frame(3, x, y);
         const bool shownAsX = (isTroopQuality(item) && trainingOn()) || (isBattlePoints(item) && v == 0) ||
                               ((item == 38 || item == 39) && v < 0);
