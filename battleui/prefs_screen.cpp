@@ -232,6 +232,12 @@ void useSlotListColours() {
 
 namespace {
 
+// The rule settings that a two-player game carries over, taken from `from`.
+void swapRuleOptions(const int16_t* from) {
+    for (const PrefKey& k : gPrefKeys)
+        if (k.ruleOption) gPref[k.index] = from[k.index];
+}
+
 const char* numberPrompt(int item) {
     switch (item) {
     case 20:
@@ -451,12 +457,11 @@ void PreferencesScreen::run() {
     setPanelPanes(&ox_, &oy_);
     // A locked game keeps the rule settings both players agreed on: the file's values replace only
     // the local ones.
-    int16_t kept[tqz::kPrefCount];
-    std::copy(std::begin(gPref), std::end(gPref), kept);
+    int16_t game[tqz::kPrefCount], file[tqz::kPrefCount];
+    std::copy(std::begin(gPref), std::end(gPref), game);
     readPreferencesFile();
-    if (locked_)
-        for (const PrefKey& k : gPrefKeys)
-            if (k.ruleOption) gPref[k.index] = kept[k.index];
+    std::copy(std::begin(gPref), std::end(gPref), file);
+    if (locked_) swapRuleOptions(game);
     bool done = false;
     while (!done && !shellQuitRequested()) {
         shellServiceMessages();
@@ -470,7 +475,14 @@ void PreferencesScreen::run() {
         }
         presentBackBuffer();
     }
-    writePreferencesFile();
+    // Nor do the game's locked rules go into the local file: it keeps the player's own.
+    if (locked_) {
+        swapRuleOptions(file);
+        writePreferencesFile();
+        swapRuleOptions(game);
+    } else {
+        writePreferencesFile();
+    }
     setTableInk(0, 10);
     selectFont(gFonts[kFont1]);
     closeButtonList(&list_);
