@@ -33,9 +33,6 @@ constexpr int16_t kNoKey = 999;
 int unitLimit() {
     return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
 }
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
-}
 uint8_t& seenMark(int16_t observer, int16_t target) {
     return gLosList[observer * tqz::kMaxUnits + target];
 }
@@ -85,7 +82,7 @@ void buildTargetList(int16_t unit) {
 }
 
 void drawLineToTarget(int16_t unit, int16_t target) {
-    if (!validUnit(unit) || !validUnit(target)) return;
+    if (!isUnitIndex(unit) || !isUnitIndex(target)) return;
     drawHexLine(gLoc[unit].x, gLoc[unit].y, gLoc[target].x, gLoc[target].y);
     gCurrentPane = kPaneMap;
     updateScreen();
@@ -143,7 +140,7 @@ void drawTargetMenu(int16_t unit, int16_t target) {
 } // namespace
 
 void runTargetMenu(int16_t unit, int16_t presentTarget) {
-    if (!validUnit(unit)) return;
+    if (!isUnitIndex(unit)) return;
     layoutScreen();
     gChanceForDisplay = 1;
     buildTargetList(unit);
@@ -289,7 +286,7 @@ uint8_t rangeByte(int r) {
 } // namespace
 
 void runFireRangeMenu(int16_t unit) {
-    if (!validUnit(unit)) return;
+    if (!isUnitIndex(unit)) return;
     UnitRec& u = gUnit[unit];
     gfxFillPane(paneFor(kPaneRight), 0);
     redrawMap(true, gActiveSide);
@@ -361,7 +358,7 @@ void runFireRangeMenu(int16_t unit) {
 }
 
 void showFireWeaponPanel(int16_t unit) {
-    if (!validUnit(unit)) return;
+    if (!isUnitIndex(unit)) return;
     const UnitRec& u = gUnit[unit];
     int32_t ox = 0, oy = 0;
     getScreenOrigin(&ox, &oy);

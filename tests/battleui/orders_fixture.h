@@ -59,6 +59,7 @@ class OrdersPhaseTest : public battlefix::DefaultDataBattle {
         gOrdersDone = 0;
     }
     void TearDown() override {
+        gCheatMode = 0;
         winForceVirtualClockForTest(-1);
         resetBattleUiHooks();
         DefaultDataBattle::TearDown();

@@ -96,6 +96,7 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
         park();
         key("e");
         gTurnEnded = gOrdersDone = 0;
+        gDisplaySide = static_cast<uint8_t>(side); // as the turn-start menu sets the viewed side
         EXPECT_EQ(runOrders(side), SysScreenDriver::Outcome::Returned) << "side " << side;
         EXPECT_EQ(sStep, sSteps.size()) << "side " << side;
         EXPECT_EQ(gTurnEnded, 1) << "side " << side;
@@ -159,18 +160,25 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
     EXPECT_EQ(driver->run([] { runMapReview(); }), SysScreenDriver::Outcome::Returned);
     EXPECT_TRUE(logged("REVIEW"));
 
-    // Turn 4: the tank drives four hexes down the road; side 1 ends its turn at once.
+    // Turn 4: the tank drives four hexes down the road and fires at the squad again through the
+    // TARGET menu; side 1 ends its turn at once.
     const int16_t tankX = gLoc[tank].x;
+    driver->clearTextLog();
     play(0, {
                 [&] {
                     click(gLoc[tank].x, gLoc[tank].y);
                     click(tankX + 4, 9);
                     driver->queue("idle 300");
+                    key("t");
+                    key("f");
+                    driver->queue("idle 1000");
                     endTurn();
                 },
             });
     EXPECT_EQ(gLoc[tank].x, tankX + 4);
     EXPECT_EQ(gLoc[tank].y, 9);
+    EXPECT_TRUE(logged("Range to Target "));
+    EXPECT_TRUE(logged("Chieftain Mk5 firing"));
     play(1, {[&] { endTurn(); }});
     readSaveTitle(0, false);
     EXPECT_STREQ(gSaveTitle, kAutoSaveTitle);
@@ -493,6 +501,64 @@ TEST_F(OrdersPhaseTest, SmokeDischargerRefusalsAndDisplaySwitches) {
     EXPECT_EQ(gPref[PREF_OBJ_FLAGS], flags ? 0 : 1);
     EXPECT_TRUE(logged(flags ? "DISABLED Victory hex display" : "Victory hex display ENABLED"));
     EXPECT_EQ(gFormationMode, 1);
+}
+
+TEST_F(OrdersPhaseTest, ArrowKeysScrollTheMap) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    int16_t before = 0, after = 0;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+                                        key("+"); // closer in, so the map is larger than the view
+                                        key("+");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        before = gViewY;
+                                        key("UP");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        after = gViewY;
+                                        key("q");
+                                        key("y");
+                                    }}));
+    EXPECT_LT(after, before);
+}
+
+TEST_F(OrdersPhaseTest, OnTurnOneReinforcementsStayOffTheMapAndHidden) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gScenario.currentTurn = 1;
+    UnitRec& s = gUnit[units.section];
+    s.reinforceTurn = 3;
+    s.dugIn = 1;
+    gLoc[units.section].hidden = 0;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("q");
+        key("y");
+    }}));
+    EXPECT_EQ(s.offMap, 1);
+    EXPECT_EQ(s.dugIn, 0);
+    EXPECT_EQ(gLoc[units.section].hidden, 1);
+}
+
+TEST_F(OrdersPhaseTest, ALostCurrentUnitGivesWayToTheNextOneInTheSamePass) {
+    gCheatMode = 1;
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gUnit[units.tank].formation = gUnit[units.section].formation = 0;
+    gUnit[units.section].formPlace = 1;
+    int16_t after = -1;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+                                        key("6"); // debug: the current unit is destroyed
+                                        driver->queue("idle 300");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        after = gCurrentUnit;
+                                        key("q");
+                                        key("y");
+                                    }}));
+    gCheatMode = 0;
+    EXPECT_GE(gUnit[units.tank].status, kStatusDestroyed);
+    EXPECT_EQ(after, units.section);
 }
 
 } // namespace
