@@ -200,4 +200,43 @@ TEST_F(DeployScreenTest, TheMapViewShowsTheMapWithoutMines) {
     EXPECT_TRUE(logged("DEPLOY"));
 }
 
+// The scenario editor's deployment: its own block of commands, placement anywhere, the '!' line
+// kept inside the map, bridge removal, game length, and a click on the other side's unit.
+TEST_F(DeployScreenTest, TheEditorAddsItsCommands) {
+    gEditorMode = 1;
+    statefix::block(5, 5).terrainFlags = kTerWater | kTerStoneBridge;
+    gScenario.deployLine[0] = 0;
+    gLoc[units.squad].owner = 1;
+    gLoc[units.squad].hidden = 0;
+    bool editorButtons = false, saveButton = true;
+    sSteps = {[&] {
+        editorButtons = true;
+        for (int id : {13, 23, 24, 198, 200, 203, 999})
+            editorButtons = editorButtons && findButton(&gBattleButtons, id) != nullptr;
+        saveButton = findButton(&gBattleButtons, 22) != nullptr;
+        park();
+        driver->queue({"idle 10", shot("deploy_editor.png")});
+        key("!");
+        driver->queue({"idle 5", "text 2", "key ENTER", "idle 20"});
+        key("`");
+        key(".");
+        driver->queue({"idle 5", "text 500", "key ENTER", "idle 20"});
+        click(15, 8); // anywhere: the editor has no zone
+        click(15, 4); // the enemy squad: the editor takes the other side
+        key("q");
+    }};
+    sStep = 0;
+    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    park();
+    key("=");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(editorButtons);
+    EXPECT_FALSE(saveButton);
+    EXPECT_EQ(gScenario.deployLine[0], 5);
+    EXPECT_EQ(statefix::block(5, 5).terrainFlags, kTerWater);
+    EXPECT_EQ(gScenario.turnLimit, 90);
+    EXPECT_EQ(P(gLoc[force[0]].x, gLoc[force[0]].y), P(15, 8));
+    EXPECT_EQ(gActiveSide, 1);
+}
+
 } // namespace
