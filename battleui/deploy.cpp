@@ -496,6 +496,7 @@ void Deployment::addMapViewButtons() {
     const bool change = gViewMapFromPurchase == 1;
     if (change) {
         closeButtonList(&gBattleButtons);
+        setActiveButtonList(&gBattleButtons);
         openButtonList(&gBattleButtons, 4, 7, -1, "    VIEW MAP");
         for (const PanelButton& b : kMapChangeButtons)
             addPanelButton(b);
@@ -525,10 +526,13 @@ void Deployment::draw() {
     gCurrentPane = kPaneRight;
     clearButtonHints();
     openButtonList(&gBattleButtons, 4, 7, -1, "");
-    const GfxFont font = gCurrentFont;
-    if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
-    printTextAt(25, 3, "DEPLOY");
-    selectFont(font);
+    // The map view that may change the map has the title of its own list instead.
+    if (!mapView_ || gViewMapFromPurchase != 1) {
+        const GfxFont font = gCurrentFont;
+        if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
+        printTextAt(25, 3, "DEPLOY");
+        selectFont(font);
+    }
     if (mapView_)
         addMapViewButtons();
     else

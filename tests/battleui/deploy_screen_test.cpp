@@ -198,6 +198,30 @@ TEST_F(DeployScreenTest, TheMapViewShowsTheMapWithoutMines) {
     EXPECT_EQ(gMine[hexIndex(4, 4)], 0);
     EXPECT_EQ(gMineDetect[hexIndex(4, 4)], 0);
     EXPECT_TRUE(logged("DEPLOY"));
+
+    // From the purchase screen the map may be changed: its own block of commands.
+    gViewMapFromPurchase = 1;
+    bool changeButtons = false;
+    // A new default map ('/') asks for a new location, this suite's hook: the next step.
+    sSteps = {[&] {
+        changeButtons = true;
+        for (int id : {207, 208, 206, 202, 201, 204, 205, 203, 209, 33, 13, 14})
+            changeButtons = changeButtons && findButton(&gBattleButtons, id) != nullptr;
+        changeButtons = changeButtons && findButton(&gBattleButtons, 16) == nullptr;
+        driver->queue({"idle 10", shot("map_view_change.png")});
+        key("^");
+        driver->queue({"idle 5", "text 120", "key ENTER", "idle 20"});
+        key("q");
+    }};
+    sStep = 0;
+    gBattleUiHooks.chooseBattleLocation = [] { ordersfix::nextStep(); };
+    park();
+    key("/");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(2); }), SysScreenDriver::Outcome::Returned);
+    gViewMapFromPurchase = 0;
+    EXPECT_TRUE(changeButtons);
+    EXPECT_EQ(gScenario.visibility, 90);
+    EXPECT_EQ(sStep, 1u);
 }
 
 // The scenario editor's deployment: its own block of commands, placement anywhere, the '!' line
