@@ -68,6 +68,30 @@ int16_t winterChance(int16_t climate, int16_t month) {
     return climate;
 }
 
+int16_t chooseSeason(int16_t climate, int16_t w) {
+    if (aridTerrain == 1) {
+        gScenario.season = 1;
+        return 0;
+    }
+    if (climate == 0) {
+        gScenario.season = 0;
+        return w;
+    }
+    const int16_t roll = randomBelow(100);
+    gScenario.season = (w > 2 && roll < w) ? 2 : 1;
+    return w;
+}
+
+int16_t drawVisibility(int16_t visibilityClass, int16_t w) {
+    const int16_t cls = visibilityClass >= 0 && visibilityClass <= 5 ? visibilityClass : 5;
+    const int16_t b = gVisibilityBase[cls];
+    const int16_t spread = randomBelow(static_cast<int16_t>(2 * b + 1));
+    int16_t v = static_cast<int16_t>(b + spread);
+    const int16_t haze = randomBelow(200);
+    if (haze < w + 50 && w > 4) v = static_cast<int16_t>(v / 2);
+    return v;
+}
+
 void resetBattleLocationState() {
     clearPlaceName();
     gVisibilityClass = 5;
@@ -152,29 +176,14 @@ void chooseBattleLocation() {
 
     const bool editor = gEditorMode == 1;
     // 7. The season (the editor keeps its own).
-    if (!editor) {
-        if (aridTerrain == 1) {
-            gScenario.season = 1;
-            w = 0;
-        } else if (row.climate == 0) {
-            gScenario.season = 0;
-        } else {
-            const int16_t roll = randomBelow(100);
-            gScenario.season = (w > 2 && roll < w) ? 2 : 1;
-        }
-    }
+    if (!editor) w = chooseSeason(row.climate, w);
     // 8. The climate class.
     gScenario.climateClass = row.climate == 1 ? 3 : (row.climate == 0 ? 0 : 2);
     if (gLocationHooks.assignSideIconSets) gLocationHooks.assignSideIconSets();
 
     if (!editor) {
         // 9. Visibility, the code and the shown name, then the briefing.
-        const int16_t cls = gVisibilityClass >= 0 && gVisibilityClass <= 5 ? gVisibilityClass : 5;
-        const int16_t b = gVisibilityBase[cls];
-        const int16_t spread = randomBelow(static_cast<int16_t>(2 * b + 1));
-        int16_t v = static_cast<int16_t>(b + spread);
-        const int16_t haze = randomBelow(200);
-        if (haze < w + 50 && w > 4) v = static_cast<int16_t>(v / 2);
+        const int16_t v = drawVisibility(gVisibilityClass, w);
         gScenario.visibility = static_cast<uint8_t>(v);
         gScenario.location = static_cast<uint16_t>(choice);
         fitLocationName(gScenario.locationName, sizeof gScenario.locationName, locationName(choice));

@@ -44,6 +44,12 @@ void fitLocationName(char* out, int size, const char* name);
 // Winter chance of a climate in a month (0 when the climate is below 3 or in April to October).
 int16_t winterChance(int16_t climate, int16_t month);
 
+// Sets the season of gScenario for a climate and its winter chance w; answers w as the season left
+// it (0 on arid ground, which is always summer).
+int16_t chooseSeason(int16_t climate, int16_t w);
+// The battle's visibility in hexes for a visibility class (0..5) and a winter chance.
+int16_t drawVisibility(int16_t visibilityClass, int16_t w);
+
 // Picks the battle's location for the nations, missions and date in gScenario.
 void chooseBattleLocation();
 // Resets the values above to their start-up state (tests, the main menu).

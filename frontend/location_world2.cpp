@@ -132,11 +132,11 @@ void ruleIraq(Ctx& c) {
                 }
             } else {
                 iraqTownStep(c);
-            }
-            if (above(80)) {
-                c.L = 59;
-                setPlaceName("Northern Iraq");
-                gLocationUrban = 0;
+                if (above(80)) {
+                    c.L = 59;
+                    setPlaceName("Northern Iraq");
+                    gLocationUrban = 0;
+                }
             }
         }
     }
@@ -486,11 +486,7 @@ void ruleSweden(Ctx& c) {
             setPlaceName("Northern Sweden");
             c.L = 19;
         } else {
-            gLocationUrban = 5;
-            setPlaceName("Kiruna, Sweden");
-            const int16_t r = randomBelow(99);
-            if (r >= 41) setPlaceName("Arvika, Sweden ");
-            c.L = 17;
+            kiruna(c, above(40));
         }
         if (c.L != 239 && above(70) && gLocationUrban == 0) {
             setPlaceName("Sweden (Villages)");
