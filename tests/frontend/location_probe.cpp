@@ -26,8 +26,9 @@ bool parse(const char* text, long lo, long hi, long* out) {
 
 int main(int argc, char** argv) {
     long n0 = 0, n1 = 0, month = 0, year = 0, seed = 0;
-    if (argc != 6 || !parse(argv[1], 0, 99, &n0) || !parse(argv[2], 0, 99, &n1) || !parse(argv[3], 1, 12, &month) ||
-        !parse(argv[4], 46, 2020, &year) || !parse(argv[5], 0, 0x7FFFFFFF, &seed)) {
+    if (argc != 6 || !parse(argv[1], 0, 99, &n0) || !parse(argv[2], 0, 99, &n1) ||
+        !parse(argv[3], 1, 12, &month) || !parse(argv[4], 46, 2020, &year) ||
+        !parse(argv[5], 0, 0x7FFFFFFF, &seed)) {
         std::fprintf(stderr, "usage: location_probe <nation 0..99> <nation 0..99> <month 1..12> "
                              "<year 1946..2020 or 46..120> <seed>\n");
         return 2;
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     resetBattleLocationState();
     gClimateOverride = 0;
     gEditorMode = 0;
+    gLocationHooks = {}; // no briefing panel: the probe has no display
     seedRandom(static_cast<uint32_t>(seed));
     gScenario.nation[0] = static_cast<uint8_t>(n0);
     gScenario.nation[1] = static_cast<uint8_t>(n1);
@@ -54,8 +56,8 @@ int main(int argc, char** argv) {
     char name[31] = {};
     std::memcpy(name, gScenario.locationName, sizeof gScenario.locationName);
     const int season = gScenario.season <= 2 ? gScenario.season : 1;
-    std::printf("%ld v %ld %ld/%ld seed %ld: location %u \"%s\" (%s), %s, visibility %u, urban %d%s%s\n", n0, n1,
-                month, year + 1900, seed, gScenario.location, name, locationName(gScenario.location),
+    std::printf("%ld v %ld %ld/%ld seed %ld: location %u \"%s\" (%s), %s, visibility %u, urban %d%s%s\n", n0,
+                n1, month, year + 1900, seed, gScenario.location, name, locationName(gScenario.location),
                 kSeasons[season], gScenario.visibility, gLocationUrban, gWideRiver ? ", wide river" : "",
                 gBeach ? ", beach" : "");
     return 0;
