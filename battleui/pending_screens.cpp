@@ -1,11 +1,5 @@
 #include "battleui/pending_screens.h"
 
-int16_t runMissionPlanning(int16_t, int16_t) {
-    return 999;
-}
-bool canPlanFireMissions(int16_t) {
-    return true;
-}
 int16_t runHqMenu(int16_t formation) {
     return formation;
 }
