@@ -3,9 +3,6 @@
 int16_t runHqMenu(int16_t formation) {
     return formation;
 }
-int16_t runUnitRoster(int16_t, int16_t) {
-    return -1;
-}
 bool runUnitInfoScreen(int16_t) {
     return false;
 }
