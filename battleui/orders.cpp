@@ -61,9 +61,6 @@ namespace {
 int unitLimit() {
     return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
 }
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
-}
 
 // ---- The command table ----
 
@@ -175,12 +172,12 @@ int16_t firstFitUnit(int16_t side) {
     int16_t u = firstUnitOfSide(side);
     while (u >= 0 && gUnit[u].status > kStatusRouted)
         u = nextUnitIndexOfSide(side, u, false);
-    if (u >= 0 && gUnit[u].carriedBy >= 0 && validUnit(gUnit[u].carriedBy)) u = gUnit[u].carriedBy;
+    if (u >= 0 && gUnit[u].carriedBy >= 0 && isUnitIndex(gUnit[u].carriedBy)) u = gUnit[u].carriedBy;
     return u;
 }
 
 bool computeCanFire(int16_t u) {
-    if (!validUnit(u)) return false;
+    if (!isUnitIndex(u)) return false;
     const UnitRec& r = gUnit[u];
     if (r.status > kStatusPinned) return false;
     if (r.order == 1001 || r.order == 1002 || r.order == 1005 || r.order == 1006 || r.order == 1100)
@@ -209,7 +206,7 @@ class OrdersPhase {
     bool scrolled_ = false;
 
     int16_t& unit() { return pass_.unit; }
-    bool hasUnit() { return validUnit(pass_.unit); }
+    bool hasUnit() { return isUnitIndex(pass_.unit); }
     UnitRec& cur() { return gUnit[pass_.unit]; }
     bool offMap() {
         if (!cur().offMap) return false;
@@ -239,6 +236,7 @@ void OrdersPhase::enter() {
     layoutScreen();
     shellSelectCursor(0);
     gFirerObserves = 0;
+    gOrdersRedrawRequested = 0;
     clearActiveButtonLists();
     gEndedByPlayer = 0;
     startRecording(side);
@@ -360,7 +358,7 @@ void OrdersPhase::redraw() {
 
 // Makes u the current unit and shows it.
 void OrdersPhase::stepTo(int16_t u) {
-    if (!validUnit(u)) return;
+    if (!isUnitIndex(u)) return;
     unit() = u;
     keepUndoState(u);
     gCurrentFormation = gUnit[u].formation;
@@ -503,7 +501,7 @@ void OrdersPhase::replay() {
 
 void OrdersPhase::roster() {
     const int16_t picked = outermostCarrier(runUnitRoster(pass_.side, 1));
-    if (!validUnit(picked) || gUnit[picked].status >= kStatusAbandoned) return;
+    if (!isUnitIndex(picked) || gUnit[picked].status >= kStatusAbandoned) return;
     keepUndoState(picked);
     unit() = picked;
     const bool onMap = gLoc[picked].x >= 0 && gLoc[picked].x < gMaxX;
@@ -549,7 +547,7 @@ void OrdersPhase::command(int id) {
         }
         break;
     case kCmdMissionPlanning:
-        if (!hasUnit() || gRosterUnit < 0 || cur().side != side) unit() = firstFitUnit(side);
+        if (!hasUnit() || gRosterUnit < 0 || cur().side != side) unit() = firstUnitOfSide(side);
         if (!hasUnit()) break;
         if (!canPlanFireMissions(unit())) {
             clearMessagePane();
@@ -568,7 +566,7 @@ void OrdersPhase::command(int id) {
         if (!hasUnit() || offMap()) break;
         clearHexOverlay();
         const int16_t r = loadUnloadMenu(unit());
-        if (validUnit(r)) {
+        if (isUnitIndex(r)) {
             computeMoveRadius(r);
             keepUndoState(r);
             unit() = r;
@@ -747,7 +745,7 @@ void OrdersPhase::rawKey(int key) {
 void OrdersPhase::replaceLostUnit() {
     clearHexOverlay();
     const int16_t next = nextUnitOfSide(unit(), pass_.side, 0);
-    if (!validUnit(next) || gUnit[next].status > kStatusRouted) {
+    if (!isUnitIndex(next) || gUnit[next].status > kStatusRouted) {
         // Nothing fit is left: the screen says so instead of stepping every pass.
         unit() = -1;
         pass_.noUnits = true;
@@ -773,6 +771,9 @@ void OrdersPhase::leave() {
 }
 
 void OrdersPhase::run() {
+    // The arrow keys scroll this screen's map: their counters wait for the scroller after the poll.
+    const uint8_t scroller = gMapScrollerActive;
+    gMapScrollerActive = 1;
     enter();
     while (!exit_) {
         shellServiceMessages();
@@ -807,6 +808,7 @@ void OrdersPhase::run() {
         presentBackBuffer();
     }
     leave();
+    gMapScrollerActive = scroller;
 }
 
 } // namespace

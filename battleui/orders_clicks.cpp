@@ -32,12 +32,6 @@
 
 namespace {
 
-int unitLimit() {
-    return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
-}
 bool sees(int16_t observer, int16_t target) {
     return gLosList[observer * tqz::kMaxUnits + target] != 0;
 }
@@ -102,7 +96,7 @@ bool rightClick(OrdersPass& pass) {
     const int16_t visible = countUnitsAtHex(gCursorX, gCursorY);
     if (all == 0) gPickedUnit = -1;
     const int16_t u = pass.unit;
-    if (!validUnit(u)) return true;
+    if (!isUnitIndex(u)) return true;
     if (gLoc[u].x == gCursorX && gLoc[u].y == gCursorY) {
         if (runUnitInfoScreen(u)) {
             clearPaneRecorded(kPaneScreen, 0);
@@ -112,7 +106,7 @@ bool rightClick(OrdersPass& pass) {
         }
         return true;
     }
-    if (visible > 0 && validUnit(gPickedUnit) && gLoc[gPickedUnit].owner != gActiveSide)
+    if (visible > 0 && isUnitIndex(gPickedUnit) && gLoc[gPickedUnit].owner != gActiveSide)
         lookAtEnemy(u, gPickedUnit);
     else
         turnTowardHex(u, gCursorX, gCursorY);
@@ -166,24 +160,24 @@ bool leftClick(OrdersPass& pass) {
     const int16_t gx = gCursorX, gy = gCursorY;
     const int16_t u = pass.unit;
     const int16_t p = gPickedUnit;
-    if (units > 0 && validUnit(u) && p == u) {
+    if (units > 0 && isUnitIndex(u) && p == u) {
         if (gUnit[u].status < kStatusRetreating && gPref[PREF_MOVE_RADIUS] == 1) computeMoveRadius(u);
         return true;
     }
-    if (validUnit(p) && gUnit[p].status <= kStatusRouted && gLoc[p].owner == gActiveSide) {
+    if (isUnitIndex(p) && gUnit[p].status <= kStatusRouted && gLoc[p].owner == gActiveSide) {
         pass.unit = p;
         gRosterUnit = p;
         takeAsCurrentUnit(p);
         return true;
     }
-    if (!validUnit(u)) return true;
+    if (!isUnitIndex(u)) return true;
     const UnitRec& r = gUnit[u];
     if (p < 0 && (r.status == kStatusReady ||
                   (r.status == kStatusPinned && gClassMovement[r.unitClass] != kMoveFoot))) {
         moveUnitToHex(pass, gx, gy);
         return true;
     }
-    if (validUnit(p) && gLoc[p].owner != gLoc[u].owner) targetAndFire(u, p);
+    if (isUnitIndex(p) && gLoc[p].owner != gLoc[u].owner) targetAndFire(u, p);
     return true;
 }
 
@@ -191,7 +185,7 @@ bool leftClick(OrdersPass& pass) {
 
 void moveUnitToHex(OrdersPass& pass, int16_t gx, int16_t gy) {
     int16_t u = pass.unit;
-    if (!validUnit(u) || gUnit[u].moveUsed > 199) return;
+    if (!isUnitIndex(u) || gUnit[u].moveUsed > 199) return;
     if (gFormationMode) {
         gCurrentFormation = gUnit[u].formation;
         playUnitSound(u);
@@ -228,7 +222,7 @@ void moveUnitToHex(OrdersPass& pass, int16_t gx, int16_t gy) {
             first = false;
         }
         bool ended = false;
-        if (r->carriedBy >= 0 && validUnit(r->carriedBy)) {
+        if (r->carriedBy >= 0 && isUnitIndex(r->carriedBy)) {
             u = r->carriedBy;
             ended = true;
         } else if (!r->inUse) {
@@ -237,7 +231,7 @@ void moveUnitToHex(OrdersPass& pass, int16_t gx, int16_t gy) {
         }
         if (ended) {
             pass.unit = u;
-            if (!validUnit(u)) return;
+            if (!isUnitIndex(u)) return;
             r = &gUnit[u];
             takeAsCurrentUnit(u);
         }

@@ -326,3 +326,9 @@ void takeAsCurrentUnit(int16_t unit) {
     gCurrentFormation = gUnit[unit].formation;
     computeMoveRadius(unit);
 }
+
+void addPanelButton(const PanelButton& b, int frame) {
+    addShapeButtonWithKey(&gBattleButtons, b.id, b.x, b.y, gInterfaceShape, frame >= 0 ? frame : b.frame,
+                          b.key, "%s", "");
+    if (b.hint) setButtonHint(b.id, "%s", b.hint);
+}

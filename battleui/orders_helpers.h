@@ -25,6 +25,17 @@ void handleTurnHotkeys();
 // The battle screens' hint strip above the map: (1, 2)-(534, 16) on the standard screen, as wide as
 // the map on larger ones.
 void setBattleHintBox();
+// A shape button of the battle button list in the right panel (frames of the current interface shape
+// set), with its hot key and hint (none when null).
+struct PanelButton {
+    int16_t id;
+    char key;
+    int16_t x, y, frame;
+    const char* hint;
+};
+// Adds the button to the battle button list and registers its hint; frame -1 takes the table's.
+void addPanelButton(const PanelButton& button, int frame = -1);
+
 // The unit fires at the target of its order (fireAtTarget with each weapon's shots) and gShotFired
 // tells whether a shot went off. The result is the fire routine's code.
 int16_t fireUnitOrder(int16_t unit);

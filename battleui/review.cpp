@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battleui/battle_state.h"
+#include "rules/fire_state.h"
 #include "battleui/hooks.h"
 #include "battleui/map_queries.h"
 #include "battleui/orders.h"
@@ -38,9 +39,6 @@
 namespace {
 int unitLimit() {
     return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
 }
 } // namespace
 
@@ -172,13 +170,7 @@ void showFormationText(int16_t nation, int16_t formation) {
 
 namespace {
 
-struct ReviewButton {
-    int16_t id;
-    char key;
-    int16_t x, y, frame;
-    const char* hint;
-};
-constexpr ReviewButton kReviewButtons[] = {
+constexpr PanelButton kReviewButtons[] = {
     {9, '+', 36, 235, 300, "Zoom In"},
     {10, '-', 68, 235, 305, "Zoom Out"},
     {21, 'q', 68, 305, 440, "exit viewing the map"},
@@ -237,11 +229,8 @@ void MapReview::draw() {
     printTextAt(25, 3, "REVIEW");
     selectFont(font);
     clearButtonHints();
-    for (const ReviewButton& b : kReviewButtons) {
-        const int frame = b.id == 215 ? (gPref[PREF_HEX_SIDE] == 1 ? 550 : 555) : b.frame;
-        addShapeButtonWithKey(&gBattleButtons, b.id, b.x, b.y, gInterfaceShape, frame, b.key, "%s", "");
-        if (b.hint) setButtonHint(b.id, "%s", b.hint);
-    }
+    for (const PanelButton& b : kReviewButtons)
+        addPanelButton(b, b.id == 215 ? (gPref[PREF_HEX_SIDE] == 1 ? 550 : 555) : -1);
     setButtonHint(215, "%s",
                   gPref[PREF_HEX_SIDE] != 0 ? "Visible Hex Sides are ON - Press to Change"
                                             : "Visible Hex Sides are OFF - Press to Change");
@@ -281,12 +270,12 @@ void MapReview::act(int id) {
         gPref[PREF_HEX_SIDE] = gPref[PREF_HEX_SIDE] ? 0 : 1;
         break;
     case 3:
-        if (validUnit(unit_)) markVisibleArea(unit_);
+        if (isUnitIndex(unit_)) markVisibleArea(unit_);
         break;
     case 7: {
         const int16_t next = findUnitInUse(unit_, true);
         if (next >= 0) unit_ = next;
-        if (validUnit(unit_)) {
+        if (isUnitIndex(unit_)) {
             setViewSide(gUnit[unit_].side);
             gCurrentFormation = gUnit[unit_].formation;
         }
@@ -294,7 +283,7 @@ void MapReview::act(int id) {
         break;
     }
     case 11:
-        if (validUnit(unit_)) {
+        if (isUnitIndex(unit_)) {
             unit_ = previousUnitOfSide(unit_);
             setViewSide(gUnit[unit_].side);
             gCurrentFormation = gUnit[unit_].formation;
@@ -302,7 +291,7 @@ void MapReview::act(int id) {
         clearHexOverlay();
         break;
     case 6:
-        if (validUnit(unit_)) {
+        if (isUnitIndex(unit_)) {
             centreMapOnUnit(unit_);
             gCurrentFormation = gUnit[unit_].formation;
             clearHexOverlay();
@@ -322,12 +311,12 @@ void MapReview::afterMapClick(bool left) {
     const int16_t all = countAllUnitsAtHex(gCursorX, gCursorY);
     if (all == 0 || !left) gPickedUnit = -1;
     bool keepMouse = false;
-    if (left && validUnit(gPickedUnit) && gPickedUnit != unit_) {
+    if (left && isUnitIndex(gPickedUnit) && gPickedUnit != unit_) {
         unit_ = gPickedUnit;
         setViewSide(gLoc[unit_].owner);
         gCurrentFormation = gUnit[unit_].formation;
         keepMouse = true;
-    } else if (!left && validUnit(unit_) && gLoc[unit_].x == gCursorX && gLoc[unit_].y == gCursorY) {
+    } else if (!left && isUnitIndex(unit_) && gLoc[unit_].x == gCursorX && gLoc[unit_].y == gCursorY) {
         setViewSide(gLoc[unit_].owner);
         runUnitInfoScreen(unit_);
     }
@@ -336,6 +325,8 @@ void MapReview::afterMapClick(bool left) {
 }
 
 void MapReview::run() {
+    const uint8_t scroller = gMapScrollerActive;
+    gMapScrollerActive = 1; // the arrow keys scroll the map
     seedRandomFromClock();
     countUnitsPerHex(0);
     refreshUnitFlagMarkers();
@@ -352,9 +343,9 @@ void MapReview::run() {
         gLoc[k].hidden = 0;
     unit_ = firstUnitOfSide(0);
     if (unit_ < 0 || gUnit[unit_].status > kStatusRetreating) unit_ = nextUnitOfSide(unit_, 0, 0);
-    if (validUnit(unit_) && gUnit[unit_].carriedBy >= 0 && validUnit(gUnit[unit_].carriedBy))
+    if (isUnitIndex(unit_) && gUnit[unit_].carriedBy >= 0 && isUnitIndex(gUnit[unit_].carriedBy))
         unit_ = gUnit[unit_].carriedBy;
-    if (validUnit(unit_)) {
+    if (isUnitIndex(unit_)) {
         gCursorX = gLoc[unit_].x;
         gCursorY = gLoc[unit_].y;
     }
@@ -387,7 +378,7 @@ void MapReview::run() {
             bool clicked = false, left = false;
             if (gLastKey == ' ') {
                 gLastKey = 0;
-                if (validUnit(unit_)) {
+                if (isUnitIndex(unit_)) {
                     setViewSide(gUnit[unit_].side);
                     runUnitInfoScreen(unit_);
                 }
@@ -411,6 +402,7 @@ void MapReview::run() {
     closeButtonList(&gBattleButtons);
     clearActiveButtonLists();
     stopPaletteCycling();
+    gMapScrollerActive = scroller;
 }
 
 } // namespace

@@ -33,9 +33,6 @@ constexpr int16_t kNoKey = 999;
 int unitLimit() {
     return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
 }
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
-}
 uint8_t& seenMark(int16_t observer, int16_t target) {
     return gLosList[observer * tqz::kMaxUnits + target];
 }
@@ -85,7 +82,7 @@ void buildTargetList(int16_t unit) {
 }
 
 void drawLineToTarget(int16_t unit, int16_t target) {
-    if (!validUnit(unit) || !validUnit(target)) return;
+    if (!isUnitIndex(unit) || !isUnitIndex(target)) return;
     drawHexLine(gLoc[unit].x, gLoc[unit].y, gLoc[target].x, gLoc[target].y);
     gCurrentPane = kPaneMap;
     updateScreen();
@@ -103,13 +100,7 @@ void setTarget(int16_t unit, int16_t target) {
     }
 }
 
-struct TargetButton {
-    int16_t id;
-    char key;
-    int16_t x, y, frame;
-    const char* hint;
-};
-constexpr TargetButton kTargetButtons[] = {
+constexpr PanelButton kTargetButtons[] = {
     {3, 'n', 4, 30, 200, "Go to the Next Target on List\n"},
     {2, 'p', 36, 30, 210, "Go to the Previous Target on List\n"},
     {4, 't', 68, 30, 235, "Select this Unit as a Target\n"},
@@ -141,15 +132,15 @@ void drawTargetMenu(int16_t unit, int16_t target) {
     printTextAt(320, 24, "Accuracy %d%%", chance);
     gCurrentPane = kPaneRight;
     openButtonList(&gBattleButtons, 4, 5, -1, "   TARGET   \n");
-    for (const TargetButton& b : kTargetButtons)
-        addShapeButtonWithKey(&gBattleButtons, b.id, b.x, b.y, gInterfaceShape, b.frame, b.key, "%s", "");
+    for (const PanelButton& b : kTargetButtons)
+        addPanelButton(b);
     drawMiniMap(gActiveSide, true);
     updateScreen();
 }
 } // namespace
 
 void runTargetMenu(int16_t unit, int16_t presentTarget) {
-    if (!validUnit(unit)) return;
+    if (!isUnitIndex(unit)) return;
     layoutScreen();
     gChanceForDisplay = 1;
     buildTargetList(unit);
@@ -180,7 +171,7 @@ void runTargetMenu(int16_t unit, int16_t presentTarget) {
             drawTargetMenu(unit, gTargetList[pos]);
             redraw = false;
         }
-        for (const TargetButton& b : kTargetButtons)
+        for (const PanelButton& b : kTargetButtons)
             setButtonHint(b.id, "%s", b.hint);
         const int id = pollButtons(true);
         updateStatusLine(15, true);
@@ -295,7 +286,7 @@ uint8_t rangeByte(int r) {
 } // namespace
 
 void runFireRangeMenu(int16_t unit) {
-    if (!validUnit(unit)) return;
+    if (!isUnitIndex(unit)) return;
     UnitRec& u = gUnit[unit];
     gfxFillPane(paneFor(kPaneRight), 0);
     redrawMap(true, gActiveSide);
@@ -367,7 +358,7 @@ void runFireRangeMenu(int16_t unit) {
 }
 
 void showFireWeaponPanel(int16_t unit) {
-    if (!validUnit(unit)) return;
+    if (!isUnitIndex(unit)) return;
     const UnitRec& u = gUnit[unit];
     int32_t ox = 0, oy = 0;
     getScreenOrigin(&ox, &oy);

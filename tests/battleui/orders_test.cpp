@@ -2,97 +2,17 @@
 // move along a path, fire through the TARGET menu, end the turn with 'y') checked through the
 // button lists, the text log and the state; the exits and refusals of the command table.
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "battleui/battle_state.h"
-#include "battleui/hooks.h"
-#include "battleui/install.h"
-#include "battleui/orders.h"
-#include "battleui/review.h"
-#include "battleui/target_menus.h"
-#include "rules/weapon_choice.h"
-#include "rules/spotting.h"
-#include "rules/fire_state.h"
-#include "rules/endturn.h"
-#include "platform/win/clock_test.h"
-#include "shell/buttons.h"
-#include "shell/entry.h"
-#include "shell/layout.h"
-#include "shell/map/mapview.h"
-#include "shell/settings.h"
-#include "state/pbem.h"
-#include "state/titles.h"
-#include "tests/support/rules/battle_fixtures.h"
+#include "tests/battleui/orders_fixture.h"
 
 namespace {
 
-using battlefix::DefaultBattleUnits;
-
-class OrdersPhaseTest : public battlefix::DefaultDataBattle {
-  protected:
-    void SetUp() override {
-        DefaultDataBattle::SetUp();
-        if (!started) return;
-        // Pauses and animations run on the virtual clock: the script meets the screen at the same
-        // point on every run.
-        winForceVirtualClockForTest(1);
-        resetBattleScreenState();
-        resetBattleUiHooks();
-        installBattleScreens();
-        driver->setWindowProc(mainWindowProc);
-        std::filesystem::create_directories(shotsDir());
-        // The standard 640 x 480 screen of the battle screens.
-        shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
-        resetMapLibrary();
-        initMapLibrary();
-        initMiniMap();
-        installBattleServices();
-        installBattleScreens();
-        ASSERT_TRUE(battlefix::placeDefaultBattle(&units));
-        showWholeMap();
-        gOrdersDone = 0;
-    }
-    void TearDown() override {
-        winForceVirtualClockForTest(-1);
-        resetBattleUiHooks();
-        DefaultDataBattle::TearDown();
-    }
-    // The screen position of a hex's centre while the whole map is in view.
-    static std::string hexAt(int x, int y) {
-        int px = 0, py = 0;
-        hexToViewCentre(x - gViewX, y - gViewY, &px, &py);
-        return std::to_string(gPaneRects[kPaneMap][0] + px) + " " +
-               std::to_string(gPaneRects[kPaneMap][1] + py);
-    }
-    void click(int x, int y, bool right = false) {
-        // The pick reads the mouse where it is when the screen takes the click: stay there a while.
-        driver->queue(
-            {"move " + hexAt(x, y), "idle 2", "click " + hexAt(x, y) + (right ? " right" : ""), "idle 5"});
-    }
-    // The mouse away from the edges, so the map does not scroll under the script.
-    void park() { driver->queue({"move 300 200", "idle 30"}); }
-    // A key typed while the screen redraws is dropped (the button list reopens): give it time first.
-    void key(const std::string& k) { driver->queue({"idle 20", "key " + k, "idle 2"}); }
-    SysScreenDriver::Outcome runOrders(int16_t side = 0) {
-        return driver->run([side] { runOrdersPhase(side); });
-    }
-
-    DefaultBattleUnits units;
-};
-
-// The player's script is given in steps: the encyclopaedia key ('e', a hook of this suite) runs the
-// next step, which reads the screen as it is then (button lists, the view) and queues its input.
-std::vector<std::function<void()>> sSteps;
-size_t sStep = 0;
-void nextStep() {
-    if (sStep < sSteps.size()) sSteps[sStep++]();
-}
+using namespace ordersfix;
 
 TEST_F(OrdersPhaseTest, ScriptedTurnSelectsMovesFiresAndEnds) {
     const int16_t tank = units.tank, section = units.section, squad = units.squad;
@@ -176,6 +96,7 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
         park();
         key("e");
         gTurnEnded = gOrdersDone = 0;
+        gDisplaySide = static_cast<uint8_t>(side); // as the turn-start menu sets the viewed side
         EXPECT_EQ(runOrders(side), SysScreenDriver::Outcome::Returned) << "side " << side;
         EXPECT_EQ(sStep, sSteps.size()) << "side " << side;
         EXPECT_EQ(gTurnEnded, 1) << "side " << side;
@@ -239,33 +160,31 @@ TEST_F(OrdersPhaseTest, TwoTurnsOfTheDefaultBattleByScript) {
     EXPECT_EQ(driver->run([] { runMapReview(); }), SysScreenDriver::Outcome::Returned);
     EXPECT_TRUE(logged("REVIEW"));
 
-    // Turn 4: the tank drives four hexes down the road; side 1 ends its turn at once.
+    // Turn 4: the tank drives four hexes down the road and fires at the squad again through the
+    // TARGET menu; side 1 ends its turn at once.
     const int16_t tankX = gLoc[tank].x;
+    driver->clearTextLog();
     play(0, {
                 [&] {
                     click(gLoc[tank].x, gLoc[tank].y);
                     click(tankX + 4, 9);
                     driver->queue("idle 300");
+                    key("t");
+                    key("f");
+                    driver->queue("idle 1000");
                     endTurn();
                 },
             });
     EXPECT_EQ(gLoc[tank].x, tankX + 4);
     EXPECT_EQ(gLoc[tank].y, 9);
+    EXPECT_TRUE(logged("Range to Target "));
+    EXPECT_TRUE(logged("Chieftain Mk5 firing"));
     play(1, {[&] { endTurn(); }});
     readSaveTitle(0, false);
     EXPECT_STREQ(gSaveTitle, kAutoSaveTitle);
 }
 
 // ---- Exits, refusals and keys of the command table ----
-
-// Runs the side's orders phase to its end with the steps given (each ends with the next 'e').
-bool playSteps(SysScreenDriver& driver, std::vector<std::function<void()>> steps, int startIdle = 30) {
-    sStep = 0;
-    sSteps = std::move(steps);
-    driver.queue({"move 300 200", "idle " + std::to_string(startIdle), "key e", "idle 2"});
-    return driver.run([] { runOrdersPhase(0); }) == SysScreenDriver::Outcome::Returned &&
-           sStep == sSteps.size();
-}
 
 TEST_F(OrdersPhaseTest, ASideWithoutFitUnitsStartsOnObjectiveZeroAndCanEndItsTurn) {
     struct Case {
@@ -540,6 +459,106 @@ TEST_F(OrdersPhaseTest, TheFormationChoiceAppliesOnEveryWayOut) {
         EXPECT_EQ(gUnit[section].fireRange, expected);
     }
     EXPECT_TRUE(logged("FORM \\n"));
+}
+
+TEST_F(OrdersPhaseTest, SmokeDischargerRefusalsAndDisplaySwitches) {
+    struct Case {
+        const char* refusal;
+        std::function<void(UnitRec&)> set;
+    } cases[] = {
+        {"Not available if off map! ..", [](UnitRec& u) { u.offMap = 1; }},
+        {"Not available to swimming DD tank! ..", [](UnitRec& u) { u.ddState = 4; }},
+        {"Not available to snorkelling tank! ..", [](UnitRec& u) { u.ddState = 5; }},
+        {"Not available if fleeing! ..", [](UnitRec& u) { u.status = kStatusRetreating; }},
+    };
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        UnitRec& tank = gUnit[units.tank];
+        tank.offMap = tank.ddState = 0;
+        tank.status = kStatusReady;
+        c.set(tank);
+        driver->clearTextLog();
+        EXPECT_TRUE(playSteps(*driver, {[&] {
+            key("d");
+            key("q");
+            key("y");
+        }}));
+        EXPECT_TRUE(logged(c.refusal));
+    }
+    gUnit[units.tank].offMap = 0;
+    gUnit[units.tank].status = kStatusReady;
+    const int16_t flags = gPref[PREF_OBJ_FLAGS];
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("m");
+        key("\\");
+        key("a");
+        key("q");
+        key("y");
+    }}));
+    EXPECT_TRUE(logged("Map text OFF"));
+    EXPECT_EQ(gShowMapLabels, 0);
+    EXPECT_EQ(gPref[PREF_OBJ_FLAGS], flags ? 0 : 1);
+    EXPECT_TRUE(logged(flags ? "DISABLED Victory hex display" : "Victory hex display ENABLED"));
+    EXPECT_EQ(gFormationMode, 1);
+}
+
+TEST_F(OrdersPhaseTest, ArrowKeysScrollTheMap) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    int16_t before = 0, after = 0;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+                                        key("+"); // closer in, so the map is larger than the view
+                                        key("+");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        before = gViewY;
+                                        key("UP");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        after = gViewY;
+                                        key("q");
+                                        key("y");
+                                    }}));
+    EXPECT_LT(after, before);
+}
+
+TEST_F(OrdersPhaseTest, OnTurnOneReinforcementsStayOffTheMapAndHidden) {
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gScenario.currentTurn = 1;
+    UnitRec& s = gUnit[units.section];
+    s.reinforceTurn = 3;
+    s.dugIn = 1;
+    gLoc[units.section].hidden = 0;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+        key("q");
+        key("y");
+    }}));
+    EXPECT_EQ(s.offMap, 1);
+    EXPECT_EQ(s.dugIn, 0);
+    EXPECT_EQ(gLoc[units.section].hidden, 1);
+}
+
+TEST_F(OrdersPhaseTest, ALostCurrentUnitGivesWayToTheNextOneInTheSamePass) {
+    gCheatMode = 1;
+    gBattleUiHooks.showEncyclopaedia = nextStep;
+    gUnit[units.tank].formation = gUnit[units.section].formation = 0;
+    gUnit[units.section].formPlace = 1;
+    int16_t after = -1;
+    EXPECT_TRUE(playSteps(*driver, {[&] {
+                                        key("6"); // debug: the current unit is destroyed
+                                        driver->queue("idle 300");
+                                        key("e");
+                                    },
+                                    [&] {
+                                        after = gCurrentUnit;
+                                        key("q");
+                                        key("y");
+                                    }}));
+    gCheatMode = 0;
+    EXPECT_GE(gUnit[units.tank].status, kStatusDestroyed);
+    EXPECT_EQ(after, units.section);
 }
 
 } // namespace

@@ -447,8 +447,12 @@ TEST_F(Panels, UnitSoundsComeFromTheOutermostCarrier) {
     EXPECT_EQ(info.unitClass, 27);
     EXPECT_EQ(info.movementAllowance, 30);
     EXPECT_FALSE(gShellHooks.unitSoundInfo(-1, &info));
-    EXPECT_FALSE(gShellHooks.mapShownInStatusLine() &&
-                 (gStatusHintsOn = 0, gShellHooks.mapShownInStatusLine()));
+    EXPECT_TRUE(gShellHooks.mapShownInStatusLine());
+    gActionUnderWay = 1;
+    EXPECT_FALSE(gShellHooks.mapShownInStatusLine());
+    gActionUnderWay = 0;
+    gStatusHintsOn = 0;
+    EXPECT_FALSE(gShellHooks.mapShownInStatusLine());
 }
 
 TEST_F(Panels, TheEditorShowsFlagMarkersAndTheMapTheWholeForce) {

@@ -10,6 +10,7 @@
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
 #include "shell/hooks.h"
+#include "shell/map/maphooks.h"
 #include "shell/map/mapview.h"
 #include "state/container.h"
 #include "state/hooks.h"
@@ -51,7 +52,11 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     resetMoveHooks();
     resetTurnHooks();
     resetIndirectHooks();
+    resetMapHooks();
+    resetRecorderHooks();
     const ShellHooks shell = gShellHooks;
+    const MapHooks map = gMapHooks;
+    const RecorderHooks recorder = gRecorderHooks;
     const StateHooks state = gStateHooks;
     const MoveHooks move = gMoveHooks;
     const TurnHooks turn = gTurnHooks;
@@ -70,6 +75,10 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gMoveHooks.clearHexOverlay, move.clearHexOverlay);
     EXPECT_NE(gMoveHooks.showErrorLine, move.showErrorLine);
     EXPECT_NE(gMoveHooks.setBusyCursor, move.setBusyCursor);
+    EXPECT_NE(gMoveHooks.editorMode, move.editorMode);
+    // Map display and turn recorder.
+    EXPECT_NE(gMapHooks.editorMode, map.editorMode);
+    EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
     // Spotting, morale and end-of-turn rules.
     EXPECT_NE(gTurnHooks.handleTurnHotkeys, turn.handleTurnHotkeys);
     EXPECT_NE(gTurnHooks.requestOrdersRedraw, turn.requestOrdersRedraw);
@@ -77,6 +86,7 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     // Indirect fire and air rules.
     EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
+    EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);

@@ -401,10 +401,7 @@ class DefaultDataBattle : public ::testing::Test {
         resetGameState();
         resetStateHooks();
         resetTerrainContext();
-        resetFireHooks();
-        resetMoveHooks();
-        resetIndirectHooks();
-        resetTurnHooks();
+        resetRuleHooks();
         resetFireActionState();
         setRandomSource(nullptr);
         seedRandom(17);
@@ -425,14 +422,18 @@ class DefaultDataBattle : public ::testing::Test {
         if (!started) return;
         setRandomSource(nullptr);
         freeAllRecorderStreams();
-        resetFireHooks();
-        resetMoveHooks();
-        resetIndirectHooks();
-        resetTurnHooks();
+        resetRuleHooks();
         resetMapLibrary();
         shellfix::stopShell();
         resetStateHooks();
         driver.reset();
+    }
+    // Every rule hook table back to its defaults.
+    static void resetRuleHooks() {
+        resetFireHooks();
+        resetMoveHooks();
+        resetIndirectHooks();
+        resetTurnHooks();
     }
     // The largest zoom that shows the whole map, drawn from the top-left corner.
     static void showWholeMap() {
@@ -452,10 +453,7 @@ class DefaultDataBattle : public ::testing::Test {
         freeAllRecorderStreams();
         resetGameState();
         resetFireActionState();
-        resetFireHooks();
-        resetMoveHooks();
-        resetIndirectHooks();
-        resetTurnHooks();
+        resetRuleHooks();
         installBattleServices();
         setDefaultPreferences();
         gPref[PREF_ANIMATION] = 1;
