@@ -142,6 +142,9 @@ TEST_F(UnitEditorScreen, TankRenamedReArmedAndItsArmourAndCostClamped) {
                          },
                          [&] {
                              pickListFrom100 = logged("Showing up to 120 weapons starting at 100");
+                             answer("-1");
+                         },
+                         [&] {
                              shot("editor-weapon-list.png");
                              answer(std::to_string(gun));
                              answer("24"); // HE
