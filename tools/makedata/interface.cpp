@@ -260,6 +260,10 @@ bool buildButtonSets(const Ctx& ctx) {
                                                           {535, "CNCL"}, {916, "LZ"},   {921, "OBS"}};
         for (const auto& [f, label] : rowButtons)
             putButton(s, st, text, f, 24, 15, Theme::Olive, label, Face::CondensedBold, 7);
+        // The HQ menu's way-point and control buttons stand 22 pixels apart in rows of 20.
+        const std::pair<int, const char*> hqButtons[] = {{510, "WAY"}, {515, "HUM"}, {520, "CPU"}};
+        for (const auto& [f, label] : hqButtons)
+            putButton(s, st, text, f, 22, 19, Theme::Olive, label, Face::CondensedBold, 7);
         for (auto& [f, label] : labels["newbut.shp"])
             putButton(s, st, text, f, 30, 28, Theme::Olive, label);
         fillRange(s, st, text, 0, 1080, 30, 28, Theme::Olive);
