@@ -511,8 +511,11 @@ void drawScreen(Visit& v) {
     loadInterfaceShapeFile("newbut.shp");
     clearButtonHints();
     setHintBox(1, 2, 534, 16);
-    if (gScreenWidth == 640) drawActionMenuFrame(kPaneScreen, v.mode ? 1 : 12, false);
-    gfxFillPane(paneFor(kPaneRight), 0);
+    // The action-menu picture is the lists' background; wider screens clear the panel instead.
+    if (gScreenWidth == 640)
+        drawActionMenuFrame(kPaneScreen, v.mode ? 1 : 12, false);
+    else
+        gfxFillPane(paneFor(kPaneRight), 0);
     const UnitRec& p = gUnit[v.planner];
     gCurrentPane = kPaneMessage;
     clearMessagePane();
