@@ -232,4 +232,34 @@ TEST_F(UnitEditorScreen, ZeroRemovesAWeaponAndTheLeaderEditorKeepsRanksInRange) 
     EXPECT_TRUE(logged("      EDIT LEADER DATA"));
 }
 
+TEST_F(UnitEditorScreen, AWeaponTheBattleCannotHoldLeavesTheSlotNotReady) {
+    gEditorMode = 1;
+    const int16_t tank = units.tank;
+    UnitRec& r = gUnit[tank];
+    ASSERT_TRUE(loadNationOob(gScenario.nation[0]));
+    const int gun = otherGun(r.oobWeaponIndex[2]);
+    ASSERT_GT(gun, 0);
+    // Every slot of the battle's weapon table holds another weapon.
+    for (int s = 0; s < tqz::kWeaponSlots; ++s)
+        if (!gWeapon[s].inUse) {
+            gWeapon[s].inUse = 1;
+            gWeapon[s].key = 99000 + s;
+        }
+    ASSERT_TRUE(play([&] { runUnitEditor(tank); },
+                     {
+                         [&] {
+                             press(5);
+                             answer(std::to_string(gun));
+                             answer("10");
+                             answer("5");
+                         },
+                         [&] { press(24); },
+                     },
+                     40000));
+    EXPECT_EQ(r.weaponSlot[2], -1);
+    EXPECT_EQ(r.weaponReady[2], 0) << "nothing to fire";
+    EXPECT_EQ(r.oobWeaponIndex[2], gun);
+    EXPECT_EQ(r.rounds[2][0], 10) << "the ammunition prompts still follow";
+}
+
 } // namespace
