@@ -234,7 +234,10 @@ TEST_F(UnitScreens, HelicopterAltitudeCostsAndLanding) {
         bool changed = false;
         ASSERT_TRUE(play([&] { changed = runUnitInfoScreen(h); },
                          {
-                             [&] { press(c.button); },
+                             [&] {
+                                 if (c.woods) shot("unit-info-helicopter.png");
+                                 press(c.button);
+                             },
                              [&] {
                                  if (c.woods) driver->queue("idle 40");
                                  press(9999);
