@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battleui/screen_util.h"
 #include "oobeditor/oob_layout.h"
 #include "platform/gfx/gfx.h"
 #include "rules/rule_math.h"
@@ -20,12 +21,8 @@
 #include "state/unit_classes.h"
 
 namespace {
-void ink(int n) {
-    setTableInk(0, n);
-}
-void font(const char* name) {
-    selectFont(fontByName(name));
-}
+using screenutil::font;
+using screenutil::ink;
 
 // Columns of the cached order-of-battle file.
 struct Oob {

@@ -8,6 +8,7 @@
 #include "battleui/leader_text.h"
 #include "battleui/roster.h"
 #include "battleui/unit_status.h"
+#include "battleui/screen_util.h"
 #include "platform/gfx/gfx.h"
 #include "rules/rule_math.h"
 #include "shell/buttons.h"
@@ -28,23 +29,15 @@
 uint8_t gBattleKind = 0;
 
 namespace {
+using screenutil::font;
+using screenutil::ink;
+using screenutil::unitLimit;
+using screenutil::validUnit;
 constexpr int kMaxColumnFormations = 20;
 constexpr int kMaxColumnRows = 47;
 
-int unitLimit() {
-    return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
-}
 bool validForm(int16_t f) {
     return f >= 0 && f < tqz::kMaxForms;
-}
-void ink(int n) {
-    setTableInk(0, n);
-}
-void font(const char* name) {
-    selectFont(fontByName(name));
 }
 // "Rank Name" of a unit's leader; "" when the unit has none.
 const char* leaderText(int16_t unit) {

@@ -8,6 +8,7 @@
 #include "battleui/map_queries.h"
 #include "battleui/panels.h"
 #include "battleui/pending_screens.h"
+#include "battleui/screen_util.h"
 #include "platform/gfx/gfx.h"
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -40,6 +41,8 @@ uint8_t gCanSmoke[tqz::kMaxUnits];
 uint8_t gCanCluster[tqz::kMaxUnits];
 
 namespace {
+using screenutil::unitLimit;
+using screenutil::validUnit;
 constexpr int16_t kLeaveResult = 2000;
 constexpr int kRowsPerPage = 21;
 constexpr int kPageStep = 20;
@@ -63,12 +66,6 @@ struct Visit {
 };
 Visit sVisit;
 
-int unitLimit() {
-    return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-bool validUnit(int16_t u) {
-    return u >= 0 && u < unitLimit();
-}
 int16_t ownerSide(int16_t u) {
     const int16_t s = gLoc[u].owner;
     return s == 1 ? 1 : 0;

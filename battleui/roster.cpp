@@ -6,6 +6,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/unit_status.h"
+#include "battleui/screen_util.h"
 #include "platform/gfx/gfx.h"
 #include "rules/weapon_choice.h"
 #include "shell/buttons.h"
@@ -22,15 +23,11 @@ RosterLineRec gRosterLines[tqz::kMaxUnits];
 int16_t gRosterLineCount = 0;
 
 namespace {
+using screenutil::ink;
+using screenutil::unitLimit;
 constexpr int kPageRows = 25;
 constexpr int kPrev = 1000, kNext = 1001;
 
-int unitLimit() {
-    return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-void ink(int n) {
-    setTableInk(0, n);
-}
 bool shown(int16_t u, int16_t side) {
     return gUnit[u].inUse && gUnit[u].side == side;
 }

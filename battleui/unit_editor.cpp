@@ -6,6 +6,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/leader_text.h"
+#include "battleui/screen_util.h"
 #include "oobeditor/oob_layout.h"
 #include "platform/gfx/gfx.h"
 #include "rules/fire_state.h"
@@ -25,15 +26,9 @@
 #include "state/unit_classes.h"
 
 namespace {
-int unitLimit() {
-    return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-void ink(int n) {
-    setTableInk(0, n);
-}
-void font(const char* name) {
-    selectFont(fontByName(name));
-}
+using screenutil::font;
+using screenutil::ink;
+using screenutil::unitLimit;
 uint8_t lowByte(int32_t v) {
     return static_cast<uint8_t>(v & 0xFF);
 }

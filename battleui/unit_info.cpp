@@ -8,6 +8,7 @@
 #include "battleui/orders_helpers.h"
 #include "battleui/pending_screens.h"
 #include "battleui/unit_status.h"
+#include "battleui/screen_util.h"
 #include "platform/gfx/gfx.h"
 #include "rules/fire_state.h"
 #include "rules/rule_math.h"
@@ -28,19 +29,13 @@
 #include "state/unit_classes.h"
 
 namespace {
+using screenutil::font;
+using screenutil::ink;
+using screenutil::unitLimit;
 constexpr int kLeft = 50;
 constexpr int kValue = 152;
 constexpr uint32_t kCannotLand = kTerTrees | kTerStream | kTerStoneBuilding | kTerWoodBuilding | kTerWater;
 
-int unitLimit() {
-    return gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-}
-void ink(int n) {
-    setTableInk(0, n);
-}
-void font(const char* name) {
-    selectFont(fontByName(name));
-}
 bool isHelicopterClass(int cls) {
     return inList(cls, {53, 203, 204, 205, 221, 222});
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The battle on the default data on the standard 640 x 480 screen, for the information, mission
-// and formation screens: the script is given in steps; each step runs when the input queued by the
-// one before has been used up, reads the screen as it is then (button lists, the view) and queues
-// the player's next input.
+// The orders suites' battle on the standard 640 x 480 screen, for the information, mission and
+// formation screens, whose scripts cannot step through the orders phase's encyclopaedia key: each
+// step runs when the input queued by the one before has been used up and a button list is up,
+// reads the screen as it is then and queues the player's next input.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,48 +21,18 @@
 #include "shell/layout.h"
 #include "shell/map/mapview.h"
 #include "shell/map/minimap.h"
+#include "tests/battleui/orders_fixture.h"
 #include "tests/support/rules/battle_fixtures.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace screensfix {
 
-class ScreensTest : public battlefix::DefaultDataBattle {
+class ScreensTest : public ordersfix::OrdersPhaseTest {
   protected:
-    void SetUp() override {
-        DefaultDataBattle::SetUp();
-        if (!started) return;
-        winForceVirtualClockForTest(1);
-        resetBattleScreenState();
-        resetBattleUiHooks();
-        driver->setWindowProc(mainWindowProc);
-        std::filesystem::create_directories(shotsDir());
-        shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
-        resetMapLibrary();
-        initMapLibrary();
-        initMiniMap();
-        installBattleServices();
-        installBattleScreens();
-        ASSERT_TRUE(battlefix::placeDefaultBattle(&units));
-        showWholeMap();
-    }
     void TearDown() override {
-        winForceVirtualClockForTest(-1);
-        resetBattleUiHooks();
         resetBattleScreenState();
-        DefaultDataBattle::TearDown();
+        OrdersPhaseTest::TearDown();
     }
-    static std::string hexAt(int x, int y) {
-        int px = 0, py = 0;
-        hexToViewCentre(x - gViewX, y - gViewY, &px, &py);
-        return std::to_string(gPaneRects[kPaneMap][0] + px) + " " +
-               std::to_string(gPaneRects[kPaneMap][1] + py);
-    }
-    void click(int x, int y) {
-        driver->queue({"move " + hexAt(x, y), "idle 2", "click " + hexAt(x, y), "idle 5"});
-    }
-    void park() { driver->queue({"move 300 200", "idle 30"}); }
-    void key(const std::string& k) { driver->queue({"idle 20", "key " + k, "idle 2"}); }
     void press(int id) {
         driver->queue("idle 20");
         EXPECT_TRUE(shellfix::queueButtonPress(id)) << "button " << id << " is not shown";
@@ -98,7 +68,6 @@ class ScreensTest : public battlefix::DefaultDataBattle {
         return out == SysScreenDriver::Outcome::Returned && next == steps.size();
     }
 
-    battlefix::DefaultBattleUnits units;
     size_t stepsRun = 0;
 };
 
