@@ -13,9 +13,12 @@
 #include "battleui/orders.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/panels.h"
-#include "battleui/pending_screens.h"
+#include "battleui/formation_screens.h"
+#include "battleui/mission_plan.h"
+#include "battleui/unit_info.h"
 #include "battleui/prefs_screen.h"
 #include "battleui/target_menus.h"
+#include "battleui/unit_editor.h"
 #include "mapgen/bridges.h"
 #include "mapgen/genhooks.h"
 #include "mapgen/line_draw.h"
@@ -672,7 +675,7 @@ void Deployment::act(int id) {
         if (unit) changeUnitType();
         break;
     case 24:
-        if (unit) gBattleUiHooks.runUnitEditor(unit_);
+        if (unit) runUnitEditor(unit_);
         break;
     case 198:
         if (unit) editReinforcementData(unit_);

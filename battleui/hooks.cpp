@@ -8,6 +8,7 @@ void noBombard(int16_t, int16_t, int16_t, uint8_t) {}
 void noScreen() {}
 void noPreferences(uint8_t, uint8_t) {}
 void noSideCall(int16_t) {}
+void noWaypoints(int16_t) {}
 } // namespace
 
 BattleUiHooks gBattleUiHooks;
@@ -37,9 +38,9 @@ void resetBattleUiHooks() {
     gBattleUiHooks.runObjectiveEditor = noScreen;
     gBattleUiHooks.showPlayerControlScreen = noSideCall;
     gBattleUiHooks.showChangeUnitMenu = noSideCall;
-    gBattleUiHooks.runUnitEditor = noSideCall;
     gBattleUiHooks.offerLandingCraftPurchase = noSideCall;
     gBattleUiHooks.musicSwitchChanged = startMusic;
+    gBattleUiHooks.runWaypointEditor = noWaypoints;
 }
 
 namespace {

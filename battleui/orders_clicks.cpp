@@ -5,7 +5,7 @@
 #include "battleui/orders.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/panels.h"
-#include "battleui/pending_screens.h"
+#include "battleui/unit_info.h"
 #include "rules/fire_state.h"
 #include "rules/hit.h"
 #include "rules/hooks_turn.h"

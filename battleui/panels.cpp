@@ -6,7 +6,7 @@
 #include "battleui/hooks.h"
 #include "battleui/map_queries.h"
 #include "battleui/orders_helpers.h"
-#include "battleui/pending_screens.h"
+#include "battleui/data_sheet.h"
 #include "battleui/unit_status.h"
 #include "state/oob_layout.h"
 #include "rules/fire_state.h"

@@ -11,7 +11,7 @@
 #include "battleui/orders.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/panels.h"
-#include "battleui/pending_screens.h"
+#include "battleui/unit_info.h"
 #include "rules/los.h"
 #include "rules/path.h"
 #include "rules/spotting.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "battleui/battle_state.h"
-#include "battleui/pending_screens.h"
+#include "battleui/roster.h"
 #include "battleui/review.h"
 #include "frontend/nations.h"
 #include "shell/buttons.h"

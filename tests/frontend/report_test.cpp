@@ -68,9 +68,8 @@ TEST_F(Report, ScoringTheFixtureBattleShowsTheReport) {
     const uint32_t squadCost = static_cast<uint16_t>(squad.cost);
     ASSERT_GT(squadCost, 0u);
     // The play area lies at (192, 144) of the 1024 x 768 screen.
-    driver->queue({"idle 20", shot("frontend-report.png"), "click 382 554", "idle 20", "key ESC", "idle 20",
-                   "click 662 554", "idle 20", "key ESC", "idle 20", "key ESC", "idle 20",
-                   shot("frontend-result.png"), "click 347 570", "idle 5"});
+    driver->queue({"idle 20", shot("frontend-report.png"), "click 382 554", "idle 60", "key ESC", "idle 60",
+                   "click 662 554", "idle 60", "key q", "idle 60", "key ESC", "idle 60", shot("frontend-result.png"), "click 347 570", "idle 5"});
     EXPECT_EQ(driver->run([] { scoreBattle(); }), SysScreenDriver::Outcome::Returned);
 
     EXPECT_EQ(gScenario.battleScore[0], 150 + squadCost);
