@@ -6,6 +6,7 @@ namespace {
 void noBombard(int16_t, int16_t, int16_t, uint8_t) {}
 void noScreen() {}
 void noPreferences(uint8_t, uint8_t) {}
+void noWaypoints(int16_t) {}
 } // namespace
 
 BattleUiHooks gBattleUiHooks;
@@ -27,6 +28,7 @@ void resetBattleUiHooks() {
     gBattleUiHooks.countSeenEnemies = countSeenEnemiesDefault;
     gBattleUiHooks.showEncyclopaedia = noScreen;
     gBattleUiHooks.runPreferencesScreen = noPreferences;
+    gBattleUiHooks.runWaypointEditor = noWaypoints;
 }
 
 namespace {

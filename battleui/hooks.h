@@ -12,6 +12,8 @@ struct BattleUiHooks {
     // Front end: the weapons encyclopaedia, and the preferences screen (unlocked, apply map size).
     void (*showEncyclopaedia)();
     void (*runPreferencesScreen)(uint8_t unlocked, uint8_t applyMapSize);
+    // Map edit screens: the WAY-POINTS screen of one formation (the HQ menu redraws afterwards).
+    void (*runWaypointEditor)(int16_t formation);
 };
 
 extern BattleUiHooks gBattleUiHooks;

@@ -1,18 +1,2 @@
 #include "battleui/pending_screens.h"
 
-int16_t runMissionPlanning(int16_t, int16_t) {
-    return 999;
-}
-bool canPlanFireMissions(int16_t) {
-    return true;
-}
-int16_t runHqMenu(int16_t formation) {
-    return formation;
-}
-int16_t runUnitRoster(int16_t, int16_t) {
-    return -1;
-}
-bool runUnitInfoScreen(int16_t) {
-    return false;
-}
-void showUnitDataSheet(int16_t, int16_t) {}

@@ -8,6 +8,29 @@
 
 uint8_t gSideIconSet[2] = {0, 1};
 
+// clang-format off
+uint8_t gNationIconSet[100] = {
+    0, 2, 1, 2, 1, 3, 1, 1, 4, 2, 2, 2, 1, 1, 2, 1, 0, 4, 1, 4, 1, 1, 2, 4, 1, 4, 2, 1, 1, 1,
+    1, 4, 1, 0, 0, 0, 1, 2, 1, 1, 3, 1, 1, 2, 0, 0, 1, 2, 1, 2, 0, 1, 1, 0, 2, 0, 4, 2, 1, 4,
+    0, 0, 0, 1, 3, 0, 1, 2, 1, 2, 0, 1, 0, 1, 4, 0, 1, 2, 3, 0, 3, 4, 2, 0, 1, 0, 0, 4, 1, 4,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+// clang-format on
+
+void assignSideIconSets() {
+    uint8_t set[2];
+    for (int s = 0; s < 2; ++s) {
+        const int n = gScenario.nation[s];
+        set[s] = n < 100 ? gNationIconSet[n] : 0;
+    }
+    if (set[0] == set[1]) set[1] = 3;
+    const bool desert = gScenario.season == 0;
+    if (set[0] == 1 && set[1] != 3 && desert) set[0] = 3;
+    if (set[1] == 1 && set[0] != 3 && desert) set[1] = 3;
+    gSideIconSet[0] = set[0];
+    gSideIconSet[1] = set[1];
+}
+
 namespace {
 struct IconBases {
     int16_t infantry, cavalry, gunCrew, machineGun, antiTank;

@@ -109,3 +109,10 @@ int16_t baseExperienceForSide(int16_t side) {
     if (n > 99) n = 99;
     return gNationalExperience[n][battleEra(gScenario.year)];
 }
+
+int32_t sumSideUnitCost(int16_t side, int16_t) {
+    int32_t sum = 0;
+    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && gUnit[u].side == side) sum += gUnit[u].cost;
+    return sum;
+}

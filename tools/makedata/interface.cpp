@@ -255,6 +255,15 @@ bool buildButtonSets(const Ctx& ctx) {
     {
         ShapeSet s;
         std::map<int, int> st;
+        // The row buttons of the mission lists stand in rows of 15 pixels beside a unit's name.
+        const std::pair<int, const char*> rowButtons[] = {{505, "INFO"}, {525, "BOMB"}, {530, "SMK"},
+                                                          {535, "CNCL"}, {916, "LZ"},   {921, "OBS"}};
+        for (const auto& [f, label] : rowButtons)
+            putButton(s, st, text, f, 24, 15, Theme::Olive, label, Face::CondensedBold, 7);
+        // The HQ menu's way-point and control buttons stand 22 pixels apart in rows of 20.
+        const std::pair<int, const char*> hqButtons[] = {{510, "WAY"}, {515, "HUM"}, {520, "CPU"}};
+        for (const auto& [f, label] : hqButtons)
+            putButton(s, st, text, f, 22, 19, Theme::Olive, label, Face::CondensedBold, 7);
         for (auto& [f, label] : labels["newbut.shp"])
             putButton(s, st, text, f, 30, 28, Theme::Olive, label);
         fillRange(s, st, text, 0, 1080, 30, 28, Theme::Olive);
@@ -291,7 +300,7 @@ bool buildButtonSets(const Ctx& ctx) {
             st[25 + sdx] = st[30 + sdx] = sdx;
         }
         putButton(s, st, text, 35, 80, 16, theme, "");
-        putButton(s, st, text, 40, 140, 15, theme, ""); // unit rows of the mission lists
+        putButton(s, st, text, 40, 118, 15, theme, ""); // unit rows of the mission lists
         s.put(45, arrowMark(36, 6, true));
         s.put(46, arrowMark(36, 6, false));
         ok = s.write(ctx, shp(k == 1 ? "menubut1.shp" : "menubut2.shp")) && ok;
@@ -307,6 +316,15 @@ bool buildButtonSets(const Ctx& ctx) {
             s.put(5 + sdx, out);
             st[sdx] = st[5 + sdx] = sdx;
         }
+        // Shift and cluster buttons of the mission list rows.
+        putButton(s, st, text, 10, 24, 14, Theme::Khaki, "SHIFT", Face::CondensedBold, 7);
+        putButton(s, st, text, 15, 24, 14, Theme::Khaki, "CLSTR", Face::CondensedBold, 7);
+        // Air entry and exit zones around the mini-map: each set shows the way the aircraft fly
+        // (an entry in the north-east and an exit in the south-west both read "SW").
+        const std::pair<int, const char*> zones[] = {{20, "E"},  {25, "SE"}, {30, "W"},
+                                                     {35, "SW"}, {40, "NW"}, {45, "NE"}};
+        for (const auto& [f, label] : zones)
+            putButton(s, st, text, f, 16, 14, Theme::Steel, label, Face::CondensedBold, 7);
         for (auto& [f, label] : labels["menubut3.shp"])
             putButton(s, st, text, f, 30, 14, Theme::Khaki, label);
         fillRange(s, st, text, 0, 29, 30, 14, Theme::Khaki);
