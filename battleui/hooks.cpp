@@ -1,5 +1,6 @@
 #include "battleui/hooks.h"
 
+#include "shell/sound.h"
 #include "state/state.h"
 
 namespace {
@@ -7,6 +8,7 @@ void noBombard(int16_t, int16_t, int16_t, uint8_t) {}
 void noScreen() {}
 void noPreferences(uint8_t, uint8_t) {}
 void noWaypoints(int16_t) {}
+void noSideCall(int16_t) {}
 } // namespace
 
 BattleUiHooks gBattleUiHooks;
@@ -29,6 +31,17 @@ void resetBattleUiHooks() {
     gBattleUiHooks.showEncyclopaedia = noScreen;
     gBattleUiHooks.runPreferencesScreen = noPreferences;
     gBattleUiHooks.runWaypointEditor = noWaypoints;
+    gBattleUiHooks.deployComputerSide = noSideCall;
+    gBattleUiHooks.runMapGeneratorScreen = noScreen;
+    gBattleUiHooks.generateMapForLocation = noSideCall;
+    gBattleUiHooks.chooseBattleLocation = noScreen;
+    gBattleUiHooks.placeObjectiveHexes = noScreen;
+    gBattleUiHooks.runObjectiveEditor = noScreen;
+    gBattleUiHooks.showPlayerControlScreen = noSideCall;
+    gBattleUiHooks.showChangeUnitMenu = noSideCall;
+    gBattleUiHooks.runUnitEditor = noSideCall;
+    gBattleUiHooks.offerLandingCraftPurchase = noSideCall;
+    gBattleUiHooks.musicSwitchChanged = startMusic;
 }
 
 namespace {
