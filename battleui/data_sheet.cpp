@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "platform/gfx/gfx.h"
 #include "rules/rule_math.h"
 #include "shell/buttons.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "battleui/battle_state.h"
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "platform/gfx/gfx.h"
 #include "rules/fire_state.h"
 #include "rules/rule_math.h"

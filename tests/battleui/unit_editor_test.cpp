@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/unit_editor.h"
-#include "oobeditor/oob_layout.h"
+#include "state/oob_layout.h"
 #include "rules/fire_state.h"
 #include "state/oob_tables.h"
 #include "tests/battleui/screens_fixture.h"
