@@ -1,5 +1,6 @@
 // winTQZEV: the game.
 #include "battleui/install.h"
+#include "frontend/purchase.h"
 #include "rules/battle_services.h"
 #include "shell/entry.h"
 #include "shell/map/mapview.h"
@@ -14,5 +15,6 @@ int main() {
     installBattleScreens();
     installPbemSecurity();
     installPbemUi();
+    installFrontEndPurchase();
     return gameMain();
 }

@@ -3,7 +3,9 @@
 // stand-in.
 #include <gtest/gtest.h>
 
+#include "battleui/hooks.h"
 #include "battleui/install.h"
+#include "frontend/purchase.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
 #include "rules/hooks_indirect.h"
@@ -32,6 +34,7 @@ void installLikeTheGame() {
     installBattleScreens();
     installPbemSecurity();
     installPbemUi();
+    installFrontEndPurchase();
 }
 
 } // namespace
@@ -106,6 +109,9 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gMoveHooks.showErrorLine, move.showErrorLine);
     EXPECT_NE(gMoveHooks.setBusyCursor, move.setBusyCursor);
     EXPECT_NE(gMoveHooks.editorMode, move.editorMode);
+    // Front end: units created from the order of battle, and their leaders.
+    EXPECT_NE(gMoveHooks.createUnitFromOob, move.createUnitFromOob);
+    EXPECT_NE(gStateHooks.createLeader, state.createLeader);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
     EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
