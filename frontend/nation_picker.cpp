@@ -22,31 +22,111 @@ constexpr int16_t kGrid[8][12] = {
     {19, 20, 15, 54, 81, 56, 86, 63, 68, 4, 8, 80},  {58, 74, 14, 49, 75, 69, 88, 78, 40, 22, 1, 64},
     {71, 5, 52, 90, 61, 45, 48, 82, 83, 84, 76, 77}, {42, 62, 89, 85, -1, -1, -1, -1, 59, 91, 92, 43},
 };
-const char* const kHint[93] = {
-    "", "Egypt", "Poland", "Syria", "Israel", "Japan", "France", "Great Britain", "PLO", "Jordan", "Iran",
-    "Russia", "USA", "USMC", "China", "Australia", "Gulf States", "Iraq", "India", "North Korea",
-    "South Korea", "Taiwan", "Mujadeen", "North Vietnam", "South Vietnam", "Pakistan", "Afghanistan",
-    "Belgium", "Netherlands", "Norway", "Canada", "Greece", "Turkey", "Spain", "Italy", "Denmark",
-    "East Germany", "Czechoslovakia", "Hungary", "Romania", "Libya", "Yugoslavia", "Green", "Red",
-    "West Germany", "Argentina", "Austria", "Cyprus", "Brazil", "Cuba", "Algeria", "Slovakia",
-    "South Africa", "Switzerland", "Thailand", "Albania", "Angola", "Bosnia-Herzogovina", "Cambodia",
-    "Chile", "Croatia", "Nigeria", "Chad", "Ethiopia", "Saudi Arabia", "Finland", "Sweden", "Sudan",
-    "Lebanon", "Kenya", "Chechnya", "Indonesia", "Viet Cong", "Portugal", "Malaysia", "Zimbabwe",
-    "South Yemen", "Yemen", "Eritrea", "Ukraine", "United Nations 4", "Mozambique", "Ecuador",
-    "El Salvador", "Nicaragua", "Peru", "Rhodesia", "Bulgaria", "Somalia", "Tanzania", "Uganda",
-    "Uruguay", "Paraguay"};
+const char* const kHint[93] = {"",
+                               "Egypt",
+                               "Poland",
+                               "Syria",
+                               "Israel",
+                               "Japan",
+                               "France",
+                               "Great Britain",
+                               "PLO",
+                               "Jordan",
+                               "Iran",
+                               "Russia",
+                               "USA",
+                               "USMC",
+                               "China",
+                               "Australia",
+                               "Gulf States",
+                               "Iraq",
+                               "India",
+                               "North Korea",
+                               "South Korea",
+                               "Taiwan",
+                               "Mujadeen",
+                               "North Vietnam",
+                               "South Vietnam",
+                               "Pakistan",
+                               "Afghanistan",
+                               "Belgium",
+                               "Netherlands",
+                               "Norway",
+                               "Canada",
+                               "Greece",
+                               "Turkey",
+                               "Spain",
+                               "Italy",
+                               "Denmark",
+                               "East Germany",
+                               "Czechoslovakia",
+                               "Hungary",
+                               "Romania",
+                               "Libya",
+                               "Yugoslavia",
+                               "Green",
+                               "Red",
+                               "West Germany",
+                               "Argentina",
+                               "Austria",
+                               "Cyprus",
+                               "Brazil",
+                               "Cuba",
+                               "Algeria",
+                               "Slovakia",
+                               "South Africa",
+                               "Switzerland",
+                               "Thailand",
+                               "Albania",
+                               "Angola",
+                               "Bosnia-Herzogovina",
+                               "Cambodia",
+                               "Chile",
+                               "Croatia",
+                               "Nigeria",
+                               "Chad",
+                               "Ethiopia",
+                               "Saudi Arabia",
+                               "Finland",
+                               "Sweden",
+                               "Sudan",
+                               "Lebanon",
+                               "Kenya",
+                               "Chechnya",
+                               "Indonesia",
+                               "Viet Cong",
+                               "Portugal",
+                               "Malaysia",
+                               "Zimbabwe",
+                               "South Yemen",
+                               "Yemen",
+                               "Eritrea",
+                               "Ukraine",
+                               "United Nations 4",
+                               "Mozambique",
+                               "Ecuador",
+                               "El Salvador",
+                               "Nicaragua",
+                               "Peru",
+                               "Rhodesia",
+                               "Bulgaria",
+                               "Somalia",
+                               "Tanzania",
+                               "Uganda",
+                               "Uruguay",
+                               "Paraguay"};
 struct Window {
     int16_t nation, fromMonth, fromYear, toMonth, toYear;
 };
 constexpr Window kWindows[] = {
-    {4, 5, 48, 12, 120},  {5, 7, 54, 12, 120},  {18, 8, 47, 12, 120}, {19, 2, 48, 12, 120},
-    {20, 9, 48, 12, 120}, {23, 1, 48, 12, 120}, {24, 1, 48, 4, 75},   {25, 8, 47, 12, 120},
-    {36, 10, 49, 9, 90},  {44, 5, 49, 12, 120}, {47, 8, 60, 12, 120}, {50, 11, 54, 12, 120},
-    {51, 1, 93, 12, 120}, {56, 11, 75, 12, 120}, {57, 3, 92, 12, 120}, {60, 6, 91, 12, 120},
-    {61, 10, 60, 12, 120}, {62, 8, 60, 12, 120}, {67, 1, 56, 12, 120}, {70, 11, 90, 12, 120},
-    {72, 12, 46, 4, 75},  {75, 5, 80, 12, 120}, {76, 11, 67, 4, 90},  {78, 1, 63, 12, 120},
-    {79, 8, 91, 12, 120}, {81, 9, 74, 12, 120}, {86, 1, 48, 4, 80},   {88, 7, 60, 12, 120},
-    {89, 4, 64, 12, 120}, {90, 10, 62, 12, 120},
+    {4, 5, 48, 12, 120},   {5, 7, 54, 12, 120},   {18, 8, 47, 12, 120}, {19, 2, 48, 12, 120},
+    {20, 9, 48, 12, 120},  {23, 1, 48, 12, 120},  {24, 1, 48, 4, 75},   {25, 8, 47, 12, 120},
+    {36, 10, 49, 9, 90},   {44, 5, 49, 12, 120},  {47, 8, 60, 12, 120}, {50, 11, 54, 12, 120},
+    {51, 1, 93, 12, 120},  {56, 11, 75, 12, 120}, {57, 3, 92, 12, 120}, {60, 6, 91, 12, 120},
+    {61, 10, 60, 12, 120}, {62, 8, 60, 12, 120},  {67, 1, 56, 12, 120}, {70, 11, 90, 12, 120},
+    {72, 12, 46, 4, 75},   {75, 5, 80, 12, 120},  {76, 11, 67, 4, 90},  {78, 1, 63, 12, 120},
+    {79, 8, 91, 12, 120},  {81, 9, 74, 12, 120},  {86, 1, 48, 4, 80},   {88, 7, 60, 12, 120},
+    {89, 4, 64, 12, 120},  {90, 10, 62, 12, 120},
 };
 } // namespace
 
@@ -86,7 +166,8 @@ void drawPicker(int16_t side) {
             const int16_t n = kGrid[r][c];
             if (n < 0 || !pickerNationShown(n)) continue;
             const int id = buttonOfNation(n);
-            addImageButton(&gBattleButtons, id, 50 + 45 * c, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
+            addImageButton(&gBattleButtons, id, 50 + 45 * c, kRowY[r], gInterfaceShape,
+                           getNationPictureFrame(n, 1), 0);
             setButtonHint(id, "%s", kHint[n]);
         }
     const int16_t picked = gScenario.nation[side];
@@ -98,7 +179,8 @@ void drawPicker(int16_t side) {
     else
         printTextAt(296, 308, "ALLIED");
     const bool captured = gCapturedMode == 1;
-    addShapeButton(&gBattleButtons, 200, 50, 390, gInterfaceShape, 8, "%s", captured ? "SET ALLIED" : "SET CAPTURED");
+    addShapeButton(&gBattleButtons, 200, 50, 390, gInterfaceShape, 8, "%s",
+                   captured ? "SET ALLIED" : "SET CAPTURED");
     if (captured)
         setButtonHint(200, "Set %s units to allied status", gameNationName(picked));
     else

@@ -132,8 +132,8 @@ const char* formName(int f) {
 }
 bool formAvailable(int f) {
     if (!okForm(f)) return false;
-    return isAvailableOnBattleDate(int16_t(formFromMonth(f)), int16_t(formFromYear(f)), int16_t(formToMonth(f)),
-                                   int16_t(formToYear(f)));
+    return isAvailableOnBattleDate(int16_t(formFromMonth(f)), int16_t(formFromYear(f)),
+                                   int16_t(formToMonth(f)), int16_t(formToYear(f)));
 }
 } // namespace oob
 
@@ -351,8 +351,8 @@ int16_t chooseFormationUnitTypes(int16_t F, int16_t side) {
     int32_t total = 0;
     for (int k = 0; k < kBuyListEntries; ++k)
         if (gBuyList[k].oobUnit)
-            total += unitCostForSide(int16_t(oob::unitCost(gBuyList[k].oobUnit)), side, int16_t(oob::formMorMod(F)),
-                                     int16_t(oob::formExpMod(F)));
+            total += unitCostForSide(int16_t(oob::unitCost(gBuyList[k].oobUnit)), side,
+                                     int16_t(oob::formMorMod(F)), int16_t(oob::formExpMod(F)));
     return clampToInt16(total);
 }
 
@@ -468,7 +468,8 @@ void purchaseFormation(int16_t side, int16_t F) {
             }
             gForm[f0].commandLevel = 3;
         }
-        if (gAirControl[side] > 0 && !gEditorMode && (air || (l >= 0 && isAirStrikeClass(gUnit[l].unitClass))))
+        if (gAirControl[side] > 0 && !gEditorMode &&
+            (air || (l >= 0 && isAirStrikeClass(gUnit[l].unitClass))))
             --gAirControl[side];
     }
     if (!anyBought && t >= 0) freeFormationSlot(t);
@@ -530,7 +531,8 @@ bool createUnitFromOob(int16_t unit, int16_t k, int16_t side, int16_t withLeader
         }
         u.reservedE4 = 0;
         int rank = 2;
-        if (gClassMovement[cls] == kMoveAircraft || classInSet(kSetObserver, cls) || family == kFamilyOffMap) {
+        if (gClassMovement[cls] == kMoveAircraft || classInSet(kSetObserver, cls) ||
+            family == kFamilyOffMap) {
             rank = 4;
         } else if (specialty == 1) {
             rank = 3;

@@ -37,19 +37,106 @@ uint8_t gPurchaseNoExit;
 namespace {
 constexpr int kRowsPerPage = 25;
 
-const char* const kNationNames[100] = {
-    "West Germany", "Egypt", "Poland", "Syria", "Israel", "Japan", "France", "GB", "PLO", "Jordan",
-    "Iran", "Russia", "U.S.Army", "USMC", "China", "Australia", "Gulf States", "Iraq", "India",
-    "North Korea", "South Korea", "Taiwan", "Mujadeen", "North Vietnam", "South Vietnam", "Pakistan",
-    "Afghanistan", "Belgium", "Netherlands", "Norway", "Canada", "Greece", "Turkey", "Spain", "Italy",
-    "Denmark", "East Germany", "Czechoslovakia", "Hungary", "Romania", "Libya", "Yugoslavia", "Green",
-    "Red", "West Germany", "Argentina", "Austria", "Cyprus", "Brazil", "Cuba", "Algeria", "Slovakia",
-    "South Africa", "Switzerland", "Thailand", "Albania", "Angola", "Bosnia-Herzogovina", "Cambodia",
-    "Chile", "Croatia", "Nigeria", "Chad", "Ethiopia", "Saudi Arabia", "Finland", "Sweden", "Sudan",
-    "Lebanon", "Kenya", "Chechnya", "Indonesia", "Viet Cong", "Portugal", "Malaysia", "Zimbabwe",
-    "South Yemen", "Yemen", "Eritrea", "Ukraine", "United Nations 4", "Mozambique", "Ecuador",
-    "El Salvador", "Nicaragua", "Peru", "Rhodesia", "Bulgaria", "Somalia", "Tanzania", "Uganda",
-    "Uruguay", "Paraguay", "", "", "", "", "", "", ""};
+const char* const kNationNames[100] = {"West Germany",
+                                       "Egypt",
+                                       "Poland",
+                                       "Syria",
+                                       "Israel",
+                                       "Japan",
+                                       "France",
+                                       "GB",
+                                       "PLO",
+                                       "Jordan",
+                                       "Iran",
+                                       "Russia",
+                                       "U.S.Army",
+                                       "USMC",
+                                       "China",
+                                       "Australia",
+                                       "Gulf States",
+                                       "Iraq",
+                                       "India",
+                                       "North Korea",
+                                       "South Korea",
+                                       "Taiwan",
+                                       "Mujadeen",
+                                       "North Vietnam",
+                                       "South Vietnam",
+                                       "Pakistan",
+                                       "Afghanistan",
+                                       "Belgium",
+                                       "Netherlands",
+                                       "Norway",
+                                       "Canada",
+                                       "Greece",
+                                       "Turkey",
+                                       "Spain",
+                                       "Italy",
+                                       "Denmark",
+                                       "East Germany",
+                                       "Czechoslovakia",
+                                       "Hungary",
+                                       "Romania",
+                                       "Libya",
+                                       "Yugoslavia",
+                                       "Green",
+                                       "Red",
+                                       "West Germany",
+                                       "Argentina",
+                                       "Austria",
+                                       "Cyprus",
+                                       "Brazil",
+                                       "Cuba",
+                                       "Algeria",
+                                       "Slovakia",
+                                       "South Africa",
+                                       "Switzerland",
+                                       "Thailand",
+                                       "Albania",
+                                       "Angola",
+                                       "Bosnia-Herzogovina",
+                                       "Cambodia",
+                                       "Chile",
+                                       "Croatia",
+                                       "Nigeria",
+                                       "Chad",
+                                       "Ethiopia",
+                                       "Saudi Arabia",
+                                       "Finland",
+                                       "Sweden",
+                                       "Sudan",
+                                       "Lebanon",
+                                       "Kenya",
+                                       "Chechnya",
+                                       "Indonesia",
+                                       "Viet Cong",
+                                       "Portugal",
+                                       "Malaysia",
+                                       "Zimbabwe",
+                                       "South Yemen",
+                                       "Yemen",
+                                       "Eritrea",
+                                       "Ukraine",
+                                       "United Nations 4",
+                                       "Mozambique",
+                                       "Ecuador",
+                                       "El Salvador",
+                                       "Nicaragua",
+                                       "Peru",
+                                       "Rhodesia",
+                                       "Bulgaria",
+                                       "Somalia",
+                                       "Tanzania",
+                                       "Uganda",
+                                       "Uruguay",
+                                       "Paraguay",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       ""};
 
 int categoryOfFamily(int family) {
     switch (family) {
@@ -160,7 +247,8 @@ struct MainScreen {
         textButton(1004, 280, 58, "MISC", "Select Miscellaneous Units");
         pressed(1000 + category);
         if (!gPurchaseNoExit)
-            textButton(9999, 20, 452, "EXIT", "Exit back to opening menu. CAUTION!! This cancels any purchasing!");
+            textButton(9999, 20, 452, "EXIT",
+                       "Exit back to opening menu. CAUTION!! This cancels any purchasing!");
         if (gCamp != 1) textButton(7000, 75, 452, "ALLIES", "Choose units from a different nation");
         textButton(999, 140, 452, "DONE", "End Unit Selection and begin your deployment");
         if (gScenario.mission[side] == 3 && gCamp != 1 && left >= 10)
@@ -248,7 +336,8 @@ struct MainScreen {
         case 104:
             if (gCamp == 1) return -1;
             gPurchaseScreenActive = 0;
-            gViewMapFromPurchase = (side == 0 && gScenario.currentTurn == 0 && gCampNum != 3 && !gEditorMode) ? 1 : 0;
+            gViewMapFromPurchase =
+                (side == 0 && gScenario.currentTurn == 0 && gCampNum != 3 && !gEditorMode) ? 1 : 0;
             closeScreenList();
             runDeploymentPhase(2);
             gActiveSide = side;
@@ -342,7 +431,8 @@ std::vector<int16_t> listedFormations(int16_t side, int16_t category) {
             if (noAir && !gEditorMode && !(formationHasHelicopter(f) && campaignFirstPurchase())) continue;
             if (gReinforcePurchase && !formationHasHelicopter(f)) continue;
         }
-        if ((cls == 10 || cls == 155 || cls == 156 || cls == 31) && gBeach && attacks(side) && type != 4) continue;
+        if ((cls == 10 || cls == 155 || cls == 156 || cls == 31) && gBeach && attacks(side) && type != 4)
+            continue;
         if (cls == 0 && (gScenario.mission[side] != 3 || gReinforcePurchase)) continue;
         if ((type == 2 || type == 3) && formationHasAirStrikeUnit(f, 0)) continue;
         const int family = gClassFamily[cls];
@@ -464,8 +554,8 @@ void showFormationPurchase(int16_t side, int16_t F) {
                     else if (gClassFamily[cls] == kFamilyGun)
                         addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s*\n", pre, oob::unitName(t));
                     else if ((cls == 44 || cls == 223) && oob::unitLastArmour(t) != 0)
-                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s (s:%d)\n", pre, oob::unitName(t),
-                                        oob::unitLastArmour(t));
+                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s (s:%d)\n", pre,
+                                        oob::unitName(t), oob::unitLastArmour(t));
                     else
                         addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s\n", pre, oob::unitName(t));
                     gButtonUnitType[id] = t;
@@ -492,7 +582,8 @@ void showFormationPurchase(int16_t side, int16_t F) {
             setTableInk(0, 13);
             printTextAt(200, 44, "Cost: %u   Points Remaining: %u\n", unsigned(uint16_t(cost)),
                         unsigned(uint16_t(gAllowed - gSpent)));
-            printTextAt(200, 54, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F), oob::formExpMod(F));
+            printTextAt(200, 54, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F),
+                        oob::formExpMod(F));
             int ty = 70;
             for (const BuyListEntry& e : gBuyList) {
                 if (!e.oobUnit) continue;
@@ -539,7 +630,8 @@ void showFormationPurchase(int16_t side, int16_t F) {
             for (int k = 0; k < kBuyListEntries; ++k)
                 if (gBuyList[k].oobUnit) last = k;
             const bool airLast = last >= 0 && isAircraftClass(oob::unitClass(gBuyList[last].oobUnit));
-            if (allocateFormation(side) < 0 || (airLast && gAirControl[side] == 0 && !gEditorMode)) open = false;
+            if (allocateFormation(side) < 0 || (airLast && gAirControl[side] == 0 && !gEditorMode))
+                open = false;
             pager.reset(firstUnitOfSide(side));
         } else if (id == 4) {
             open = false;
@@ -604,7 +696,8 @@ void showMissionData(int16_t side) {
     gCurrentPane = pane;
     setTableInk(0, 11);
     const int other = 1 - side;
-    printTextAt(8, 8, "%s against %s", gameNationName(gScenario.nation[side]), gameNationName(gScenario.nation[other]));
+    printTextAt(8, 8, "%s against %s", gameNationName(gScenario.nation[side]),
+                gameNationName(gScenario.nation[other]));
     printTextAt(8, 22, "Date: %d/%d", gScenario.month, 1900 + gScenario.year);
     printTextAt(8, 36, "Mission: %s", kMissions[gScenario.mission[side] & 3]);
     printTextAt(8, 50, "Enemy mission: %s", kMissions[gScenario.mission[other] & 3]);

@@ -51,7 +51,8 @@ void showRefusal(const char* text) {
 int16_t showUnitList(uint8_t drawBackground, int16_t firstUnit, uint8_t clickable, uint8_t paging,
                      int16_t selectedUnit) {
     const int16_t side = gActiveSide;
-    if (drawBackground == 1) showInterfaceShape(gChangeUnitMenuOpen && !gFormationBuyOpen ? "BIGLCD4.SHP" : "BIGLCD2.SHP");
+    if (drawBackground == 1)
+        showInterfaceShape(gChangeUnitMenuOpen && !gFormationBuyOpen ? "BIGLCD4.SHP" : "BIGLCD2.SHP");
     const GfxFont saved = gCurrentFont;
     selectFont(fontByName("font1"));
     setTableInk(0, 118);
@@ -185,7 +186,8 @@ void deleteFormationOfUnit(int16_t unit) {
     if (f <= 0 || f >= tqz::kMaxForms) return;
     bool core = false;
     for (int i = 0; i < tqz::kMaxUnits; ++i)
-        if (gUnit[i].inUse && gUnit[i].side == s && gUnit[i].formation == f && gUnit[i].carriedCore) core = true;
+        if (gUnit[i].inUse && gUnit[i].side == s && gUnit[i].formation == f && gUnit[i].carriedCore)
+            core = true;
     if (core) {
         showRefusal("You cannot delete an existing core formation!");
         return;
