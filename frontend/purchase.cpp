@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "battleui/battle_state.h"
+#include "battleui/hooks.h"
+#include "frontend/change_unit.h"
 #include "rules/hooks_move.h"
 #include "rules/weapon_choice.h"
 #include "shell/resources.h"
@@ -651,4 +653,5 @@ void purchaseBattalionHq(int16_t side) {
 void installFrontEndPurchase() {
     gMoveHooks.createUnitFromOob = createUnitFromOob;
     gStateHooks.createLeader = createLeader;
+    gBattleUiHooks.showChangeUnitMenu = showChangeUnitMenu;
 }

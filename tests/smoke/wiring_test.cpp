@@ -87,6 +87,8 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     resetIndirectHooks();
     resetMapHooks();
     resetRecorderHooks();
+    resetBattleUiHooks();
+    const BattleUiHooks ui = gBattleUiHooks;
     const ShellHooks shell = gShellHooks;
     const MapHooks map = gMapHooks;
     const RecorderHooks recorder = gRecorderHooks;
@@ -112,6 +114,7 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     // Front end: units created from the order of battle, and their leaders.
     EXPECT_NE(gMoveHooks.createUnitFromOob, move.createUnitFromOob);
     EXPECT_NE(gStateHooks.createLeader, state.createLeader);
+    EXPECT_NE(gBattleUiHooks.showChangeUnitMenu, ui.showChangeUnitMenu);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
     EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
