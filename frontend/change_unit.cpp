@@ -27,7 +27,8 @@ bool inList(int cls, std::initializer_list<int> list) {
     return false;
 }
 
-const std::initializer_list<int> kSelfPropelled = {18, 19, 21, 22, 30, 38, 39, 52, 128, 130, 133, 137, 139, 181, 245};
+const std::initializer_list<int> kSelfPropelled = {18,  19,  21,  22,  30,  38,  39, 52,
+                                                   128, 130, 133, 137, 139, 181, 245};
 const std::initializer_list<int> kTeams = {4, 29, 144, 149, 176, 177, 193, 194, 254};
 const std::initializer_list<int> kObservers = {57, 63, 229, 243};
 
@@ -69,7 +70,8 @@ bool roleFits(int uc, int kc, bool firstUnit, bool* noNaval) {
     if (uf == 2 || uf == 6) return kf == 2 || kf == 6 || inList(kc, {11, 32, 49, 108, 187, 188});
     if (uf == 3 || uf == 7) {
         *noNaval = true;
-        const bool ok = kf == 3 || kf == 7 || inList(kc, kSelfPropelled) || inList(kc, kTeams) || inList(kc, kObservers);
+        const bool ok =
+            kf == 3 || kf == 7 || inList(kc, kSelfPropelled) || inList(kc, kTeams) || inList(kc, kObservers);
         return ok && !(uf == 7 && inList(kc, kTeams));
     }
     if (uf == 4 || uf == 5) {
@@ -143,7 +145,8 @@ void changeUnitType(int16_t u, int16_t k) {
     const uint8_t experience = r.experience, morale = r.morale;
     r.lossPoints = 0;
     const int16_t crew = r.crewLink;
-    if (crew >= 0 && crew < tqz::kMaxUnits && gUnit[crew].crewLink == u && r.vehicleOrGun) remanVehicle(u, crew, 999);
+    if (crew >= 0 && crew < tqz::kMaxUnits && gUnit[crew].crewLink == u && r.vehicleOrGun)
+        remanVehicle(u, crew, 999);
     for (int i = 0; i < 4; ++i) {
         r.weaponSlot[i] = -1;
         r.spareWeaponSlot[i] = -1;
@@ -187,6 +190,7 @@ void showChangeUnitMenu(int16_t unit) {
             setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
             clearButtonHints();
             openButtonList(&gBattleButtons, 0, 0, -1, "");
+            setActiveButtonList(&gBattleButtons);
             pager.last = showUnitList(1, pager.start, 1, 1, u);
             selectFont(fontByName("font1"));
             setTableInk(0, 14);
@@ -194,7 +198,7 @@ void showChangeUnitMenu(int16_t unit) {
             setTableInk(0, 13);
             if (!gEditorMode) printTextAt(20, 44, "Spend: %d\n", int(gMoney));
             printTextAt(20, 58, "   SELECT UNIT TYPE");
-            selectFont(fontByName("spfont1"));
+            selectFont(fontByName("font1"));
             int y = 76;
             for (int i = pageStart; i < int(rows.size()) && i < pageStart + 20; ++i) {
                 const int16_t k = rows[size_t(i)];

@@ -161,6 +161,7 @@ void drawPicker(int16_t side) {
     setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
     clearButtonHints();
     openButtonList(&gBattleButtons, 110, 330, -1, "");
+    setActiveButtonList(&gBattleButtons);
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 12; ++c) {
             const int16_t n = kGrid[r][c];

@@ -523,7 +523,7 @@ void showFormationPurchase(int16_t side, int16_t F) {
                     if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
                 }
             buttonType.clear();
-            selectFont(fontByName("spfont1"));
+            selectFont(fontByName("font1"));
             int y = 30;
             nextClassPage = -1;
             for (size_t ci = size_t(classPage); ci < classes.size(); ++ci) {
@@ -531,7 +531,7 @@ void showFormationPurchase(int16_t side, int16_t F) {
                 std::vector<int16_t> types;
                 for (int k = 1; k <= oobl::kMaxUnit && types.size() < 23; ++k)
                     if (gTypeAvailable[k] && oob::unitClass(k) == c) types.push_back(int16_t(k));
-                const int rowH = 9;
+                const int rowH = 11;
                 const int end = y + rowH * (1 + int(types.size()));
                 if (end >= 428 || buttonType.size() + types.size() > 50) {
                     nextClassPage = int(ci);
@@ -572,32 +572,32 @@ void showFormationPurchase(int16_t side, int16_t F) {
             if (classPage > 0) textButton(1000, 20, 440, "First", nullptr);
             if (nextClassPage >= 0) textButton(1001, 80, 440, "Next", nullptr);
 
-            selectFont(fontByName("font1"));
+            selectFont(fontByName("spfont4"));
             setTableInk(0, 14);
             if (gSettings.showIdNos)
                 printTextAt(200, 30, "[%d] %.15s\n", F, oob::formName(F));
             else
                 printTextAt(200, 30, "%.15s\n", oob::formName(F));
-            selectFont(fontByName("spfont1"));
+            selectFont(fontByName("font1"));
             setTableInk(0, 13);
             printTextAt(200, 44, "Cost: %u   Points Remaining: %u\n", unsigned(uint16_t(cost)),
                         unsigned(uint16_t(gAllowed - gSpent)));
-            printTextAt(200, 54, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F),
+            printTextAt(200, 55, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F),
                         oob::formExpMod(F));
-            int ty = 70;
+            int ty = 72;
             for (const BuyListEntry& e : gBuyList) {
                 if (!e.oobUnit) continue;
                 if (ty > 429) {
                     printTextAt(200, ty, "--- More (not listed) ---\n");
-                    ty += 9;
+                    ty += 11;
                     break;
                 }
                 setTableInk(0, (e.group & 1) ? 14 : 13);
                 printTextAt(200, ty, "%s", gUnitClassName[oob::unitClass(e.oobUnit)]);
-                printTextAt(330, ty, "%.15s\n", oob::unitName(e.oobUnit));
-                ty += 9;
+                printTextAt(340, ty, "%.15s\n", oob::unitName(e.oobUnit));
+                ty += 11;
             }
-            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + 200, screenY() + 180);
+            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + 200, screenY() + 176);
             textButton(2, 200, 452, "BUY", nullptr);
             textButton(4, 245, 452, "EXIT", nullptr);
             char file[64];
@@ -609,8 +609,8 @@ void showFormationPurchase(int16_t side, int16_t F) {
             if (ty < 240) {
                 gBuyMoraleMod = int16_t(oob::formMorMod(F));
                 gBuyExpMod = int16_t(oob::formExpMod(F));
-                gTypePanelX = 200;
-                gTypePanelY = 250;
+                gTypePanelX = 196;
+                gTypePanelY = 244;
                 drawUnitTypePanel(shown, side, 1);
             }
             textButton(334, 380, 452, "Unit Data", nullptr);

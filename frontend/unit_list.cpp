@@ -54,10 +54,11 @@ int16_t showUnitList(uint8_t drawBackground, int16_t firstUnit, uint8_t clickabl
     if (drawBackground == 1)
         showInterfaceShape(gChangeUnitMenuOpen && !gFormationBuyOpen ? "BIGLCD4.SHP" : "BIGLCD2.SHP");
     const GfxFont saved = gCurrentFont;
-    selectFont(fontByName("font1"));
+    selectFont(fontByName("spfont4"));
     setTableInk(0, 118);
     printTextAt(474, 35, "UNIT LIST  Cost %u\n", unsigned(gSpent));
-    const GfxFont listFont = fontByName("spfont1");
+    // Our list font is 11 pixels high: every line takes its full height.
+    const GfxFont listFont = fontByName("font1");
     selectFont(listFont);
     setTableInk(0, 13);
     const bool selectMode = selectedUnit >= 0;
@@ -92,7 +93,7 @@ int16_t showUnitList(uint8_t drawBackground, int16_t firstUnit, uint8_t clickabl
             else if (!gChangeUnitMenuOpen)
                 setButtonHint(5000 + u, "Select this unit %s", label);
             resetTextColours();
-            y += 7;
+            y += fontLineHeight();
         } else {
             setTableInk(0, 13);
             printTextAt(478, y, "%s\n", line);
