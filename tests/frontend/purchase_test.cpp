@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/battle_state.h"
+#include "frontend/change_unit.h"
 #include "frontend/nation_picker.h"
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
@@ -439,6 +440,50 @@ TEST_F(PurchaseTest, FormationListByCategoryAndMission) {
     EXPECT_TRUE(has(listedFormations(0, 4), 60));
     gAirControl[0] = 0;
     EXPECT_FALSE(has(listedFormations(0, 4), 60));
+}
+
+TEST_F(PurchaseTest, ChangeCandidatesByRole) {
+    gMoney = 100000;
+    unit(70, {11, 30}); // armoured car
+    unit(71, {57, 30}); // observer vehicle
+    unit(72, {63, 10}); // observer team
+    unit(73, {154, 40}); // towed gun
+    unit(74, {53, 60}); // helicopter
+    auto make = [](int k) {
+        const int16_t u = allocateUnit(0);
+        EXPECT_TRUE(createUnitFromOob(u, int16_t(k), 0, 1));
+        return u;
+    };
+    const int16_t hq = make(1), car = make(70), tank = make(10), fo = make(71);
+    struct Case {
+        int16_t u;
+        int k;
+        bool ok;
+    } cases[] = {
+        {car, 70, true},   {car, 20, true},  {car, 10, true}, // an armoured car: cars, carriers, family 1
+        {tank, 11, true},  {tank, 20, false}, {tank, 70, true}, // a tank: family 1 only
+        {fo, 72, true},    {fo, 73, true},    {fo, 30, false},  // an observer vehicle: observers and guns
+        {hq, 30, true},    {hq, 10, true},    {hq, 40, false},  // the HQ: any but the excluded classes
+        {hq, 74, true},    {tank, 12, false},                   // 12 is not in service in 1985
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isChangeCandidate(c.k, c.u, 1), c.ok) << c.u << " -> " << c.k;
+    // Money: a dearer type is not offered outside the editor.
+    gMoney = 50;
+    EXPECT_FALSE(isChangeCandidate(11, tank, 1));
+
+    // A change keeps the place and morale, takes 5 % of the experience and pays.
+    gMoney = 1000;
+    gUnit[tank].experience = 79;
+    gUnit[tank].morale = 66;
+    const int16_t formation = gUnit[tank].formation = 3;
+    changeUnitType(tank, 11);
+    EXPECT_EQ(gUnit[tank].oobIndex, 11);
+    EXPECT_EQ(gUnit[tank].experience, 75); // 79 * 95 / 100
+    EXPECT_EQ(gUnit[tank].morale, 66);
+    EXPECT_EQ(gUnit[tank].formation, formation);
+    EXPECT_EQ(gUnit[tank].cost, 120);
+    EXPECT_EQ(gMoney, 880);
 }
 
 } // namespace
