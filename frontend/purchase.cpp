@@ -5,6 +5,7 @@
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
 #include "frontend/change_unit.h"
+#include "frontend/landing_craft.h"
 #include "rules/hooks_move.h"
 #include "rules/weapon_choice.h"
 #include "shell/resources.h"
@@ -654,4 +655,5 @@ void installFrontEndPurchase() {
     gMoveHooks.createUnitFromOob = createUnitFromOob;
     gStateHooks.createLeader = createLeader;
     gBattleUiHooks.showChangeUnitMenu = showChangeUnitMenu;
+    gBattleUiHooks.offerLandingCraftPurchase = offerLandingCraftPurchase;
 }

@@ -8,6 +8,8 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/change_unit.h"
+#include "frontend/landing_craft.h"
+#include "rules/transport.h"
 #include "frontend/nation_picker.h"
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
@@ -444,11 +446,11 @@ TEST_F(PurchaseTest, FormationListByCategoryAndMission) {
 
 TEST_F(PurchaseTest, ChangeCandidatesByRole) {
     gMoney = 100000;
-    unit(70, {11, 30}); // armoured car
-    unit(71, {57, 30}); // observer vehicle
-    unit(72, {63, 10}); // observer team
+    unit(70, {11, 30});  // armoured car
+    unit(71, {57, 30});  // observer vehicle
+    unit(72, {63, 10});  // observer team
     unit(73, {154, 40}); // towed gun
-    unit(74, {53, 60}); // helicopter
+    unit(74, {53, 60});  // helicopter
     auto make = [](int k) {
         const int16_t u = allocateUnit(0);
         EXPECT_TRUE(createUnitFromOob(u, int16_t(k), 0, 1));
@@ -460,11 +462,11 @@ TEST_F(PurchaseTest, ChangeCandidatesByRole) {
         int k;
         bool ok;
     } cases[] = {
-        {car, 70, true},   {car, 20, true},  {car, 10, true}, // an armoured car: cars, carriers, family 1
-        {tank, 11, true},  {tank, 20, false}, {tank, 70, true}, // a tank: family 1 only
-        {fo, 72, true},    {fo, 73, true},    {fo, 30, false},  // an observer vehicle: observers and guns
-        {hq, 30, true},    {hq, 10, true},    {hq, 40, false},  // the HQ: any but the excluded classes
-        {hq, 74, true},    {tank, 12, false},                   // 12 is not in service in 1985
+        {car, 70, true},  {car, 20, true},   {car, 10, true},  // an armoured car: cars, carriers, family 1
+        {tank, 11, true}, {tank, 20, false}, {tank, 70, true}, // a tank: family 1 only
+        {fo, 72, true},   {fo, 73, true},    {fo, 30, false},  // an observer vehicle: observers and guns
+        {hq, 30, true},   {hq, 10, true},    {hq, 40, false},  // the HQ: any but the excluded classes
+        {hq, 74, true},   {tank, 12, false},                   // 12 is not in service in 1985
     };
     for (const Case& c : cases)
         EXPECT_EQ(isChangeCandidate(c.k, c.u, 1), c.ok) << c.u << " -> " << c.k;
@@ -484,6 +486,50 @@ TEST_F(PurchaseTest, ChangeCandidatesByRole) {
     EXPECT_EQ(gUnit[tank].formation, formation);
     EXPECT_EQ(gUnit[tank].cost, 120);
     EXPECT_EQ(gMoney, 880);
+}
+
+TEST_F(PurchaseTest, LandingCraftForAnAmphibiousAssault) {
+    unit(80, {34, 5});
+    put8(at(kUnitLiftCapacity, 1, 80), 13); // small craft: 13 men on foot
+    unit(81, {41, 5});
+    put8(at(kUnitLiftCapacity, 1, 81), 248); // large craft: 48, vehicles too
+    put8(at(kUnitMoveClass, 1, 10), 3);      // the tank is tracked
+    auto make = [](int k, int16_t formation) {
+        const int16_t u = allocateUnit(0);
+        EXPECT_TRUE(createUnitFromOob(u, int16_t(k), 0, 1));
+        gUnit[u].formation = formation;
+        return u;
+    };
+    const int16_t a = make(30, 2), b = make(30, 2), c = make(30, 2), tank = make(10, 3);
+    ASSERT_TRUE(gUnit[tank].isVehicle);
+    ASSERT_FALSE(gUnit[a].isVehicle);
+
+    // Not an assault, or no beach: nothing happens.
+    gBeach = 1;
+    gScenario.mission[0] = 1;
+    offerLandingCraftPurchase(0);
+    EXPECT_EQ(countUnits(0), 4);
+    gBeach = 0;
+    gScenario.mission[0] = 0;
+    offerLandingCraftPurchase(0);
+    EXPECT_EQ(countUnits(0), 4);
+
+    gBeach = 1;
+    offerLandingCraftPurchase(0);
+    // One small craft takes the three riflemen (12 men), the tank gets a large one.
+    EXPECT_EQ(countUnits(0), 6);
+    const int16_t small = topCarrier(a);
+    ASSERT_GE(small, 0);
+    EXPECT_EQ(gUnit[small].unitClass, 34);
+    EXPECT_EQ(topCarrier(b), small);
+    EXPECT_EQ(topCarrier(c), small);
+    EXPECT_EQ(gUnit[small].formation, 2);
+    EXPECT_EQ(gUnit[small].coreUnit, 0);
+    ASSERT_GE(topCarrier(tank), 0);
+    EXPECT_EQ(gUnit[topCarrier(tank)].unitClass, 41);
+    EXPECT_TRUE(needsNoLandingCraft(135));
+    EXPECT_TRUE(needsNoLandingCraft(53));
+    EXPECT_FALSE(needsNoLandingCraft(59));
 }
 
 } // namespace

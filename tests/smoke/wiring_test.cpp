@@ -115,6 +115,7 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gMoveHooks.createUnitFromOob, move.createUnitFromOob);
     EXPECT_NE(gStateHooks.createLeader, state.createLeader);
     EXPECT_NE(gBattleUiHooks.showChangeUnitMenu, ui.showChangeUnitMenu);
+    EXPECT_NE(gBattleUiHooks.offerLandingCraftPurchase, ui.offerLandingCraftPurchase);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
     EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
