@@ -6,6 +6,13 @@
 #include "battleui/hooks.h"
 #include "frontend/change_unit.h"
 #include "frontend/landing_craft.h"
+#include "battleui/build_menu.h"
+#include "mapgen/buildings.h"
+#include "mapgen/water.h"
+#include "rules/unit_icons.h"
+#include "shell/map/edges.h"
+#include "shell/map/mapdraw.h"
+#include "shell/map/mapview.h"
 #include "rules/hooks_move.h"
 #include "rules/weapon_choice.h"
 #include "shell/resources.h"
@@ -649,6 +656,46 @@ void purchaseBattalionHq(int16_t side) {
     if (side < 0 || side > 1) return;
     chooseFormationUnitTypes(1, side);
     purchaseFormation(side, 1);
+}
+
+int16_t obstacleFrame(int16_t strength) {
+    if (strength >= 1001) return 1491;
+    int step = strength / 10 - 1;
+    step = step < 0 ? 0 : (step > 3 ? 3 : step);
+    return int16_t(1426 + step);
+}
+
+void prepareUnitsAfterLoad() {
+    buildShorelines();
+    buildEdgeOverlays();
+    applyBuildingFootprints();
+    static constexpr int kFixedWing[] = {44, 62, 214, 215, 223, 253};
+    for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
+        UnitRec& u = gUnit[i];
+        if (!u.inUse) continue;
+        for (int c : kFixedWing)
+            if (u.unitClass == c) removeMapObject(i);
+        if (u.unitTypeSlot >= 0 && u.unitTypeSlot < tqz::kUnitTypeSlots) {
+            const UnitTypeRec& t = gUnitType[u.unitTypeSlot];
+            u.summerIcon = t.summerIcon;
+            u.winterIcon = t.winterIcon;
+            u.desertIcon = t.desertIcon;
+        }
+        if (u.customArmour == 0 && gScenario.currentTurn == 0) copyTypeArmourToUnit(i);
+        setUnitMapIcons(u.side, i);
+        updateUnitIcon(i);
+    }
+    for (int k = tqz::kLocNationBase; k < tqz::kLocObstacleBase; ++k) {
+        gLoc[k].frame = gLoc[k].frame2 = -1;
+        removeMapObject(k);
+    }
+    for (int k = tqz::kLocObstacleBase; k < tqz::kLocOtherBase; ++k) {
+        LocRec& o = gLoc[k];
+        o.frame = obstacleFrame(o.turretDirection);
+        if (o.turretDirection >= 1001) o.hidden = 0;
+    }
+    refreshUnitFlagMarkers();
+    clearStaleFoxholeFlags();
 }
 
 void installFrontEndPurchase() {

@@ -68,3 +68,9 @@ int formExpMod(int f), formMorMod(int f);
 const char* formName(int f);
 bool formAvailable(int f); // at the battle date
 } // namespace oob
+
+// After a scenario or map was loaded: derived map data, unit icons and armour, markers and obstacle
+// pictures made anew.
+void prepareUnitsAfterLoad();
+// The picture of an obstacle object of that strength.
+int16_t obstacleFrame(int16_t strength);

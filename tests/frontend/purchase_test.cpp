@@ -532,4 +532,12 @@ TEST_F(PurchaseTest, LandingCraftForAnAmphibiousAssault) {
     EXPECT_FALSE(needsNoLandingCraft(59));
 }
 
+TEST(ObstacleFrames, ByStrength) {
+    const int16_t cases[][2] = {{0, 1426},    {9, 1426},    {10, 1426}, {19, 1426}, {20, 1427},
+                                {29, 1427},   {30, 1428},   {39, 1428}, {40, 1429}, {999, 1429},
+                                {1000, 1429}, {1001, 1491}, {-5, 1426}};
+    for (const auto& c : cases)
+        EXPECT_EQ(obstacleFrame(c[0]), c[1]) << c[0];
+}
+
 } // namespace
