@@ -269,6 +269,8 @@ void drawUnitDataSheet(int16_t oobIndex, int16_t nation) {
 }
 
 void showUnitDataSheet(int16_t oobIndex, int16_t nation) {
+    // No type to show (a unit made without one): nothing to wait for either.
+    if (oobIndex < 1 || oobIndex > oobl::kMaxUnit) return;
     gMouseWasPressed = 0;
     stopPaletteCycling();
     bool first = true;

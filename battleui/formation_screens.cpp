@@ -5,6 +5,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
+#include "battleui/leader_text.h"
 #include "battleui/roster.h"
 #include "battleui/unit_status.h"
 #include "platform/gfx/gfx.h"
@@ -49,14 +50,11 @@ void font(const char* name) {
 const char* leaderText(int16_t unit) {
     static char text[32];
     text[0] = 0;
-    if (!validUnit(unit) && !(unit >= 0 && unit < tqz::kMaxUnits)) return text;
+    if (unit < 0 || unit >= tqz::kMaxUnits) return text;
     const int16_t l = gUnit[unit].leader;
     if (l < 0 || l >= tqz::kMaxUnits) return text;
     const LeaderRec& r = gLeader[l];
-    char title[10] = {};
-    if (r.rankNation < 99 && r.rank <= 10)
-        std::snprintf(title, sizeof title, "%.9s", gRankTitles[r.rankNation][r.rank]);
-    std::snprintf(text, sizeof text, "%s %.15s", title, r.name);
+    std::snprintf(text, sizeof text, "%s %.15s", rankTitleText(r), r.name);
     return text;
 }
 const LeaderRec* leaderOf(int16_t unit) {
@@ -530,6 +528,14 @@ int listFormations(PickList& p, int y, const char* format, const char* hint, Wan
     return y;
 }
 
+void closeSheet() {
+    closeButtonList(&gBattleButtons);
+    resetMouseState();
+    clearActiveButtonLists();
+    gCurrentPane = kPaneScreen;
+    font("font1");
+}
+
 void pagingButtons(const PickList& p, int y) {
     if (!p.paged) return;
     font("font1");
@@ -693,11 +699,7 @@ void runCompanyStructureScreen(int16_t formation, int16_t side) {
         }
         presentBackBuffer();
     }
-    closeButtonList(&gBattleButtons);
-    resetMouseState();
-    clearActiveButtonLists();
-    gCurrentPane = kPaneScreen;
-    font("font1");
+    closeSheet();
 }
 
 int16_t runCrossAttachScreen(int16_t platoon, int16_t hqUnit, int16_t company, int16_t side) {
@@ -796,10 +798,6 @@ int16_t runCrossAttachScreen(int16_t platoon, int16_t hqUnit, int16_t company, i
         }
         presentBackBuffer();
     }
-    closeButtonList(&gBattleButtons);
-    resetMouseState();
-    clearActiveButtonLists();
-    gCurrentPane = kPaneScreen;
-    font("font1");
+    closeSheet();
     return result;
 }

@@ -364,31 +364,31 @@ bool canPlanFireMissions(int16_t unit) {
     return inList(r.unitClass, {41, 33, 34});
 }
 
-int16_t drawArtilleryMissionList(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t pageStart) {
+namespace {
+// One list: its permissions for every unit of the planner's side, then its rows.
+int16_t drawList(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t pageStart,
+                 const ListKind& kind, void (*permit)(int16_t u, int16_t side)) {
     clearPermissions();
     if (!validUnit(planner)) return 0;
     const int16_t side = ownerSide(planner);
     for (int16_t u = 0; u < unitLimit(); ++u)
-        artilleryPermissions(u, side);
-    return drawRows(planner, zonesShown, selected, pageStart, kArtilleryList);
+        permit(u, side);
+    return drawRows(planner, zonesShown, selected, pageStart, kind);
+}
+} // namespace
+
+int16_t drawArtilleryMissionList(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t pageStart) {
+    return drawList(planner, zonesShown, selected, pageStart, kArtilleryList, artilleryPermissions);
 }
 
 int16_t pickLandingZones(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t pageStart) {
-    clearPermissions();
-    if (!validUnit(planner)) return 0;
-    const int16_t side = ownerSide(planner);
-    for (int16_t u = 0; u < unitLimit(); ++u)
-        airPermissions(u, side, true);
-    return drawRows(planner, zonesShown, selected, pageStart, kLandingList);
+    return drawList(planner, zonesShown, selected, pageStart, kLandingList,
+                    [](int16_t u, int16_t side) { airPermissions(u, side, true); });
 }
 
 int16_t pickObservationAreas(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t pageStart) {
-    clearPermissions();
-    if (!validUnit(planner)) return 0;
-    const int16_t side = ownerSide(planner);
-    for (int16_t u = 0; u < unitLimit(); ++u)
-        airPermissions(u, side, false);
-    return drawRows(planner, zonesShown, selected, pageStart, kObservationList);
+    return drawList(planner, zonesShown, selected, pageStart, kObservationList,
+                    [](int16_t u, int16_t side) { airPermissions(u, side, false); });
 }
 
 namespace {
@@ -511,8 +511,11 @@ void drawScreen(Visit& v) {
     loadInterfaceShapeFile("newbut.shp");
     clearButtonHints();
     setHintBox(1, 2, 534, 16);
-    if (gScreenWidth == 640) drawActionMenuFrame(kPaneScreen, v.mode ? 1 : 12, false);
-    gfxFillPane(paneFor(kPaneRight), 0);
+    // The action-menu picture is the lists' background; wider screens clear the panel instead.
+    if (gScreenWidth == 640)
+        drawActionMenuFrame(kPaneScreen, v.mode ? 1 : 12, false);
+    else
+        gfxFillPane(paneFor(kPaneRight), 0);
     const UnitRec& p = gUnit[v.planner];
     gCurrentPane = kPaneMessage;
     clearMessagePane();

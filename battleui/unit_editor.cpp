@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battleui/battle_state.h"
+#include "battleui/leader_text.h"
 #include "state/oob_layout.h"
 #include "platform/gfx/gfx.h"
 #include "rules/fire_state.h"
@@ -35,13 +36,6 @@ void font(const char* name) {
 }
 uint8_t lowByte(int32_t v) {
     return static_cast<uint8_t>(v & 0xFF);
-}
-const char* rankTitle(const LeaderRec& l) {
-    static char title[10];
-    title[0] = 0;
-    if (l.rankNation < 99 && l.rank <= 10)
-        std::snprintf(title, sizeof title, "%.9s", gRankTitles[l.rankNation][l.rank]);
-    return title;
 }
 // The pop-up prompt pane, as every prompt of the editors clears it first.
 void clearPrompt() {
@@ -560,7 +554,7 @@ void runLeaderEditor(int16_t leader) {
             gTextBackground = -1;
             font("spfont4");
             ink(240);
-            printTextAt(60, 90, "%s %.15s\n\n", rankTitle(l), l.name);
+            printTextAt(60, 90, "%s %.15s\n\n", rankTitleText(l), l.name);
             font("font1");
             ink(118);
             const struct {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battleui/battle_state.h"
+#include "battleui/leader_text.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/pending_screens.h"
 #include "battleui/unit_status.h"
@@ -53,12 +54,6 @@ template <typename... A> void row(const char* label, const char* format, A... ar
 void plainButtons(bool on) {
     gButtonStyleOverride = {};
     gButtonStyleOverride.on = on ? 1 : 0;
-}
-const char* rankTitle(const LeaderRec& l) {
-    static char title[10];
-    if (l.rankNation >= 99 || l.rank > 10) return "";
-    std::snprintf(title, sizeof title, "%.9s", gRankTitles[l.rankNation][l.rank]);
-    return title;
 }
 bool hasLeader(const UnitRec& r) {
     return r.leader >= 0 && r.leader < tqz::kMaxUnits;
@@ -226,7 +221,7 @@ struct InfoScreen {
         font("spfont6");
         if (hasLeader(r)) {
             const LeaderRec& l = gLeader[r.leader];
-            addTextButtonAt(2, 393, 180, &gBattleButtons, "%s %.15s", rankTitle(l), l.name);
+            addTextButtonAt(2, 393, 180, &gBattleButtons, "%s %.15s", rankTitleText(l), l.name);
             setButtonHint(2, "Change the leader name.");
         }
         font("font1");

@@ -304,9 +304,12 @@ TEST_F(MissionScreen, DirectFireHexPickerReturnsTheRangeOrLeaves) {
     gActiveSide = 0;
     gDisplaySide = 0;
     const int16_t tank = units.tank;
+    gUnit[units.t72].unitClass = 50; // a Light Aircraft without a rate of fire
+    gUnit[units.t72].rateOfFire = 0;
     int16_t left = 0, range = 0;
     ASSERT_TRUE(play([&] { left = runMissionPlanning(tank, 0); }, {[&] { key("x"); }}));
     EXPECT_EQ(left, 2000);
+    EXPECT_EQ(gUnit[units.t72].rateOfFire, 9) << "opening the screen gives spotter planes their passes";
     ASSERT_TRUE(play([&] { range = runMissionPlanning(tank, 0); }, {[&] {
                          shot("mission-fire-picker.png");
                          click(5, 9);

@@ -276,7 +276,9 @@ TEST_F(OrdersPhaseTest, EmailGamesRefuseUndoAndSaving) {
                                    driver->queue("idle 30"); // the screen redraws after the step
                                    ASSERT_TRUE(shellfix::queueButtonPress(kCmdUndo));
                                    driver->queue("idle 20");
-                                   key("SPACE");
+                                   // Only the refusal waits for a key; a spare SPACE would open
+                                   // the unit information screen.
+                                   if (c.undoRefused) key("SPACE");
                                    key("e");
                                },
                                [&] {
@@ -314,6 +316,10 @@ TEST_F(OrdersPhaseTest, EndGameEndsTheBattleOrKeepsAnEmailTurnForLater) {
     EXPECT_EQ(gTurnEnded, 0);
     EXPECT_EQ(gOrdersDone, 1);
 
+    // The SPACE left over from the first run must not open the unit information screen.
+    while (sysPendingInputLines() > 0)
+        driver->service();
+    flushKeys();
     gScenario.currentTurn = 3;
     gScenario.battlePhase = 4;
     gEndedByPlayer = 0;
@@ -367,6 +373,7 @@ TEST_F(OrdersPhaseTest, FireAtAHexLeftWithoutAHexClearsTheOrder) {
     gUnit[units.tank].order = units.squad;
     EXPECT_TRUE(playSteps(*driver, {[&] {
         key("z");
+        key("x"); // the hex picker left without a hex
         key("q");
         key("y");
     }}));
