@@ -6,6 +6,7 @@
 #include "battleui/hooks.h"
 #include "battleui/install.h"
 #include "frontend/purchase.h"
+#include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
 #include "rules/hooks_indirect.h"
@@ -96,6 +97,10 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     const MoveHooks move = gMoveHooks;
     const TurnHooks turn = gTurnHooks;
     const IndirectHooks indirect = gIndirectHooks;
+    resetMapGenHooks();
+    resetBattleUiHooks();
+    const MapGenHooks gen = gMapGenHooks;
+    const BattleUiHooks screens = gBattleUiHooks;
     installLikeTheGame();
 
     // Status line's map details.
@@ -127,6 +132,12 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
     EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
+    // Deployment: the load menu's auxiliary refusals, the trench lines' editor mode and side, and
+    // the preferences screen of the battle screens.
+    EXPECT_NE(gMoveHooks.showAuxiliaryRefusal, move.showAuxiliaryRefusal);
+    EXPECT_NE(gMapGenHooks.editorMode, gen.editorMode);
+    EXPECT_NE(gMapGenHooks.currentSide, gen.currentSide);
+    EXPECT_NE(gBattleUiHooks.runPreferencesScreen, screens.runPreferencesScreen);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
