@@ -240,12 +240,8 @@ void showChangeUnitMenu(int16_t unit) {
             resetTextColours();
             updateScreenForPane(kPaneScreen);
         }
-        const int id = pollButtons(true);
-        updateStatusLine(15, false);
-        if (id <= 0 || id == kEscId) {
-            presentBackBuffer();
-            continue;
-        }
+        const int id = pollPurchaseScreen();
+        if (id == 0) continue;
         redraw = true;
         if (id >= 2 && id - 2 < int(rows.size()) && id < 1000) {
             changeUnitType(u, rows[size_t(id - 2)]);

@@ -617,12 +617,8 @@ void showFormationPurchase(int16_t side, int16_t F) {
             resetTextColours();
             updateScreenForPane(kPaneScreen);
         }
-        const int id = pollButtons(true);
-        updateStatusLine(15, false);
-        if (id <= 0 || id == kEscId) {
-            presentBackBuffer();
-            continue;
-        }
+        const int id = pollPurchaseScreen();
+        if (id == 0) continue;
         redraw = true;
         if (id == 2) {
             purchaseFormation(side, F);

@@ -16,6 +16,7 @@
 #include "state/helpers.h"
 #include "state/oob_tables.h"
 #include "state/state.h"
+#include "state/ui/save_screens.h"
 
 uint8_t gPurchaseScreenActive;
 uint8_t gFormationBuyOpen;
@@ -26,26 +27,6 @@ bool validUnit(int16_t u) {
     return u >= 0 && u < tqz::kMaxUnits;
 }
 
-// A one-second refusal in the pop-up strip under the hint box.
-void showRefusal(const char* text) {
-    const int ox = gPaneRects[kPaneScreen][0], oy = gPaneRects[kPaneScreen][1];
-    const int pane = openPopupPane(ox + 190, oy + 41, ox + 450, oy + 55);
-    if (pane < 0) return;
-    const GfxPane* p = gPanes[pane];
-    gfxFillPane(p, 15);
-    const int w = 260, h = 14;
-    gfxLine(p, 0, 0, w - 1, 0, 14);
-    gfxLine(p, 0, h - 1, w - 1, h - 1, 14);
-    gfxLine(p, 0, 0, 0, h - 1, 14);
-    gfxLine(p, w - 1, 0, w - 1, h - 1, 14);
-    const int32_t saved = gCurrentPane;
-    gCurrentPane = pane;
-    printCentred(260, 12, 1, 1, "%s", text);
-    presentBackBuffer();
-    waitMilliseconds(1000);
-    closePopupPane(pane);
-    gCurrentPane = saved;
-}
 } // namespace
 
 int16_t showUnitList(uint8_t drawBackground, int16_t firstUnit, uint8_t clickable, uint8_t paging,
@@ -180,7 +161,7 @@ void deleteFormationOfUnit(int16_t unit) {
     const int16_t f = gUnit[unit].formation;
     const int16_t s = gUnit[unit].side;
     if (!gEditorMode && gUnit[unit].auxStatus) {
-        showRefusal("You cannot delete an auxiliary troop formation!");
+        showStripMessage("You cannot delete an auxiliary troop formation!", false);
         return;
     }
     if (unit == firstUnitOfSide(s)) return;
@@ -190,7 +171,7 @@ void deleteFormationOfUnit(int16_t unit) {
         if (gUnit[i].inUse && gUnit[i].side == s && gUnit[i].formation == f && gUnit[i].carriedCore)
             core = true;
     if (core) {
-        showRefusal("You cannot delete an existing core formation!");
+        showStripMessage("You cannot delete an existing core formation!", false);
         return;
     }
     // The air test reads the formation's own nation; the listed nation's file comes back after.
@@ -240,4 +221,12 @@ int16_t unitListStartAfterDelete(int16_t pageFirst, int16_t pageLast, int16_t de
         u = n;
     }
     return u;
+}
+
+int pollPurchaseScreen() {
+    const int id = pollButtons(true);
+    updateStatusLine(15, false);
+    if (id > 0 && id != kEscId) return id;
+    presentBackBuffer();
+    return 0;
 }

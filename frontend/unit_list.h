@@ -26,3 +26,7 @@ struct UnitListPager {
     void afterDelete(int16_t deletedUnit, int16_t pageLast);
     bool act(int id, int16_t side); // handles 6000..6002; false for other ids
 };
+
+// One poll of a purchase screen that ignores ESC: the id pressed, 0 for none (then the frame is
+// presented here).
+int pollPurchaseScreen();
