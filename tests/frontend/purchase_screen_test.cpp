@@ -226,12 +226,38 @@ TEST_F(PurchaseScreenTest, ExitCancelsAndMaxPointsOnlyBeforeBuying) {
         EXPECT_TRUE(shellfix::buttonShown(103));
         return shellfix::queueButtonPress(103);
     });
-    step([] { return gAllowed == 50000 && shellfix::queueButtonPress(9999); });
+    // Max Points goes once the points left differ from those at entry.
+    step([] { return gAllowed == 50000 && !shellfix::buttonShown(103) && shellfix::queueButtonPress(9999); });
     int16_t result = -1;
     EXPECT_EQ(driver->run([&] { result = showPurchaseScreen(0); }, 20000),
               SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(gAllowed, 50000);
+}
+
+TEST_F(PurchaseScreenTest, DefenderBuysObstaclesTenPointsForFive) {
+    purchaseBattalionHq(0);
+    gScenario.mission[0] = 3;
+    gAllowed = uint16_t(gSpent + 29);
+    gMineBuy = 0;
+    const uint16_t spent = gSpent;
+    press(On::Main, 2001);
+    press(On::Main, 2001);
+    // 9 points left: no button any more.
+    step([] {
+        if (!showing(On::Main) || shellfix::buttonShown(2001)) return false;
+        if (std::getenv("PURCHASE_DEBUG"))
+            if (ButtonRec* b = findButton(&gBattleButtons, 999))
+                std::fprintf(stderr, "999 at %d %d %d %d\n", b->x0, b->y0, b->x1, b->y1);
+        return shellfix::queueButtonPress(999);
+    });
+    int16_t result = -1;
+    EXPECT_EQ(driver->run([&] { result = showPurchaseScreen(0); }, 20000),
+              SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(gMineBuy, 10);
+    EXPECT_EQ(gSpent, spent + 20);
+    EXPECT_TRUE(driver->textLogHas("Mines/DT/Trench/BW"));
 }
 
 TEST_F(PurchaseScreenTest, ChangeUnitMenuRebuildsTheUnit) {
