@@ -279,7 +279,7 @@ struct MainScreen {
         }
 
         rows = listedFormations(side, category);
-        const int pages = int((rows.size() + kRowsPerPage - 1) / kRowsPerPage);
+        const int pages = formationPageCount(rows.size());
         if (page >= pages) page = 0;
         for (int r = 0; r < kRowsPerPage; ++r) {
             const size_t k = size_t(page * kRowsPerPage + r);
@@ -307,7 +307,7 @@ struct MainScreen {
 
     // -1 while the screen goes on, else its result.
     int act(int id) {
-        const int pages = int((rows.size() + kRowsPerPage - 1) / kRowsPerPage);
+        const int pages = formationPageCount(rows.size());
         switch (id) {
         case 9999:
             gCamp = 0;
@@ -355,10 +355,10 @@ struct MainScreen {
             if (gCamp == 0 && side == 0) gAllowed = gScenario.mission[0] == 3 ? 26000 : 50000;
             return -1;
         case 8001:
-            page = page + 1 >= pages ? 0 : page + 1;
+            page = stepFormationPage(page, pages, 1);
             return -1;
         case 8002:
-            page = page - 1 < 0 ? std::max(pages - 1, 0) : page - 1;
+            page = stepFormationPage(page, pages, -1);
             return -1;
         default:
             break;
@@ -380,6 +380,15 @@ struct MainScreen {
     }
 };
 } // namespace
+
+int formationPageCount(size_t rows) {
+    return int((rows + kRowsPerPage - 1) / kRowsPerPage);
+}
+
+int stepFormationPage(int page, int pages, int direction) {
+    if (direction > 0) return page + 1 >= pages ? 0 : page + 1;
+    return page - 1 < 0 ? std::max(pages - 1, 0) : page - 1;
+}
 
 const char* gameNationName(int nation) {
     return nation >= 0 && nation < 100 ? kNationNames[nation] : "";

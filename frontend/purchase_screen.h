@@ -2,6 +2,7 @@
 // The force purchase screens: the main screen listing a nation's formations by category, and the
 // formation screen that shows the chosen unit types, lets the player swap the type of a class and
 // buys the formation.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,9 @@ void showFormationPurchase(int16_t side, int16_t formation);
 // The formations listed under a category (1 ARMOUR .. 4 MISC) for the side, in list order, from the
 // loaded order-of-battle file of the listed nation.
 std::vector<int16_t> listedFormations(int16_t side, int16_t category);
+// Pages of the formation list (25 rows each) and the page after or before one, wrapping round.
+int formationPageCount(size_t rows);
+int stepFormationPage(int page, int pages, int direction);
 // The representative unit of a formation: its first slot, or its second after a barge-carrier.
 int16_t representativeUnit(int16_t formation);
 // The type shown for a listed row (its representative, or the class's best type when that is not

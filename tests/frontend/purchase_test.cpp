@@ -540,4 +540,21 @@ TEST(ObstacleFrames, ByStrength) {
         EXPECT_EQ(obstacleFrame(c[0]), c[1]) << c[0];
 }
 
+TEST_F(PurchaseTest, FormationPages) {
+    // 26 listed formations of one category make two pages.
+    for (int f = 100; f < 126; ++f)
+        form(f, 1, {30});
+    buildTypeAvailability(0);
+    const std::vector<int16_t> rows = listedFormations(0, 3);
+    EXPECT_EQ(rows.size(), 26u + 6u); // and the fixture's six led by riflemen or an HQ
+    EXPECT_EQ(formationPageCount(25), 1);
+    EXPECT_EQ(formationPageCount(26), 2);
+    EXPECT_EQ(formationPageCount(rows.size()), 2);
+    // Next on the last page returns to the first; Previous before the first goes to the last.
+    EXPECT_EQ(stepFormationPage(0, 2, 1), 1);
+    EXPECT_EQ(stepFormationPage(1, 2, 1), 0);
+    EXPECT_EQ(stepFormationPage(0, 2, -1), 1);
+    EXPECT_EQ(stepFormationPage(0, 1, 1), 0);
+}
+
 } // namespace
