@@ -1,6 +1,7 @@
 #include "frontend/install.h"
 
 #include "frontend/nations.h"
+#include "frontend/purchase.h"
 #include "frontend/scoring.h"
 #include "rules/hooks_turn.h"
 #include "state/hooks.h"
@@ -18,4 +19,5 @@ void installFrontEndScreens() {
     gStateHooks.showLeaderChangeSheet = showLeaderChangeSheet;
     setTitleNationNames(nationName);
     setPbemNationNames(nationName);
+    installFrontEndPurchase();
 }

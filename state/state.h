@@ -181,7 +181,8 @@ struct UnitRec {
     uint8_t weaponSound[4];
     uint8_t flagNation; // reserved I
     uint8_t auxStatus;
-    uint8_t reservedJ[2];
+    uint8_t carriedCore; // reserved J[0]: a core unit that existed before this campaign purchase
+    uint8_t reservedJ;
     uint8_t advanceX, advanceY; // reserved K
     uint8_t reinforceTurn;      // 0 none, at most 50
     uint8_t arrivalChance;      // 10..100

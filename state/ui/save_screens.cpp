@@ -189,7 +189,7 @@ void pictureStripRow(int row, int out[3]) {
         out[i] = 11211 + (row * 3 + i) % 275;
 }
 
-void showLoadFailedBox() {
+void showStripMessage(const char* text, bool untilKey) {
     int32_t ox, oy;
     origin(&ox, &oy);
     const int pane = openPopupPane(ox + 190, oy + 41, ox + 450, oy + 55);
@@ -203,11 +203,18 @@ void showLoadFailedBox() {
     gfxLine(p, w - 1, 0, w - 1, h - 1, 14);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
-    printCentred(w, h, 0, 0, "%s", "Save game failed to load !!!\n");
+    printCentred(w, h, 0, 0, "%s", text);
     presentBackBuffer();
-    shellWaitOrKey(1000);
+    if (untilKey)
+        shellWaitOrKey(1000);
+    else
+        waitMilliseconds(1000);
     closePopupPane(pane);
     gCurrentPane = saved;
+}
+
+void showLoadFailedBox() {
+    showStripMessage("Save game failed to load !!!\n", true);
 }
 
 bool loadSavedGameSlot(int slot, bool isEmail) {

@@ -29,6 +29,9 @@ bool loadSavedGameSlot(int slot, bool isEmail);
 bool loadScenarioSlot(int slot);
 bool loadTournamentSlot(int slot);
 void showLoadFailedBox();
+// A one-line message in the pop-up strip under the hint box for a second (until a key as well when
+// untilKey); skipped when no pop-up pane is free.
+void showStripMessage(const char* text, bool untilKey);
 
 void runSaveGameList(bool isEmail);
 void runSaveMapList();

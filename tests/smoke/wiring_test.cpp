@@ -88,6 +88,8 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     resetIndirectHooks();
     resetMapHooks();
     resetRecorderHooks();
+    resetBattleUiHooks();
+    const BattleUiHooks ui = gBattleUiHooks;
     const ShellHooks shell = gShellHooks;
     const MapHooks map = gMapHooks;
     const RecorderHooks recorder = gRecorderHooks;
@@ -114,6 +116,11 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gMoveHooks.showErrorLine, move.showErrorLine);
     EXPECT_NE(gMoveHooks.setBusyCursor, move.setBusyCursor);
     EXPECT_NE(gMoveHooks.editorMode, move.editorMode);
+    // Front end: units created from the order of battle, and their leaders.
+    EXPECT_NE(gMoveHooks.createUnitFromOob, move.createUnitFromOob);
+    EXPECT_NE(gStateHooks.createLeader, state.createLeader);
+    EXPECT_NE(gBattleUiHooks.showChangeUnitMenu, ui.showChangeUnitMenu);
+    EXPECT_NE(gBattleUiHooks.offerLandingCraftPurchase, ui.offerLandingCraftPurchase);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
     EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);

@@ -1,0 +1,157 @@
+#include "frontend/nation_picker.h"
+
+#include "battleui/battle_state.h"
+#include "battleui/hooks.h"
+#include "frontend/purchase_screen.h"
+#include "shell/buttons.h"
+#include "shell/hints.h"
+#include "shell/layout.h"
+#include "shell/map/nation.h"
+#include "shell/resources.h"
+#include "shell/sysglue.h"
+#include "shell/text.h"
+#include "state/helpers.h"
+#include "state/state.h"
+
+namespace {
+constexpr int kRowY[8] = {36, 65, 94, 123, 152, 182, 211, 240};
+// The grid, row by row; -1 an empty cell.
+constexpr int16_t kGrid[8][12] = {
+    {12, 13, 7, 6, 44, 11, 30, 41, 34, 35, 29, 31},  {28, 27, 33, 53, 36, 57, 46, 39, 2, 37, 38, 32},
+    {65, 66, 87, 73, 51, 79, 60, 55, 9, 10, 16, 47}, {21, 23, 72, 24, 25, 18, 26, 70, 17, 3, 67, 50},
+    {19, 20, 15, 54, 81, 56, 86, 63, 68, 4, 8, 80},  {58, 74, 14, 49, 75, 69, 88, 78, 40, 22, 1, 64},
+    {71, 5, 52, 90, 61, 45, 48, 82, 83, 84, 76, 77}, {42, 62, 89, 85, -1, -1, -1, -1, 59, 91, 92, 43},
+};
+// The grid names the nations as their flags do; the rest of the game spells two of them apart.
+const char* hintName(int16_t n) {
+    if (n == 7) return "Great Britain";
+    if (n == 12) return "USA";
+    return gameNationName(n);
+}
+struct Window {
+    int16_t nation, fromMonth, fromYear, toMonth, toYear;
+};
+constexpr Window kWindows[] = {
+    {4, 5, 48, 12, 120},   {5, 7, 54, 12, 120},   {18, 8, 47, 12, 120}, {19, 2, 48, 12, 120},
+    {20, 9, 48, 12, 120},  {23, 1, 48, 12, 120},  {24, 1, 48, 4, 75},   {25, 8, 47, 12, 120},
+    {36, 10, 49, 9, 90},   {44, 5, 49, 12, 120},  {47, 8, 60, 12, 120}, {50, 11, 54, 12, 120},
+    {51, 1, 93, 12, 120},  {56, 11, 75, 12, 120}, {57, 3, 92, 12, 120}, {60, 6, 91, 12, 120},
+    {61, 10, 60, 12, 120}, {62, 8, 60, 12, 120},  {67, 1, 56, 12, 120}, {70, 11, 90, 12, 120},
+    {72, 12, 46, 4, 75},   {75, 5, 80, 12, 120},  {76, 11, 67, 4, 90},  {78, 1, 63, 12, 120},
+    {79, 8, 91, 12, 120},  {81, 9, 74, 12, 120},  {86, 1, 48, 4, 80},   {88, 7, 60, 12, 120},
+    {89, 4, 64, 12, 120},  {90, 10, 62, 12, 120},
+};
+} // namespace
+
+int16_t pickerNationOfButton(int id) {
+    if (id == 2) return 44;
+    if (id >= 3 && id <= 45) return int16_t(id - 2);
+    if (id >= 46 && id <= 93) return int16_t(id - 1);
+    return -1;
+}
+
+bool pickerNationShown(int16_t nation) {
+    for (const Window& w : kWindows)
+        if (w.nation == nation) return isAvailableOnBattleDate(w.fromMonth, w.fromYear, w.toMonth, w.toYear);
+    return nation >= 1 && nation <= 92;
+}
+
+namespace {
+int buttonOfNation(int16_t n) {
+    if (n == 44) return 2;
+    if (n >= 1 && n <= 43) return n + 2;
+    return n + 1;
+}
+
+void drawPicker(int16_t side) {
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    setActiveButtonList(&gBattleButtons);
+    closeButtonList(&gBattleButtons);
+    gCurrentPane = kPaneScreen;
+    loadInterfaceShapeFile("battle.shp");
+    showInterfaceShape("BIGLCD2.SHP");
+    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
+    clearButtonHints();
+    openButtonList(&gBattleButtons, 110, 330, -1, "");
+    setActiveButtonList(&gBattleButtons);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 12; ++c) {
+            const int16_t n = kGrid[r][c];
+            if (n < 0 || !pickerNationShown(n)) continue;
+            const int id = buttonOfNation(n);
+            addImageButton(&gBattleButtons, id, 50 + 45 * c, kRowY[r], gInterfaceShape,
+                           getNationPictureFrame(n, 1), 0);
+            setButtonHint(id, "%s", hintName(n));
+        }
+    const int16_t picked = gScenario.nation[side];
+    addImageButton(&gBattleButtons, 1000, 297, 325, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
+    setButtonHint(1000, "Player %d nationality is %s", side + 1, gameNationName(picked));
+    setTableInk(0, 14);
+    if (gCapturedMode == 1)
+        printTextAt(284, 308, "CAPTURED");
+    else
+        printTextAt(296, 308, "ALLIED");
+    const bool captured = gCapturedMode == 1;
+    addShapeButton(&gBattleButtons, 200, 50, 390, gInterfaceShape, 8, "%s",
+                   captured ? "SET ALLIED" : "SET CAPTURED");
+    if (captured)
+        setButtonHint(200, "Set %s units to allied status", gameNationName(picked));
+    else
+        setButtonHint(200, "Use %s units as captured items", gameNationName(picked));
+    addShapeButton(&gBattleButtons, 197, 185, 390, gInterfaceShape, 8, "PREFERENCES");
+    setButtonHint(197, "Go to the Preference Menu");
+    addShapeButton(&gBattleButtons, 198, 320, 390, gInterfaceShape, 8, "EXIT");
+    setButtonHint(198, "Cancel this selection");
+    addShapeButton(&gBattleButtons, 199, 455, 390, gInterfaceShape, 8, "CONTINUE");
+    if (captured)
+        setButtonHint(199, "Pick %s as captured units and return to purchase menu", gameNationName(picked));
+    else
+        setButtonHint(199, "Pick %s as an ally and return to purchase menu", gameNationName(picked));
+    resetTextColours();
+    updateScreenForPane(kPaneScreen);
+}
+} // namespace
+
+int16_t pickAlliedNation(int16_t side) {
+    if (side < 0 || side > 1) return 0;
+    const uint8_t atEntry = gScenario.nation[side];
+    const uint8_t photo = gHintPhotoOn, panel = gHintPanelOn;
+    gHintPhotoOn = gHintPanelOn = 0;
+    resetMouseState();
+    bool redraw = true, open = true;
+    while (open && !shellQuitRequested()) {
+        shellServiceMessages();
+        if (redraw) {
+            drawPicker(side);
+            redraw = false;
+        }
+        const int id = pollButtons(true);
+        updateStatusLine(15, false);
+        const int16_t n = pickerNationOfButton(id);
+        if (n >= 0) {
+            gScenario.nation[side] = uint8_t(n);
+            redraw = true;
+        } else if (id == 200) {
+            gCapturedMode = gCapturedMode == 1 ? 0 : 1;
+            redraw = true;
+        } else if (id == 197) {
+            closeButtonList(&gBattleButtons);
+            gBattleUiHooks.runPreferencesScreen(0, 0);
+            redraw = true;
+        } else if (id == 198) {
+            gScenario.nation[side] = atEntry;
+            open = false;
+        } else if (id == 199) {
+            open = false;
+        }
+        presentBackBuffer();
+    }
+    closeButtonList(&gBattleButtons);
+    resetMouseState();
+    clearActiveButtonLists();
+    gCurrentPane = kPaneScreen;
+    gHintPhotoOn = photo;
+    gHintPanelOn = panel;
+    return gScenario.nation[side];
+}

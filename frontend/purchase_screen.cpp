@@ -1,0 +1,714 @@
+#include "frontend/purchase_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "battleui/battle_state.h"
+#include "battleui/data_sheet.h"
+#include "battleui/deploy.h"
+#include "battleui/hooks.h"
+#include "battleui/panels.h"
+#include "battleui/review.h"
+#include "frontend/nation_picker.h"
+#include "frontend/purchase.h"
+#include "frontend/unit_list.h"
+#include "shell/buttons.h"
+#include "shell/hints.h"
+#include "shell/layout.h"
+#include "shell/map/mapview.h"
+#include "shell/palcycle.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "shell/sysglue.h"
+#include "shell/text.h"
+#include "rules/endturn.h"
+#include "state/costs.h"
+#include "state/formations.h"
+#include "state/helpers.h"
+#include "state/oob_layout.h"
+#include "state/oob_tables.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+
+uint8_t gReinforcePurchase;
+uint8_t gPurchaseNoExit;
+
+namespace {
+constexpr int kRowsPerPage = 25;
+
+const char* const kNationNames[100] = {"West Germany",
+                                       "Egypt",
+                                       "Poland",
+                                       "Syria",
+                                       "Israel",
+                                       "Japan",
+                                       "France",
+                                       "GB",
+                                       "PLO",
+                                       "Jordan",
+                                       "Iran",
+                                       "Russia",
+                                       "U.S.Army",
+                                       "USMC",
+                                       "China",
+                                       "Australia",
+                                       "Gulf States",
+                                       "Iraq",
+                                       "India",
+                                       "North Korea",
+                                       "South Korea",
+                                       "Taiwan",
+                                       "Mujadeen",
+                                       "North Vietnam",
+                                       "South Vietnam",
+                                       "Pakistan",
+                                       "Afghanistan",
+                                       "Belgium",
+                                       "Netherlands",
+                                       "Norway",
+                                       "Canada",
+                                       "Greece",
+                                       "Turkey",
+                                       "Spain",
+                                       "Italy",
+                                       "Denmark",
+                                       "East Germany",
+                                       "Czechoslovakia",
+                                       "Hungary",
+                                       "Romania",
+                                       "Libya",
+                                       "Yugoslavia",
+                                       "Green",
+                                       "Red",
+                                       "West Germany",
+                                       "Argentina",
+                                       "Austria",
+                                       "Cyprus",
+                                       "Brazil",
+                                       "Cuba",
+                                       "Algeria",
+                                       "Slovakia",
+                                       "South Africa",
+                                       "Switzerland",
+                                       "Thailand",
+                                       "Albania",
+                                       "Angola",
+                                       "Bosnia-Herzogovina",
+                                       "Cambodia",
+                                       "Chile",
+                                       "Croatia",
+                                       "Nigeria",
+                                       "Chad",
+                                       "Ethiopia",
+                                       "Saudi Arabia",
+                                       "Finland",
+                                       "Sweden",
+                                       "Sudan",
+                                       "Lebanon",
+                                       "Kenya",
+                                       "Chechnya",
+                                       "Indonesia",
+                                       "Viet Cong",
+                                       "Portugal",
+                                       "Malaysia",
+                                       "Zimbabwe",
+                                       "South Yemen",
+                                       "Yemen",
+                                       "Eritrea",
+                                       "Ukraine",
+                                       "United Nations 4",
+                                       "Mozambique",
+                                       "Ecuador",
+                                       "El Salvador",
+                                       "Nicaragua",
+                                       "Peru",
+                                       "Rhodesia",
+                                       "Bulgaria",
+                                       "Somalia",
+                                       "Tanzania",
+                                       "Uganda",
+                                       "Uruguay",
+                                       "Paraguay",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       "",
+                                       ""};
+
+int categoryOfFamily(int family) {
+    switch (family) {
+    case kFamilyArmour:
+        return 1;
+    case kFamilyGun:
+    case kFamilyOffMap:
+        return 2;
+    case kFamilySoftTransport:
+        return 4;
+    default:
+        return 3;
+    }
+}
+
+bool attacks(int16_t side) {
+    return gScenario.mission[side] <= 1;
+}
+
+// No campaign battle fought yet: the first purchase of a campaign.
+bool campaignFirstPurchase() {
+    return gCamp != 0 && gScenario.campaignBattle == 0;
+}
+
+int16_t screenX() {
+    return gPaneRects[kPaneScreen][0];
+}
+int16_t screenY() {
+    return gPaneRects[kPaneScreen][1];
+}
+
+void openScreenList() {
+    setActiveButtonList(&gBattleButtons);
+    closeButtonList(&gBattleButtons);
+    loadInterfaceShapeFile("batbut.shp");
+    gCurrentPane = kPaneScreen;
+    showInterfaceShape("BIGLCD2.SHP");
+    setHintBox(screenX() + 66, screenY() + 4, screenX() + 572, screenY() + 20);
+    clearButtonHints();
+    openButtonList(&gBattleButtons, 0, 0, -1, "");
+    setActiveButtonList(&gBattleButtons);
+}
+
+void closeScreenList() {
+    closeButtonList(&gBattleButtons);
+    resetMouseState();
+    clearActiveButtonLists();
+}
+
+void textButton(int id, int x, int y, const char* label, const char* hint) {
+    addTextButtonAt(id, x, y, &gBattleButtons, "%s", label);
+    if (hint) setButtonHint(id, "%s", hint);
+}
+
+void pressed(int id) {
+    setButtonState(&gBattleButtons, id, 2);
+    setButtonInactive(&gBattleButtons, id, 1);
+}
+
+// The list position handling of the unit list rows, shared by both screens.
+bool actOnUnitList(int id, int16_t side, UnitListPager& pager) {
+    if (pager.act(id, side)) return true;
+    if (id < 5000 || id >= 5000 + tqz::kMaxUnits) return false;
+    const int16_t u = int16_t(id - 5000);
+    deleteFormationOfUnit(u);
+    if (!gUnit[u].inUse) pager.afterDelete(u, pager.last);
+    if (pager.start < 0 || !gUnit[pager.start].inUse || gUnit[pager.start].side != side)
+        pager.reset(firstUnitOfSide(side));
+    return true;
+}
+
+struct MainScreen {
+    int16_t side;
+    int16_t category = 1;
+    int page = 0;
+    uint16_t leftAtEntry = 0;
+    int limit = 500;
+    bool boughtThisVisit = false;
+    UnitListPager pager;
+    std::vector<int16_t> rows;
+
+    void reload() {
+        loadNationOob(gScenario.nation[side]);
+        buildTypeAvailability(side);
+        pager.reset(firstUnitOfSide(side));
+    }
+
+    void draw() {
+        gPurchaseScreenActive = 1;
+        openScreenList();
+        gActiveSide = side;
+        pager.last = showUnitList(1, pager.start, 1, 1, -1);
+        selectFont(fontByName("font1"));
+        setTableInk(0, 14);
+        const int left = int(gAllowed) - int(gSpent);
+        if (gCamp < 2)
+            printTextAt(20, 26, " %s  POINTS %d     \n", gameNationName(gScenario.nation[side]), left);
+        else
+            printTextAt(20, 26, " %s  SUPPORT POINTS %d    \n", gameNationName(gScenario.nation[side]), left);
+        setTableInk(0, 13);
+        printTextAt(20, 40, "FORCE VALUE %d", int(sumSideUnitCost(side, 0)));
+        printTextAt(200, 40, "Base Experience %d", int(baseExperienceForSide(side)));
+        printTextAt(20, 80, "SELECT FORMATION");
+
+        textButton(1001, 20, 58, "ARMOUR", "Select Armoured Units");
+        textButton(1002, 95, 58, "ARTILLERY", "Select Gun and Artillery Units");
+        textButton(1003, 190, 58, "INFANTRY", "Select Infantry Type Units");
+        textButton(1004, 280, 58, "MISC", "Select Miscellaneous Units");
+        pressed(1000 + category);
+        if (!gPurchaseNoExit)
+            textButton(9999, 20, 452, "EXIT",
+                       "Exit back to opening menu. CAUTION!! This cancels any purchasing!");
+        if (gCamp != 1) textButton(7000, 75, 452, "ALLIES", "Choose units from a different nation");
+        textButton(999, 140, 452, "DONE", "End Unit Selection and begin your deployment");
+        if (gScenario.mission[side] == 3 && gCamp != 1 && left >= 10)
+            textButton(2001, 20, 436, "Mines/DT/Trenches/BW x5",
+                       "Spend 10 to Purchase 5 Mines/Dragon Teeth/Barbed Wire or Trenches");
+        if (gCamp != 1) textButton(104, 195, 452, "View map", "Go view the map");
+        textButton(102, 265, 452, "Encyclopaedia", "View Weapons Encyclopaedia");
+        if (gCamp != 1) textButton(101, 370, 452, "Mission", "Show Mission Data");
+        if (gCamp == 0 && side == 0 && uint16_t(left) == leftAtEntry && !boughtThisVisit)
+            textButton(103, 200, 436, "Max Points", "Set Purchase Points to Maximum");
+
+        setTableInk(0, 13);
+        int y = 100;
+        if (gCamp == 1) {
+            const int n = countUnits(side);
+            if (n < 200)
+                printTextAt(250, y, "Max Core Troops ~= %d [%d remain]", 200, 200 - n);
+            else
+                printTextAt(250, y, "Max Core Troops ~= %d - limit reached", 200);
+            y += 14;
+        }
+        const char* labels[4] = {"Units", "Formations", "Mines/DT/Trench/BW", "Remaining Air Strikes"};
+        const int values[4] = {countUnits(side), countFormationsOfSide(side), gMineBuy, gAirControl[side]};
+        for (int i = 0; i < 4; ++i) {
+            printTextAt(250, y, "%s", labels[i]);
+            printTextAt(420, y, "%d", values[i]);
+            y += 12;
+        }
+
+        rows = listedFormations(side, category);
+        const int pages = formationPageCount(rows.size());
+        if (page >= pages) page = 0;
+        for (int r = 0; r < kRowsPerPage; ++r) {
+            const size_t k = size_t(page * kRowsPerPage + r);
+            if (k >= rows.size()) break;
+            const int16_t f = rows[k];
+            const int id = 2 + r;
+            if (gSettings.showIdNos)
+                addTextButtonAt(id, 20, 94 + 13 * r, &gBattleButtons, "%d - %.15s", f, oob::formName(f));
+            else
+                addTextButtonAt(id, 20, 94 + 13 * r, &gBattleButtons, "%.15s", oob::formName(f));
+            const int16_t t = rowType(f);
+            setButtonHint(id, "%.15s", oob::unitName(t));
+            gButtonUnitType[id] = t;
+            gButtonPhoto[id] = int16_t(oob::unitPicture(t));
+        }
+        if (rows.size() > kRowsPerPage || page > 0) {
+            setTableInk(0, 13);
+            printTextAt(20, 422, "Page %d of %d\n", page + 1, pages);
+            textButton(8001, 110, 420, "Next Formations Page", nullptr);
+            if (pages > 1) textButton(8002, 250, 420, "Previous Formations Page", nullptr);
+        }
+        resetTextColours();
+        updateScreenForPane(kPaneScreen);
+    }
+
+    // -1 while the screen goes on, else its result.
+    int act(int id) {
+        const int pages = formationPageCount(rows.size());
+        switch (id) {
+        case 9999:
+            gCamp = 0;
+            return 0;
+        case 999:
+            return 1;
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1004:
+            category = int16_t(id - 1000);
+            page = 0;
+            return -1;
+        case 7000:
+            if (gCamp == 1) return -1;
+            pickAlliedNation(side);
+            page = 0;
+            reload();
+            return -1;
+        case 2001:
+            if (gScenario.mission[side] == 3 && gCamp != 1 && int(gAllowed) - int(gSpent) >= 10) {
+                gMineBuy = int16_t(gMineBuy + 5);
+                gSpent = uint16_t(gSpent + 10);
+            }
+            return -1;
+        case 104:
+            if (gCamp == 1) return -1;
+            gPurchaseScreenActive = 0;
+            gViewMapFromPurchase =
+                (side == 0 && gScenario.currentTurn == 0 && gCampNum != 3 && !gEditorMode) ? 1 : 0;
+            closeScreenList();
+            runDeploymentPhase(2);
+            gActiveSide = side;
+            return -1;
+        case 102:
+            closeScreenList();
+            gBattleUiHooks.showEncyclopaedia();
+            loadNationOob(gScenario.nation[side]);
+            gPurchaseScreenActive = 1;
+            return -1;
+        case 101:
+            if (gCamp != 1) showMissionData(side);
+            return -1;
+        case 103:
+            if (gCamp == 0 && side == 0) gAllowed = gScenario.mission[0] == 3 ? 26000 : 50000;
+            return -1;
+        case 8001:
+            page = stepFormationPage(page, pages, 1);
+            return -1;
+        case 8002:
+            page = stepFormationPage(page, pages, -1);
+            return -1;
+        default:
+            break;
+        }
+        if (id >= 2 && id <= 26) {
+            const size_t k = size_t(page * kRowsPerPage + id - 2);
+            if (k < rows.size() && countFormationsOfSide(side) < 200 && countUnits(side) < limit) {
+                const uint16_t spent = gSpent;
+                closeScreenList();
+                showFormationPurchase(side, rows[k]);
+                if (gSpent != spent) boughtThisVisit = true;
+                loadNationOob(gScenario.nation[side]);
+                pager.reset(firstUnitOfSide(side));
+            }
+            return -1;
+        }
+        actOnUnitList(id, side, pager);
+        return -1;
+    }
+};
+} // namespace
+
+int formationPageCount(size_t rows) {
+    return int((rows + kRowsPerPage - 1) / kRowsPerPage);
+}
+
+int stepFormationPage(int page, int pages, int direction) {
+    if (direction > 0) return page + 1 >= pages ? 0 : page + 1;
+    return page - 1 < 0 ? std::max(pages - 1, 0) : page - 1;
+}
+
+const char* gameNationName(int nation) {
+    return nation >= 0 && nation < 100 ? kNationNames[nation] : "";
+}
+
+int16_t representativeUnit(int16_t f) {
+    const int a = oob::formSlot(f, 0);
+    if (a >= 1 && a <= oobl::kMaxUnit && oob::unitClass(a) == 48) {
+        const int b = oob::formSlot(f, 1);
+        if (b >= 1 && b <= oobl::kMaxUnit) return int16_t(b);
+    }
+    if (a >= oobl::kFormationCodeBase) {
+        // A formation led by a sub-formation is classed by that sub-formation's first unit.
+        const int s = oob::formSlot(a - oobl::kFormationCodeBase, 0);
+        return int16_t(s >= 1 && s <= oobl::kMaxUnit ? s : 0);
+    }
+    return int16_t(a);
+}
+
+int16_t rowType(int16_t f) {
+    const int16_t r = representativeUnit(f);
+    if (oob::formSlot(f, 0) >= oobl::kFormationCodeBase || r <= 0 || !gTypeAvailable[r])
+        return representativeTypeOfFormation(f);
+    return r;
+}
+
+std::vector<int16_t> listedFormations(int16_t side, int16_t category) {
+    struct Row {
+        int family, cls;
+        int16_t f;
+    };
+    std::vector<Row> rows;
+    const int nation = gScenario.nation[side];
+    const bool noAir = gAirControl[side] == 0;
+    for (int16_t f = 1; f <= oobl::kMaxFormation; ++f) {
+        if (oob::formCountry(f) != nation) continue;
+        const int type = oob::formType(f);
+        if (!(type < 4 || (type == 4 && gBeach && attacks(side)))) continue;
+        const int page = oob::formBuyPage(f);
+        if (page == 10) continue;
+        const int16_t rep = representativeUnit(f);
+        int cls = oob::unitClass(rep);
+        if (page == 5) {
+            if (gReinforcePurchase) continue;
+            cls = noAir ? 44 : 1;
+        }
+        const bool aircraft = gClassMovement[cls] == kMoveAircraft || formationHasAircraft(f);
+        if (aircraft) {
+            if (noAir && !gEditorMode && !(formationHasHelicopter(f) && campaignFirstPurchase())) continue;
+            if (gReinforcePurchase && !formationHasHelicopter(f)) continue;
+        }
+        if ((cls == 10 || cls == 155 || cls == 156 || cls == 31) && gBeach && attacks(side) && type != 4)
+            continue;
+        if (cls == 0 && (gScenario.mission[side] != 3 || gReinforcePurchase)) continue;
+        if ((type == 2 || type == 3) && formationHasAirStrikeUnit(f, 0)) continue;
+        const int family = gClassFamily[cls];
+        if (page == 0) {
+            const int cat = cls == 0 ? 4 : categoryOfFamily(family);
+            if (cat != category) continue;
+            if (category == 1 && (cls == 0 || cls == 44 || cls == 223)) continue;
+        } else {
+            const int cat = page == 5 ? 3 : page;
+            if (cat != category) continue;
+        }
+        if (!oob::formAvailable(f)) continue;
+        rows.push_back({family == 0 ? 8 : family, cls, f});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.family != b.family) return a.family < b.family;
+        if (a.cls != b.cls) return a.cls < b.cls;
+        return a.f < b.f;
+    });
+    std::vector<int16_t> out;
+    for (const Row& r : rows)
+        out.push_back(r.f);
+    return out;
+}
+
+int16_t showPurchaseScreen(int16_t side) {
+    if (side < 0 || side > 1) return 0;
+    stopPaletteCycling();
+    const uint8_t nationAtEntry = gScenario.nation[side];
+    if (gReinforcePurchase == 1) gAirControl[side] = 99;
+    MainScreen s;
+    s.side = side;
+    s.leftAtEntry = uint16_t(int(gAllowed) - int(gSpent));
+    gActiveSide = side;
+    gForceBroken[0] = gForceBroken[1] = 0;
+    s.limit = gCamp == 1 ? 200 : 500;
+    s.reload();
+    int result = -1;
+    bool redraw = true;
+    while (result < 0 && !shellQuitRequested()) {
+        shellServiceMessages();
+        if (redraw) {
+            s.draw();
+            redraw = false;
+        }
+        const int id = pollButtons(true);
+        updateStatusLine(15, false);
+        if (id > 0) {
+            result = s.act(id);
+            redraw = true;
+        }
+        presentBackBuffer();
+    }
+    if (result < 0) result = 0;
+    gPurchaseScreenActive = 0;
+    closeScreenList();
+    gScenario.nation[side] = nationAtEntry;
+    gCapturedMode = 0;
+    return int16_t(result);
+}
+
+void showFormationPurchase(int16_t side, int16_t F) {
+    if (side < 0 || side > 1) return;
+    const int16_t nation = gScenario.nation[side];
+    loadNationOob(nation);
+    int16_t cost = chooseFormationUnitTypes(F, side);
+    int16_t shown = gBuyList[0].oobUnit;
+    UnitListPager pager;
+    pager.reset(firstUnitOfSide(side));
+    int classPage = 0;
+    gFormationBuyOpen = 1;
+    gPurchaseScreenActive = 1;
+    bool redraw = true, open = true;
+    std::vector<int16_t> buttonType; // type of button 101 + k
+    int nextClassPage = -1;
+    while (open && !shellQuitRequested()) {
+        shellServiceMessages();
+        if (redraw) {
+            redraw = false;
+            openScreenList();
+            gActiveSide = side;
+            pager.last = showUnitList(1, pager.start, 1, 1, -1);
+            // The classes of the list, in entry order.
+            std::vector<int> classes;
+            for (const BuyListEntry& e : gBuyList)
+                if (e.oobUnit) {
+                    const int c = oob::unitClass(e.oobUnit);
+                    if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
+                }
+            buttonType.clear();
+            selectFont(fontByName("font1"));
+            int y = 30;
+            nextClassPage = -1;
+            for (size_t ci = size_t(classPage); ci < classes.size(); ++ci) {
+                const int c = classes[ci];
+                std::vector<int16_t> types;
+                for (int k = 1; k <= oobl::kMaxUnit && types.size() < 23; ++k)
+                    if (gTypeAvailable[k] && oob::unitClass(k) == c) types.push_back(int16_t(k));
+                const int rowH = 11;
+                const int end = y + rowH * (1 + int(types.size()));
+                if (end >= 428 || buttonType.size() + types.size() > 50) {
+                    nextClassPage = int(ci);
+                    break;
+                }
+                setTableInk(0, 14);
+                printTextAt(20, y, "%s\n", gUnitClassName[c]);
+                y += rowH;
+                int16_t chosen = 0;
+                for (const BuyListEntry& e : gBuyList)
+                    if (e.oobUnit && oob::unitClass(e.oobUnit) == c) chosen = e.oobUnit;
+                for (int16_t t : types) {
+                    const int id = 101 + int(buttonType.size());
+                    buttonType.push_back(t);
+                    char pre[16] = "";
+                    if (gSettings.showIdNos) std::snprintf(pre, sizeof pre, " %d - ", t);
+                    const int cls = oob::unitClass(t);
+                    if (gClassFamily[cls] == kFamilyGun && oob::unitSize(t) > 2)
+                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s**\n", pre, oob::unitName(t));
+                    else if (gClassFamily[cls] == kFamilyGun)
+                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s*\n", pre, oob::unitName(t));
+                    else if ((cls == 44 || cls == 223) && oob::unitLastArmour(t) != 0)
+                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s (s:%d)\n", pre,
+                                        oob::unitName(t), oob::unitLastArmour(t));
+                    else
+                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s\n", pre, oob::unitName(t));
+                    gButtonUnitType[id] = t;
+                    gButtonPhoto[id] = int16_t(oob::unitPicture(t));
+                    if (t == chosen) pressed(id);
+                    y += rowH;
+                }
+            }
+            if (buttonType.empty() && classPage == 0) {
+                showNoUnitsMessage();
+                open = false;
+                break;
+            }
+            if (classPage > 0) textButton(1000, 20, 440, "First", nullptr);
+            if (nextClassPage >= 0) textButton(1001, 80, 440, "Next", nullptr);
+
+            selectFont(fontByName("spfont4"));
+            setTableInk(0, 14);
+            if (gSettings.showIdNos)
+                printTextAt(200, 30, "[%d] %.15s\n", F, oob::formName(F));
+            else
+                printTextAt(200, 30, "%.15s\n", oob::formName(F));
+            selectFont(fontByName("font1"));
+            setTableInk(0, 13);
+            printTextAt(200, 44, "Cost: %u   Points Remaining: %u\n", unsigned(uint16_t(cost)),
+                        unsigned(uint16_t(gAllowed - gSpent)));
+            printTextAt(200, 55, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F),
+                        oob::formExpMod(F));
+            int ty = 72;
+            for (const BuyListEntry& e : gBuyList) {
+                if (!e.oobUnit) continue;
+                if (ty > 429) {
+                    printTextAt(200, ty, "--- More (not listed) ---\n");
+                    ty += 11;
+                    break;
+                }
+                setTableInk(0, (e.group & 1) ? 14 : 13);
+                printTextAt(200, ty, "%s", gUnitClassName[oob::unitClass(e.oobUnit)]);
+                printTextAt(340, ty, "%.15s\n", oob::unitName(e.oobUnit));
+                ty += 11;
+            }
+            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + 200, screenY() + 176);
+            textButton(2, 200, 452, "BUY", nullptr);
+            textButton(4, 245, 452, "EXIT", nullptr);
+            char file[64];
+            std::snprintf(file, sizeof file, "game data/text/ft%-.3d%-.3d.txt", nation, F);
+            if (std::FILE* fp = std::fopen((gameFolder() + "/" + file).c_str(), "rb")) {
+                std::fclose(fp);
+                textButton(333, 290, 452, "Information", nullptr);
+            }
+            if (ty < 240) {
+                gBuyMoraleMod = int16_t(oob::formMorMod(F));
+                gBuyExpMod = int16_t(oob::formExpMod(F));
+                gTypePanelX = 196;
+                gTypePanelY = 244;
+                drawUnitTypePanel(shown, side, 1);
+            }
+            textButton(334, 380, 452, "Unit Data", nullptr);
+            resetTextColours();
+            updateScreenForPane(kPaneScreen);
+        }
+        const int id = pollPurchaseScreen();
+        if (id == 0) continue;
+        redraw = true;
+        if (id == 2) {
+            purchaseFormation(side, F);
+            int last = -1;
+            for (int k = 0; k < kBuyListEntries; ++k)
+                if (gBuyList[k].oobUnit) last = k;
+            const bool airLast = last >= 0 && isAircraftClass(oob::unitClass(gBuyList[last].oobUnit));
+            if (allocateFormation(side) < 0 || (airLast && gAirControl[side] == 0 && !gEditorMode))
+                open = false;
+            pager.reset(firstUnitOfSide(side));
+        } else if (id == 4) {
+            open = false;
+        } else if (id >= 101 && id < 101 + int(buttonType.size())) {
+            const int16_t t = buttonType[size_t(id - 101)];
+            const int c = oob::unitClass(t);
+            int32_t total = 0;
+            for (BuyListEntry& e : gBuyList) {
+                if (!e.oobUnit) continue;
+                if (oob::unitClass(e.oobUnit) == c) e.oobUnit = t;
+                total += unitCostForSide(int16_t(oob::unitCost(e.oobUnit)), side, int16_t(oob::formMorMod(F)),
+                                         int16_t(oob::formExpMod(F)));
+            }
+            cost = int16_t(total > 32767 ? 32767 : total);
+            shown = t;
+        } else if (id == 1000) {
+            classPage = 0;
+        } else if (id == 1001) {
+            if (nextClassPage > 0) classPage = nextClassPage;
+        } else if (id == 333) {
+            closeScreenList();
+            showFormationText(nation, F);
+        } else if (id == 334) {
+            closeScreenList();
+            showUnitDataSheet(shown, nation);
+            loadNationOob(nation);
+        } else if (actOnUnitList(id, side, pager)) {
+            loadNationOob(nation);
+        }
+        presentBackBuffer();
+    }
+    gTypePanelX = 250;
+    gTypePanelY = 180;
+    gFormationBuyOpen = 0;
+    closeScreenList();
+}
+
+void showNoUnitsMessage() {
+    const int ox = screenX(), oy = screenY();
+    const int pane = openPopupPane(ox + 200, oy + 200, ox + 500, oy + 230);
+    if (pane < 0) return;
+    gfxFillPane(gPanes[pane], 12);
+    const int32_t saved = gCurrentPane;
+    gCurrentPane = pane;
+    setTableInk(0, 11);
+    printTextAt(8, 8, "No units are available for this formation at this date!");
+    printTextAt(8, 18, "           - Contact The OOB designer");
+    presentBackBuffer();
+    waitOrKey(2000);
+    closePopupPane(pane);
+    resetTextColours();
+    gCurrentPane = saved;
+}
+
+void showMissionData(int16_t side) {
+    static const char* const kMissions[4] = {"Assault", "Advance", "Delay", "Defend"};
+    const int ox = screenX(), oy = screenY();
+    const int pane = openPopupPane(ox + 150, oy + 150, ox + 490, oy + 230);
+    if (pane < 0) return;
+    gfxFillPane(gPanes[pane], 12);
+    const int32_t saved = gCurrentPane;
+    gCurrentPane = pane;
+    setTableInk(0, 11);
+    const int other = 1 - side;
+    printTextAt(8, 8, "%s against %s", gameNationName(gScenario.nation[side]),
+                gameNationName(gScenario.nation[other]));
+    printTextAt(8, 22, "Date: %d/%d", gScenario.month, 1900 + gScenario.year);
+    printTextAt(8, 36, "Mission: %s", kMissions[gScenario.mission[side] & 3]);
+    printTextAt(8, 50, "Enemy mission: %s", kMissions[gScenario.mission[other] & 3]);
+    presentBackBuffer();
+    waitOrKey(3000);
+    closePopupPane(pane);
+    resetTextColours();
+    gCurrentPane = saved;
+}
