@@ -88,6 +88,8 @@ void resetMapGeneratorInputs() {
     gUrbanMap = 0;
     gBuildingSizeMode = 0;
     gLastRiverWidthDigit = 7;
+    gHouseStyleLock = -1;
+    gLastHouseStyle = 0;
     gLocationGeneratorBytes = builtInLocationGeneratorBytes;
     gGeneratorCalls = GeneratorCalls{noCall, noCall};
 }
