@@ -23,12 +23,7 @@ using namespace genpass;
 
 int16_t roadCode, terrainModCode, fieldLevel, riverTrees, riverMarsh, riverMud;
 int16_t mudLevel, orchardLevel, lakeLevel, marshLevel;
-int16_t gLocationUrban;
-int16_t gSetupUrban = -1;
-uint8_t gDryFields, gGrainFields;
-int16_t gRoadVerges = -1;
 int16_t gRiverWidthPreset = -1;
-uint8_t gWideRiverRandom;
 GeneratorLastSettings gLastMapInputs{0, 0, 0, 0, 0, 0, -1, 0};
 GeneratorLastSettings& gGeneratorSettings = gLastMapInputs;
 char gLastLocationName[30];
@@ -39,49 +34,15 @@ int16_t gLastRiverWidthDigit = 7;
 
 namespace {
 void noCall() {}
-struct BuiltInBytes {
-    int16_t location;
-    LocationGeneratorBytes bytes;
-};
-// The generic terrains and the places whose bytes give them their character.
-constexpr BuiltInBytes kBuiltInBytes[] = {
-    {126, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},    {127, {2, 3, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {128, {0, 0, 0, 0, 0, 20, 0, 0, 0, 0}},   {129, {0, 0, 0, 2, 2, 0, 2, 0, 0, 0}},
-    {130, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},    {131, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {132, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},    {133, {0, 0, 0, 0, 0, 20, 0, 0, 0, 0}},
-    {134, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},    {135, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {136, {0, 0, 10, 0, 0, 2, 0, 0, 0, 0}},   {137, {2, 3, 30, 0, 0, 0, 0, 0, 0, 0}},
-    {138, {0, 0, 0, 0, 0, 20, 0, 0, 0, 0}},   {139, {0, 0, 0, 10, 10, 0, 0, 0, 0, 0}},
-    {140, {0, 0, 0, 0, 0, 10, 250, 0, 0, 0}}, {0, {2, 6, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {42, {0, 7, 0, 0, 0, 0, 0, 0, 0, 0}},     {56, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {62, {1, 1, 15, 20, 30, 0, 0, 10, 0, 0}}, {64, {0, 5, 0, 40, 0, 0, 250, 0, 0, 0}},
-    {84, {0, 0, 5, 2, 1, 0, 2, 0, 8, 12}},    {200, {0, 0, 6, 10, 10, 10, 10, 2, 0, 0}},
-};
 } // namespace
 
-bool builtInLocationGeneratorBytes(int16_t location, LocationGeneratorBytes* out) {
-    *out = LocationGeneratorBytes{};
-    for (const BuiltInBytes& b : kBuiltInBytes)
-        if (b.location == location) {
-            *out = b.bytes;
-            return true;
-        }
-    return location >= 0 && location < 250;
-}
-
-bool (*gLocationGeneratorBytes)(int16_t, LocationGeneratorBytes*) = builtInLocationGeneratorBytes;
 GeneratorCalls gGeneratorCalls{noCall, noCall};
 
 void resetMapGeneratorInputs() {
     roadCode = terrainModCode = fieldLevel = riverTrees = riverMarsh = riverMud = 0;
     mudLevel = orchardLevel = lakeLevel = marshLevel = 0;
-    gLocationUrban = 0;
-    gSetupUrban = -1;
-    gDryFields = gGrainFields = 0;
-    gRoadVerges = -1;
+    resetLocationInputs();
     gRiverWidthPreset = -1;
-    gRailwayChance = 0;
-    gWideRiverRandom = 0;
     gLastMapInputs = GeneratorLastSettings{0, 0, 0, 0, 0, 0, -1, 0};
     std::memset(gLastLocationName, 0, sizeof gLastLocationName);
     gBigTownPending = 0;
@@ -90,7 +51,6 @@ void resetMapGeneratorInputs() {
     gLastRiverWidthDigit = 7;
     gHouseStyleLock = -1;
     gLastHouseStyle = 0;
-    gLocationGeneratorBytes = builtInLocationGeneratorBytes;
     gGeneratorCalls = GeneratorCalls{noCall, noCall};
 }
 
@@ -325,24 +285,22 @@ void generateRandomMap(int16_t streamLevel, int16_t hillDensity, int16_t urbanis
 
 void generateMapForLocation(bool recentre) {
     gPalmTrees = gScenario.climateClass == 3 ? 1 : 0;
-    const int16_t l = static_cast<int16_t>(gScenario.location);
-    LocationGeneratorBytes bytes{};
-    gLocationGeneratorBytes(l, &bytes);
-    roadCode = bytes.roadCode;
-    terrainModCode = bytes.terrainModCode;
-    riverTrees = bytes.riverTrees;
-    riverMarsh = bytes.riverMarsh;
-    riverMud = bytes.riverMud;
-    riverRough = bytes.riverRough;
-    mudLevel = bytes.mudLevel;
-    orchardLevel = bytes.orchardLevel;
-    lakeLevel = bytes.lakeLevel;
-    marshLevel = bytes.marshLevel;
-    // A location code outside the table takes the plains.
-    const MapGeneratorPreset& p = gMapGeneratorPresets[(l >= 0 && l < 250) ? l : 126];
-    fieldLevel = p.column[8];
-    generateRandomMap(p.column[3], p.column[1], p.column[0], p.column[2], p.column[4], p.column[5],
-                      p.column[6], p.column[7]);
+    // A code outside the table reads as the empty row (every pass off).
+    const LocationRec& r = locationRecord(gScenario.location);
+    roadCode = r.roadCode;
+    terrainModCode = r.terrainModCode;
+    riverTrees = r.riverTrees;
+    riverMarsh = r.riverMarsh;
+    riverMud = r.riverMud;
+    riverRough = r.riverRough;
+    mudLevel = r.mudLevel;
+    orchardLevel = r.orchardLevel;
+    lakeLevel = r.lakeLevel;
+    marshLevel = r.marshLevel;
+    const MapGeneratorPreset& p = r.preset;
+    fieldLevel = p.fieldLevel;
+    generateRandomMap(p.streamLevel, p.hillDensity, p.urbanisation, p.treeLevel, p.maxHillHeight,
+                      p.hillBaseSize, p.grassLevel, p.roughLevel);
     if (recentre) centreMapView(gCursorX, gCursorY, false, 0);
     if (!gMapGenHooks.editorMode()) gGeneratorCalls.placeObjectiveHexes();
 }

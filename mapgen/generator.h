@@ -5,41 +5,15 @@
 // call on their own.
 #include <cstdint>
 
-inline constexpr int kLocationRows = 350;
-
-// Columns 0 urbanisation, 1 hill density, 2 tree level, 3 stream level, 4 max hill height, 5 hill
-// base size, 6 grass level, 7 rough level, 8 field level; 9 and 10 are read by nothing.
-struct MapGeneratorPreset {
-    int16_t column[11];
-};
-static_assert(sizeof(MapGeneratorPreset) == 22);
-extern const MapGeneratorPreset gMapGeneratorPresets[kLocationRows];
-
-// The generator bytes of a battle location (the location record's road code, terrain modifier
-// code, river trees, marsh, mud and rough, mud, orchard, lake and marsh levels).
-struct LocationGeneratorBytes {
-    uint8_t roadCode, terrainModCode;
-    uint8_t riverTrees, riverMarsh, riverMud, riverRough;
-    uint8_t mudLevel, orchardLevel, lakeLevel, marshLevel;
-};
-// The location table answers these; until the front end installs its own, the generic terrains
-// and the rows with telling bytes answer from the generator's own copy, every other row 0.
-extern bool (*gLocationGeneratorBytes)(int16_t location, LocationGeneratorBytes* out);
-bool builtInLocationGeneratorBytes(int16_t location, LocationGeneratorBytes* out);
+#include "mapgen/location_table.h"
 
 // Generator settings (copied from the battle location before a run, edited by the generator screen).
 extern int16_t roadCode, terrainModCode, fieldLevel, riverTrees, riverMarsh, riverMud;
 extern int16_t mudLevel, orchardLevel, lakeLevel, marshLevel;
 
-// One-shot inputs of the next run, left by the location choice and the set-up screens.
-extern int16_t gLocationUrban;
-extern int16_t gSetupUrban; // -1: the location's own
-extern uint8_t gDryFields, gGrainFields;
-extern int16_t gRoadVerges; // -1 default, 255 none
+// The one-shot inputs of the next run and the railway chance live with the location rows.
 // Kept between runs.
 extern int16_t gRiverWidthPreset; // river width digit 0..9 of the next runs, -1 the generator's choice
-extern int16_t gRailwayChance;    // 0..100, set through setRailwayChance
-extern uint8_t gWideRiverRandom;  // the wide river comes in from a side edge
 
 // The settings with which the generator last made a map; the map edit screen and the deployment's
 // new-map command restore the one-shot inputs from it so that a regenerated map keeps its flavour.

@@ -4,6 +4,8 @@
 // global map arrays, clipped to the map, and a count of 0 or less turns it off.
 #include <cstdint>
 
+#include "mapgen/location_table.h" // setRailwayChance
+
 // Buildings and towns.
 void placeBuilding(int16_t x, int16_t y, int16_t kind);
 void placeCityGrid(int16_t cx, int16_t cy, int16_t half);
@@ -56,4 +58,3 @@ void scatterEnclosures();
 void raiseRoadEmbankments(int16_t pavedOnly);
 void applyWarDamage(int16_t passes, int16_t bandStart, int16_t bandEnd);
 void layRailwayByChance(int16_t urbanisation);
-void setRailwayChance(int16_t chance);

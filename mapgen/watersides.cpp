@@ -13,8 +13,6 @@
 
 using namespace genpass;
 
-int16_t gRailwayChance;
-
 namespace {
 int16_t evenOdds(int16_t a, int16_t b) {
     const int16_t r = randomBelow(2);
@@ -439,8 +437,4 @@ void layRailwayByChance(int16_t u) {
     s = std::clamp(s, 1, w - 2);
     e = std::clamp(e, 1, w - 2);
     drawRailwayLine(static_cast<int16_t>(s), 0, static_cast<int16_t>(e), static_cast<int16_t>(h - 1), -1);
-}
-
-void setRailwayChance(int16_t chance) {
-    gRailwayChance = chance >= 0 && chance <= 100 ? chance : 0;
 }

@@ -39,16 +39,6 @@ int sweepSeeds() {
 #endif
 }
 
-constexpr int kDesertRows[] = {3,   12,  20,  32,  33,  34,  58,  59,  69,  70,  71,  72,  75,
-                               130, 135, 140, 142, 143, 145, 146, 148, 150, 151, 153, 154, 155,
-                               157, 159, 160, 161, 162, 171, 172, 173, 174, 175, 178, 179, 180,
-                               181, 184, 188, 189, 190, 191, 192, 194, 195, 196, 197, 198};
-bool isDesertRow(int l) {
-    for (int d : kDesertRows)
-        if (d == l) return true;
-    return false;
-}
-
 // The battle of seed k: every location in turn, map sizes from 20 x 20 to 160 x 200, all seasons,
 // wide rivers on the river rows and a beach now and then.
 genfix::BattleSetup battleOfSeed(int k) {
@@ -59,16 +49,18 @@ genfix::BattleSetup battleOfSeed(int k) {
     s.width = sizes[k % 7][0];
     s.height = sizes[k % 7][1];
     s.month = 1 + k % 12;
-    if (isDesertRow(s.location)) {
+    const int climate = locationRecord(s.location).climate;
+    if (climate == 0) {
         s.season = 0;
         s.climate = 0;
     } else {
         s.season = (k / 7) % 3 == 0 ? 2 : 1;
-        s.climate = (k % 5 == 0) ? 3 : 2;
+        s.climate = climate == 1 ? 3 : 2;
         if (s.climate == 3) s.season = 1;
     }
-    s.wideRiver = (s.location >= 136 && s.location <= 140) || s.location == 74 || k % 11 == 0;
-    s.beach = !s.wideRiver && k % 13 == 0;
+    const int water = locationRecord(s.location).waterCode;
+    s.wideRiver = water == 1 || k % 11 == 0;
+    s.beach = water == 2 || (!s.wideRiver && k % 13 == 0);
     s.mission0 = k % 4;
     s.mission1 = (k / 4) % 4;
     s.edge0 = k % 2;

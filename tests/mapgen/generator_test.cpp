@@ -460,23 +460,4 @@ TEST_F(GeneratorTest, FreeMapTextLabel) {
     EXPECT_EQ(findFreeMapTextLabel(), 2);
 }
 
-TEST_F(GeneratorTest, PresetRowsAreDistinctAndInRange) {
-    for (int l = 0; l < 250; ++l) {
-        const int16_t* c = gMapGeneratorPresets[l].column;
-        EXPECT_TRUE(c[0] >= 0 && c[0] <= 18 && c[1] >= 0 && c[1] <= 110 && c[2] >= 0 && c[2] <= 24) << l;
-        EXPECT_TRUE(c[3] >= 0 && c[3] <= 50 && c[4] >= 0 && c[4] <= 15 && c[5] >= 0 && c[5] <= 130) << l;
-        EXPECT_TRUE(c[6] >= 0 && c[6] <= 900 && c[7] >= -100 && c[7] <= 300 && c[8] >= -50 && c[8] <= 900)
-            << l;
-        EXPECT_TRUE(c[9] == 0 || c[9] == 1 || c[9] == 3) << l;
-        for (int m = 0; m < l; ++m)
-            EXPECT_NE(std::memcmp(c, gMapGeneratorPresets[m].column, 9 * sizeof(int16_t)), 0)
-                << l << " " << m;
-    }
-    for (int l = 250; l < kLocationRows; ++l)
-        for (int16_t v : gMapGeneratorPresets[l].column)
-            EXPECT_EQ(v, 0);
-    const int16_t normandy[9] = {4, 0, 3, 4, 0, 1, 65, 0, 900};
-    EXPECT_EQ(std::memcmp(gMapGeneratorPresets[62].column, normandy, sizeof normandy), 0);
-}
-
 } // namespace
