@@ -1,5 +1,6 @@
 // winTQZEV: the game.
 #include "battleui/install.h"
+#include "frontend/install.h"
 #include "rules/battle_services.h"
 #include "shell/entry.h"
 #include "shell/map/mapview.h"
@@ -12,6 +13,7 @@ int main() {
     initMapLibrary();
     installBattleServices();
     installBattleScreens();
+    installFrontEndScreens();
     installPbemSecurity();
     installPbemUi();
     return gameMain();

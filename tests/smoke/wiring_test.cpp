@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/install.h"
+#include "frontend/install.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
 #include "rules/hooks_indirect.h"
@@ -30,6 +31,7 @@ void installLikeTheGame() {
     initMapLibrary();
     installBattleServices();
     installBattleScreens();
+    installFrontEndScreens();
     installPbemSecurity();
     installPbemUi();
 }
@@ -113,6 +115,9 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gTurnHooks.handleTurnHotkeys, turn.handleTurnHotkeys);
     EXPECT_NE(gTurnHooks.requestOrdersRedraw, turn.requestOrdersRedraw);
     EXPECT_NE(gTurnHooks.setBusyCursor, turn.setBusyCursor);
+    // The front end's notices between campaign battles.
+    EXPECT_NE(gTurnHooks.reportExperienceGain, turn.reportExperienceGain);
+    EXPECT_NE(gStateHooks.showLeaderChangeSheet, state.showLeaderChangeSheet);
     // Indirect fire and air rules.
     EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);

@@ -1,0 +1,21 @@
+#include "frontend/install.h"
+
+#include "frontend/nations.h"
+#include "frontend/scoring.h"
+#include "rules/hooks_turn.h"
+#include "state/hooks.h"
+#include "state/pbem.h"
+#include "state/titles.h"
+
+namespace {
+const char* nationName(int nation) {
+    return nationShortName(static_cast<int16_t>(nation));
+}
+} // namespace
+
+void installFrontEndScreens() {
+    gTurnHooks.reportExperienceGain = reportExperienceGain;
+    gStateHooks.showLeaderChangeSheet = showLeaderChangeSheet;
+    setTitleNationNames(nationName);
+    setPbemNationNames(nationName);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Joins the front end to the libraries below it at start-up: the notices the rules and the game
+// state show between campaign battles, and the nation names of the titles.
+//
+// Call once after installBattleScreens(); the game program and the end-to-end tests call it.
+void installFrontEndScreens();
