@@ -1,11 +1,13 @@
 #include "battleui/hooks.h"
 
+#include "shell/sound.h"
 #include "state/state.h"
 
 namespace {
 void noBombard(int16_t, int16_t, int16_t, uint8_t) {}
 void noScreen() {}
 void noPreferences(uint8_t, uint8_t) {}
+void noSideCall(int16_t) {}
 } // namespace
 
 BattleUiHooks gBattleUiHooks;
@@ -27,6 +29,17 @@ void resetBattleUiHooks() {
     gBattleUiHooks.countSeenEnemies = countSeenEnemiesDefault;
     gBattleUiHooks.showEncyclopaedia = noScreen;
     gBattleUiHooks.runPreferencesScreen = noPreferences;
+    gBattleUiHooks.deployComputerSide = noSideCall;
+    gBattleUiHooks.runMapGeneratorScreen = noScreen;
+    gBattleUiHooks.generateMapForLocation = noSideCall;
+    gBattleUiHooks.chooseBattleLocation = noScreen;
+    gBattleUiHooks.placeObjectiveHexes = noScreen;
+    gBattleUiHooks.runObjectiveEditor = noScreen;
+    gBattleUiHooks.showPlayerControlScreen = noSideCall;
+    gBattleUiHooks.showChangeUnitMenu = noSideCall;
+    gBattleUiHooks.runUnitEditor = noSideCall;
+    gBattleUiHooks.offerLandingCraftPurchase = noSideCall;
+    gBattleUiHooks.musicSwitchChanged = startMusic;
 }
 
 namespace {

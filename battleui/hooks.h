@@ -12,6 +12,24 @@ struct BattleUiHooks {
     // Front end: the weapons encyclopaedia, and the preferences screen (unlocked, apply map size).
     void (*showEncyclopaedia)();
     void (*runPreferencesScreen)(uint8_t unlocked, uint8_t applyMapSize);
+
+    // Deployment and the scenario editor: the computer deploys a side; the map generator screen,
+    // a new map for the battle's location (mode 1: with its objectives), a new location, the
+    // objective placement and editor; the player control screen, the change unit menu, the unit
+    // editor and the landing craft offer of a beach battle. The defaults leave everything as it is.
+    void (*deployComputerSide)(int16_t side);
+    void (*runMapGeneratorScreen)();
+    void (*generateMapForLocation)(int16_t mode);
+    void (*chooseBattleLocation)();
+    void (*placeObjectiveHexes)();
+    void (*runObjectiveEditor)();
+    void (*showPlayerControlScreen)(int16_t mode);
+    void (*showChangeUnitMenu)(int16_t unit);
+    void (*runUnitEditor)(int16_t unit);
+    void (*offerLandingCraftPurchase)(int16_t side);
+    // The program's answer to a changed music switch as the preferences screen closes (the game
+    // starts or stops its music; the map editor fills its own).
+    void (*musicSwitchChanged)();
 };
 
 extern BattleUiHooks gBattleUiHooks;

@@ -1,6 +1,7 @@
 #include "battleui/install.h"
 
 #include "battleui/battle_state.h"
+#include "battleui/deploy.h"
 #include "battleui/orders.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/panels.h"
@@ -52,6 +53,7 @@ void consumeKey() {
 
 void installBattleScreens() {
     installBattlePanels();
+    installDeploymentScreens();
 
     gMoveHooks.showErrorLine = errorLine;
     gMoveHooks.setBusyCursor = busyCursor;

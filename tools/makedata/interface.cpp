@@ -360,7 +360,17 @@ bool buildButtonSets(const Ctx& ctx) {
             s.put(21 + sdx, ui::button(text, 18, 18, sdx, Theme::Steel, "#", Face::SansBold, 9));
             st[4 + sdx] = st[9 + sdx] = st[21 + sdx] = sdx;
         }
-        fillRange(s, st, text, 14, 20, 18, 18, Theme::Steel);
+        // Level meters 0..4: a minus half and a plus half around four bars, `level` of them lit.
+        for (int level = 0; level <= 4; ++level) {
+            Canvas lv(60, 18);
+            lv.bevel(0, 0, 60, 18, kSteel + 6, kSteel + 2, kSteel + 0, 1, true);
+            text.drawCentred(lv, 1, 1, 12, 16, "-", Face::SansBold, 11, kWhite, 0);
+            text.drawCentred(lv, 47, 1, 12, 16, "+", Face::SansBold, 11, kWhite, 0);
+            for (int b = 0; b < 4; ++b)
+                lv.rect(14 + b * 8, 4, 6, 10, b < level ? kGreen : dark(kSteel + 1));
+            s.put(14 + level, lv);
+        }
+        fillRange(s, st, text, 19, 20, 18, 18, Theme::Steel);
         ok = s.write(ctx, shp("pref.shp")) && ok;
     }
     return ok;
