@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "mapgen/bridges.h"
 #include "mapgen/buildings.h"
 #include "mapgen/genhooks.h"
 #include "mapgen/genstate.h"
 #include "mapgen/line_passes.h"
 #include "mapgen/line_pieces.h"
 #include "mapgen/map_passes.h"
+#include "mapgen/objectives.h"
 #include "mapgen/painters.h"
 #include "mapgen/pass_util.h"
 #include "mapgen/sectors.h"
@@ -23,7 +25,7 @@ using namespace genpass;
 
 int16_t roadCode, terrainModCode, fieldLevel, riverTrees, riverMarsh, riverMud;
 int16_t mudLevel, orchardLevel, lakeLevel, marshLevel;
-int16_t gRiverWidthPreset = -1;
+int16_t& gRiverWidthPreset = gRiverWidth;
 GeneratorLastSettings gLastMapInputs{0, 0, 0, 0, 0, 0, -1, 0};
 GeneratorLastSettings& gGeneratorSettings = gLastMapInputs;
 char gLastLocationName[30];
@@ -31,12 +33,6 @@ int16_t gBigTownPending;
 uint8_t gUrbanMap;
 int16_t gBuildingSizeMode;
 int16_t gLastRiverWidthDigit = 7;
-
-namespace {
-void noCall() {}
-} // namespace
-
-GeneratorCalls gGeneratorCalls{noCall, noCall};
 
 void resetMapGeneratorInputs() {
     roadCode = terrainModCode = fieldLevel = riverTrees = riverMarsh = riverMud = 0;
@@ -51,7 +47,6 @@ void resetMapGeneratorInputs() {
     gLastRiverWidthDigit = 7;
     gHouseStyleLock = -1;
     gLastHouseStyle = 0;
-    gGeneratorCalls = GeneratorCalls{noCall, noCall};
 }
 
 void resetMapBorder() {
@@ -269,10 +264,10 @@ void generateRandomMap(int16_t streamLevel, int16_t hillDensity, int16_t urbanis
         } else {
             removeAll = true;
         }
-        if (removeAll) gGeneratorCalls.removeAllBridges();
+        if (removeAll) removeAllBridges();
     }
     gMapGenHooks.setBusyCursor(false);
-    gGeneratorCalls.placeObjectiveHexes();
+    placeObjectiveHexes();
     buildShorelines();
     finishWaterways();
     buildEdgeOverlays();
@@ -302,5 +297,5 @@ void generateMapForLocation(bool recentre) {
     generateRandomMap(p.streamLevel, p.hillDensity, p.urbanisation, p.treeLevel, p.maxHillHeight,
                       p.hillBaseSize, p.grassLevel, p.roughLevel);
     if (recentre) centreMapView(gCursorX, gCursorY, false, 0);
-    if (!gMapGenHooks.editorMode()) gGeneratorCalls.placeObjectiveHexes();
+    if (!gMapGenHooks.editorMode()) placeObjectiveHexes();
 }

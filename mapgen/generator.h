@@ -13,7 +13,9 @@ extern int16_t mudLevel, orchardLevel, lakeLevel, marshLevel;
 
 // The one-shot inputs of the next run and the railway chance live with the location rows.
 // Kept between runs.
-extern int16_t gRiverWidthPreset; // river width digit 0..9 of the next runs, -1 the generator's choice
+// The river width digit 0..9 of the next runs, -1 the generator's choice: the deployment screen's
+// new-map command sets it (as gRiverWidth, the same value).
+extern int16_t& gRiverWidthPreset;
 
 // The settings with which the generator last made a map; the map edit screen and the deployment's
 // new-map command restore the one-shot inputs from it so that a regenerated map keeps its flavour.
@@ -37,14 +39,6 @@ extern uint8_t gUrbanMap;
 extern int16_t gBuildingSizeMode;
 // The width digit the last run used for its bridges (7 when it chose none).
 extern int16_t gLastRiverWidthDigit;
-
-// Calls into the rest of the game (victory hexes, bridges); the defaults do nothing so that the
-// generator runs on its own in tools and tests.
-struct GeneratorCalls {
-    void (*placeObjectiveHexes)();
-    void (*removeAllBridges)();
-};
-extern GeneratorCalls gGeneratorCalls;
 
 // Start-up values of everything above.
 void resetMapGeneratorInputs();

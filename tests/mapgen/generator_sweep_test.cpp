@@ -1,6 +1,6 @@
 // Generated maps over many seeds, locations and map sizes keep the map's invariants: the border
 // ring, legal layer codes, building flags that match the building pictures, height codes in range
-// and the anchors on the map. Same seed and inputs give the same map, byte for byte.
+// and the victory objectives on the map. Same seed and inputs give the same map, byte for byte.
 // TQZ_SWEEP_SEEDS sets the number of seeds (fewer under the address sanitizer by default).
 #include <gtest/gtest.h>
 
@@ -150,7 +150,14 @@ std::string brokenInvariant(const std::set<int>& sets) {
             if (building != expected)
                 return at + (building ? "building flag without a picture" : "picture without a flag");
         }
-    if (gScenario.objectiveX[0] >= w || gScenario.objectiveY[0] >= h) return "objective 0 off the map";
+    int placed = 0;
+    for (int k = 0; k < tqz::kObjectives; ++k) {
+        const int ox = gScenario.objectiveX[k], oy = gScenario.objectiveY[k];
+        if (ox == 222 && oy == 222) continue;
+        if (ox >= w || oy >= h) return "objective " + std::to_string(k) + " off the map";
+        ++placed;
+    }
+    if (placed == 0) return "no objective placed";
     return "";
 }
 

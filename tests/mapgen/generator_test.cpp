@@ -122,7 +122,6 @@ TEST_F(GeneratorTest, OneShotInputsAreKeptAsLastMapCopiesAndCleared) {
 
 int gPrompts;
 int16_t gPromptAnswer;
-int gBridgeRemovals;
 
 TEST_F(GeneratorTest, RiverWidthStep) {
     gMapGenHooks.promptKey = [](const char* text) {
@@ -162,12 +161,27 @@ TEST_F(GeneratorTest, RiverWidthStep) {
     // In editor mode the stream stays a stream and the bridges go.
     genfix::setUpBattle(BattleSetup{.location = 136, .wideRiver = 1});
     gMapGenHooks.editorMode = [] { return true; };
-    gGeneratorCalls.removeAllBridges = [] { ++gBridgeRemovals; };
-    gPrompts = gBridgeRemovals = 0;
-    quietRun(0, 0);
+    gPrompts = 0;
+    quietRun(6, 0);
     EXPECT_EQ(gPrompts, 0);
     EXPECT_GT(countFlag(kTerStream), 0);
-    EXPECT_EQ(gBridgeRemovals, 1);
+    EXPECT_EQ(gLastRiverWidthDigit, 7);
+}
+
+TEST_F(GeneratorTest, WideRiversAboveTwoLoseTheirBridges) {
+    for (uint32_t seed = 0; seed < 6; ++seed) {
+        genfix::setUpBattle(BattleSetup{.location = 136, .width = 80, .height = 80, .wideRiver = 1});
+        gRiverWidthPreset = 5;
+        seedRandom(seed);
+        quietRun(8, 0);
+        int bridgedWater = 0;
+        for (int x = 1; x < 79; ++x)
+            for (int y = 1; y < 79; ++y) {
+                const uint32_t f = gBlock[hexIndex(x, y)].terrainFlags;
+                bridgedWater += (f & kTerWater) && (f & (kTerWoodBridge | kTerStoneBridge)) ? 1 : 0;
+            }
+        EXPECT_EQ(bridgedWater, 0) << seed;
+    }
 }
 
 TEST_F(GeneratorTest, WideningGivesBandsAndWater) {
@@ -337,7 +351,6 @@ TEST_F(GeneratorTest, NoHillsWithoutDensity) {
     for (int x = 0; x < 60; ++x)
         for (int y = 0; y < 60; ++y)
             EXPECT_LT(gBlock[hexIndex(x, y)].height, 10);
-    EXPECT_EQ(gScenario.objectiveX[1], 222);
 }
 
 TEST_F(GeneratorTest, MudWalksStayOnTheMap) {
