@@ -399,15 +399,6 @@ void plantWoods(int16_t t) {
 
 namespace genpass {
 void plantTree(int x, int y, int16_t kind, bool evenOdds) {
-    if (!onMap(x, y) || kind < 0 || kind >= kTerrainTypeCount) return;
-    const int i = hexIndex(x, y);
-    const TerrainTypeRec& t = gTerrainTypes[kind];
-    const int16_t variant = randomBelow(t.variantCount);
-    gField[i] = static_cast<int16_t>(variant + t.shapeSet * kPicturesPerSet);
-    BlockRec& b = gBlock[i];
-    b.coverHeight = 8;
-    const int16_t thin = evenOdds ? randomOneTo(2) : randomOneTo(3);
-    b.coverDensity = thin == 1 ? 30 : 40;
-    b.terrainFlags |= kTerTrees;
+    placeTreeWithOdds(static_cast<int16_t>(x), static_cast<int16_t>(y), kind, evenOdds ? 2 : 3);
 }
 } // namespace genpass
