@@ -5,6 +5,7 @@
 
 #include "battleui/install.h"
 #include "frontend/install.h"
+#include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
 #include "rules/hooks_indirect.h"
@@ -30,6 +31,7 @@ namespace {
 void installLikeTheGame() {
     initMapLibrary();
     installBattleServices();
+    installMapGenScreenHooks();
     installBattleScreens();
     installFrontEndScreens();
     installPbemSecurity();
@@ -86,6 +88,8 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     resetIndirectHooks();
     resetMapHooks();
     resetRecorderHooks();
+    resetMapGenHooks();
+    const MapGenHooks mapGen = gMapGenHooks;
     const ShellHooks shell = gShellHooks;
     const MapHooks map = gMapHooks;
     const RecorderHooks recorder = gRecorderHooks;
@@ -122,6 +126,11 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
     EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
+    // The map generator's cursor, mini-map, river-width prompt and messages.
+    EXPECT_NE(gMapGenHooks.setBusyCursor, mapGen.setBusyCursor);
+    EXPECT_NE(gMapGenHooks.requestMiniMapRefresh, mapGen.requestMiniMapRefresh);
+    EXPECT_NE(gMapGenHooks.promptKey, mapGen.promptKey);
+    EXPECT_NE(gMapGenHooks.message, mapGen.message);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
