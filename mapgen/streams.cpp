@@ -98,7 +98,9 @@ struct StreamPass {
         const int d0 = d;
         int drift = 0, turn = 0;
         for (int steps = 0; steps < 4 * (tqz::kMapCols + tqz::kMapRows); ++steps) {
-            if (x < 0 || x > w - 2 || y < 0 || y > h - 2) return;
+            // A stream that comes in on the east or south edge starts on the last column or row;
+            // after its first hex the last column and row end it.
+            if (steps == 0 ? !onMap(x, y) : (x < 0 || x > w - 2 || y < 0 || y > h - 2)) return;
             const int i = hexIndex(x, y);
             setSectorCellOfHex(kOccupancyPlan, x, y, 3);
             if (gRiver[i] >= 0 && x != lakeX && y != lakeY) {
@@ -304,18 +306,6 @@ void drawStreamsAndLakes(int16_t streamLevel) {
             continue;
         }
         pass.trace(x, y, d, attackerEdge);
-    }
-    // A fork left pending when the last stream ended is followed once more.
-    if (pass.forkPending) {
-        const int16_t take = randomBelow(99);
-        if (take > 49) {
-            int16_t fx, fy;
-            neighbourHex(pass.forkX, pass.forkY, pass.forkDir, &fx, &fy);
-            pass.forkPending = false;
-            pass.trace(fx, fy, pass.forkDir, attackerEdge);
-        } else {
-            pass.lake(pass.forkX, pass.forkY);
-        }
     }
 }
 

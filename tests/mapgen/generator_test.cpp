@@ -184,6 +184,25 @@ TEST_F(GeneratorTest, WideRiversAboveTwoLoseTheirBridges) {
     }
 }
 
+// With the anchor west of column 50 the west edge gives way to the top, so the east edge starts
+// streams on the last column; those streams are drawn too.
+TEST_F(GeneratorTest, StreamsComeInFromTheEastEdge) {
+    int fromEast = 0;
+    for (uint32_t seed = 0; seed < 40; ++seed) {
+        genfix::setUpBattle(BattleSetup{.width = 60, .height = 60});
+        clearMap();
+        gScenario.objectiveX[0] = 20;
+        gScenario.objectiveY[0] = 30;
+        seedRandom(seed);
+        drawStreamsAndLakes(3);
+        bool east = false;
+        for (int y = 0; y < 60; ++y)
+            east = east || (gBlock[hexIndex(59, y)].terrainFlags & kTerStream);
+        fromEast += east ? 1 : 0;
+    }
+    EXPECT_GT(fromEast, 0);
+}
+
 TEST_F(GeneratorTest, WideningGivesBandsAndWater) {
     for (int16_t width : {1, 2, 5, 10}) {
         genfix::setUpBattle(BattleSetup{.width = 40, .height = 40});
