@@ -22,5 +22,8 @@ bool loadScaleSet(const std::string& path, TextGrid& scales);
 // Writes column 2 of rows 0..255. A cell that is not a number is written as 0, the value a run
 // prices it with. False when the file cannot be written or a cell holds a scale out of range.
 bool saveScaleSet(const std::string& path, const TextGrid& scales);
+// The same on the file's text in memory.
+bool readScaleSetText(std::string_view text, TextGrid& scales);
+bool scaleSetText(const TextGrid& scales, std::string* text);
 
 } // namespace costcalc

@@ -45,7 +45,8 @@ void printInk(int x, int y, int ink, const char* text) {
     printTextAt(x, y, "%s", text);
 }
 
-void drawReport(int32_t ox, int32_t oy) {
+// Drawn on the whole-screen pane, which starts at the play area.
+void drawReport() {
     const ScenarioRec& s = gScenario;
     // The file names the screen's fonts by: tqfont1 and tqfont4 are the sp fonts under older names.
     const GfxFont title = gFonts[kSpFont1].data ? gFonts[kSpFont1] : gDefaultFont;
@@ -53,13 +54,13 @@ void drawReport(int32_t ox, int32_t oy) {
     gCurrentPane = kPaneScreen;
     gTextBackground = -1;
     selectFont(title);
-    printInk(ox + 230, oy + 60, 242, "BATTLE REPORT");
+    printInk(230, 60, 242, "BATTLE REPORT");
     selectFont(body);
     setTableInk(0, 13);
-    printTextAt(ox + 199, oy + 85, "   %-15.15s   %-15.15s", nationShortName(s.nation[0]),
+    printTextAt(199, 85, "   %-15.15s   %-15.15s", nationShortName(s.nation[0]),
                 nationShortName(s.nation[1]));
-    printInk(ox + 199, oy + 95, 14, "  Player 1 Losses   Player 2 Losses");
-    printInk(ox + 199, oy + 105, 13, "  battle : total    battle : total");
+    printInk(199, 95, 14, "  Player 1 Losses   Player 2 Losses");
+    printInk(199, 105, 13, "  battle : total    battle : total");
     struct Row {
         int y;
         const char* label;
@@ -71,7 +72,7 @@ void drawReport(int32_t ox, int32_t oy) {
                                      {160, "AFVs", 179, 1},         {170, "Air Transports/Helos", 40, 9},
                                      {180, "Aircraft", 118, 8}};
     for (const Row& r : kRows) {
-        printInk(ox + 70, oy + r.y, r.ink, r.label);
+        printInk(70, r.y, r.ink, r.label);
         int v[4];
         if (r.group == 0) {
             v[0] = s.menLostBattle[0];
@@ -84,18 +85,16 @@ void drawReport(int32_t ox, int32_t oy) {
             v[2] = s.lossesBattle[1][r.group];
             v[3] = s.lossesTotal[1][r.group];
         }
-        printTextAt(ox + 220, oy + r.y, "%5d : %5d     %5d : %5d", v[0], v[1], v[2], v[3]);
+        printTextAt(220, r.y, "%5d : %5d     %5d : %5d", v[0], v[1], v[2], v[3]);
     }
-    printInk(ox + 70, oy + 250, 14, "SCORE");
+    printInk(70, 250, 14, "SCORE");
     setTableInk(0, 10);
-    printTextAt(ox + 70, oy + 260, "%-20s %6u ", nationShortName(s.nation[0]),
-                static_cast<unsigned>(s.battleScore[0]));
-    printTextAt(ox + 70, oy + 270, "%-20s %6u ", nationShortName(s.nation[1]),
-                static_cast<unsigned>(s.battleScore[1]));
+    printTextAt(70, 260, "%-20s %6u ", nationShortName(s.nation[0]), static_cast<unsigned>(s.battleScore[0]));
+    printTextAt(70, 270, "%-20s %6u ", nationShortName(s.nation[1]), static_cast<unsigned>(s.battleScore[1]));
     resetTextColours();
 }
 
-void addReportButtons(int32_t ox, int32_t oy) {
+void addReportButtons() {
     struct Button {
         int id, x;
         const char *label, *hint;
@@ -109,13 +108,22 @@ void addReportButtons(int32_t ox, int32_t oy) {
     const GfxFont saved = gCurrentFont;
     if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
     for (const Button& b : kButtons) {
-        addShapeButton(&gBattleButtons, b.id, ox + b.x, oy + 400, gInterfaceShape, 8, "%s", b.label);
+        addShapeButton(&gBattleButtons, b.id, b.x, 400, gInterfaceShape, 8, "%s", b.label);
         setButtonHint(b.id, "%s", b.hint);
     }
     selectFont(saved.data ? saved : gDefaultFont);
 }
 
+// The panes as the start-up layout places them: the text viewers add the play area's origin to
+// the whole-screen pane themselves, so they must not find it already moved there.
+void restoreLayoutPanes() {
+    for (int i : {5, 4, 3, 2, 1})
+        setPaneRect(i, gLayout[i].x0, gLayout[i].y0, gLayout[i].x1, gLayout[i].y1);
+    setPaneRect(kPaneMiniMap, gLayout[6].x0, gLayout[6].y0, gLayout[6].x1, gLayout[6].y1);
+}
+
 void showResultText() {
+    restoreLayoutPanes();
     const ScenarioRec& s = gScenario;
     if (gCampNum == 0 || gCampNum == 1) {
         showScenarioText(battleResultTextNumber());
@@ -191,9 +199,9 @@ void showBattleReport() {
             loadInterfaceShapeFile("battle.shp");
             setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
             gCurrentPane = kPaneScreen;
-            openButtonList(&gBattleButtons, ox + 110, oy + 330, -1, "");
-            drawReport(ox, oy);
-            addReportButtons(ox, oy);
+            openButtonList(&gBattleButtons, 110, 330, -1, "");
+            drawReport();
+            addReportButtons();
             setActiveButtonList(&gBattleButtons);
             presentBackBuffer();
         }
@@ -244,7 +252,9 @@ void showBattleBriefing(int16_t side) {
     formatBriefingDate(date, sizeof date, s.month, s.year);
     printTextAt(16, 26, "%s", date);
     printTextAt(16, 46, "Battle Location: %d", s.location);
-    printTextAt(120, 46, "%s ", place);
+    // The name keeps its column unless the number runs into it; glued on, both would be unreadable.
+    const int nameX = gTextX + 4 > 120 ? gTextX + 4 : 120;
+    printTextAt(nameX, 46, "%s ", place);
     printTextAt(16, 56, "Mission:");
     const char* mission = briefingMissionText(me);
     if (*mission) printTextAt(120, 56, "%s", mission);

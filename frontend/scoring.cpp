@@ -6,6 +6,7 @@
 #include "battleui/battle_state.h"
 #include "frontend/report.h"
 #include "rules/destroy.h"
+#include "rules/fire_state.h"
 #include "rules/hooks_turn.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -71,17 +72,7 @@ int16_t unitLimit() {
 } // namespace
 
 int16_t classGroupOf(uint8_t unitClass) {
-    switch (unitClass) {
-    case 44:
-    case 62:
-    case 214:
-    case 215:
-    case 223:
-    case 253:
-        return 8;
-    default:
-        break;
-    }
+    if (isArmedAircraftClass(unitClass)) return 8;
     if (gClassMovement[unitClass] == kMoveAircraft) return 9;
     const uint8_t family = gClassFamily[unitClass];
     return family >= 1 && family <= 7 ? family : 0;

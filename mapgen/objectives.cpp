@@ -225,25 +225,20 @@ void placeIndividualMeetingObjectives(int16_t a) {
                 const int16_t r2 = R(n);
                 return trunc(r1 + c - r2);
             };
-            if (i == 0) {
-                x = around(0.5 * W, 2);
-                value = a + 200;
-            } else if (i <= 2) {
-                x = around(0.2 * W, trunc(0.11 * W));
-                value = a + 175;
-                owner = leftSide;
-            } else if (i == 3) {
-                x = around(0.06 * W, trunc(0.05 * W));
-                value = a + 210;
-                owner = leftSide;
-            } else if (i <= 5) {
-                x = around(0.8 * W, trunc(0.11 * W));
-                value = a + 175;
-                owner = rightSide;
-            } else if (i == 6) {
-                x = around(0.94 * W, trunc(0.05 * W));
-                value = a + 210;
-                owner = rightSide;
+            if (i <= 6) {
+                // The fixed objectives: the middle, then two and one near each side's edge.
+                struct Fixed {
+                    double column, spread;
+                    int16_t add;
+                    uint8_t owner;
+                };
+                const Fixed f[7] = {{0.5, 0, 200, kNeutral},     {0.2, 0.11, 175, leftSide},
+                                    {0.2, 0.11, 175, leftSide},  {0.06, 0.05, 210, leftSide},
+                                    {0.8, 0.11, 175, rightSide}, {0.8, 0.11, 175, rightSide},
+                                    {0.94, 0.05, 210, rightSide}};
+                x = around(f[i].column * W, i == 0 ? 2 : trunc(f[i].spread * W));
+                value = a + f[i].add;
+                owner = f[i].owner;
             } else if (i <= 14) {
                 const int16_t r = R(trunc(0.2 * W + 1));
                 x = trunc(r + 0.55 * W);

@@ -40,7 +40,7 @@ void resetPaletteCycles() {
     std::memcpy(gPaletteCycles, kBuiltIn, sizeof gPaletteCycles);
 }
 
-void parseCycleText(const char* text) {
+void parseCycleText(const char* text, std::string* problems) {
     if (!text) return;
     const char* p = text;
     for (int i = 0; i < kCycleRanges && *p; ++i) {
@@ -48,10 +48,22 @@ void parseCycleText(const char* text) {
         std::string line(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
         p = end ? end + 1 : p + line.size();
         int a, b, c, d;
-        if (std::sscanf(line.c_str(), "%d %d %d %d", &a, &b, &c, &d) == 4 && validRange(a, b, c))
+        const bool numbers = std::sscanf(line.c_str(), "%d %d %d %d", &a, &b, &c, &d) == 4;
+        if (numbers && validRange(a, b, c)) {
             gPaletteCycles[i] =
                 CycleRangeRec{static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c),
                               static_cast<int16_t>(d >= 0 && d < c ? d : 0)};
+            continue;
+        }
+        if (!problems || line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        char buf[96];
+        if (numbers)
+            std::snprintf(buf, sizeof buf, "line %d: %d-%d of length %d is not a range of the palette", i + 1,
+                          a, b, c);
+        else
+            std::snprintf(buf, sizeof buf, "line %d: not four numbers", i + 1);
+        *problems += buf;
+        *problems += '\n';
     }
 }
 
@@ -64,7 +76,18 @@ void readCycleFile() {
     size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     buf[n] = 0;
-    parseCycleText(buf);
+    // A damaged file is left out, range by range, and said so: the built-in ranges stay.
+    if (std::memchr(buf, 0, n)) {
+        std::fputs("game data\\cycle.dat is not a text file; it is ignored\n", stderr);
+        return;
+    }
+    std::string problems;
+    parseCycleText(buf, &problems);
+    for (size_t at = 0; at < problems.size();) {
+        const size_t eol = problems.find('\n', at);
+        std::fprintf(stderr, "game data\\cycle.dat %s ignored\n", problems.substr(at, eol - at).c_str());
+        at = eol + 1;
+    }
 }
 
 bool startPaletteTimer() {

@@ -1,5 +1,6 @@
 #include "shell/resources.h"
 
+#include "platform/gfx/gfx_files.h"
 #include "platform/media/media.h"
 #include "platform/win/clock.h"
 #include "platform/win/files.h"
@@ -278,6 +279,13 @@ int loadGameResources() {
             return 3;
         }
         gFonts[i] = fontOfBlock(gFontBlocks[i]);
+        // A damaged font would draw as nothing; it is refused like a missing one.
+        if (!gfxValidateFont(gFonts[i])) {
+            std::printf("Font %s damaged: %s\n", kFontFiles[i],
+                        gfxFontLineHeight(gFonts[i]) == 0 ? "not a font file, or its glyph table is cut short"
+                                                          : "a glyph lies outside the file");
+            return 3;
+        }
         if (i == kFont1) initTextColourTables(gfxFontBackground(gFonts[kFont1]));
     }
     gDefaultFont = gFonts[kSpFont4];
@@ -297,6 +305,13 @@ int loadGameResources() {
             return 4;
         }
         gResidentShapes[i] = shapeOfBlock(gResidentBlocks[i]);
+        if (!gfxValidateShape(gResidentShapes[i])) {
+            std::printf("Interface shape %s damaged: %s\n", i < 3 ? direct[i] : named[i - 3],
+                        gfxShapeForm(gResidentShapes[i]) == GfxShapeForm::Invalid
+                            ? "not a shape file, or its frame directory is cut short"
+                            : "a frame lies outside the file");
+            return 4;
+        }
     }
     // 9. Palette.
     void* pic = readWholeFile("Game Data/Pictures/Interface/palette.lbm", nullptr);

@@ -5,10 +5,27 @@
 #include "platform/syslayer/syslayer.h"
 #include "shell/buttons.h"
 
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
 namespace {
 
 ShellTimerProc gTimerProcs[16] = {};
 SysCursor gCursors[3] = {0, 0, 0};
+
+enum class IconFile { Missing, Damaged, Readable };
+
+// A missing cursor or icon file only leaves its slot empty; one that is there but cannot be read
+// is named in the log, and the system's own picture stands in for it.
+IconFile iconFileState(const char* path, const char* what) {
+    if (!path || !*path || access(path, F_OK) != 0) return IconFile::Missing;
+    SysIconImage probe;
+    std::string why;
+    if (sysReadIconFile(path, 32, &probe, &why)) return IconFile::Readable;
+    std::fprintf(stderr, "%s file %s damaged: %s; the system's %s is used\n", what, path, why.c_str(), what);
+    return IconFile::Damaged;
+}
 
 void timerTrampoline(void*, uint32_t, uintptr_t id, uint32_t) {
     if (id < 16 && gTimerProcs[id]) gTimerProcs[id](static_cast<uint32_t>(id));
@@ -31,7 +48,7 @@ bool shellSysCreateMainWindow(const char* caption, const char* iconPath) {
     SysWindowClass cls;
     cls.style = 0x203;
     cls.proc = sysDefWindowProc;
-    cls.iconFile = iconPath ? iconPath : "";
+    cls.iconFile = iconFileState(iconPath, "icon") == IconFile::Readable ? iconPath : "";
     cls.iconSize = 32;
     cls.className = caption ? caption : "";
     return sysCreateMainWindow(cls) != nullptr;
@@ -86,7 +103,19 @@ void shellMessageBox(const char* caption, const char* text) {
 }
 
 void shellLoadCursorFile(int slot, const char* path) {
-    if (slot >= 0 && slot < 3) gCursors[slot] = sysLoadCursorFile(path ? path : "", 32);
+    if (slot < 0 || slot >= 3) return;
+    static constexpr int kSystemCursor[3] = {SYS_IDC_ARROW, SYS_IDC_CROSS, SYS_IDC_WAIT};
+    switch (iconFileState(path, "cursor")) {
+    case IconFile::Missing:
+        gCursors[slot] = 0;
+        break;
+    case IconFile::Damaged:
+        gCursors[slot] = sysLoadStandardCursor(kSystemCursor[slot]);
+        break;
+    case IconFile::Readable:
+        gCursors[slot] = sysLoadCursorFile(path, 32);
+        break;
+    }
 }
 
 void shellUseSystemCross(int slot) {

@@ -31,7 +31,8 @@ void shellKillTimer(uint32_t id);
 
 void shellMessageBox(const char* caption, const char* text);
 
-// Cursors: 0 arrow, 1 gunsight, 2 hourglass. A missing file leaves the slot empty.
+// Cursors: 0 arrow, 1 gunsight, 2 hourglass. A missing file leaves the slot empty; a damaged one
+// gives the system's own cursor for the slot, with a line in the log.
 void shellLoadCursorFile(int slot, const char* path);
 void shellUseSystemCross(int slot);
 void shellSelectCursor(int slot);

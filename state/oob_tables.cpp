@@ -185,12 +185,17 @@ const uint8_t* loadNationOob(int16_t nation) {
         stateMessage("Order of battle file %s cannot be read\n", rel);
         return nullptr;
     }
+    return takeNationOobImage(nation, reinterpret_cast<const uint8_t*>(data.data()), data.size(), rel);
+}
+
+const uint8_t* takeNationOobImage(int16_t nation, const uint8_t* data, size_t size, const char* name) {
+    if (nation < 0) return nullptr;
     std::string why;
-    if (!validateOobImage(reinterpret_cast<const uint8_t*>(data.data()), data.size(), &why)) {
-        stateMessage("Order of battle file %s refused: %s\n", rel, why.c_str());
+    if (!validateOobImage(data, size, &why)) {
+        stateMessage("Order of battle file %s refused: %s\n", name, why.c_str());
         return nullptr;
     }
-    std::memcpy(gOobBuffer, data.data(), kOobFileSize);
+    std::memcpy(gOobBuffer, data, kOobFileSize);
     gOobNation = nation;
     return gOobBuffer;
 }

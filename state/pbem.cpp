@@ -6,7 +6,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <bit>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/win/files.h"
 #include "shell/datafile.h"
@@ -45,16 +48,18 @@ int32_t markValue(int i, int slot) {
     }
 }
 
-bool isFixedWord(int w) {
-    for (int k : kWordLoads)
-        if (w == k) return true;
-    for (int k : kWordQuits)
-        if (w == k) return true;
-    for (int k : kWordFails)
-        if (w == k) return true;
-    for (int k : kMarkWords)
-        if (w == k) return true;
-    return false;
+// The words that keep their values when the filler is drawn again.
+constexpr int kFixedWords[] = {kWordLoads[0], kWordLoads[1], kWordQuits[0], kWordQuits[1], kWordFails[0],
+                               kWordFails[1], kMarkWords[0], kMarkWords[1], kMarkWords[2]};
+
+// Fills every other word from noise (kLedgerWords values).
+void fillFiller(PbemLedgerRec* r, const uint32_t* noise) {
+    int32_t kept[std::size(kFixedWords)];
+    for (size_t i = 0; i < std::size(kFixedWords); ++i)
+        kept[i] = r->w[kFixedWords[i]];
+    std::memcpy(r->w, noise, sizeof r->w);
+    for (size_t i = 0; i < std::size(kFixedWords); ++i)
+        r->w[kFixedWords[i]] = kept[i];
 }
 
 void writeMarks(PbemLedgerRec* r, int slot) {
@@ -72,6 +77,23 @@ bool ensureSodium() {
 }
 
 PbemNationNameFn sNationName = nullptr;
+
+// Filler noise. The system's source gives 256 bytes a call and a ledger write fills 250 records, so
+// the noise comes from a stream keyed once a run from that source, a fresh key for every draw.
+void drawNoise(uint32_t* out, size_t words) {
+    static unsigned char master[crypto_generichash_KEYBYTES];
+    static uint64_t draws = 0;
+    if (draws++ == 0) {
+        ensureSodium();
+        randombytes_buf(master, sizeof master);
+    }
+    unsigned char seed[randombytes_SEEDBYTES];
+    crypto_generichash(seed, sizeof seed, reinterpret_cast<const unsigned char*>(&draws), sizeof draws,
+                       master, sizeof master);
+    randombytes_buf_deterministic(out, words * sizeof *out, seed);
+    sodium_memzero(seed, sizeof seed);
+}
+std::string* sLedgerImage = nullptr; // the ledger kept in memory in place of its file
 
 // ---- Folder and password hashing ----
 
@@ -99,8 +121,15 @@ bool hashPassword(const char* text, const uint8_t salt[crypto_pwhash_SALTBYTES],
     size_t n = 0;
     for (; text && text[n] && n < static_cast<size_t>(kPbemPasswordMax); ++n)
         folded[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[n])));
-    const int r = crypto_pwhash(out, 32, folded, n, salt, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+#ifdef TQZ_FUZZ_BUILD
+    // Fuzz runs hash on every input: the same hash at the library's lowest limits.
+    const unsigned long long ops = crypto_pwhash_OPSLIMIT_MIN;
+    const size_t mem = crypto_pwhash_MEMLIMIT_MIN;
+#else
+    const unsigned long long ops = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+#endif
+    const int r = crypto_pwhash(out, 32, folded, n, salt, ops, mem, crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(folded, sizeof folded);
     return r == 0;
 }
@@ -117,25 +146,25 @@ std::FILE* openGameFile(const char* name, const char* mode, bool create) {
     return std::fopen(real.c_str(), mode);
 }
 
-void recordFromBytes(PbemLedgerRec* r, const uint8_t* p, size_t n, int slot) {
+// The words are little-endian on disk, as in memory here.
+static_assert(std::endian::native == std::endian::little);
+
+void recordFromBytes(PbemLedgerRec* r, const uint8_t* p, size_t n, int slot, bool filler = true) {
     std::memset(r, 0, sizeof *r);
     const size_t take = n < sizeof r->w ? n : sizeof r->w;
-    for (size_t i = 0; i + 4 <= take; i += 4) {
-        uint32_t v = static_cast<uint32_t>(p[i]) | static_cast<uint32_t>(p[i + 1]) << 8 |
-                     static_cast<uint32_t>(p[i + 2]) << 16 | static_cast<uint32_t>(p[i + 3]) << 24;
-        r->w[i / 4] = static_cast<int32_t>(v);
-    }
+    std::memcpy(r->w, p, take - take % 4); // whole words only
     // A record cut short, damaged or written for another slot holds no counters.
-    if (!ledgerRecordMarked(*r, slot)) initLedgerRecord(r, slot);
+    if (ledgerRecordMarked(*r, slot)) return;
+    if (filler) {
+        initLedgerRecord(r, slot);
+    } else {
+        std::memset(r, 0, sizeof *r);
+        writeMarks(r, slot);
+    }
 }
 
 void recordToBytes(const PbemLedgerRec& r, std::string* out) {
-    for (int32_t w : r.w) {
-        const uint32_t v = static_cast<uint32_t>(w);
-        const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
-        out->append(b, 4);
-    }
+    out->append(reinterpret_cast<const char*>(r.w), sizeof r.w);
 }
 
 int32_t& liveBlockLoads(int p) {
@@ -182,6 +211,7 @@ void writeReport(int slot) {
 }
 
 void saveEmailAgain(int slot) {
+    if (sLedgerImage) return; // a check on a ledger in memory touches no file
     int32_t list[kSaveChunkSlots];
     pbemEmailChunkList(list);
     writeSaveFile(kSaveEmail, slot, 0, list);
@@ -215,9 +245,9 @@ void setLedgerCounters(PbemLedgerRec* r, const int32_t loads[2], const int32_t q
 }
 
 void fillLedgerFiller(PbemLedgerRec* r) {
-    ensureSodium();
-    for (int w = 0; w < kLedgerWords; ++w)
-        if (!isFixedWord(w)) r->w[w] = static_cast<int32_t>(randombytes_random() & 0x7FFFFFFFu);
+    uint32_t noise[kLedgerWords];
+    drawNoise(noise, kLedgerWords);
+    fillFiller(r, noise);
 }
 
 void initLedgerRecord(PbemLedgerRec* r, int slot) {
@@ -244,6 +274,10 @@ void stampLedgerFileTime() {
     if (resolveGamePath(kLedgerFileName, &real)) winSetFileTime(real, ledgerFileTimeNs());
 }
 
+void usePbemLedgerImage(std::string* image) {
+    sLedgerImage = image;
+}
+
 void createPbemLedger() {
     std::string real;
     if (!resolveGamePath(kLedgerFileName, &real)) {
@@ -264,6 +298,13 @@ void createPbemLedger() {
 bool readLedgerRecord(int slot) {
     if (!validSlot(slot)) return false;
     std::memset(&gLedgerRecord, 0, sizeof gLedgerRecord);
+    if (sLedgerImage) {
+        const size_t at = static_cast<size_t>(slot) * kLedgerRecordBytes;
+        const size_t n = sLedgerImage->size() > at ? sLedgerImage->size() - at : 0;
+        recordFromBytes(&gLedgerRecord, reinterpret_cast<const uint8_t*>(sLedgerImage->data()) + (n ? at : 0),
+                        n < static_cast<size_t>(kLedgerRecordBytes) ? n : kLedgerRecordBytes, slot);
+        return true;
+    }
     bool opened = false;
     if (std::FILE* f = openGameFile(kLedgerFileName, "rb", false)) {
         opened = true;
@@ -283,22 +324,31 @@ bool writeLedgerRecord(int slot) {
     // The record to write is kept aside: reading the others must not replace it.
     PbemLedgerRec current = gLedgerRecord;
     writeMarks(&current, slot);
-    std::string old;
+    std::string fromFile;
     std::string real;
-    if (resolveGamePath(kLedgerFileName, &real)) winReadFile(real, &old, 64u << 20);
+    if (!sLedgerImage && resolveGamePath(kLedgerFileName, &real)) winReadFile(real, &fromFile, 64u << 20);
+    const std::string& old = sLedgerImage ? *sLedgerImage : fromFile;
     for (int s = 0; s < kPbemSlots; ++s) {
         const size_t at = static_cast<size_t>(s) * kLedgerRecordBytes;
         const size_t n = old.size() > at ? old.size() - at : 0;
-        recordFromBytes(&gLedgerTable[s], reinterpret_cast<const uint8_t*>(old.data()) + (n ? at : 0), n, s);
+        // The filler is drawn below for every record.
+        recordFromBytes(&gLedgerTable[s], reinterpret_cast<const uint8_t*>(old.data()) + (n ? at : 0), n, s,
+                        false);
     }
     gLedgerTable[slot] = current;
-    std::string image;
+    // The records are all read above, so a ledger in memory is rewritten in place.
+    std::string onDisk;
+    std::string& image = sLedgerImage ? *sLedgerImage : onDisk;
+    image.clear();
     image.reserve(static_cast<size_t>(kLedgerFileBytes));
+    static std::vector<uint32_t> noise(static_cast<size_t>(kPbemSlots) * kLedgerWords);
+    drawNoise(noise.data(), noise.size());
     for (int s = 0; s < kPbemSlots; ++s) {
-        fillLedgerFiller(&gLedgerTable[s]);
+        fillFiller(&gLedgerTable[s], noise.data() + static_cast<size_t>(s) * kLedgerWords);
         recordToBytes(gLedgerTable[s], &image);
     }
     gLedgerRecord = gLedgerTable[slot];
+    if (sLedgerImage) return true;
     std::string path;
     const bool ok = resolveNewGamePath(kLedgerFileName, &path) && winWriteFileAtomic(path, image);
     if (!ok) stateMessage("Security - the ledger %s could not be written\n", kLedgerFileName);

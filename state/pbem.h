@@ -10,6 +10,7 @@
 // are kept the same way: the block holds a salted hash of each folder, never the folder's name.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---- Saved records (little-endian, packed) ----
 
@@ -156,6 +157,10 @@ bool cheatsAllowed();
 // ---- Ledger ----
 void createPbemLedger();
 bool readLedgerRecord(int slot);
+// Keeps the ledger in the given bytes in place of its file (null: the file again). The check then
+// touches no file: the records are read from and written to the bytes the same way, the file's time
+// is left alone and the e-mail game is not saved again.
+void usePbemLedgerImage(std::string* image);
 bool writeLedgerRecord(int slot);
 void stampLedgerFileTime();
 // The fixed last-write time of the ledger, nanoseconds since 1970.

@@ -1,5 +1,7 @@
 #include "state/save_validate.h"
 
+#include "state/unit_classes.h"
+
 #include <cstdio>
 
 namespace {
@@ -38,7 +40,8 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
             return fail(why, "spare weapon slot %d", u.spareWeaponSlot[i]);
     }
     if (u.status > kStatusBurning) return fail(why, "status %d", u.status);
-    if (u.movementClass > 7) return fail(why, "movement class %d", u.movementClass);
+    // 8 marks a unit that cannot move (class 216 has it by default); the move rules refuse it a move.
+    if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
     if (u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows)
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)

@@ -24,10 +24,10 @@ void readTitle(char* buf, const char* pattern, int slot) {
     std::memset(buf, 0, kTitleSize);
     std::FILE* f = openDataFile(pattern, slot);
     if (!f) return;
-    size_t got = std::fread(buf, 1, kTitleSize, f);
-    (void)got;
+    uint8_t bytes[kTitleSize];
+    const size_t got = std::fread(bytes, 1, kTitleSize, f);
     std::fclose(f);
-    buf[kTitleSize - 1] = 0;
+    titleFromBytes(buf, bytes, got);
 }
 
 bool writeNamed(const char* name, const void* data, size_t n) {
@@ -113,9 +113,24 @@ void readUserCampaignName(int campaign, char* out, size_t cap) {
     std::FILE* f = openDataFile("campaigns/ucamp%3.3d.dat", campaign);
     if (!f) return;
     // Only the name is wanted: it starts at byte 1 of the record.
-    char buf[257] = {};
-    size_t got = std::fread(buf, 1, sizeof buf - 1, f);
+    uint8_t buf[256];
+    const size_t got = std::fread(buf, 1, sizeof buf, f);
     std::fclose(f);
+    userCampaignNameFromBytes(buf, got, out, cap);
+}
+
+void titleFromBytes(char* buf, const uint8_t* data, size_t n) {
+    std::memset(buf, 0, kTitleSize);
+    std::memcpy(buf, data, n < static_cast<size_t>(kTitleSize) ? n : kTitleSize);
+    buf[kTitleSize - 1] = 0;
+}
+
+void userCampaignNameFromBytes(const uint8_t* data, size_t n, char* out, size_t cap) {
+    if (cap == 0) return;
+    out[0] = 0;
+    char buf[257] = {};
+    const size_t got = n < sizeof buf - 1 ? n : sizeof buf - 1;
+    std::memcpy(buf, data, got);
     if (got < 2) return;
     std::snprintf(out, cap, "%s", buf + 1);
 }

@@ -36,3 +36,6 @@ void setUserCampaignRecord(uint8_t* record);
 bool writeUserCampaign(int campaign);
 // The campaign name of "campaigns/ucamp%3.3d.dat" (starts at byte 1); "" when none.
 void readUserCampaignName(int campaign, char* out, size_t cap);
+// The same readers on the first bytes of a file already in memory (kTitleSize buffer for a title).
+void titleFromBytes(char* buf, const uint8_t* data, size_t n);
+void userCampaignNameFromBytes(const uint8_t* data, size_t n, char* out, size_t cap);

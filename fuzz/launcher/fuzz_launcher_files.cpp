@@ -2,7 +2,6 @@
 // file. Any text gives names of bounded length for every nation and settings the form can show.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,24 +10,28 @@
 #include "fuzz/scratch.h"
 #include "launcher/nations.h"
 #include "launcher/options.h"
+#include "platform/win/path.h"
+#include "platform/win/profile.h"
 
 namespace {
+
+// The two files live in memory: the paths the launcher builds are handed to the profile layer's
+// memory files, so no input is written to disk.
+std::string gNations, gSettings;
 
 const std::string& root() {
     static const std::string dir = [] {
         const std::string d = fuzzScratchFolder();
         mkdir((d + "/gelvorn").c_str(), 0755);
         mkdir((d + "/game data").c_str(), 0755);
+        std::string nations, settings;
+        if (!winRootPath(d, "\\gelvorn\\rurod.ini", &nations) || !winRootPath(d, kSettingsFile, &settings))
+            std::abort();
+        winUseMemoryProfile(nations, &gNations);
+        winUseMemoryProfile(settings, &gSettings);
         return d;
     }();
     return dir;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
 }
 
 struct NullView : LauncherView {
@@ -53,7 +56,8 @@ struct NoPrompts : LauncherPrompts {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 65536) return 0;
     const bool settings = data[0] & 1;
-    writeFile(root() + "/gelvorn/rurod.ini", data + 1, settings ? 0 : size - 1);
+    root();
+    gNations.assign(reinterpret_cast<const char*>(data + 1), settings ? 0 : size - 1);
     NationTables nations;
     nations.ReadNationNames(root());
     for (int id = 1; id <= NationTables::kNationCount; ++id)
@@ -61,9 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<NationListItem> items = nations.FillNationList();
     for (const NationListItem& item : items)
         if (item.id < 1 || item.id >= NationTables::kPickEntries) std::abort();
-    if (!settings) return 0;
+    // Every settings key the form writes edits the text and the next read parses it again; a
+    // settings file of more than a few kilobytes only costs time here (the nation names and the
+    // shell's targets read long files).
+    if (!settings || size > 2048) return 0;
 
-    writeFile(root() + "/game data/ZIDEDAVI.INI", data + 1, size - 1);
+    gSettings.assign(reinterpret_cast<const char*>(data + 1), size - 1);
     NullView view;
     NoPrompts prompts;
     GameOptions options(root(), &view, &prompts, &nations, [] { return 1024; });

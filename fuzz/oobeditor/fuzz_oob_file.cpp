@@ -1,33 +1,44 @@
-// Order-of-battle reader: any bytes decode or are refused; a decoded file encodes and decodes again
-// to the same records.
+// Order-of-battle reader: any whole file decodes (only the size is refused); a decoded file encodes
+// and decodes again to the same records, and the CSV dump and the reports take any records.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "fuzz/packed_image.h"
 #include "oobeditor/lib/oob_csv.h"
 #include "oobeditor/lib/oob_file.h"
 #include "oobeditor/lib/oob_reports.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Short inputs are spread over a whole image so the decoders see real files, not only refusals.
-    std::vector<uint8_t> bytes(data, data + size);
-    if (size > 0 && size < oobl::kFileSize && data[0] == 'F') {
-        bytes.assign(oobl::kFileSize, 0);
-        for (size_t i = 1; i < size; ++i)
-            bytes[(i * 7919u) % oobl::kFileSize] = data[i];
-    }
-    auto f = std::make_unique<OobFile>();
+    static std::vector<uint8_t> image(oobl::kFileSize), again(oobl::kFileSize);
+    const std::span<const uint8_t> bytes = fuzzWholeImage(data, size, image);
+    // Decoding alone takes most of a millisecond, so each input drives at most one consumer of the
+    // records, picked by one of its bytes.
+    static auto f = std::make_unique<OobFile>();
+    static auto g = std::make_unique<OobFile>();
     if (oobDecodeImage(bytes, 5, *f, nullptr) != OobStatus::Ok) return 0;
-    CsvFormationsText(*f);
-    BrokenLinksReport(*f, "");
-    CompanyListLines(*f);
-    oobEncodeAll(*f);
-    auto g = std::make_unique<OobFile>();
-    std::vector<uint8_t> again(f->image.begin(), f->image.end());
-    if (oobDecodeImage(again, 5, *g, nullptr) != OobStatus::Ok) std::abort();
-    oobEncodeAll(*g);
-    if (f->image != g->image) std::abort();
+    switch (size ? data[size / 2] & 15 : 0) {
+    case 0:
+        CsvFormationsText(*f);
+        CompanyListLines(*f);
+        break;
+    case 1:
+        BrokenLinksReport(*f, "");
+        break;
+    case 2: {
+        oobEncodeAll(*f);
+        std::copy(f->image.begin(), f->image.end(), again.begin());
+        if (oobDecodeImage(again, 5, *g, nullptr) != OobStatus::Ok) std::abort();
+        oobEncodeAll(*g);
+        if (f->image != g->image) std::abort();
+        break;
+    }
+    default:
+        break; // the decoder and its tidying only
+    }
     return 0;
 }

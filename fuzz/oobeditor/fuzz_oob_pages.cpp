@@ -1,6 +1,7 @@
 // The editor's readers of the records of a file from outside: pick lists, the record pages shown and
-// committed again, the slot and weapon checks, totals, search, renumbering and the CSV dump. Texts
-// typed by the user come from the input's tail. A committed page shows again as it was committed.
+// committed again, the slot and weapon checks, totals, search, renumbering, the paste buffers and the
+// CSV dump. Texts typed by the user come from the input. A committed page shows again as it was
+// committed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/packed_image.h"
 #include "oobeditor/lib/oob_buffers.h"
 #include "oobeditor/lib/oob_checks.h"
 #include "oobeditor/lib/oob_csv.h"
@@ -31,71 +33,87 @@ void commitTwice(const Rec& original, Show show, Save save) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 8) return 0;
-    // The header picks records and the typed text; the rest is spread over a whole file image.
+    if (size < 9) return 0;
+    // The header picks records, the typed text and which of the editor's readers runs (decoding a
+    // whole file takes most of a millisecond, so each input drives one group); the rest is the file.
     const int unit = 1 + (data[0] | data[1] << 8) % 999;
     const int weapon = 1 + data[2] % 249;
     const int formation = 1 + (data[3] | data[4] << 8) % 999;
     const size_t textLen = data[5] % 24;
     const int formationType = data[6] % 12;
-    const uint8_t* body = data + 7;
-    size_t n = size - 7;
+    const int group = data[7] & 7;
+    const uint8_t* body = data + 8;
+    size_t n = size - 8;
     const std::string typed(reinterpret_cast<const char*>(body), textLen < n ? textLen : n);
     body += typed.size();
     n -= typed.size();
-    std::vector<uint8_t> bytes(body, body + n);
-    if (n != oobl::kFileSize) {
-        bytes.assign(oobl::kFileSize, 0);
-        for (size_t i = 0; i < n; ++i)
-            bytes[(i * 7919u + 11) % oobl::kFileSize] = body[i];
-    }
-    auto f = std::make_unique<OobFile>();
-    if (oobDecodeImage(bytes, static_cast<uint16_t>(1 + data[6] % 99), *f, nullptr) != OobStatus::Ok)
+    static std::vector<uint8_t> image(oobl::kFileSize);
+    static auto f = std::make_unique<OobFile>();
+    if (oobDecodeImage(fuzzWholeImage(body, n, image), static_cast<uint16_t>(1 + data[6] % 99), *f,
+                       nullptr) != OobStatus::Ok)
         return 0;
 
-    for (int kind = PickUnit; kind <= PickBuyPage; ++kind)
-        (void)FillPickList(static_cast<PickKind>(kind), *f, formationType);
-
-    commitTwice(f->units[unit], ShowUnitTexts,
-                [](const UnitPageTexts& t, OobUnit& u) { return SaveUnitTexts(t, u, nullptr); });
-    commitTwice(f->weapons[weapon], ShowWeaponTexts,
-                [](const WeaponPageTexts& t, OobWeapon& w) { return SaveWeaponTexts(t, w, nullptr); });
-    commitTwice(
-        f->formations[formation], ShowFormationTexts,
-        [](const FormationPageTexts& t, OobFormation& r) { return SaveFormationTexts(t, r, nullptr); });
-
-    const UnitPageTexts ut = ShowUnitTexts(f->units[unit]);
-    std::vector<OobMessage> messages;
-    CheckUnitWeapons(*f, ut.classId, ut.weapon, &messages);
-    CheckUnitWeapons(*f, typed, {typed, typed, typed, typed}, &messages);
-    (void)FillXferBufferUnit(ut, f->units[unit], f->nation, nullptr);
-    const FormationPageTexts ft = ShowFormationTexts(f->formations[formation]);
-    for (int s = 1; s <= 10; ++s) {
-        (void)CheckFormationSlot(*f, s, ft.slot[static_cast<size_t>(s - 1)], formationType);
-        (void)CheckFormationSlot(*f, s, typed, formationType);
+    switch (group) {
+    case 0:
+        for (int kind = PickUnit; kind <= PickBuyPage; ++kind)
+            (void)FillPickList(static_cast<PickKind>(kind), *f, formationType);
+        break;
+    case 1: {
+        for (int code = -1; code < 3000; code += 37)
+            (void)Totalise(*f, code);
+        std::vector<std::string> history;
+        for (OobPage page : {OobPage::Weapons, OobPage::Units, OobPage::Formations})
+            (void)FindNext(*f, page, unit, typed, &history);
+        break;
     }
-    CheckFormationRules(*f, ft.formationType, ft.slot, &messages);
-    (void)FormationTotal(*f, ft.slot[0], f->formations[formation]);
-    (void)FormationTotal(*f, typed, f->formations[formation]);
-    for (int code = -1; code < 3000; code += 37)
-        (void)Totalise(*f, code);
-
-    std::vector<std::string> history;
-    for (OobPage page : {OobPage::Weapons, OobPage::Units, OobPage::Formations})
-        (void)FindNext(*f, page, unit, typed, &history);
-    (void)CsvUnitsText(*f);
-    (void)CsvWeaponsText(*f);
-
-    auto g = std::make_unique<OobFile>(*f);
-    (void)Renumber(*g, typed, std::to_string(data[0] % 100));
-    (void)Reclassify(*g, typed, std::to_string(data[1]));
-    ResetAllIcons(*g);
-    auto buffers = std::make_unique<PasteBuffers>();
-    InitPasteBuffers(*buffers);
-    for (BufferKind kind : {BufferKind::Unit, BufferKind::Weapon, BufferKind::Formation}) {
-        CopyAllToBuffer(*buffers, kind, *f);
-        PasteAllFromBuffer(*buffers, kind, *g);
+    case 2:
+        (void)CsvUnitsText(*f);
+        (void)CsvWeaponsText(*f);
+        break;
+    case 3: {
+        static auto g = std::make_unique<OobFile>();
+        *g = *f;
+        (void)Renumber(*g, typed, std::to_string(data[0] % 100));
+        (void)Reclassify(*g, typed, std::to_string(data[1]));
+        ResetAllIcons(*g);
+        oobEncodeAll(*g);
+        break;
     }
-    oobEncodeAll(*g);
+    case 4: {
+        static auto g = std::make_unique<OobFile>();
+        *g = *f;
+        static auto buffers = std::make_unique<PasteBuffers>();
+        InitPasteBuffers(*buffers);
+        for (BufferKind kind : {BufferKind::Unit, BufferKind::Weapon, BufferKind::Formation}) {
+            CopyAllToBuffer(*buffers, kind, *f);
+            PasteAllFromBuffer(*buffers, kind, *g);
+        }
+        oobEncodeAll(*g);
+        break;
+    }
+    default: {
+        // The record pages shown and committed again, and the checks on them.
+        commitTwice(f->units[unit], ShowUnitTexts,
+                    [](const UnitPageTexts& t, OobUnit& u) { return SaveUnitTexts(t, u, nullptr); });
+        commitTwice(f->weapons[weapon], ShowWeaponTexts,
+                    [](const WeaponPageTexts& t, OobWeapon& w) { return SaveWeaponTexts(t, w, nullptr); });
+        commitTwice(
+            f->formations[formation], ShowFormationTexts,
+            [](const FormationPageTexts& t, OobFormation& r) { return SaveFormationTexts(t, r, nullptr); });
+        const UnitPageTexts ut = ShowUnitTexts(f->units[unit]);
+        std::vector<OobMessage> messages;
+        CheckUnitWeapons(*f, ut.classId, ut.weapon, &messages);
+        CheckUnitWeapons(*f, typed, {typed, typed, typed, typed}, &messages);
+        (void)FillXferBufferUnit(ut, f->units[unit], f->nation, nullptr);
+        const FormationPageTexts ft = ShowFormationTexts(f->formations[formation]);
+        for (int s = 1; s <= 10; ++s) {
+            (void)CheckFormationSlot(*f, s, ft.slot[static_cast<size_t>(s - 1)], formationType);
+            (void)CheckFormationSlot(*f, s, typed, formationType);
+        }
+        CheckFormationRules(*f, ft.formationType, ft.slot, &messages);
+        (void)FormationTotal(*f, ft.slot[0], f->formations[formation]);
+        (void)FormationTotal(*f, typed, f->formations[formation]);
+    }
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/shell/fuzz_folder.h"
@@ -13,8 +14,12 @@
 
 namespace {
 
+// Both files live in memory under the paths the shell builds for them; nothing is written to disk.
+std::string gSettingsText, gSoundsText;
+std::string gSoundsPath;
+
 void settingsFile(const uint8_t* data, size_t size) {
-    fuzzdir::write("game data/ZIDEDAVI.INI", data, size);
+    gSettingsText.assign(reinterpret_cast<const char*>(data), size);
     readGameIni();
     const GameSettings& s = gSettings;
     if (s.unitMoveDelay < 5) std::abort();
@@ -27,21 +32,27 @@ void settingsFile(const uint8_t* data, size_t size) {
 }
 
 void soundList(const uint8_t* data, size_t size) {
-    fuzzdir::write("game data/sounds/SOUNDS.INI", data, size);
+    gSoundsText.assign(reinterpret_cast<const char*>(data), size);
     reloadSoundList();
     for (int n = -1; n <= 256; ++n)
         (void)soundEffectExists(n);
-    const std::string ini = fuzzdir::folder() + "/game data/sounds/SOUNDS.INI";
+    const std::string& ini = gSoundsPath;
     const std::string inside = fuzzdir::folder() + "/game data/sounds/";
-    for (const std::string& section : {std::string("soundeffects"), std::string("soundtracks")})
+    for (const std::string& section : {std::string("soundeffects"), std::string("soundtracks")}) {
+        int plain = 0;
         for (const std::string& key : winGetPrivateProfileKeys(section, ini)) {
             char value[260];
             winGetPrivateProfileString(section, key, "", value, sizeof value, ini);
+            // Every name that could lead elsewhere is looked up, and some plain ones: each look-up
+            // asks the file system.
+            const bool plainName = !std::strpbrk(value, "/\\:%~") && !std::strstr(value, "..");
+            if (plainName && ++plain > 8) continue;
             std::string path;
             if (soundFilePath(value, &path) && (path.compare(0, inside.size(), inside) != 0 ||
                                                 path.find('/', inside.size()) != std::string::npos))
                 std::abort();
         }
+    }
 }
 
 } // namespace
@@ -49,6 +60,14 @@ void soundList(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         setGameFolder(fuzzdir::folder().c_str());
+        // The sound list is looked up as an existing file; the settings file may be missing.
+        fuzzdir::write("game data/sounds/SOUNDS.INI", nullptr, 0);
+        std::string settings;
+        if (!resolveNewGamePath(kGameIniName, &settings) ||
+            !resolveGamePath("game data\\sounds\\SOUNDS.INI", &gSoundsPath))
+            std::abort();
+        winUseMemoryProfile(settings, &gSettingsText);
+        winUseMemoryProfile(gSoundsPath, &gSoundsText);
         return true;
     }();
     (void)ready;

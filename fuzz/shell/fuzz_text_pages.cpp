@@ -16,14 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t start = static_cast<int32_t>(data[3] | data[4] << 8 | data[5] << 16) - 1000;
     const uint8_t* text = data + 6;
     const size_t n = size - 6;
-    fuzzdir::writePath(game + "/game data/text/page.txt", text, n);
-    const char* file = "game data/text/page.txt";
     const int x0 = 40, y0 = 30;
     const bool holdsALine = y0 + fontLineHeight() < y0 + h;
 
     int32_t off = 0;
     for (int page = 0; page < 5000; ++page) {
-        const int32_t next = drawTextFilePage(file, x0, y0, x0 + w - 1, y0 + h, false, off);
+        const int32_t next =
+            drawTextPage(text, static_cast<int32_t>(n), x0, y0, x0 + w - 1, y0 + h, false, off);
         if (next == kTextPageMissing) {
             if (n != 0) std::abort(); // only an empty file reads as missing
             break;
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (next <= off) std::abort(); // a page that does not move on would page forever
         off = next;
     }
-    const int32_t any = drawTextFilePage(file, x0, y0, x0 + w - 1, y0 + h, false, start);
+    const int32_t any = drawTextPage(text, static_cast<int32_t>(n), x0, y0, x0 + w - 1, y0 + h, false, start);
     if (any != kTextPageEnd && any != kTextPageMissing && (any < 0 || static_cast<size_t>(any) > n))
         std::abort();
     return 0;

@@ -2,7 +2,6 @@
 // and never a crash; a ledger that was written is whole again and keeps the record just written.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,33 +13,15 @@
 #include "state/state.h"
 
 namespace {
-std::string sFolder;
+std::string sLedger; // the ledger file, kept in memory
 
 bool init() {
     initMemoryPool(20000000);
     resetGameState();
-    sFolder = fuzzScratchFolder();
-    setGameFolder(sFolder.c_str());
+    setGameFolder(fuzzScratchFolder().c_str());
     installPbemSecurity();
+    usePbemLedgerImage(&sLedger);
     return true;
-}
-
-void writeLedger(const uint8_t* data, size_t n) {
-    const std::string path = sFolder + "/" + kLedgerFileName;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (n) std::fwrite(data, 1, n, f);
-    std::fclose(f);
-}
-
-long ledgerSize() {
-    const std::string path = sFolder + "/" + kLedgerFileName;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    std::fseek(f, 0, SEEK_END);
-    const long n = std::ftell(f);
-    std::fclose(f);
-    return n;
 }
 } // namespace
 
@@ -54,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t n = size - 3;
 
     // The ledger: the input itself.
-    writeLedger(body, n);
+    sLedger.assign(reinterpret_cast<const char*>(body), n);
     const bool inRange = slot < kPbemSlots;
     if (readLedgerRecord(slot) != inRange) std::abort();
     if (inRange) {
@@ -62,14 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int32_t loads[2] = {7, 8}, quits[2] = {9, 10}, fails[2] = {11, 12};
         setLedgerCounters(&gLedgerRecord, loads, quits, fails);
         if (!writeLedgerRecord(slot)) std::abort();
-        if (ledgerSize() != kLedgerFileBytes) std::abort();
+        if (sLedger.size() != static_cast<size_t>(kLedgerFileBytes)) std::abort();
         if (!readLedgerRecord(slot) || ledgerLoads(gLedgerRecord, 1) != 8 ||
             ledgerFails(gLedgerRecord, 0) != 11)
             std::abort();
     }
 
     // The check on a block taken from the input (without order-of-battle files it ends early).
-    writeLedger(body, n);
+    sLedger.assign(reinterpret_cast<const char*>(body), n);
     std::memset(&gPbemBlock, 0, sizeof gPbemBlock);
     std::memcpy(&gPbemBlock, body, n < sizeof gPbemBlock ? n : sizeof gPbemBlock);
     std::memset(&gEmail, 0, sizeof gEmail);

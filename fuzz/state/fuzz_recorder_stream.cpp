@@ -26,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size > 100000) return 0;
     if (!allocRecorderStream(kRecorderStreamSize, 0, false)) std::abort();
-    std::memset(gRecBuffer[0], 0, kRecorderStreamSize);
+    // Only what the last input left is cleared: playback never reads past the write position.
+    static size_t last = kRecorderStreamSize;
+    std::memset(gRecBuffer[0], 0, last);
     std::memcpy(gRecBuffer[0], data, size);
+    last = size;
     setRecorderPositions(0, static_cast<int32_t>(size), 0);
     replayEvents(0, 100000);
     if (gRecChannel[0].readPos > gRecChannel[0].writePos) std::abort();

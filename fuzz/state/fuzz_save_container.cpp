@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/pool.h"
@@ -13,24 +15,39 @@
 #include "state/state.h"
 
 namespace {
-// A cheap fingerprint of every global a list names, to see that a refused load changed nothing.
+// A fingerprint of the globals a list names, to see that a refused load changed nothing (the
+// library's byte hash is not instrumented).
 uint64_t fingerprint(const int32_t* list) {
     uint64_t h = 1469598103934665603ull;
     for (int i = 0; i < kSaveChunkSlots; ++i) {
         const int k = findSaveChunk(list[i]);
         if (k < 0 || gSaveChunks[k].size <= 0 || !gSaveChunks[k].data) continue;
-        const auto* p = static_cast<const uint8_t*>(gSaveChunks[k].data);
-        const size_t n = static_cast<size_t>(gSaveChunks[k].size);
-        size_t j = 0;
-        for (; j + 8 <= n; j += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + j, 8);
-            h = (h ^ w) * 1099511628211ull;
-        }
-        for (; j < n; ++j)
-            h = (h ^ p[j]) * 1099511628211ull;
+        const std::string_view bytes(static_cast<const char*>(gSaveChunks[k].data),
+                                     static_cast<size_t>(gSaveChunks[k].size));
+        h = (h ^ std::hash<std::string_view>{}(bytes)) * 1099511628211ull;
     }
     return h;
+}
+
+// The ids of the records a file carries that the list asks for: the globals a load replaces.
+void carriedChunks(const uint8_t* bytes, size_t n, const int32_t* list, int32_t* out) {
+    for (int i = 0; i < kSaveChunkSlots; ++i)
+        out[i] = 0;
+    const int head = saveHeaderLengthOf(bytes, n);
+    if (head < 1) return;
+    size_t pos = static_cast<size_t>(head);
+    int kept = 0;
+    for (int record = 0; record < kSaveMaxRecords && n - pos >= static_cast<size_t>(kSaveRecordHeadSize);
+         ++record) {
+        int32_t id, len;
+        std::memcpy(&id, bytes + pos, 4);
+        std::memcpy(&len, bytes + pos + 4, 4);
+        pos += kSaveRecordHeadSize;
+        if (chunkInList(id, list) && !chunkInList(id, out)) out[kept++] = id;
+        const size_t skip = len < 0 ? -static_cast<int64_t>(len) : len;
+        if (skip > n - pos) break;
+        pos += skip;
+    }
 }
 
 bool init() {
@@ -72,15 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         chunkListForKind(kind, list);
 
-    const uint64_t before = fingerprint(list);
+    // Only the globals of records the file carries are staged and replaced; those are watched.
+    int32_t carried[kSaveChunkSlots];
+    carriedChunks(file.data(), file.size(), list, carried);
+    const uint64_t before = fingerprint(carried);
     if (!loadSaveImage(file.data(), file.size(), kind, list, "fuzz")) {
-        if (fingerprint(list) != before) std::abort(); // a refused file left something behind
+        if (fingerprint(carried) != before) std::abort(); // a refused file left something behind
         return 0;
     }
     prepareRecorderChunks();
     std::string again;
-    buildSaveImage(kind, list, &again);
-    if (!loadSaveImage(reinterpret_cast<const uint8_t*>(again.data()), again.size(), kind, list, "again"))
+    buildSaveImage(kind, carried, &again);
+    if (!loadSaveImage(reinterpret_cast<const uint8_t*>(again.data()), again.size(), kind, carried, "again"))
         std::abort();
     freeAllRecorderStreams();
     return 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/packed_image.h"
 #include "fuzz/scratch.h"
 #include "shell/datafile.h"
 #include "shell/pool.h"
@@ -19,14 +20,6 @@
 #include "state/titles.h"
 
 namespace {
-
-void writeFile(const std::string& rel, const uint8_t* data, size_t size) {
-    const std::string path = fuzzScratchFolder() + "/" + rel;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
 
 bool init() {
     initMemoryPool(20000000);
@@ -39,17 +32,11 @@ bool init() {
 }
 
 void orderOfBattle(const uint8_t* data, size_t size) {
-    // Short inputs are spread over a whole file so the loader sees real files, not only refusals.
-    std::vector<uint8_t> bytes(data, data + size);
-    if (size > 2 && size < static_cast<size_t>(kOobFileSize)) {
-        bytes.assign(kOobFileSize, 0);
-        for (size_t i = 2; i < size; ++i)
-            bytes[(i * 7919u) % kOobFileSize] = data[i];
-    }
-    writeFile("game data/oobs/obat007.obf", bytes.data(), bytes.size());
+    static std::vector<uint8_t> image(kOobFileSize);
+    const std::span<const uint8_t> bytes = fuzzWholeImage(data, size, image);
     resetGameState();
     resetOobBuffer();
-    if (!loadNationOob(7)) return;
+    if (!takeNationOobImage(7, bytes.data(), bytes.size(), "obat007.obf")) return;
     for (int k = 0; k < 8; ++k) {
         const int16_t u = allocateUnit(static_cast<int16_t>(k & 1));
         if (u < 0) std::abort();
@@ -69,16 +56,13 @@ void orderOfBattle(const uint8_t* data, size_t size) {
 }
 
 void titles(const uint8_t* data, size_t size) {
-    writeFile("saved games/TqSv003.cmt", data, size);
-    writeFile("maps/tqmap04.cmt", data, size);
-    writeFile("campaigns/ucamp005.dat", data, size);
-    readSaveTitle(3, false);
-    readMapTitle(4);
+    titleFromBytes(gSaveTitle, data, size);
+    titleFromBytes(gMapTitle, data, size);
     readTournamentTitle(9); // missing: the empty title
     for (const char* t : {gSaveTitle, gMapTitle, gTournamentTitle})
         if (std::memchr(t, 0, kTitleSize) == nullptr) std::abort();
     char name[40];
-    readUserCampaignName(5, name, sizeof name);
+    userCampaignNameFromBytes(data, size, name, sizeof name);
     if (std::memchr(name, 0, sizeof name) == nullptr) std::abort();
     readUserCampaignName(6, name, sizeof name); // missing
     if (name[0] != 0) std::abort();

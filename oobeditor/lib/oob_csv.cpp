@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_vocab.h"
@@ -17,14 +18,15 @@ std::string two(int nation) {
 // One line of fields, each followed by a comma.
 class Row {
   public:
-    Row& add(const std::string& s) {
+    Row& add(std::string_view s) {
         text_ += s;
         text_ += ',';
         return *this;
     }
     Row& add(int v) { return add(std::to_string(v)); }
-    void endLine(std::string& out) {
+    void endLine(std::string& out, std::string_view tail = {}) {
         out += text_;
+        out += tail;
         out += "\r\n";
         text_.clear();
     }
@@ -41,11 +43,15 @@ void headerLine(std::string& out, const std::vector<const char*>& names, bool co
     out += "\r\n";
 }
 
+// Most records of a file are unused: the end of their line is put on in one piece.
 void unusedLine(std::string& out, Row& row, int fillers) {
-    row.add("XUNUSEDX");
-    for (int i = 0; i < fillers; ++i)
-        row.add("-");
-    row.endLine(out);
+    static const std::string tail = [] {
+        std::string t = "XUNUSEDX,";
+        for (int i = 0; i < 128; ++i)
+            t += "-,";
+        return t;
+    }();
+    row.endLine(out, std::string_view(tail).substr(0, 9 + 2 * static_cast<size_t>(fillers)));
 }
 
 std::string weaponNameOf(const OobFile& f, int w) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -14,10 +15,9 @@ using namespace oobl;
 namespace {
 
 std::string decodeText(const uint8_t* p, uint32_t maxLen) {
-    std::string s;
-    for (uint32_t i = 0; i < maxLen && p[i] != 0; ++i)
-        s.push_back(static_cast<char>(p[i]));
-    return s;
+    const void* end = std::memchr(p, 0, maxLen);
+    const size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - p) : maxLen;
+    return std::string(reinterpret_cast<const char*>(p), n);
 }
 
 void encodeText(uint8_t* p, uint32_t len, const std::string& s) {
@@ -283,18 +283,19 @@ OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFil
         setMessage(message, buf);
         return OobStatus::WrongSize;
     }
-    // Decode into a fresh copy so a failure can never leave half a file behind.
-    auto tmp = std::make_unique<OobFile>();
-    std::copy(bytes.begin(), bytes.end(), tmp->image.begin());
-    tmp->nation = nation;
-    tmp->fileName = out.fileName;
-    DecodeObatUnits(*tmp);
-    TidyUnitSlots(*tmp);
-    DecodeObatWeapons(*tmp);
-    DecodeObatFormations(*tmp);
-    TidyFormationSlots(*tmp);
-    tmp->loaded = true;
-    out = std::move(*tmp);
+    // Nothing below can fail, so the records are decoded in place once the old ones are cleared
+    // (a fresh copy of the whole file on the heap cost more than the decoding).
+    std::string fileName = std::move(out.fileName);
+    out = OobFile{};
+    std::copy(bytes.begin(), bytes.end(), out.image.begin());
+    out.nation = nation;
+    out.fileName = std::move(fileName);
+    DecodeObatUnits(out);
+    TidyUnitSlots(out);
+    DecodeObatWeapons(out);
+    DecodeObatFormations(out);
+    TidyFormationSlots(out);
+    out.loaded = true;
     return OobStatus::Ok;
 }
 

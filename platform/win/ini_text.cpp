@@ -19,8 +19,9 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// Names compare without regard to the case of ASCII letters (the only ones the locale folds).
 char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // A header line gives its name; other lines give nothing.
@@ -91,6 +92,13 @@ std::string join(const std::vector<RawLine>& lines) {
 
 } // namespace
 
+std::string iniLowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = lower(c);
+    return out;
+}
+
 bool iniEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -99,6 +107,10 @@ bool iniEqualNoCase(std::string_view a, std::string_view b) {
 }
 
 const IniSection* IniModel::find(std::string_view section) const {
+    if (indexed) {
+        const auto it = sectionIndex.find(iniLowered(section));
+        return it == sectionIndex.end() ? nullptr : &sections[it->second];
+    }
     for (const IniSection& s : sections)
         if (iniEqualNoCase(s.name, section)) return &s;
     return nullptr;
@@ -107,6 +119,10 @@ const IniSection* IniModel::find(std::string_view section) const {
 const IniKey* IniModel::find(std::string_view section, std::string_view key) const {
     const IniSection* s = find(section);
     if (!s) return nullptr;
+    if (s->indexed) {
+        const auto it = s->keyIndex.find(iniLowered(key));
+        return it == s->keyIndex.end() ? nullptr : &s->keys[it->second];
+    }
     for (const IniKey& k : s->keys)
         if (iniEqualNoCase(k.name, key)) return &k;
     return nullptr;
@@ -118,12 +134,22 @@ IniModel iniParse(std::string_view text) {
     for (const RawLine& l : splitLines(text)) {
         std::string_view name, value;
         if (headerName(l.body, &name)) {
-            m.sections.push_back({std::string(name), {}});
+            m.sections.push_back({std::string(name), {}, {}, false});
             cur = &m.sections.back();
         } else if (cur && keyLine(l.body, &name, &value)) {
             cur->keys.push_back({std::string(name), std::string(value)});
         }
     }
+    // The first of each name is the one found, as a search in file order finds it: a name met again
+    // gets no entry.
+    for (size_t i = 0; i < m.sections.size(); ++i) {
+        IniSection& sec = m.sections[i];
+        m.sectionIndex.emplace(iniLowered(sec.name), i);
+        for (size_t k = 0; k < sec.keys.size(); ++k)
+            sec.keyIndex.emplace(iniLowered(sec.keys[k].name), k);
+        sec.indexed = true;
+    }
+    m.indexed = true;
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct IniKey {
@@ -14,9 +15,15 @@ struct IniKey {
 struct IniSection {
     std::string name; // as spelt in the file
     std::vector<IniKey> keys;
+    // Lower-case name -> the first key of that name, made by iniParse (a model made otherwise is
+    // searched in order).
+    std::unordered_map<std::string, size_t> keyIndex;
+    bool indexed = false;
 };
 struct IniModel {
     std::vector<IniSection> sections; // lines before the first header belong to no section
+    std::unordered_map<std::string, size_t> sectionIndex; // as keyIndex, for the sections
+    bool indexed = false;
     const IniSection* find(std::string_view section) const;
     const IniKey* find(std::string_view section, std::string_view key) const;
 };
@@ -24,6 +31,7 @@ struct IniModel {
 IniModel iniParse(std::string_view text);
 
 bool iniEqualNoCase(std::string_view a, std::string_view b);
+std::string iniLowered(std::string_view name); // the form the indexes hold
 // The value as the string reader returns it: one pair of enclosing quotes removed.
 std::string iniUnquote(std::string_view value);
 // Leading-digits integer of the integer reader.

@@ -36,7 +36,28 @@ std::shared_ptr<const IniModel> emptyModel() {
     return m;
 }
 
+// Profile files kept in memory in place of the disk (winUseMemoryProfile).
+struct MemoryFile {
+    std::string* text = nullptr;
+    std::string parsed; // the text the model was made from
+    std::shared_ptr<const IniModel> model;
+};
+std::map<std::string, MemoryFile> gMemoryFiles;
+
+MemoryFile* memoryFile(const std::string& file) {
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    auto it = gMemoryFiles.find(file);
+    return it == gMemoryFiles.end() ? nullptr : &it->second;
+}
+
 std::shared_ptr<const IniModel> load(const std::string& file) {
+    if (MemoryFile* m = memoryFile(file)) {
+        if (!m->model || m->parsed != *m->text) {
+            m->parsed = *m->text;
+            m->model = std::make_shared<const IniModel>(iniParse(m->parsed));
+        }
+        return m->model;
+    }
     struct stat st;
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return emptyModel();
     int64_t mt = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -64,6 +85,10 @@ void forget(const std::string& file) {
 // Reads the current text (a missing file is empty), applies edit, writes when it changed.
 template <typename Edit> bool rewrite(const std::string& file, Edit edit) {
     std::lock_guard<std::mutex> lock(gWriteMutex);
+    if (MemoryFile* m = memoryFile(file)) {
+        *m->text = edit(*m->text);
+        return true;
+    }
     std::string text;
     struct stat st;
     bool exists = ::stat(file.c_str(), &st) == 0;
@@ -112,7 +137,14 @@ bool winProfileHasKey(std::string_view section, std::string_view key, const std:
 std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, const std::string& file) {
     std::vector<std::string> out;
     auto m = load(file);
-    if (const IniSection* s = m->find(section))
+    const IniSection* s = m->find(section);
+    if (s && s->indexed) {
+        // A key is the first of its name when the index points at it.
+        for (size_t i = 0; i < s->keys.size(); ++i) {
+            const auto it = s->keyIndex.find(iniLowered(s->keys[i].name));
+            if (it != s->keyIndex.end() && it->second == i) out.push_back(s->keys[i].name);
+        }
+    } else if (s)
         for (const IniKey& k : s->keys) {
             bool seen = false;
             for (const std::string& o : out)
@@ -236,4 +268,12 @@ bool WinIniFile::deleteKey(std::string_view section, std::string_view key) const
 
 bool WinIniFile::eraseSection(std::string_view section) const {
     return winDeletePrivateProfileSection(section, path_);
+}
+
+void winUseMemoryProfile(const std::string& file, std::string* text) {
+    std::lock_guard<std::mutex> lock(gCacheMutex);
+    if (text)
+        gMemoryFiles[file] = MemoryFile{text, {}, nullptr};
+    else
+        gMemoryFiles.erase(file);
 }

@@ -43,6 +43,10 @@ bool winWritePrivateProfileInt(std::string_view section, std::string_view key, i
 bool winDeletePrivateProfileKey(std::string_view section, std::string_view key, const std::string& file);
 bool winDeletePrivateProfileSection(std::string_view section, const std::string& file);
 
+// Keeps the profile file at this path in memory (tests, fuzzing): every read of the path parses
+// *text and every write edits it, and the disk is not touched. Null gives the path back to the disk.
+void winUseMemoryProfile(const std::string& file, std::string* text);
+
 // Strict integer text: optional blanks, optional sign, decimal digits or 0x/$ and hex digits,
 // optional blanks, nothing else, and within 32 bits. Used where a non-number must keep a default.
 bool winParseStrictInt(std::string_view text, int32_t* out);

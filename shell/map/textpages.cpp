@@ -41,7 +41,15 @@ int32_t drawTextFilePage(const char* fileName, int x0, int y0, int x1, int y1, b
     int32_t end = dataFileSize(fileName);
     const int32_t held = poolDataSize(block);
     if (end > held || end < 0) end = held;
-    const auto* text = static_cast<const unsigned char*>(block);
+    const int32_t next =
+        drawTextPage(static_cast<const unsigned char*>(block), end, x0, y0, x1, y1, present, offset);
+    poolFree(block);
+    return next;
+}
+
+int32_t drawTextPage(const unsigned char* text, int32_t end, int x0, int y0, int x1, int y1, bool present,
+                     int32_t offset) {
+    if (!text || end <= 0) return kTextPageMissing; // as an empty file reads
     setPaneRect(kPanePicture, x0, y0, x1 + 1, y1 + 1);
     const int32_t savedPane = gCurrentPane;
     gCurrentPane = kPanePicture;
@@ -94,7 +102,6 @@ int32_t drawTextFilePage(const char* fileName, int x0, int y0, int x1, int y1, b
         top += lineHeight + 1;
     }
     gCurrentPane = savedPane;
-    poolFree(block);
     if (present) updateScreenForPane(kPanePicture);
     return off >= end ? kTextPageEnd : off;
 }
@@ -213,7 +220,8 @@ bool showScenarioText(int n) {
         return true;
     if (!fileExists(name)) return true;
     const bool briefing = n < 1000;
-    PagedTextScreen s{name, 40, 80, 600, 450, false, briefing ? "Start" : "Go On", briefing, briefing, 150, 0};
+    PagedTextScreen s{name,     40,       80,  600, 450, false, briefing ? "Start" : "Go On",
+                      briefing, briefing, 150, 0};
     return runPagedText(s);
 }
 
@@ -226,8 +234,8 @@ bool showCampaignText(int campaign, int battle, int part, const char* label, boo
     if (!fileExists(name)) return !allowExit;
     // The picture by part: 0 for the introduction, 2 for a loss, 1 for the victories.
     static constexpr int kPictureKind[4] = {0, 2, 1, 1};
-    PagedTextScreen s{name, 480, 40, 600, 450, true, label ? label : "Go on", false, allowExit, 294,
-                      kPictureKind[part]};
+    PagedTextScreen s{
+        name, 480, 40, 600, 450, true, label ? label : "Go on", false, allowExit, 294, kPictureKind[part]};
     return runPagedText(s);
 }
 

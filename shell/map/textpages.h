@@ -9,6 +9,9 @@ inline constexpr int32_t kTextPageMissing = -1;
 // Lays out one page of the file from byte offset into the screen rectangle (x0, y0)-(x1, y1);
 // returns where the next page starts, kTextPageEnd or kTextPageMissing.
 int32_t drawTextFilePage(const char* fileName, int x0, int y0, int x1, int y1, bool present, int32_t offset);
+// The same on the file's bytes in memory (end bytes; none read as a missing file).
+int32_t drawTextPage(const unsigned char* text, int32_t end, int x0, int y0, int x1, int y1, bool present,
+                     int32_t offset);
 
 // The offsets of the pages shown before the current one; pushes beyond the capacity are refused.
 class TextPageStack {

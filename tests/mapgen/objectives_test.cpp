@@ -199,3 +199,28 @@ TEST_F(Objectives, MeetingEngagementClusterLayout) {
         }
     }
 }
+
+// The cluster centres move a tenth of the width toward the side the computer plays alone, unless
+// R(999) is above 666; k pulls them a twentieth toward side 1's edge. On zero draws, 60 x 60:
+// 0.5 W + k (3) + shift (6 or 0).
+TEST_F(Objectives, ClusterShiftTowardTheComputersSide) {
+    struct Case {
+        int16_t control;
+        std::vector<int32_t> draws;
+        int x;
+    };
+    const Case cases[] = {
+        {1, {0, 0}, 39}, {1, {0, 666}, 39}, {1, {0, 667}, 33}, {2, {0}, 33}, {0, {0, 0}, 27}};
+    gSettings.shotgunPercent = 0;
+    for (const Case& c : cases) {
+        MapBuilder(60, 60);
+        battle(1, 0, 1, 1, c.control);
+        statefix::ListThenZero src(c.draws);
+        setRandomSource(&src);
+        placeObjectiveHexes();
+        SCOPED_TRACE(testing::Message() << c.control << " " << c.draws.back());
+        EXPECT_EQ(at(0), std::make_pair(c.x, 30));
+        EXPECT_EQ(at(7), std::make_pair(c.x, 15));
+        EXPECT_EQ(at(14), std::make_pair(c.x, 51)) << "the middle column moved like the others";
+    }
+}

@@ -1,4 +1,5 @@
 #include "platform/gfx/gfx.h"
+#include "shell/datafile.h"
 #include "shell/palcycle.h"
 #include "tests/support/shell/shell_fixtures.h"
 
@@ -85,6 +86,38 @@ TEST(PaletteStartUp, BuiltInRangesStandForRangesTheFileDoesNotSet) {
             EXPECT_EQ(gPaletteCycles[i].position, fromFile ? 1 : 0) << i;
         }
         shellfix::stopShell();
+    }
+}
+
+TEST_F(Palette, DamagedCycleFileKeepsTheBuiltInRangesAndSaysSo) {
+    const std::string good = "10 13 4 0\n20 29 10 3\n30 31 2 1\n";
+    const std::vector<shellfix::DamagedFile> damaged =
+        shellfix::damagedVersions(std::vector<uint8_t>(good.begin(), good.end()));
+    const std::string folder = shellfix::makeGameFolder("cycle");
+    setGameFolder(folder.c_str());
+    struct Case {
+        std::vector<uint8_t> file;
+        int firstOfRange0, firstOfRange1;
+        const char* said;
+    } cases[] = {
+        {damaged[0].bytes, 10, 244, "game data\\cycle.dat line 2: not four numbers ignored"},
+        {damaged[1].bytes, 240, 244, "game data\\cycle.dat line 1: not four numbers ignored"},
+        {damaged[2].bytes, 240, 244, "game data\\cycle.dat "}, // not text, or lines of no numbers
+        {{'#', '!', 'x', '\n', '9', '9', ' ', '9', ' ', '5', ' ', '0', '\n'},
+         240,
+         244,
+         "game data\\cycle.dat line 2: 99-9 of length 5 is not a range of the palette ignored"},
+    };
+    for (const Case& c : cases) {
+        resetPaletteCycles();
+        shellfix::writeFile(folder + "/game data/cycle.dat", c.file);
+        testing::internal::CaptureStderr();
+        readCycleFile();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(gPaletteCycles[0].first, c.firstOfRange0) << said;
+        EXPECT_EQ(gPaletteCycles[1].first, c.firstOfRange1) << said;
+        EXPECT_EQ(gPaletteCycles[2].first, 250) << said; // built-in
     }
 }
 

@@ -5,6 +5,8 @@
 #include "shell/palcycle.h"
 #include "shell/pool.h"
 #include "shell/resources.h"
+#include "shell/sysglue.h"
+#include "platform/syslayer/syslayer.h"
 #include "shell/text.h"
 
 #include <cstring>
@@ -57,6 +59,60 @@ TEST(Resources, MissingFilesGiveTheirExitCodes) {
                   c.code);
         shellfix::stopShell();
     }
+}
+
+TEST(Resources, DamagedFontsAndShapesAreRefusedLikeMissingOnes) {
+    SysScreenDriver driver;
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> good;
+        int code;
+        const char* named;
+    } cases[] = {
+        {"fonts/font1.dat", shellfix::makeFont(), 3, "Font font1.dat damaged: "},
+        {"fonts/spfont8.dat", shellfix::makeFont(), 3, "Font spfont8.dat damaged: "},
+        {"Graphics/mouse.shp", shellfix::makeShape(10, 40, 12), 4,
+         "Interface shape Game Data\\Graphics\\mouse.shp damaged: "},
+        {"Graphics/actmenu.shp", shellfix::makeShape(10, 40, 12), 4, "Interface shape actmenu.shp damaged: "},
+    };
+    int i = 0;
+    for (const Case& c : cases)
+        for (const shellfix::DamagedFile& d : shellfix::damagedVersions(c.good)) {
+            const std::string folder = shellfix::makeGameFolder("damaged" + std::to_string(i++));
+            shellfix::writeFile(folder + "/game data/" + c.file, d.bytes);
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(shellfix::startShell(folder), c.code) << c.file << ", " << d.what;
+            const std::string said = testing::internal::GetCapturedStdout();
+            EXPECT_NE(said.find(c.named), std::string::npos) << c.file << ", " << d.what << ": " << said;
+            shellfix::stopShell();
+        }
+}
+
+TEST(Resources, DamagedCursorFilesGiveTheSystemCursorAndALogLine) {
+    SysScreenDriver driver;
+    const std::string folder = shellfix::makeGameFolder("cursors");
+    const std::string path = folder + "/game data/hourglass.cur";
+    shellfix::writeFile(path, shellfix::makeCursorFile());
+    shellLoadCursorFile(2, path.c_str());
+    shellSelectCursor(2);
+    EXPECT_NE(sysCurrentCursor(), 0);
+    EXPECT_NE(sysCurrentCursor(), sysLoadStandardCursor(SYS_IDC_WAIT));
+    for (const shellfix::DamagedFile& d : shellfix::damagedVersions(shellfix::makeCursorFile())) {
+        shellfix::writeFile(path, d.bytes);
+        testing::internal::CaptureStderr();
+        shellLoadCursorFile(2, path.c_str());
+        const std::string said = testing::internal::GetCapturedStderr();
+        shellSelectCursor(2);
+        EXPECT_EQ(sysCurrentCursor(), sysLoadStandardCursor(SYS_IDC_WAIT)) << d.what;
+        EXPECT_NE(said.find("cursor file " + path + " damaged: "), std::string::npos)
+            << d.what << ": " << said;
+    }
+    // A missing file leaves the slot empty and is not reported.
+    testing::internal::CaptureStderr();
+    shellLoadCursorFile(0, (folder + "/game data/arrow.cur").c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    shellSelectCursor(0);
+    EXPECT_EQ(sysCurrentCursor(), 0);
 }
 
 TEST(Resources, LeaderNamesDropLineEndsAndStopAtAHundred) {

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "state/helpers.h"
 #include "state/hooks.h"
 #include "state/oob_tables.h"
+#include "state/save_validate.h"
 #include "state/unit_classes.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -176,6 +178,30 @@ TEST_F(OobTablesTest, BadFilesAreRefusedAndTheBufferIsKept) {
     }
     EXPECT_EQ(loadNationOob(12), nullptr);
     EXPECT_EQ(gOobNation, kNation);
+}
+
+TEST_F(OobTablesTest, UnitsThatCannotMoveSaveAsAStateThatLoads) {
+    // Unit 2 with move class id 9 (movement class 8, "cannot move"), unit 3 of class 216 (whose
+    // default movement class is 8).
+    std::ifstream in(oobPath(folder, kNation), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(kOobFileSize));
+    bytes[oobl::kUnitMoveClass + 2] = 9;
+    bytes[oobl::kUnitClass + 3] = static_cast<char>(216);
+    bytes[oobl::kUnitMoveClass + 3] = 0;
+    std::ofstream(oobPath(folder, kNation), std::ios::binary).write(bytes.data(), bytes.size());
+    resetOobBuffer();
+    MapBuilder map(20, 20);
+    const int16_t fixedByFile = createUnit(0, 2), fixedByClass = createUnit(0, 3);
+    ASSERT_GE(fixedByFile, 0);
+    ASSERT_GE(fixedByClass, 0);
+    EXPECT_EQ(gUnit[fixedByFile].movementClass, kMoveInvalid);
+    EXPECT_EQ(gUnit[fixedByClass].movementClass, kMoveInvalid);
+    std::string why;
+    EXPECT_TRUE(validateSavedState(liveStateView(), &why)) << why;
+    gUnit[fixedByClass].movementClass = kMoveInvalid + 1; // past every value the game gives
+    EXPECT_FALSE(validateSavedState(liveStateView(), &why));
 }
 
 TEST_F(OobTablesTest, AllocationLimits) {

@@ -23,7 +23,7 @@ struct Reader {
     int16_t s16() { return static_cast<int16_t>(u8() | u8() << 8); }
 };
 
-constexpr size_t kHeader = 26;
+constexpr size_t kHeader = 30; // every field below, read in order
 
 } // namespace
 
@@ -80,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gfxCopyPane(&pane, x1, y1, &target, x, y, mode & 4 ? colour : -1);
     gfxCopyPane(&pane, x1, y1, &pane, y, x, -1); // overlapping on one surface
 
-    // The pane as a frame, then drawn back (a pane far larger than its surface is encoded whole,
-    // transparent where the surface ends; such panes only cost time here).
+    // The pane as a frame, then drawn back, for half the inputs (a pane far larger than its surface
+    // is encoded whole, transparent where the surface ends; such panes only cost time here).
     const int64_t area =
         (static_cast<int64_t>(pane.x1) - pane.x0 + 1) * (static_cast<int64_t>(pane.y1) - pane.y0 + 1);
     const size_t need =
-        area <= (1 << 17) ? gfxEncodePaneAsFrame(&pane, colour, x & 63, y & 63, nullptr, 0) : 0;
+        (mode & 8) && area <= (1 << 14) ? gfxEncodePaneAsFrame(&pane, colour, x & 63, y & 63, nullptr, 0) : 0;
     if (need > 0 && need < (1u << 24)) {
         std::vector<uint8_t> frameBytes(need + 16, 0xA5);
         if (gfxEncodePaneAsFrame(&pane, colour, x & 63, y & 63, frameBytes.data(), need) != need)

@@ -201,4 +201,20 @@ TEST(ProfileRead, KeyAndSectionLists) {
               (std::vector<std::string>{"NationNames", "Other"}));
 }
 
+TEST(ProfileRead, AFileKeptInMemoryIsReadAndWrittenThere) {
+    TempDir d;
+    const std::string file = d.file("mem.ini");
+    std::string text = "[screen]\nScreenWidth=800\n";
+    winUseMemoryProfile(file, &text);
+    EXPECT_EQ(winGetPrivateProfileInt("Screen", "screenwidth", 0, file), 800);
+    EXPECT_TRUE(winWritePrivateProfileInt("screen", "ScreenWidth", 1024, file));
+    EXPECT_EQ(text, "[screen]\nScreenWidth=1024\n");
+    text = "[screen]\nScreenWidth=640\n"; // changed by its owner: read again
+    EXPECT_EQ(winGetPrivateProfileInt("screen", "ScreenWidth", 0, file), 640);
+    struct stat st;
+    EXPECT_NE(::stat(file.c_str(), &st), 0); // nothing reached the disk
+    winUseMemoryProfile(file, nullptr);
+    EXPECT_EQ(winGetPrivateProfileInt("screen", "ScreenWidth", 7, file), 7);
+}
+
 } // namespace

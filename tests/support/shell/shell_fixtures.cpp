@@ -53,6 +53,53 @@ std::vector<uint8_t> makePalettePicture() {
     return gfxWriteLbm(px, 4, 4, 4, pal);
 }
 
+std::vector<uint8_t> makeCursorFile(bool icon) {
+    std::vector<uint8_t> f;
+    auto put16 = [&](uint32_t x) {
+        f.push_back(static_cast<uint8_t>(x));
+        f.push_back(static_cast<uint8_t>(x >> 8));
+    };
+    auto put32 = [&](uint32_t x) {
+        put16(x & 0xFFFF);
+        put16(x >> 16);
+    };
+    const uint32_t payload = 40 + 32 * 32 * 4 + 32 * 4;
+    put16(0);
+    put16(icon ? 1 : 2);
+    put16(1);
+    f.push_back(32);
+    f.push_back(32);
+    f.push_back(0);
+    f.push_back(0);
+    put16(icon ? 1 : 15); // planes, or the hot spot of a cursor
+    put16(icon ? 32 : 15);
+    put32(payload);
+    put32(22);
+    put32(40);
+    put32(32);
+    put32(64); // the picture and its mask
+    put16(1);
+    put16(32);
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (int i = 0; i < 32 * 32; ++i)
+        put32(0xFF000000u | static_cast<uint32_t>(i));
+    f.insert(f.end(), 32 * 4, 0);
+    return f;
+}
+
+std::vector<DamagedFile> damagedVersions(const std::vector<uint8_t>& good) {
+    std::vector<uint8_t> garbage(good.size());
+    uint32_t x = 12345;
+    for (uint8_t& b : garbage) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return {{"cut in half", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+            {"cut to a few bytes", std::vector<uint8_t>(good.begin(), good.begin() + 5)},
+            {"same-size garbage", garbage}};
+}
+
 void writeFile(const std::string& path, const std::vector<uint8_t>& data) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -13,6 +13,15 @@ std::vector<uint8_t> makeFont();
 std::vector<uint8_t> makeShape(int frames, int w, int h, uint8_t colour = 20);
 // A 4 x 4 PBM picture whose palette entry i is (i, 255 - i, i / 2).
 std::vector<uint8_t> makePalettePicture();
+// A 32 x 32 cursor file (or, with icon set, an icon file) holding one 32-bit picture.
+std::vector<uint8_t> makeCursorFile(bool icon = false);
+
+// The ways a data file arrives damaged: cut in half, cut to a few bytes, garbage of the same size.
+struct DamagedFile {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+std::vector<DamagedFile> damagedVersions(const std::vector<uint8_t>& good);
 
 struct FolderOptions {
     bool palette = true;
