@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battleui/battle_state.h"
+#include "battleui/deploy.h"
 #include "battleui/map_queries.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/panels.h"
@@ -85,12 +86,6 @@ void putObstacle(int32_t k, int16_t side, int16_t x, int16_t y, int16_t frame, u
 }
 void takeOff(int32_t k) {
     removeMapObject(k);
-}
-// A click that came in after the buttons were polled waits for the next poll unless it is on the
-// map: the map pick would otherwise swallow a button press.
-bool clickIsOnMap() {
-    const int16_t* r = gPaneRects[kPaneMap];
-    return gMouseX >= r[0] && gMouseX < r[2] && gMouseY >= r[1] && gMouseY < r[3];
 }
 // The derived layers follow a change of the line features.
 void rebuildDerivedLayers() {

@@ -67,12 +67,6 @@ bool validUnit(int16_t u) {
 bool fixedBeforeStart(int16_t u) {
     return gUnit[u].auxStatus == 2 && !gEditorMode && gScenario.currentTurn == 0;
 }
-// A click that came in after the buttons were polled waits for the next poll unless it is on the
-// map: the map pick would otherwise swallow a button press.
-bool clickIsOnMap() {
-    const int16_t* r = gPaneRects[kPaneMap];
-    return gMouseX >= r[0] && gMouseX < r[2] && gMouseY >= r[1] && gMouseY < r[3];
-}
 bool cancelled(int32_t answer) {
     return answer < 0;
 }
@@ -85,6 +79,11 @@ void messageLine(int x, int y, const char* text) {
 } // namespace
 
 // ---- Small operations ----
+
+bool clickIsOnMap() {
+    const int16_t* r = gPaneRects[kPaneMap];
+    return gMouseX >= r[0] && gMouseX < r[2] && gMouseY >= r[1] && gMouseY < r[3];
+}
 
 const char* auxiliaryRefusalText(int16_t n) {
     switch (n) {
@@ -497,6 +496,7 @@ void Deployment::addMapViewButtons() {
     const bool change = gViewMapFromPurchase == 1;
     if (change) {
         closeButtonList(&gBattleButtons);
+        setActiveButtonList(&gBattleButtons);
         openButtonList(&gBattleButtons, 4, 7, -1, "    VIEW MAP");
         for (const PanelButton& b : kMapChangeButtons)
             addPanelButton(b);
@@ -526,10 +526,13 @@ void Deployment::draw() {
     gCurrentPane = kPaneRight;
     clearButtonHints();
     openButtonList(&gBattleButtons, 4, 7, -1, "");
-    const GfxFont font = gCurrentFont;
-    if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
-    printTextAt(25, 3, "DEPLOY");
-    selectFont(font);
+    // The map view that may change the map has the title of its own list instead.
+    if (!mapView_ || gViewMapFromPurchase != 1) {
+        const GfxFont font = gCurrentFont;
+        if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
+        printTextAt(25, 3, "DEPLOY");
+        selectFont(font);
+    }
     if (mapView_)
         addMapViewButtons();
     else

@@ -34,5 +34,8 @@ int16_t gameLengthFromAnswer(int32_t answer);
 int16_t visibilityFromAnswer(int32_t answer);
 // Every mine of the map gone: the mine layer, the known-mine layer and the minefield objects.
 void clearAllMines();
+// The mouse is over the map pane. The deployment screens leave a click elsewhere that came in after
+// the buttons were polled to the next poll, so that the map pick never swallows a button press.
+bool clickIsOnMap();
 // Fills the rules' hooks this screen answers and the battle screens' own entries for it.
 void installDeploymentScreens();

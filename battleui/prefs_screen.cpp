@@ -232,6 +232,12 @@ void useSlotListColours() {
 
 namespace {
 
+// The rule settings that a two-player game carries over, taken from `from`.
+void swapRuleOptions(const int16_t* from) {
+    for (const PrefKey& k : gPrefKeys)
+        if (k.ruleOption) gPref[k.index] = from[k.index];
+}
+
 const char* numberPrompt(int item) {
     switch (item) {
     case 20:
@@ -280,6 +286,7 @@ class PreferencesScreen {
 
     void draw();
     void drawItem(int item);
+    void plainNumber(int item, int x, int y, const char* format, bool entry);
     void act(int id);
     void lockHints(int item);
     // Item names in the small font, so that neighbouring names keep apart.
@@ -354,30 +361,35 @@ void PreferencesScreen::drawItem(int item) {
         break;
     }
     case 7:
-        label(x, y - 11, it.name);
-        frame(3, x, y);
-        printTextAt(ox_ + x + 4, oy_ + y + 5, "%d%%", v);
-        addShapeButton(&list_, 999 + item, ox_ + x + 82, oy_ + y + 1, gInterfaceShape, 21, "%s", "");
-        addShapeButton(&list_, 201 + item, ox_ + x + 64, oy_ + y + 1, gInterfaceShape, 4, "%s", "");
-        addShapeButton(&list_, 101 + item, ox_ + x + 46, oy_ + y + 1, gInterfaceShape, 9, "%s", "");
-        setButtonHint(999 + item, "Enter a number");
-        setButtonHint(201 + item, "%s is %d, press to increase", it.name, v);
-        setButtonHint(101 + item, "%s is %d, press to decrease", it.name, v);
+        plainNumber(item, x, y, "%d%%", true);
         break;
     case 13:
     case 14:
-        if (!mapSize_) break;
-        label(x, y - 11, it.name);
-        frame(3, x, y);
-        printTextAt(ox_ + x + 4, oy_ + y + 5, "%d", v);
-        addShapeButton(&list_, 201 + item, ox_ + x + 64, oy_ + y + 1, gInterfaceShape, 4, "%s", "");
-        addShapeButton(&list_, 101 + item, ox_ + x + 46, oy_ + y + 1, gInterfaceShape, 9, "%s", "");
-        setButtonHint(201 + item, "%s is %d, press to increase", it.name, v);
-        setButtonHint(101 + item, "%s is %d, press to decrease", it.name, v);
+        if (mapSize_) plainNumber(item, x, y, "%d", false);
         break;
     default:
         break;
     }
+}
+
+// A number item that belongs to no side: its name, the value box, the step buttons (and the number
+// entry) with the hints that name the value.
+void PreferencesScreen::plainNumber(int item, int x, int y, const char* format, bool entry) {
+    const PrefItem& it = kItems[item];
+    const int16_t v = gPref[item];
+    label(x, y - 11, it.name);
+    frame(3, x, y);
+    char value[16];
+    std::snprintf(value, sizeof value, format, v);
+    printTextAt(ox_ + x + 4, oy_ + y + 5, "%s", value);
+    if (entry) {
+        addShapeButton(&list_, 999 + item, ox_ + x + 82, oy_ + y + 1, gInterfaceShape, 21, "%s", "");
+        setButtonHint(999 + item, "Enter a number");
+    }
+    addShapeButton(&list_, 201 + item, ox_ + x + 64, oy_ + y + 1, gInterfaceShape, 4, "%s", "");
+    addShapeButton(&list_, 101 + item, ox_ + x + 46, oy_ + y + 1, gInterfaceShape, 9, "%s", "");
+    setButtonHint(201 + item, "%s is %d, press to increase", it.name, v);
+    setButtonHint(101 + item, "%s is %d, press to decrease", it.name, v);
 }
 
 void PreferencesScreen::lockHints(int item) {
@@ -451,12 +463,11 @@ void PreferencesScreen::run() {
     setPanelPanes(&ox_, &oy_);
     // A locked game keeps the rule settings both players agreed on: the file's values replace only
     // the local ones.
-    int16_t kept[tqz::kPrefCount];
-    std::copy(std::begin(gPref), std::end(gPref), kept);
+    int16_t game[tqz::kPrefCount], file[tqz::kPrefCount];
+    std::copy(std::begin(gPref), std::end(gPref), game);
     readPreferencesFile();
-    if (locked_)
-        for (const PrefKey& k : gPrefKeys)
-            if (k.ruleOption) gPref[k.index] = kept[k.index];
+    std::copy(std::begin(gPref), std::end(gPref), file);
+    if (locked_) swapRuleOptions(game);
     bool done = false;
     while (!done && !shellQuitRequested()) {
         shellServiceMessages();
@@ -470,7 +481,14 @@ void PreferencesScreen::run() {
         }
         presentBackBuffer();
     }
-    writePreferencesFile();
+    // Nor do the game's locked rules go into the local file: it keeps the player's own.
+    if (locked_) {
+        swapRuleOptions(file);
+        writePreferencesFile();
+        swapRuleOptions(game);
+    } else {
+        writePreferencesFile();
+    }
     setTableInk(0, 10);
     selectFont(gFonts[kFont1]);
     closeButtonList(&list_);

@@ -1,8 +1,6 @@
 // The deployment screen on the default data, played by input script: a human side places its
 // force, builds a minefield and wire, and sets preferences.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +10,7 @@
 #include "battleui/prefs_screen.h"
 #include "mapgen/line_draw.h"
 #include "state/prefs.h"
-#include "tests/battleui/orders_fixture.h"
+#include "tests/battleui/private_prefs_fixture.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -23,14 +21,11 @@ using P = std::pair<int, int>;
 using ordersfix::sStep;
 using ordersfix::sSteps;
 
-class DeployScreenTest : public ordersfix::OrdersPhaseTest {
+class DeployScreenTest : public deployfix::PrivatePrefsBattle {
   protected:
     void SetUp() override {
-        OrdersPhaseTest::SetUp();
+        PrivatePrefsBattle::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // The preferences screen writes the game folder's file: it is put back afterwards.
-        std::ifstream in(preferencesFilePath(), std::ios::binary);
-        savedPrefs.assign(std::istreambuf_iterator<char>(in), {});
         // Before the first turn, side 0 defends the west edge with a platoon: the default battle's
         // tank and section and two more of each, off the map until the line-up.
         gScenario.currentTurn = 0;
@@ -56,17 +51,9 @@ class DeployScreenTest : public ordersfix::OrdersPhaseTest {
         setSideBuildPoints(0, 5);
         showWholeMap();
     }
-    void TearDown() override {
-        if (!savedPrefs.empty()) {
-            std::ofstream out(preferencesFilePath(), std::ios::binary | std::ios::trunc);
-            out << savedPrefs;
-        }
-        OrdersPhaseTest::TearDown();
-    }
     std::string shot(const std::string& name) { return "shot " + (shotsDir() / name).string(); }
 
     std::vector<int16_t> force;
-    std::string savedPrefs;
 };
 
 TEST_F(DeployScreenTest, AHumanSideDeploysBuildsAndSetsPreferences) {
@@ -146,6 +133,134 @@ TEST_F(DeployScreenTest, AHumanSideDeploysBuildsAndSetsPreferences) {
     EXPECT_EQ(gDeploymentScreenActive, 0);
     for (const char* f : {"deploy_start.png", "deploy_placed.png", "deploy_build.png", "prefs.png"})
         EXPECT_TRUE(std::filesystem::exists(shotsDir() / f)) << f;
+}
+
+// An attacker on 20 columns deploys in columns 0..5; tanks keep out of buildings and nobody
+// walks into open water; a click on one of the side's units selects it; a right click turns.
+TEST_F(DeployScreenTest, ClicksPlaceOnlyWhereTheRulesAllow) {
+    gScenario.mission[0] = 0;
+    const int16_t tank = force[0], section = force[1];
+    for (size_t k = 2; k < force.size(); ++k)
+        gUnit[force[k]].offMap = 1; // out of the way of the stepping
+    statefix::block(3, 3).terrainFlags |= kTerStoneBuilding;
+    gTerId[hexIndex(2, 5)] = 40;
+    sSteps = {[&] {
+        park();
+        click(6, 6); // beyond the line
+        click(3, 3); // a building
+        click(2, 5); // open water
+        click(4, 4); // placed; the section is next
+        click(3, 3); // infantry may hold a building
+        click(5, 4, true);
+        click(3, 3); // selects the section again
+        key("q");
+    }};
+    sStep = 0;
+    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    park();
+    key("=");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(P(gLoc[tank].x, gLoc[tank].y), P(4, 4));
+    EXPECT_EQ(P(gLoc[section].x, gLoc[section].y), P(3, 3));
+    EXPECT_EQ(gLoc[tank].hullDirection, 0);
+    EXPECT_EQ(gUnit[tank].hullBearing, bearingBetweenHexes(4, 4, 5, 4));
+}
+
+TEST_F(DeployScreenTest, FixedAuxiliaryUnitsHoldTheirPlaceOutsideTheEditor) {
+    const int16_t tank = force[0];
+    gUnit[tank].auxStatus = 2;
+    sSteps = {[&] {
+        park();
+        click(4, 4);
+        click(5, 5, true);
+        key("l");
+        key("w");
+        key("q");
+    }};
+    sStep = 0;
+    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    park();
+    key("=");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(P(gLoc[tank].x, gLoc[tank].y), P(1, 1));
+    EXPECT_TRUE(logged("Cannot change deployment position of 'Fixed Auxiliary' units"));
+    EXPECT_TRUE(logged("Cannot change deployment facing of 'Fixed Auxiliary' units"));
+    EXPECT_TRUE(logged("Loading/unloading is not available for 'Fixed Auxiliary' units in deployment"));
+    EXPECT_TRUE(logged("HQ option is not available for Auxiliary units"));
+}
+
+// The map view of the purchase screen: no side, the middle column darkened, every mine gone.
+TEST_F(DeployScreenTest, TheMapViewShowsTheMapWithoutMines) {
+    gMine[hexIndex(4, 4)] = gMineDetect[hexIndex(4, 4)] = 1;
+    driver->queue({"move 300 200", "idle 30", shot("map_view.png"), "idle 2"});
+    key("q");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(2); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(gMine[hexIndex(4, 4)], 0);
+    EXPECT_EQ(gMineDetect[hexIndex(4, 4)], 0);
+    EXPECT_TRUE(logged("DEPLOY"));
+
+    // From the purchase screen the map may be changed: its own block of commands.
+    gViewMapFromPurchase = 1;
+    bool changeButtons = false;
+    // A new default map ('/') asks for a new location, this suite's hook: the next step.
+    sSteps = {[&] {
+        changeButtons = true;
+        for (int id : {207, 208, 206, 202, 201, 204, 205, 203, 209, 33, 13, 14})
+            changeButtons = changeButtons && findButton(&gBattleButtons, id) != nullptr;
+        changeButtons = changeButtons && findButton(&gBattleButtons, 16) == nullptr;
+        driver->queue({"idle 10", shot("map_view_change.png")});
+        key("^");
+        driver->queue({"idle 5", "text 120", "key ENTER", "idle 20"});
+        key("q");
+    }};
+    sStep = 0;
+    gBattleUiHooks.chooseBattleLocation = [] { ordersfix::nextStep(); };
+    park();
+    key("/");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(2); }), SysScreenDriver::Outcome::Returned);
+    gViewMapFromPurchase = 0;
+    EXPECT_TRUE(changeButtons);
+    EXPECT_EQ(gScenario.visibility, 90);
+    EXPECT_EQ(sStep, 1u);
+}
+
+// The scenario editor's deployment: its own block of commands, placement anywhere, the '!' line
+// kept inside the map, bridge removal, game length, and a click on the other side's unit.
+TEST_F(DeployScreenTest, TheEditorAddsItsCommands) {
+    gEditorMode = 1;
+    statefix::block(5, 5).terrainFlags = kTerWater | kTerStoneBridge;
+    gScenario.deployLine[0] = 0;
+    gLoc[units.squad].owner = 1;
+    gLoc[units.squad].hidden = 0;
+    bool editorButtons = false, saveButton = true;
+    sSteps = {[&] {
+        editorButtons = true;
+        for (int id : {13, 23, 24, 198, 200, 203, 999})
+            editorButtons = editorButtons && findButton(&gBattleButtons, id) != nullptr;
+        saveButton = findButton(&gBattleButtons, 22) != nullptr;
+        park();
+        driver->queue({"idle 10", shot("deploy_editor.png")});
+        key("!");
+        driver->queue({"idle 5", "text 2", "key ENTER", "idle 20"});
+        key("`");
+        key(".");
+        driver->queue({"idle 5", "text 500", "key ENTER", "idle 20"});
+        click(15, 8); // anywhere: the editor has no zone
+        click(15, 4); // the enemy squad: the editor takes the other side
+        key("q");
+    }};
+    sStep = 0;
+    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    park();
+    key("=");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(editorButtons);
+    EXPECT_FALSE(saveButton);
+    EXPECT_EQ(gScenario.deployLine[0], 5);
+    EXPECT_EQ(statefix::block(5, 5).terrainFlags, kTerWater);
+    EXPECT_EQ(gScenario.turnLimit, 90);
+    EXPECT_EQ(P(gLoc[force[0]].x, gLoc[force[0]].y), P(15, 8));
+    EXPECT_EQ(gActiveSide, 1);
 }
 
 } // namespace

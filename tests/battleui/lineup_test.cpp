@@ -120,6 +120,29 @@ TEST_F(LineUpTest, OneSideLeavesTheLostAndTheDestroyedCoreOffTheMap) {
     EXPECT_EQ(gLoc[fixed].hullDirection, 5);
 }
 
+TEST_F(LineUpTest, AuxiliaryUnitsStepAsideAndFixedPassengersGoHome) {
+    const int16_t plain = unit(0, kInfantry, 4, 4), loose = unit(0, kInfantry, 5, 4);
+    const int16_t carrier = unit(0, deployfix::kApc, 6, 4), rider = unit(0, kInfantry);
+    const int16_t late = unit(0, kInfantry, 7, 4);
+    gUnit[plain].auxStatus = 1;
+    gUnit[loose].auxStatus = 2;
+    gUnit[rider].auxStatus = 2;
+    gUnit[rider].carriedBy = carrier;
+    gUnit[rider].arrivalX = 9;
+    gUnit[rider].arrivalY = 3;
+    gUnit[late].auxStatus = 1;
+    gUnit[late].reinforceTurn = 4;
+    restoreAuxiliaryPositions(0);
+    EXPECT_EQ(at(plain), P(-1, -1));
+    EXPECT_EQ(at(loose), P(-1, -1));
+    EXPECT_EQ(at(rider), P(9, 3));
+    EXPECT_EQ(gLoc[rider].hidden, 1);
+    EXPECT_EQ(at(late), P(7, 4));
+    EXPECT_EQ(at(carrier), P(6, 4));
+    restoreAuxiliaryPositions(1);
+    EXPECT_EQ(gLoc[rider].hidden, 0);
+}
+
 class FormationPlacementTest : public deployfix::DeployStateTest {
   protected:
     void SetUp() override {

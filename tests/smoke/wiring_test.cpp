@@ -3,6 +3,7 @@
 // stand-in.
 #include <gtest/gtest.h>
 
+#include "battleui/hooks.h"
 #include "battleui/install.h"
 #include "frontend/install.h"
 #include "mapgen/genhooks.h"
@@ -88,8 +89,6 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     resetIndirectHooks();
     resetMapHooks();
     resetRecorderHooks();
-    resetMapGenHooks();
-    const MapGenHooks mapGen = gMapGenHooks;
     const ShellHooks shell = gShellHooks;
     const MapHooks map = gMapHooks;
     const RecorderHooks recorder = gRecorderHooks;
@@ -97,6 +96,10 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     const MoveHooks move = gMoveHooks;
     const TurnHooks turn = gTurnHooks;
     const IndirectHooks indirect = gIndirectHooks;
+    resetMapGenHooks();
+    resetBattleUiHooks();
+    const MapGenHooks gen = gMapGenHooks;
+    const BattleUiHooks screens = gBattleUiHooks;
     installLikeTheGame();
 
     // Status line's map details.
@@ -127,10 +130,16 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
     EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
     // The map generator's cursor, mini-map, river-width prompt and messages.
-    EXPECT_NE(gMapGenHooks.setBusyCursor, mapGen.setBusyCursor);
-    EXPECT_NE(gMapGenHooks.requestMiniMapRefresh, mapGen.requestMiniMapRefresh);
-    EXPECT_NE(gMapGenHooks.promptKey, mapGen.promptKey);
-    EXPECT_NE(gMapGenHooks.message, mapGen.message);
+    EXPECT_NE(gMapGenHooks.setBusyCursor, gen.setBusyCursor);
+    EXPECT_NE(gMapGenHooks.requestMiniMapRefresh, gen.requestMiniMapRefresh);
+    EXPECT_NE(gMapGenHooks.promptKey, gen.promptKey);
+    EXPECT_NE(gMapGenHooks.message, gen.message);
+    // Deployment: the load menu's auxiliary refusals, the trench lines' editor mode and side, and
+    // the preferences screen of the battle screens.
+    EXPECT_NE(gMoveHooks.showAuxiliaryRefusal, move.showAuxiliaryRefusal);
+    EXPECT_NE(gMapGenHooks.editorMode, gen.editorMode);
+    EXPECT_NE(gMapGenHooks.currentSide, gen.currentSide);
+    EXPECT_NE(gBattleUiHooks.runPreferencesScreen, screens.runPreferencesScreen);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
