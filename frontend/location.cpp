@@ -4,6 +4,7 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/location_rules.h"
+#include "frontend/report.h"
 #include "mapgen/painters.h"
 #include "mapgen/terrain.h"
 #include "state/random.h"
@@ -33,7 +34,9 @@ char gPlaceName[kPlaceNameSize];
 int16_t gVisibilityClass = 5;
 int16_t gWaterSetting = 0;
 int16_t gCampTerrain = 999;
-LocationHooks gLocationHooks{};
+// The icon sets come with the battle screens' icon rules (assignSideIconSets, rules/unit_icons.h);
+// until they are in, the member stays empty and the call below is skipped.
+LocationHooks gLocationHooks{nullptr, showBattleBriefing};
 
 void fitLocationName(char* out, int size, const char* name) {
     if (size <= 0) return;
@@ -179,6 +182,7 @@ void chooseBattleLocation() {
     if (!editor) w = chooseSeason(row.climate, w);
     // 8. The climate class.
     gScenario.climateClass = row.climate == 1 ? 3 : (row.climate == 0 ? 0 : 2);
+    // Each side's infantry icon set for the season (the icon rules fill this hook).
     if (gLocationHooks.assignSideIconSets) gLocationHooks.assignSideIconSets();
 
     if (!editor) {

@@ -27,7 +27,8 @@ extern int16_t gWaterSetting;
 // The generated campaign's terrain choice (0..4, 999 the locations' own maps).
 extern int16_t gCampTerrain;
 
-// Calls into screens that other parts of the front end own; a member left empty is skipped.
+// Calls into the icon rules and the briefing panel (the briefing filled by default); a member
+// left empty is skipped, as the tests and the probe do to run without a display.
 struct LocationHooks {
     void (*assignSideIconSets)();             // each side's infantry icon set for the season
     void (*showBattleBriefing)(int16_t side); // the three-second briefing panel

@@ -13,16 +13,6 @@ namespace {
 constexpr int kNoDraw = -1;  // no arid draw
 constexpr int kAlways = 999; // arid := 1 without a draw
 
-bool below(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll < t;
-}
-
-bool atMost(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll <= t;
-}
-
 // B: open uplands, or the arid Golan-like row one time in three.
 int16_t openRow() {
     return below(33) ? 72 : 59;

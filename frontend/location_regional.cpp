@@ -30,16 +30,6 @@ bool frameStart(int16_t year, int16_t month, int16_t s0, int16_t s1, int16_t rai
     return false;
 }
 
-bool roll99Below(int16_t t) {
-    const int16_t r = randomBelow(99);
-    return r < t;
-}
-
-bool roll100Below(int16_t t) {
-    const int16_t r = randomOneTo(100);
-    return r < t;
-}
-
 } // namespace
 
 int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int16_t s1) {
@@ -48,18 +38,18 @@ int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int
     int16_t L;
     if (e <= 49) {
         L = 38;
-        if (roll99Below(20)) {
+        if (locrules::below(20)) {
             setPlaceName("Soltau");
             setRailwayChance(40);
         }
     } else if (e <= 59) {
         L = 9;
         setPlaceName("Koenigslutter");
-        if (roll99Below(20)) setPlaceName("Bad Pyrmont");
+        if (locrules::below(20)) setPlaceName("Bad Pyrmont");
     } else if (e <= 69) {
         L = 227;
         setPlaceName("Teutoburger Wald");
-        if (roll99Below(30)) setPlaceName("Seesen");
+        if (locrules::below(30)) setPlaceName("Seesen");
     } else if (e <= 74) {
         L = 227;
         setPlaceName("Osnabrueck");
@@ -67,8 +57,8 @@ int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int
         L = 16;
         setPlaceName("Vogelsang");
         gRoadVerges = 255;
-        if (roll99Below(80)) gLocationUrban = 3;
-        if (roll99Below(50)) setPlaceName("Detmold");
+        if (locrules::below(80)) gLocationUrban = 3;
+        if (locrules::below(50)) setPlaceName("Detmold");
     } else if (e <= 84) {
         L = 63;
         setPlaceName("Hildesheim");
@@ -79,9 +69,9 @@ int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int
         L = 9;
     }
 
-    if (!roll100Below(33)) return L;
-    if (roll100Below(81)) {
-        if (roll100Below(60)) {
+    if (!locrules::oneTo100Below(33)) return L;
+    if (locrules::oneTo100Below(81)) {
+        if (locrules::oneTo100Below(60)) {
             gLocationUrban = 4;
             const int16_t r = randomOneTo(100);
             if (r < 20) {
@@ -101,7 +91,7 @@ int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int
                 L = 57;
                 setRailwayChance(40);
                 setPlaceName("Ruhr");
-                if (roll99Below(40)) {
+                if (locrules::below(40)) {
                     gLocationUrban = 5;
                     setPlaceName("Ruhr (Town)");
                 }
@@ -136,15 +126,15 @@ int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int
     L = 38;
     if (r < 20) {
         setPlaceName("Muenster");
-        if (roll99Below(55)) setPlaceName("Bad Nenndorf");
+        if (locrules::below(55)) setPlaceName("Bad Nenndorf");
     } else if (r <= 39) {
         setPlaceName("Hameln");
     } else if (r <= 59) {
         setPlaceName("Paderborn");
-        if (roll99Below(55)) setPlaceName("Bielefeld");
+        if (locrules::below(55)) setPlaceName("Bielefeld");
     } else if (r <= 79) {
         setPlaceName("Braunschweig");
-        if (roll99Below(55)) {
+        if (locrules::below(55)) {
             setPlaceName("Hamm");
             const int16_t t = randomBelow(99);
             if (t > 75) gLocationUrban = 5;
@@ -158,7 +148,7 @@ int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t s0, int
         setRailwayChance(40);
         setPlaceName("Dortmund");
         gLocationUrban = locrules::urbanDraw(9, 5);
-        if (roll99Below(50)) setPlaceName("Hannover");
+        if (locrules::below(50)) setPlaceName("Hannover");
     } else {
         setPlaceName("Germany (City)");
     }
@@ -184,14 +174,14 @@ int16_t generateSouthGermanLocation(int16_t year, int16_t month, int16_t s0, int
     } else if (e <= 59) {
         L = 66;
         setPlaceName("Bad Homburg");
-        if (roll99Below(70)) gLocationUrban = 3;
+        if (locrules::below(70)) gLocationUrban = 3;
     } else if (e <= 79) {
         L = 63;
         setPlaceName("Fulda Gap");
     } else if (e <= 89) {
         L = 235;
         setPlaceName("Bavaria");
-        if (roll99Below(40))
+        if (locrules::below(40))
             gLocationUrban = 3;
         else
             L = 239;
@@ -201,12 +191,12 @@ int16_t generateSouthGermanLocation(int16_t year, int16_t month, int16_t s0, int
     } else {
         L = 9;
         setPlaceName("Hof Gap");
-        if (roll99Below(70)) gLocationUrban = 3;
+        if (locrules::below(70)) gLocationUrban = 3;
     }
 
-    if (!roll100Below(33)) return L;
-    if (roll100Below(81)) {
-        if (roll100Below(60)) {
+    if (!locrules::oneTo100Below(33)) return L;
+    if (locrules::oneTo100Below(81)) {
+        if (locrules::oneTo100Below(60)) {
             gLocationUrban = 4;
             setPlaceName("Germany (Urban)");
         } else {
@@ -250,9 +240,9 @@ int16_t generateSouthGermanLocation(int16_t year, int16_t month, int16_t s0, int
         L = 38;
         setPlaceName("Munich");
         gLocationUrban = locrules::urbanDraw(9, 5);
-        if (roll99Below(12)) {
+        if (locrules::below(12)) {
             setPlaceName("Frankfurt am Main");
-            if (roll99Below(50)) setPlaceName("Karlsruhe");
+            if (locrules::below(50)) setPlaceName("Karlsruhe");
         }
     }
     return L;
@@ -288,7 +278,7 @@ int16_t generateFrenchLocation(int16_t year, int16_t month, int16_t s0, int16_t 
         L = 66;
         setPlaceName("Selestat");
         gRoadVerges = 255;
-        if (roll99Below(70)) gLocationUrban = 3;
+        if (locrules::below(70)) gLocationUrban = 3;
     } else if (e <= 69) {
         L = 63;
         setPlaceName("Montcornet");
@@ -298,17 +288,17 @@ int16_t generateFrenchLocation(int16_t year, int16_t month, int16_t s0, int16_t 
     } else if (e <= 94) {
         L = 235;
         setPlaceName("Alsace-Lorraine");
-        if (roll99Below(70)) gLocationUrban = 3;
+        if (locrules::below(70)) gLocationUrban = 3;
     } else {
         L = 9;
         setPlaceName("Sissone");
-        if (roll99Below(70)) gLocationUrban = 3;
+        if (locrules::below(70)) gLocationUrban = 3;
     }
 
-    if (!roll100Below(25)) return L;
+    if (!locrules::oneTo100Below(25)) return L;
     gLocationUrban = locrules::urbanDraw(6, 3);
-    if (roll100Below(81)) {
-        if (roll100Below(60)) {
+    if (locrules::oneTo100Below(81)) {
+        if (locrules::oneTo100Below(60)) {
             gLocationUrban = 4;
             setPlaceName("France (Urban)");
         } else {
@@ -329,7 +319,7 @@ int16_t generateFrenchLocation(int16_t year, int16_t month, int16_t s0, int16_t 
         L = 38;
         setPlaceName("Reims");
         gLocationUrban = locrules::urbanDraw(9, 5);
-        if (roll99Below(50)) setPlaceName("France City");
+        if (locrules::below(50)) setPlaceName("France City");
     }
     return L;
 }
@@ -347,7 +337,7 @@ int16_t generateRussianLocation(int16_t year, int16_t month, int16_t s0, int16_t
     (void)unused0;
     (void)unused1;
     int16_t L;
-    if (roll99Below(90)) {
+    if (locrules::below(90)) {
         const int16_t r = randomBelow(115);
         static const int16_t kRows[] = {40, 41, 44, 45, 170, 176, 182, 183, 186, 187, 193};
         if (r < 15 || r >= 103) {
@@ -357,7 +347,7 @@ int16_t generateRussianLocation(int16_t year, int16_t month, int16_t s0, int16_t
         } else if (r <= 29) {
             L = 37;
             gLocationUrban = 3;
-            if (roll99Below(60)) gLocationUrban = 4;
+            if (locrules::below(60)) gLocationUrban = 4;
         } else if (r <= 84) {
             L = kRows[(r - 30) / 5];
         } else if (r <= 94) {
@@ -370,13 +360,13 @@ int16_t generateRussianLocation(int16_t year, int16_t month, int16_t s0, int16_t
             setPlaceName("Ural Mountains");
             gLocationUrban = 3;
         }
-        if (roll99Below(35) && gLocationUrban == 0) {
+        if (locrules::below(35) && gLocationUrban == 0) {
             gLocationUrban = 3;
             const int16_t v = randomBelow(100);
             if (v < 70) {
                 gLocationUrban = 4;
                 setPlaceName("Russia (Villages)");
-                if (roll99Below(50)) {
+                if (locrules::below(50)) {
                     gLocationUrban = 5;
                     setPlaceName("Russia (Town)");
                 }
@@ -386,10 +376,10 @@ int16_t generateRussianLocation(int16_t year, int16_t month, int16_t s0, int16_t
         gLocationUrban = locrules::urbanDraw(6, 4);
         clearPlaceName();
         L = 35;
-        if (roll99Below(35)) L = 40;
+        if (locrules::below(35)) L = 40;
         setPlaceName("Russia (City)");
     }
-    if (roll99Below(20)) setRailwayChance(90);
+    if (locrules::below(20)) setRailwayChance(90);
     return L;
 }
 
@@ -417,6 +407,6 @@ int16_t generateBalkanLocation() {
         const int16_t r = randomBelow(99);
         if (r > 70) L = 239;
     }
-    if (roll99Below(15)) setRailwayChance(90);
+    if (locrules::below(15)) setRailwayChance(90);
     return L;
 }

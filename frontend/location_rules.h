@@ -29,6 +29,13 @@ struct Ctx {
     int16_t r1;
 };
 
+// One fresh draw each: R(99) > t, R(99) < t, R(99) <= t, R(100) < t and R1(100) < t.
+bool above(int16_t t);
+bool below(int16_t t);
+bool atMost(int16_t t);
+bool below100(int16_t t);
+bool oneTo100Below(int16_t t);
+
 bool involved(const Ctx& c, int nation);
 bool involvedAny(const Ctx& c, std::initializer_list<int> nations);
 bool isIn(int n, std::initializer_list<int> set);

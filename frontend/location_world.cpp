@@ -12,6 +12,31 @@
 
 namespace locrules {
 
+bool above(int16_t t) {
+    const int16_t roll = randomBelow(99);
+    return roll > t;
+}
+
+bool below(int16_t t) {
+    const int16_t roll = randomBelow(99);
+    return roll < t;
+}
+
+bool atMost(int16_t t) {
+    const int16_t roll = randomBelow(99);
+    return roll <= t;
+}
+
+bool below100(int16_t t) {
+    const int16_t roll = randomBelow(100);
+    return roll < t;
+}
+
+bool oneTo100Below(int16_t t) {
+    const int16_t roll = randomOneTo(100);
+    return roll < t;
+}
+
 bool involved(const Ctx& c, int nation) {
     return c.a == nation || c.b == nation;
 }
@@ -88,21 +113,6 @@ namespace {
 bool inWestOrEast(int p) {
     if (isIn(p, {7, 12, 13, 30, 36, 28, 27, 44, 11})) return true;
     return isIn(p, {2, 38, 37, 39, 87}) && within(1, 45, 12, 91);
-}
-
-bool above(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll > t;
-}
-
-bool below(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll < t;
-}
-
-bool below100(int16_t t) {
-    const int16_t roll = randomBelow(100);
-    return roll < t;
 }
 
 void nameWith(const char* country, const char* suffix) {
@@ -241,15 +251,16 @@ void ruleIberia(Ctx& c, int key, const char* name, const char* town, const char*
     if (above(60)) c.L = 107;
     if (!portugal) setDryGroundInHighSummer();
     setPlaceName(name);
-    if (above(70)) {
-        c.L = 2;
-        gLocationUrban = 5;
-        setPlaceName(town);
-        if (above(66)) {
-            gLocationUrban = urbanDraw(7, 3);
-            setPlaceName(urban);
-        }
-    }
+    if (ladder({{70, 5, 0, town}, {66, 7, 3, urban}}) > 0) c.L = 2;
+}
+
+// Farmland in the Levant: ordinary summer ground on the heath row.
+void farmland(Ctx& c, const char* name) {
+    c.L = 38;
+    savannahTerrain = 1;
+    aridTerrain = 0;
+    gClimateOverride = 96;
+    setPlaceName(name);
 }
 
 void ruleIsrael(Ctx& c) {
@@ -277,13 +288,7 @@ void ruleIsrael(Ctx& c) {
             c.L = 70;
         } else {
             const int16_t b = randomBelow(99);
-            if (b > 70) {
-                savannahTerrain = 1;
-                aridTerrain = 0;
-                gClimateOverride = 96;
-                c.L = 38;
-                setPlaceName("Jordan (Farmland)");
-            }
+            if (b > 70) farmland(c, "Jordan (Farmland)");
         }
     }
     if (P == 68) {
@@ -293,12 +298,8 @@ void ruleIsrael(Ctx& c) {
         if (a < 61) {
             const int16_t b = randomBelow(99);
             if (b > 70) {
-                c.L = 38;
                 gLocationUrban = 1;
-                savannahTerrain = 1;
-                aridTerrain = 0;
-                gClimateOverride = 96;
-                setPlaceName("Lebanon (Farmland)");
+                farmland(c, "Lebanon (Farmland)");
             }
         } else {
             c.L = 38;
@@ -327,12 +328,8 @@ void ruleIsrael(Ctx& c) {
         if (a <= 40) {
             const int16_t f = randomBelow(90);
             if (f > 66) {
-                c.L = 38;
                 gLocationUrban = 3;
-                savannahTerrain = 1;
-                aridTerrain = 0;
-                gClimateOverride = 96;
-                setPlaceName("Israel (Farmland)");
+                farmland(c, "Israel (Farmland)");
             }
         } else {
             gLocationUrban = 4;

@@ -9,16 +9,6 @@
 namespace locrules {
 namespace {
 
-bool above(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll > t;
-}
-
-bool below(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll < t;
-}
-
 void ruleIran(Ctx& c) {
     if (!involved(c, 10)) return;
     c.P = partnerOf(c, 10);

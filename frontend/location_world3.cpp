@@ -10,16 +10,6 @@
 namespace locrules {
 namespace {
 
-bool above(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll > t;
-}
-
-bool below(int16_t t) {
-    const int16_t roll = randomBelow(99);
-    return roll < t;
-}
-
 // The Namib alternative of Angolan battles and of Cuba's southern African war.
 void namib(Ctx& c, int16_t hillsBelow) {
     setPlaceName("Namib Desert");
@@ -356,17 +346,12 @@ void saharaStart(Ctx& c, int key, const char* name) {
 }
 
 void saharaSettlements(Ctx& c, const char* v, const char* t, const char* u) {
-    if (!(above(50) && c.P != 6)) return;
-    gLocationUrban = 4;
-    setPlaceName(v);
-    if (above(60)) {
-        gLocationUrban = 5;
-        setPlaceName(t);
-        if (above(60)) {
-            gLocationUrban = urbanDraw(6, 2);
-            setPlaceName(u);
-        }
+    if (c.P == 6) {
+        const int16_t roll = randomBelow(99); // drawn, but France's battles stay in the open
+        (void)roll;
+        return;
     }
+    ladder({{50, 4, 0, v}, {60, 5, 0, t}, {60, 6, 2, u}});
 }
 
 void ruleSahara(Ctx& c) {
@@ -381,19 +366,15 @@ void ruleSahara(Ctx& c) {
             c.L = 157;
         }
         urbanRows(c, c.L, {{90, 33, -1}, {80, 34, -1}, {80, 72, -1}, {80, 143, 1}});
-        if (above(50) && c.P != 6) {
+        const bool france = c.P == 6;
+        const int16_t first = randomBelow(99);
+        if (first > 50 && !france) {
             gLocationUrban = 4;
             if (c.L == 72) c.L = 143;
             setPlaceName("Libya - Villages");
-            if (above(60)) {
-                gLocationUrban = 5;
-                setPlaceName("Libya - Town");
-                if (above(60)) {
-                    gLocationUrban = urbanDraw(7, 2);
-                    setPlaceName("Libya - Benghazi City");
-                    const int16_t r = randomBelow(9);
-                    if (r > 4) setPlaceName("Libya - Sirte City");
-                }
+            if (ladder({{60, 5, 0, "Libya - Town"}, {60, 7, 2, "Libya - Benghazi City"}}) == 2) {
+                const int16_t r = randomBelow(9);
+                if (r > 4) setPlaceName("Libya - Sirte City");
             }
         }
     }
@@ -421,19 +402,10 @@ void ruleSahara(Ctx& c) {
         saharaStart(c, 67, "Sudan");
         if (c.P == 40 && above(20)) setPlaceName("Libyan Border");
         rowSequence(c, 3, {{90, 142}, {80, 143}, {80, 145}});
-        if (above(80)) {
+        if (ladder(
+                {{80, 1, 0, "Sudan - Villages"}, {60, 5, 0, "Sudan - Town"}, {60, 6, 2, "Sudan - Urban"}}) >
+            0)
             c.L = 162;
-            gLocationUrban = 1;
-            setPlaceName("Sudan - Villages");
-            if (above(60)) {
-                gLocationUrban = 5;
-                setPlaceName("Sudan - Town");
-                if (above(60)) {
-                    gLocationUrban = urbanDraw(6, 2);
-                    setPlaceName("Sudan - Urban");
-                }
-            }
-        }
     }
 }
 

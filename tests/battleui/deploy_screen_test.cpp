@@ -263,4 +263,40 @@ TEST_F(DeployScreenTest, TheEditorAddsItsCommands) {
     EXPECT_EQ(gActiveSide, 1);
 }
 
+// Fire trenches: a start and an end hex; a segment stops where the points run out, and trench
+// mode ends with it. A single click pair on one hex lays one trench hex.
+TEST_F(DeployScreenTest, TrenchesCostAPointAHex) {
+    gActiveSide = 0;
+    setSideBuildPoints(0, 3);
+    sSteps = {[&] {
+        park();
+        click(2, 10); // the build hex
+        key("t");
+        driver->queue({"idle 10"});
+        click(2, 10); // one hex: start and end alike
+        click(2, 10);
+        click(4, 3); // a new build hex
+        key("t");
+        click(4, 3);
+        click(9, 3); // five hexes wanted, two points left
+        key("q");
+        park();
+        key("q"); // and the deployment screen
+    }};
+    sStep = 0;
+    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    park();
+    key("=");
+    driver->queue({"idle 5", "key x"});
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_NE(statefix::block(2, 10).terrainFlags & kTerTrench, 0u);
+    EXPECT_NE(gRiver[hexIndex(2, 10)], -1);
+    EXPECT_EQ(sideBuildPoints(0), 0);
+    int laid = 0;
+    for (int x = 4; x <= 9; ++x)
+        if (statefix::block(x, 3).terrainFlags & kTerTrench) ++laid;
+    EXPECT_EQ(laid, 2);
+    EXPECT_TRUE(logged("Laying Trenches - select start & end points"));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // order-of-battle file has its page, the unit page fits the unit sheet's first page in the sheet's
 // fixed-width small font, the formation pages run to their end in the viewer's text font, and no
 // word is cut or lost on the way.
+#include "tests/support/default_oob.h"
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/shell/shell_fixtures.h"
@@ -145,7 +146,7 @@ TEST_F(DescriptionPages, EveryUnitAndFormationHasAPageThatFits) {
             EXPECT_EQ(l.lines[0].rfind(name, 0), 0u) << l.lines[0];
             expectWordsKept(text, l.lines, 590 - 220 + 1, l.next == kTextPageEnd);
         }
-        EXPECT_GE(units, 100);
+        EXPECT_GE(units, defaultOobMinimumUnits(nation));
 
         // The formation viewer: the text font, (40, 40)-(430, 430), page after page.
         gFixedWidth = 0;

@@ -1,6 +1,7 @@
 // The default order-of-battle files as built into the game folder: the editor's database checks find
 // nothing, every unit is priced, the game's reader accepts each nation, and the pick lists name
 // formations that exist. Also the source compiler's own refusals.
+#include "tests/support/default_oob.h"
 #include "tests/support/paths.h"
 
 #include "oobeditor/lib/oob_checks.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const int kNations[] = {7, 11, 12, 44};
+const int kNations[] = {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 17, 19, 20, 22, 23, 24, 28, 30, 31, 32, 34, 36, 41, 44};
 
 std::string oobPath(int nation, bool defaultSet) {
     char rel[96];
@@ -104,7 +105,7 @@ TEST_P(DefaultOob, PassesTheDatabaseChecks) {
         }
         EXPECT_TRUE(makedata::defaultPhotoExists(u.picture));
     }
-    EXPECT_GE(units, 100);
+    EXPECT_GE(units, defaultOobMinimumUnits(nation));
 }
 
 TEST_P(DefaultOob, LoadsInTheGameAndMatchesTheDefaultSet) {

@@ -1,0 +1,9 @@
+#pragma once
+// What the default order-of-battle files must at least hold: a regular army fields a hundred unit
+// types over its years; an irregular force (nation 22) or a state of under thirty years (nation 24)
+// far fewer.
+inline int defaultOobMinimumUnits(int nation) {
+    if (nation == 22) return 60;
+    if (nation == 24) return 75;
+    return 100;
+}
