@@ -140,6 +140,9 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gMapGenHooks.editorMode, gen.editorMode);
     EXPECT_NE(gMapGenHooks.currentSide, gen.currentSide);
     EXPECT_NE(gBattleUiHooks.runPreferencesScreen, screens.runPreferencesScreen);
+    // The deployment's new map and its objectives.
+    EXPECT_NE(gBattleUiHooks.generateMapForLocation, screens.generateMapForLocation);
+    EXPECT_NE(gBattleUiHooks.placeObjectiveHexes, screens.placeObjectiveHexes);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
