@@ -2,9 +2,12 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/deploy.h"
+#include "battleui/hooks.h"
 #include "battleui/orders.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/panels.h"
+#include "mapgen/generator.h"
+#include "mapgen/objectives.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
@@ -48,12 +51,18 @@ void consumeKey() {
     gLastKey = 0;
     resetMouseState();
 }
+// The deployment's new map: the generator on the battle's location, the view centred again.
+void newMapForLocation(int16_t recentre) {
+    generateMapForLocation(recentre != 0);
+}
 
 } // namespace
 
 void installBattleScreens() {
     installBattlePanels();
     installDeploymentScreens();
+    gBattleUiHooks.generateMapForLocation = newMapForLocation;
+    gBattleUiHooks.placeObjectiveHexes = placeObjectiveHexes;
 
     gMoveHooks.showErrorLine = errorLine;
     gMoveHooks.setBusyCursor = busyCursor;

@@ -17,6 +17,10 @@ int16_t treeKindAroundLines() {
 }
 
 void placeTree(int16_t x, int16_t y, int16_t kind) {
+    placeTreeWithOdds(x, y, kind, 3);
+}
+
+void placeTreeWithOdds(int16_t x, int16_t y, int16_t kind, int16_t thinOdds) {
     if (!onMapHex(x, y) || kind < 0 || kind >= kTerrainTypeCount) return;
     const int i = hexIndex(x, y);
     const TerrainTypeRec& t = gTerrainTypes[kind];
@@ -24,7 +28,7 @@ void placeTree(int16_t x, int16_t y, int16_t kind) {
     gField[i] = static_cast<int16_t>(variant + t.shapeSet * kPicturesPerSet);
     BlockRec& b = gBlock[i];
     b.coverHeight = 8;
-    const int16_t thin = randomOneTo(3);
+    const int16_t thin = randomOneTo(thinOdds);
     b.coverDensity = thin == 1 ? 30 : 40;
     b.terrainFlags |= kTerTrees;
 }

@@ -1,6 +1,7 @@
 // winTQZEV: the game.
 #include "battleui/install.h"
 #include "frontend/install.h"
+#include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
 #include "shell/entry.h"
 #include "shell/map/mapview.h"
@@ -12,6 +13,7 @@ int main() {
     // clears the map through them.
     initMapLibrary();
     installBattleServices();
+    installMapGenScreenHooks();
     installBattleScreens();
     installFrontEndScreens();
     installPbemSecurity();

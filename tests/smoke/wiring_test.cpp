@@ -32,6 +32,7 @@ namespace {
 void installLikeTheGame() {
     initMapLibrary();
     installBattleServices();
+    installMapGenScreenHooks();
     installBattleScreens();
     installFrontEndScreens();
     installPbemSecurity();
@@ -135,12 +136,20 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
     EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
+    // The map generator's cursor, mini-map, river-width prompt and messages.
+    EXPECT_NE(gMapGenHooks.setBusyCursor, gen.setBusyCursor);
+    EXPECT_NE(gMapGenHooks.requestMiniMapRefresh, gen.requestMiniMapRefresh);
+    EXPECT_NE(gMapGenHooks.promptKey, gen.promptKey);
+    EXPECT_NE(gMapGenHooks.message, gen.message);
     // Deployment: the load menu's auxiliary refusals, the trench lines' editor mode and side, and
     // the preferences screen of the battle screens.
     EXPECT_NE(gMoveHooks.showAuxiliaryRefusal, move.showAuxiliaryRefusal);
     EXPECT_NE(gMapGenHooks.editorMode, gen.editorMode);
     EXPECT_NE(gMapGenHooks.currentSide, gen.currentSide);
     EXPECT_NE(gBattleUiHooks.runPreferencesScreen, screens.runPreferencesScreen);
+    // The deployment's new map and its objectives.
+    EXPECT_NE(gBattleUiHooks.generateMapForLocation, screens.generateMapForLocation);
+    EXPECT_NE(gBattleUiHooks.placeObjectiveHexes, screens.placeObjectiveHexes);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
