@@ -7,6 +7,7 @@
 #include "frontend/report.h"
 #include "mapgen/painters.h"
 #include "mapgen/terrain.h"
+#include "rules/unit_icons.h"
 #include "state/random.h"
 #include "state/state.h"
 
@@ -34,9 +35,7 @@ char gPlaceName[kPlaceNameSize];
 int16_t gVisibilityClass = 5;
 int16_t gWaterSetting = 0;
 int16_t gCampTerrain = 999;
-// The icon sets come with the battle screens' icon rules (assignSideIconSets, rules/unit_icons.h);
-// until they are in, the member stays empty and the call below is skipped.
-LocationHooks gLocationHooks{nullptr, showBattleBriefing};
+LocationHooks gLocationHooks{assignSideIconSets, showBattleBriefing};
 
 void fitLocationName(char* out, int size, const char* name) {
     if (size <= 0) return;
