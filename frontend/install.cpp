@@ -3,7 +3,10 @@
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/scoring.h"
+#include "frontend/startup.h"
+#include "rules/hooks_indirect.h"
 #include "rules/hooks_turn.h"
+#include "shell/hooks.h"
 #include "state/hooks.h"
 #include "state/pbem.h"
 #include "state/titles.h"
@@ -19,5 +22,8 @@ void installFrontEndScreens() {
     gStateHooks.showLeaderChangeSheet = showLeaderChangeSheet;
     setTitleNationNames(nationName);
     setPbemNationNames(nationName);
+    gIndirectHooks.nationName = nationShortName;
+    gShellHooks.initGameState = initGameState;
+    gShellHooks.applyBattleDefaults = applyBattleDefaults;
     installFrontEndPurchase();
 }

@@ -259,12 +259,6 @@ int sideBadge(int side) {
     return getNationPictureFrame(nation, 3);
 }
 
-// The game's start-up: the rules' own start values, then the shell's initialisation.
-void initBattleGameState() {
-    gBogDivisor = 60;
-    defaultInitGameState();
-}
-
 } // namespace
 
 void installBattleServices() {
@@ -366,5 +360,4 @@ void installBattleServices() {
     gShellHooks.randomBelow = gameRandom;
     gShellHooks.currentTurn = currentTurn;
     gShellHooks.nationBadgeFrame = sideBadge;
-    gShellHooks.initGameState = initBattleGameState;
 }

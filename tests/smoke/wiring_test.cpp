@@ -3,6 +3,9 @@
 // stand-in.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "battleui/hooks.h"
 #include "battleui/install.h"
 #include "frontend/install.h"
@@ -52,15 +55,28 @@ TEST(Wiring, InstallersJoinTheLibraries) {
     EXPECT_NE(gRecorderHooks.animateShot, nullptr);
     EXPECT_NE(gSaveHooks.scrambleByte, nullptr);
     EXPECT_NE(gShellHooks.initGameState, nullptr);
+    EXPECT_NE(gShellHooks.applyBattleDefaults, nullptr);
+    EXPECT_STREQ(gIndirectHooks.nationName(12), "U.S.Army");
+    EXPECT_STREQ(gIndirectHooks.nationName(44), "West Germany");
 }
 
-// What a started game holds, not what a test fixture sets: the stuck-risk divisor of play.
+// What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the
+// settings file's nations and date, the e-mail ledger and an empty report file.
 TEST(Wiring, StartUpSetsTheStuckRiskDivisor) {
-    initMapLibrary();
-    installBattleServices();
+    installLikeTheGame();
     gBogDivisor = 70;
-    shellfix::startGame(shellfix::makeGameFolder("startup"));
+    const std::string folder = shellfix::makeGameFolder("startup");
+    shellfix::writeText(folder + "/game data/ZIDEDAVI.INI",
+                        "[game]\nTQTPlayer0=36\nTQTPlayer1=5\nTQTScenarioMonth=3\nTQTScenarioYear=85\n");
+    shellfix::writeText(folder + "/PBEMPaths.txt", "left from the last game\n");
+    shellfix::startGame(folder);
     EXPECT_EQ(gBogDivisor, 60);
+    EXPECT_EQ(gScenario.nation[0], 36);
+    EXPECT_EQ(gScenario.nation[1], 5);
+    EXPECT_EQ(gScenario.month, 3);
+    EXPECT_EQ(gScenario.year, 85);
+    EXPECT_EQ(std::filesystem::file_size(folder + "/PBEMPaths.txt"), 0u);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/DxScreens.dll"));
     shellfix::stopShell();
 }
 
