@@ -1,10 +1,11 @@
 #include "frontend/turn_limit.h"
 
+#include "mapgen/location_table.h"
 #include "state/random.h"
 #include "state/state.h"
 
-uint8_t locationExtraTurns(int16_t) {
-    return 0;
+uint8_t locationExtraTurns(int16_t location) {
+    return isDefinedLocation(location) ? locationRecord(location).extraTurns : 0;
 }
 
 int16_t computeTurnLimit(int16_t location) {

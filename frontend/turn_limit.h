@@ -3,7 +3,7 @@
 // winter, and the location's own extra turns, never beyond 70 turns in all.
 #include <cstdint>
 
-// The location's own extra turns; 0 for every location until the location table carries them.
+// The location's own extra turns from the location table; 0 for a code outside the table.
 uint8_t locationExtraTurns(int16_t location);
 
 // The number to add to gScenario.turnLimit (negative for small maps). Draws from the game's

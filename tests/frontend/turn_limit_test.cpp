@@ -2,6 +2,8 @@
 // water and winter.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "frontend/turn_limit.h"
 #include "state/state.h"
 #include "tests/support/state/state_fixtures.h"
@@ -57,6 +59,23 @@ TEST_F(TurnLimit, ABeachBattleTakesTheWaterTurns) {
     statefix::ScopedScript s;
     s.script.raw({0});
     EXPECT_EQ(computeTurnLimit(12), 5);
+}
+
+// The location's own extra turns come from its row of the location table: on a 40-row map with two
+// advancing sides in summer without water the answer is -2 plus them (row 202 has 7, row 0 none).
+TEST_F(TurnLimit, TheLocationAddsItsOwnExtraTurns) {
+    for (const auto& [location, added] : {std::pair{202, 5}, std::pair{0, -2}, std::pair{999, -2}}) {
+        gMaxY = 40;
+        gScenario.mission[0] = gScenario.mission[1] = 1;
+        gScenario.season = 1;
+        gScenario.climateClass = 2;
+        gWideRiver = 0;
+        gBeach = 0;
+        gScenario.turnLimit = 15;
+        statefix::ScopedScript s;
+        EXPECT_EQ(computeTurnLimit(static_cast<int16_t>(location)), added) << location;
+        EXPECT_EQ(s.script.left(), 0u);
+    }
 }
 
 } // namespace
