@@ -1,5 +1,7 @@
 #include "frontend/install.h"
 
+#include "battleui/hooks.h"
+#include "frontend/location.h"
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/scoring.h"
@@ -25,5 +27,6 @@ void installFrontEndScreens() {
     gIndirectHooks.nationName = nationShortName;
     gShellHooks.initGameState = initGameState;
     gShellHooks.applyBattleDefaults = applyBattleDefaults;
+    gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
     installFrontEndPurchase();
 }

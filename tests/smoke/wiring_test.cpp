@@ -166,6 +166,7 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     // The deployment's new map and its objectives.
     EXPECT_NE(gBattleUiHooks.generateMapForLocation, screens.generateMapForLocation);
     EXPECT_NE(gBattleUiHooks.placeObjectiveHexes, screens.placeObjectiveHexes);
+    EXPECT_NE(gBattleUiHooks.chooseBattleLocation, screens.chooseBattleLocation);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
