@@ -1,4 +1,5 @@
 // winTQZEV: the game.
+#include "ai/install.h"
 #include "battleui/install.h"
 #include "frontend/install.h"
 #include "rules/battle_services.h"
@@ -13,6 +14,7 @@ int main() {
     initMapLibrary();
     installBattleServices();
     installBattleScreens();
+    installComputerPlayer();
     installFrontEndScreens();
     installPbemSecurity();
     installPbemUi();

@@ -3,6 +3,7 @@
 // stand-in.
 #include <gtest/gtest.h>
 
+#include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
 #include "frontend/install.h"
@@ -33,6 +34,7 @@ void installLikeTheGame() {
     initMapLibrary();
     installBattleServices();
     installBattleScreens();
+    installComputerPlayer();
     installFrontEndScreens();
     installPbemSecurity();
     installPbemUi();
@@ -54,6 +56,29 @@ TEST(Wiring, InstallersJoinTheLibraries) {
 }
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play.
+TEST(Wiring, ComputerPlayerFillsItsEntries) {
+    resetMoveHooks();
+    resetFireHooks();
+    resetTurnHooks();
+    resetIndirectHooks();
+    resetBattleUiHooks();
+    const MoveHooks move = gMoveHooks;
+    const FireHooks fire = gFireHooks;
+    const TurnHooks turn = gTurnHooks;
+    const IndirectHooks indirect = gIndirectHooks;
+    const BattleUiHooks screens = gBattleUiHooks;
+    installLikeTheGame();
+    EXPECT_NE(gMoveHooks.callComputerBombardOnHex, move.callComputerBombardOnHex);
+    EXPECT_NE(gFireHooks.callComputerBombardOnHex, fire.callComputerBombardOnHex);
+    EXPECT_NE(gTurnHooks.callComputerBombardOnHex, turn.callComputerBombardOnHex);
+    EXPECT_NE(gTurnHooks.nearestEnemyRange, turn.nearestEnemyRange);
+    EXPECT_NE(gTurnHooks.scoreUnitsNearUnit, turn.scoreUnitsNearUnit);
+    EXPECT_EQ(gTurnHooks.scoreUnitsNearUnit, gIndirectHooks.scoreUnitsNearUnit);
+    EXPECT_NE(gIndirectHooks.chooseAirEntryExit, indirect.chooseAirEntryExit);
+    EXPECT_NE(gBattleUiHooks.callComputerBombardOnHex, screens.callComputerBombardOnHex);
+    EXPECT_NE(gBattleUiHooks.countSeenEnemies, screens.countSeenEnemies);
+}
+
 TEST(Wiring, StartUpSetsTheStuckRiskDivisor) {
     initMapLibrary();
     installBattleServices();
