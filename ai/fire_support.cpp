@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/fire_state.h"
+#include "rules/hooks_indirect.h"
 #include "rules/indirect.h"
 #include "rules/path.h"
 #include "shell/map/mapview.h"
@@ -189,4 +190,164 @@ void chooseAirEntryExit(int16_t unit) {
     }
     u.airEntryZone = static_cast<uint8_t>(entry);
     u.airExitZone = static_cast<uint8_t>(exit);
+}
+
+namespace {
+bool isSmokeCapableClass(int c) {
+    return inList(c, {5,   9,   10,  21,  38,  130, 133, 137, 151, 152, 153, 154, 155,
+                      156, 184, 196, 200, 201, 202, 210, 211, 236, 245, 252, 255});
+}
+bool isBombardCapableClass(int c) {
+    return inList(c, {5,   9,   10,  21,  31,  38,  43,  44,  130, 133, 137, 151, 152, 153, 154, 155,
+                      156, 184, 196, 200, 201, 202, 210, 211, 214, 215, 223, 236, 245, 252, 255});
+}
+bool isCloseRangeArtilleryClass(int c) {
+    return inList(c, {5, 38, 43, 133, 152, 153, 200, 201, 202, 255});
+}
+bool isFormationMateClass(int c) {
+    return inList(c, {5,   9,   21,  38,  43,  44,  130, 133, 137, 151, 152, 153,
+                      154, 184, 196, 200, 201, 202, 214, 223, 236, 245, 252, 255});
+}
+bool isBombingAircraftClass(int c) {
+    return c == 44 || c == 214 || c == 223;
+}
+bool isHexMission(int16_t order) {
+    return order == kOrderBombard || order == kOrderSmoke || order == kOrderCluster;
+}
+// A mission whose hex lies off the map lapses when its unit is next looked at.
+void dropMissionOffMap(UnitRec& u) {
+    if (u.order > 1000 && (u.targetX >= gMaxX || u.targetY >= gMaxY)) u.order = kOrderNone;
+}
+int16_t distanceToHex(int16_t unit, int16_t x, int16_t y) {
+    if (!isOnMapHex(unit)) return 99;
+    return hexDistance(gLoc[unit].x, gLoc[unit].y, x, y);
+}
+bool movedThisTurn(int16_t unit) {
+    return isOnMapHex(unit) && gUnit[unit].hexesMoved > 0;
+}
+uint8_t responseTime(int16_t firer, int16_t caller, int32_t adjust) {
+    return static_cast<uint8_t>(std::clamp<int16_t>(artilleryResponseTime(firer, caller, adjust), 0, 255));
+}
+} // namespace
+
+bool formationUnderComputer(int16_t formation) {
+    if (formation < 0 || formation >= tqz::kMaxForms) return false;
+    return computerPlaysSide(gForm[formation].side) || gFormCon[formation] == 1;
+}
+
+void callSmokeOnHex(int16_t caller, int16_t x, int16_t y) {
+    if (!isUnitIndex(caller)) return;
+    gUnit[caller].targetX = static_cast<uint8_t>(x);
+    gUnit[caller].targetY = static_cast<uint8_t>(y);
+    const int side = gLoc[caller].owner;
+    const int mission = gScenario.mission[side == 1 ? 1 : 0];
+    const int turn = gScenario.currentTurn;
+    for (int16_t r = 0; r < gUnitCount && r < tqz::kMaxUnits; ++r) {
+        UnitRec& u = gUnit[r];
+        if (!u.inUse || u.side != side || u.reinforceTurn != 0) continue;
+        const int16_t pick = randomOneTo(3);
+        if (pick != 1 && !(gBeach && mission == 0 && turn <= 4)) {
+            bool keep = false;
+            if (mission == 0 && turn <= 7) {
+                const int16_t coin = randomOneTo(2);
+                keep = coin == 1;
+            }
+            if (!keep) continue;
+        }
+        dropMissionOffMap(u);
+        const WeaponRec* w = slotWeapon(r, 0);
+        if (!w) continue;
+        const int16_t d = distanceToHex(r, x, y);
+        if (!isSmokeCapableClass(u.unitClass) || gLoc[r].owner != side || u.carriedBy != -1 ||
+            !formationUnderComputer(u.formation) || w->range < d)
+            continue;
+        if (d <= 20 && !isCloseRangeArtilleryClass(u.unitClass) && !u.offMap) continue;
+        if (movedThisTurn(r) || u.smokeRounds == 0 || u.order == kOrderSmoke || u.order == kOrderBombard)
+            continue;
+        const bool sameHex = u.targetX == x && u.targetY == y;
+        u.order = kOrderSmoke;
+        u.targetX = static_cast<uint8_t>(x);
+        u.targetY = static_cast<uint8_t>(y);
+        u.spotterUnit = caller;
+        u.missionState = responseTime(r, caller, sameHex ? 1 : 0);
+        return;
+    }
+}
+
+void bombardHex(int16_t caller, int16_t x, int16_t y) {
+    if (!isUnitIndex(caller)) return;
+    x = static_cast<int16_t>(std::clamp<int32_t>(x, 2, std::max<int32_t>(2, gMaxX * 98 / 100)));
+    y = static_cast<int16_t>(std::clamp<int32_t>(y, 2, std::max<int32_t>(2, gMaxY - 2)));
+    gUnit[caller].targetX = static_cast<uint8_t>(x);
+    gUnit[caller].targetY = static_cast<uint8_t>(y);
+    const int16_t c = findUnitAtHex(x, y);
+    const bool radar = c >= 0 && gUnit[c].fireControl > 99;
+    int16_t wanted = 99;
+    const int16_t few = randomBelow(99);
+    if (few <= 80) {
+        wanted = 1;
+        const int16_t more = randomBelow(99);
+        if (more > 50) {
+            const int16_t n = randomBelow(4);
+            wanted = static_cast<int16_t>(n + 1);
+        }
+    }
+    const int side = gLoc[caller].owner;
+    const int turn = gScenario.currentTurn;
+    int16_t given = 0;
+    for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
+        UnitRec& u = gUnit[j];
+        if (!u.inUse) continue;
+        dropMissionOffMap(u);
+        const WeaponRec* w = slotWeapon(j, 0);
+        if (!w) continue;
+        const int cls = u.unitClass;
+        if (!isBombardCapableClass(cls)) continue;
+        if ((cls == 137 || cls == 31 || cls == 151) && turn < 3) continue;
+        if (cls == 236 && turn < 2) continue;
+        if (u.carriedBy != -1 || !formationUnderComputer(u.formation) || u.side != side ||
+            u.reinforceTurn != 0)
+            continue;
+        const bool arm = gIndirectHooks.unitHasArmWeapon(j);
+        if (arm && !radar) continue;
+        const bool aircraft = isBombingAircraftClass(cls);
+        const int16_t d = distanceToHex(j, x, y);
+        if (d > w->range && !aircraft) continue;
+        if (aircraft && u.lossPoints != 0) continue;
+        if (!aircraft && d <= 20 && !isCloseRangeArtilleryClass(cls)) continue;
+        if (movedThisTurn(j)) continue;
+        if (!aircraft && u.rounds[0][0] == 0 && u.rounds[0][1] == 0) continue;
+        if (isHexMission(u.order)) continue;
+        u.missionState = (u.targetX == x && u.targetY == y) ? 1 : responseTime(j, caller, 0);
+        if (c >= 0 && gUnit[c].bombardMarks < 255) ++gUnit[c].bombardMarks;
+        u.order = (u.offMapSupport && u.rounds[0][1] > 0 && !aircraft) ? kOrderCluster : kOrderBombard;
+        u.targetX = static_cast<uint8_t>(x);
+        u.targetY = static_cast<uint8_t>(y);
+        u.spotterUnit = caller;
+        joinFormationBombardment(j);
+        chooseAirEntryExit(j);
+        if (++given >= wanted) return;
+    }
+}
+
+void joinFormationBombardment(int16_t unit) {
+    if (!isUnitIndex(unit)) return;
+    const UnitRec& u = gUnit[unit];
+    if (u.formation < 0) return;
+    for (int16_t m = 0; m < gUnitCount && m < tqz::kMaxUnits; ++m) {
+        UnitRec& v = gUnit[m];
+        if (m == unit || !v.inUse || v.formation != u.formation || !isFormationMateClass(v.unitClass))
+            continue;
+        // A damaged strike aircraft keeps the rest of the formation back too.
+        if (isBombingAircraftClass(v.unitClass) && v.lossPoints != 0) return;
+        int16_t hx = 0, hy = 0;
+        stepHex(wrapDirection(v.formPlace), 1, u.targetX, u.targetY, &hx, &hy);
+        v.order = kOrderBombard;
+        // The step off the target may leave the map; keep it on the playable part.
+        v.targetX = static_cast<uint8_t>(std::clamp<int32_t>(hx, 1, std::max<int32_t>(1, gMaxX - 2)));
+        v.targetY = static_cast<uint8_t>(std::clamp<int32_t>(hy, 1, std::max<int32_t>(1, gMaxY - 2)));
+        v.spotterUnit = u.spotterUnit;
+        v.missionState = u.missionState;
+        chooseAirEntryExit(m);
+    }
 }

@@ -24,3 +24,14 @@ void callComputerBombardOnHex(int16_t x, int16_t y, int16_t chance, uint8_t side
 int16_t bestAirStrikeDirection(int16_t unit);
 // Sets an aircraft's entry and exit directions from its target hex; other units are left alone.
 void chooseAirEntryExit(int16_t unit);
+
+// A formation acts for the computer when the computer plays its side or it was handed to the
+// computer (gFormCon 1).
+bool formationUnderComputer(int16_t formation);
+// The first suitable gun of the caller's side lays smoke on the hex; the caller's target hex
+// becomes the hex.
+void callSmokeOnHex(int16_t caller, int16_t x, int16_t y);
+// Guns of the caller's side (one, a few or all of them) bombard the hex, clamped into the map.
+void bombardHex(int16_t caller, int16_t x, int16_t y);
+// The unit's formation mates join its bombardment, each one hex off the target.
+void joinFormationBombardment(int16_t unit);

@@ -122,7 +122,7 @@ TEST_F(Queries, AdvanceHexHoldsUntilItsTurnOrColumn) {
 }
 
 TEST_F(Queries, HelicopterAdvanceHexWandersWithinTheMap) {
-    const int16_t heli = unitAt(0, 203, 10, 10);
+    const int16_t heli = unitAt(0, 203, 1, 10); // short of every advance column below
     objective(0, 12, 10, 50, 1);
     UnitRec& u = gUnit[heli];
     struct Case {
