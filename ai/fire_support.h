@@ -35,3 +35,20 @@ void callSmokeOnHex(int16_t caller, int16_t x, int16_t y);
 void bombardHex(int16_t caller, int16_t x, int16_t y);
 // The unit's formation mates join its bombardment, each one hex off the target.
 void joinFormationBombardment(int16_t unit);
+
+// False for a unit of the side or a hidden one; else true when an objective worth 50 or more lies
+// within radius hexes of it.
+bool isNearValuableObjective(int16_t side, int16_t unit, int16_t radius);
+// True when an objective not held by the side lies within 5 hexes of the hex.
+bool isNearForeignObjective(int16_t x, int16_t y, int16_t side);
+// From turn 3: mortars and guns in reach bombard the first enemy near a valuable objective. True
+// when any gun got a mission.
+bool bombardEnemyNearObjectives(int16_t side);
+// Mortars lay smoke in the middle of the map or near an objective on the odd early turns; from
+// turn 5 a bombardment near the objectives comes first.
+void planMortarSmokeScreens(int16_t side);
+// Running bombardments move onto better targets nearby, or are called off when they would fall
+// mostly on the side's own units.
+void shiftBombardments(int16_t side);
+// An attacking caller smokes the line toward the most dangerous enemy it sees.
+void assignSmokeFire(int16_t caller);
