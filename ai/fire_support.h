@@ -52,3 +52,7 @@ void planMortarSmokeScreens(int16_t side);
 void shiftBombardments(int16_t side);
 // An attacking caller smokes the line toward the most dangerous enemy it sees.
 void assignSmokeFire(int16_t caller);
+
+// Before the first turn: advance hexes for the side's units, then its smoke, air and artillery
+// opening plan.
+void planComputerOpeningBombardment(int16_t side);
