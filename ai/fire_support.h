@@ -56,3 +56,6 @@ void assignSmokeFire(int16_t caller);
 // Before the first turn: advance hexes for the side's units, then its smoke, air and artillery
 // opening plan.
 void planComputerOpeningBombardment(int16_t side);
+// The caller's guns bombard the best enemy target it knows of, or, failing one, now and then an
+// objective or a likely enemy line.
+void assignBombardment(int16_t caller);

@@ -113,3 +113,39 @@ TEST_F(FirePlans, MortarSmokeOnOddEarlyTurns) {
     EXPECT_EQ(gUnit[mortar].spotterUnit, mortar);
 }
 } // namespace
+
+namespace {
+TEST_F(FirePlans, BombardmentPicksTheKeyTarget) {
+    const int16_t caller = unitAt(1, 55, 80, 30);
+    const int16_t gun = unitAt(1, 9, 90, 30); // 40 hexes from the targets: out of close range
+    gUnit[gun].formation = -1;
+    const int16_t squad = unitAt(0, 1, 50, 20);
+    const int16_t hq = unitAt(0, 55, 50, 40);
+    for (int16_t u : {squad, hq})
+        gUnit[u].movementClass = 0;
+    ListThenZero draws({0, 0}); // bombardHex: one gun
+    setRandomSource(&draws);
+    assignBombardment(caller);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[hq].bombardMarks, 2); // chosen; no gun may answer without a formation
+    EXPECT_EQ(gUnit[squad].bombardMarks, 0);
+    EXPECT_EQ(gUnit[caller].targetX, 50);
+    EXPECT_EQ(gUnit[caller].targetY, 40);
+}
+
+TEST_F(FirePlans, WithoutTargetBombardmentIsRare) {
+    const int16_t caller = unitAt(1, 55, 80, 30);
+    gScenario.mission[1] = 0;
+    gScenario.currentTurn = 1;
+    {
+        ScopedScript s; // an attacker on turn 1: no draw
+        assignBombardment(caller);
+    }
+    gScenario.currentTurn = 4;
+    ScopedScript s;
+    s.script.raw({5}); // rb(32) is not 1
+    assignBombardment(caller);
+    EXPECT_EQ(gUnit[caller].targetX, 0);
+    EXPECT_EQ(s.script.left(), 0u);
+}
+} // namespace
