@@ -27,20 +27,38 @@ int sideIndex(int side) {
 void clearActionMenu() {
     if (gScreenWidth == 640) gIndirectHooks.drawActionMenuFrame(5);
 }
-bool leadOnMap(int16_t f, int side) {
+} // namespace
+
+bool formationLeadOnMap(int16_t f, int side) {
+    if (f < 0 || f >= tqz::kMaxForms) return false;
     const FormRec& r = gForm[f];
     if (!r.inUse || r.side != side || !isUnitIndex(r.leadUnit)) return false;
     return gLoc[r.leadUnit].x >= 1 && gLoc[r.leadUnit].y >= 1;
 }
-// The next formation after f (wrapping) whose lead unit stands on the map; -1 after 1000 steps.
-int16_t nextSpotterFormation(int16_t f, int side) {
+
+int16_t nextCallerFormation(int16_t f, int side) {
     for (int step = 0; step < 1000; ++step) {
-        f = static_cast<int16_t>(f >= tqz::kMaxForms - 1 ? 0 : f + 1);
-        if (leadOnMap(f, side)) return f;
+        f = static_cast<int16_t>(f >= tqz::kMaxForms - 1 || f < 0 ? 0 : f + 1);
+        if (formationLeadOnMap(f, side)) return f;
     }
     return -1;
 }
-} // namespace
+
+bool enemyCentre(int16_t side, bool columnBand, int32_t* mx, int32_t* my) {
+    int32_t sumX = 0, sumY = 0, n = 0;
+    for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
+        const LocRec& l = gLoc[i];
+        if (!gUnit[i].inUse || l.owner == side || gUnit[i].status >= kStatusDestroyed) continue;
+        if (columnBand ? (l.x < 1 || l.x > gMaxX - 1) : (l.x < 0 || l.y < 0 || gUnit[i].offMap)) continue;
+        sumX += l.x;
+        sumY += l.y;
+        ++n;
+    }
+    if (n == 0) return false;
+    *mx = sumX / n;
+    *my = sumY / n;
+    return true;
+}
 
 int16_t pickLineFeatureRow(int16_t x) {
     if (x < 0 || x >= gMaxX || x >= tqz::kMapCols) return -1;
@@ -107,19 +125,11 @@ void assignAirStrikesOnEnemyCentre(int16_t side) {
     const int16_t s = static_cast<int16_t>(std::clamp<int32_t>(W / 5, 2, 10));
 
     int16_t form = static_cast<int16_t>(20 * side + 1);
-    if (!leadOnMap(form, side)) form = nextSpotterFormation(form, side);
+    if (!formationLeadOnMap(form, side)) form = nextCallerFormation(form, side);
     if (form < 0) return;
 
-    int32_t sumX = 0, sumY = 0, n = 0;
-    for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
-        if (!gUnit[i].inUse || gLoc[i].owner == side || gLoc[i].x < 1 || gLoc[i].x > W - 1) continue;
-        if (gUnit[i].status >= kStatusDestroyed) continue;
-        sumX += gLoc[i].x;
-        sumY += gLoc[i].y;
-        ++n;
-    }
-    if (n == 0) return;
-    const int32_t mx = sumX / n, my = sumY / n;
+    int32_t mx = 0, my = 0;
+    if (!enemyCentre(side, true, &mx, &my)) return;
     const int edge = gScenario.mapEdge[sideIndex(side)];
 
     for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
@@ -171,7 +181,7 @@ void assignAirStrikesOnEnemyCentre(int16_t side) {
         u.missionState = 0;
         // The approach follows the target row, so the target is set first.
         chooseAirEntryExit(i);
-        form = nextSpotterFormation(form, side);
+        form = nextCallerFormation(form, side);
         if (form < 0) return;
     }
 }

@@ -12,11 +12,6 @@ namespace {
 bool inList(int c, std::initializer_list<int> list) {
     return std::find(list.begin(), list.end(), c) != list.end();
 }
-bool leadOnMap(int16_t f, int side) {
-    const FormRec& r = gForm[f];
-    if (!r.inUse || r.side != side || !isUnitIndex(r.leadUnit)) return false;
-    return gLoc[r.leadUnit].x >= 1 && gLoc[r.leadUnit].y >= 1;
-}
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
     return std::clamp<int32_t>(v, lo, std::max(lo, hi));
 }
@@ -78,17 +73,8 @@ void planComputerOpeningBombardment(int16_t side) {
     assignDeepAirMissions(side);
 
     const int32_t W = gMaxX, H = gMaxY;
-    int32_t sumX = 0, sumY = 0, n = 0;
-    for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
-        if (!gUnit[i].inUse || gLoc[i].owner == side || gLoc[i].x < 0 || gLoc[i].y < 0 || gUnit[i].offMap)
-            continue;
-        if (gUnit[i].status >= kStatusDestroyed) continue;
-        sumX += gLoc[i].x;
-        sumY += gLoc[i].y;
-        ++n;
-    }
-    if (n == 0) return;
-    const int32_t mx = sumX / n, my = sumY / n;
+    int32_t mx = 0, my = 0;
+    if (!enemyCentre(side, false, &mx, &my)) return;
     const bool enemyLow = mx < W / 2;
     const int edge = gScenario.mapEdge[s];
 
@@ -182,10 +168,7 @@ void planComputerOpeningBombardment(int16_t side) {
             }
         }
 
-        int step = 0;
-        do {
-            form = static_cast<int16_t>(form >= tqz::kMaxForms - 1 ? 0 : form + 1);
-            if (++step >= 1000) return;
-        } while (!leadOnMap(form, side));
+        form = nextCallerFormation(form, side);
+        if (form < 0) return;
     }
 }
