@@ -5,6 +5,7 @@
 #include "rules/fire_state.h"
 #include "rules/hooks_indirect.h"
 #include "rules/indirect.h"
+#include "rules/rule_math.h"
 #include "rules/path.h"
 #include "shell/map/mapview.h"
 #include "state/helpers.h"
@@ -13,9 +14,6 @@
 #include "state/unit_classes.h"
 
 namespace {
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-}
 bool isOnMapHex(int16_t unit) {
     return gLoc[unit].x >= 0 && gLoc[unit].y >= 0 && !gUnit[unit].offMap;
 }

@@ -5,13 +5,11 @@
 #include "ai/fire_support.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_indirect.h"
+#include "rules/rule_math.h"
 #include "state/random.h"
 #include "state/state.h"
 
 namespace {
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-}
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
     return std::clamp<int32_t>(v, lo, std::max(lo, hi));
 }
