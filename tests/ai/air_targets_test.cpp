@@ -165,3 +165,23 @@ TEST_F(AirTargets, StrikePlanGivesUpOnATinyMap) {
     EXPECT_EQ(gUnit[arty].order, kOrderNone);
 }
 } // namespace
+
+namespace {
+// From turn 5 the bombardment goes s = 6 further with an extra r1(s) off a beach, toward the enemy.
+TEST_F(AirTargets, AssaultBombardmentFurtherAhead) {
+    const int16_t hq = unitAt(1, 55, 80, 30);
+    gScenario.mission[1] = 0;
+    gScenario.mapEdge[1] = 1;
+    gScenario.currentTurn = 6;
+    gDeployRowMin[1] = 20;
+    gDeployRowMax[1] = 40;
+    // row rb(32) = 12 -> 20; spread rb(4) = 1: x = 55 - 7 = 48; r1(10) = 3, then 9 (> 7): bombard;
+    // x -= rb(6) 2 + 6 + 6 + r1(6) 4 = 18 -> 30; bombardHex: all guns.
+    ListThenZero draws({12, 1, 2, 8, 2, 3, 90});
+    setRandomSource(&draws);
+    chooseAssaultSupportTarget(hq);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[hq].targetX, 30);
+    EXPECT_EQ(gUnit[hq].targetY, 20);
+}
+} // namespace

@@ -189,3 +189,42 @@ TEST_F(FireSupport, AirApproachOverTheEnemy) {
     EXPECT_EQ(gUnit[plane].airEntryZone, 9);
 }
 } // namespace
+
+namespace {
+// Mates of the firing unit's formation bombard one hex off the target, each in the direction of
+// its place; a damaged strike aircraft keeps itself and every later mate back.
+TEST_F(FireSupport, FormationMatesJoinOneHexOff) {
+    gForm[4].inUse = 1;
+    gForm[4].side = 1;
+    auto mate = [&](uint8_t cls, uint8_t place) {
+        const int16_t u = gun(1, cls, 90, 40);
+        gUnit[u].formation = 4;
+        gUnit[u].formPlace = place;
+        return u;
+    };
+    const int16_t lead = mate(9, 0);
+    const int16_t m1 = mate(9, 1);
+    const int16_t m7 = mate(5, 7); // place 7 wraps to direction 1
+    const int16_t damaged = mate(44, 2);
+    gUnit[damaged].lossPoints = 1;
+    const int16_t after = mate(9, 3);
+    const int16_t other = mate(1, 4); // infantry is no mate
+    gUnit[lead].targetX = 50;
+    gUnit[lead].targetY = 30;
+    gUnit[lead].spotterUnit = 7;
+    gUnit[lead].missionState = 4;
+    joinFormationBombardment(lead);
+    int16_t ex = 0, ey = 0;
+    stepHex(1, 1, 50, 30, &ex, &ey);
+    for (int16_t u : {m1, m7}) {
+        EXPECT_EQ(gUnit[u].order, kOrderBombard);
+        EXPECT_EQ(gUnit[u].targetX, ex);
+        EXPECT_EQ(gUnit[u].targetY, ey);
+        EXPECT_EQ(gUnit[u].spotterUnit, 7);
+        EXPECT_EQ(gUnit[u].missionState, 4);
+    }
+    EXPECT_EQ(gUnit[damaged].order, kOrderNone);
+    EXPECT_EQ(gUnit[after].order, kOrderNone);
+    EXPECT_EQ(gUnit[other].order, kOrderNone);
+}
+} // namespace
