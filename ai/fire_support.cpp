@@ -4,6 +4,7 @@
 
 #include "rules/fire_state.h"
 #include "rules/hooks_indirect.h"
+#include "rules/hooks_turn.h"
 #include "rules/indirect.h"
 #include "rules/rule_math.h"
 #include "rules/path.h"
@@ -268,6 +269,12 @@ void callSmokeOnHex(int16_t caller, int16_t x, int16_t y) {
         u.targetY = static_cast<uint8_t>(y);
         u.spotterUnit = caller;
         u.missionState = responseTime(r, caller, sameHex ? 1 : 0);
+        // A human side's formation handed to the computer: its player is told what was ordered.
+        const int16_t current = gIndirectHooks.activeSide();
+        if (!computerPlaysSide(current) && gSideControl != 3) {
+            gIndirectHooks.centreMapView(x, y, 1, current);
+            turnMessage(true, "%.15s \nassigned to FIRE SMOKE", u.name);
+        }
         return;
     }
 }

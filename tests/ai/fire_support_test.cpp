@@ -1,9 +1,13 @@
 // The computer's fire support: its guns' answer to an enemy that shows itself, bombardment calls
 // and the aircraft's approach directions.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "ai/fire_support.h"
 #include "rules/fire_state.h"
+#include "rules/hooks_turn.h"
+#include "shell/map/mapview.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
@@ -226,5 +230,28 @@ TEST_F(FireSupport, FormationMatesJoinOneHexOff) {
     EXPECT_EQ(gUnit[damaged].order, kOrderNone);
     EXPECT_EQ(gUnit[after].order, kOrderNone);
     EXPECT_EQ(gUnit[other].order, kOrderNone);
+}
+} // namespace
+
+namespace {
+TEST_F(FireSupport, SmokeForAHandedOverFormationIsReported) {
+    gSideControl = 1; // side 0 is human; its formation 6 was handed to the computer
+    gActiveSide = 0;
+    gForm[6].inUse = 1;
+    gForm[6].side = 0;
+    gFormCon[6] = 1;
+    const int16_t caller = gun(0, 55, 20, 30);
+    const int16_t mortar = gun(0, 5, 22, 30);
+    gUnit[mortar].formation = 6;
+    gUnit[mortar].smokeRounds = 3;
+    std::snprintf(gUnit[mortar].name, sizeof gUnit[mortar].name, "%s", "Mortar Platoon1");
+    ListThenZero zeros({}); // r1(3) = 1 for every unit
+    setRandomSource(&zeros);
+    callSmokeOnHex(caller, 30, 31);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[mortar].order, kOrderSmoke);
+    EXPECT_EQ(gUnit[mortar].targetX, 30);
+    EXPECT_EQ(gUnit[mortar].spotterUnit, caller);
+    EXPECT_STREQ(lastTurnMessage(), "Mortar Platoon1 \nassigned to FIRE SMOKE");
 }
 } // namespace
