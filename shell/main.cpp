@@ -1,4 +1,5 @@
 // winTQZEV: the game.
+#include "ai/install.h"
 #include "battleui/install.h"
 #include "frontend/install.h"
 #include "mapgen/genhooks.h"
@@ -15,6 +16,7 @@ int main() {
     installBattleServices();
     installMapGenScreenHooks();
     installBattleScreens();
+    installComputerPlayer();
     installFrontEndScreens();
     installPbemSecurity();
     installPbemUi();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
 #include "frontend/install.h"
@@ -37,6 +38,7 @@ void installLikeTheGame() {
     installBattleServices();
     installMapGenScreenHooks();
     installBattleScreens();
+    installComputerPlayer();
     installFrontEndScreens();
     installPbemSecurity();
     installPbemUi();
@@ -58,6 +60,29 @@ TEST(Wiring, InstallersJoinTheLibraries) {
     EXPECT_NE(gShellHooks.applyBattleDefaults, nullptr);
     EXPECT_STREQ(gIndirectHooks.nationName(12), "U.S.Army");
     EXPECT_STREQ(gIndirectHooks.nationName(44), "West Germany");
+}
+
+TEST(Wiring, ComputerPlayerFillsItsEntries) {
+    resetMoveHooks();
+    resetFireHooks();
+    resetTurnHooks();
+    resetIndirectHooks();
+    resetBattleUiHooks();
+    const MoveHooks move = gMoveHooks;
+    const FireHooks fire = gFireHooks;
+    const TurnHooks turn = gTurnHooks;
+    const IndirectHooks indirect = gIndirectHooks;
+    const BattleUiHooks screens = gBattleUiHooks;
+    installLikeTheGame();
+    EXPECT_NE(gMoveHooks.callComputerBombardOnHex, move.callComputerBombardOnHex);
+    EXPECT_NE(gFireHooks.callComputerBombardOnHex, fire.callComputerBombardOnHex);
+    EXPECT_NE(gTurnHooks.callComputerBombardOnHex, turn.callComputerBombardOnHex);
+    EXPECT_NE(gTurnHooks.nearestEnemyRange, turn.nearestEnemyRange);
+    EXPECT_NE(gTurnHooks.scoreUnitsNearUnit, turn.scoreUnitsNearUnit);
+    EXPECT_EQ(gTurnHooks.scoreUnitsNearUnit, gIndirectHooks.scoreUnitsNearUnit);
+    EXPECT_NE(gIndirectHooks.chooseAirEntryExit, indirect.chooseAirEntryExit);
+    EXPECT_NE(gBattleUiHooks.callComputerBombardOnHex, screens.callComputerBombardOnHex);
+    EXPECT_NE(gBattleUiHooks.countSeenEnemies, screens.countSeenEnemies);
 }
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the

@@ -1,0 +1,21 @@
+#include "ai/install.h"
+
+#include "ai/fire_support.h"
+#include "ai/queries.h"
+#include "battleui/hooks.h"
+#include "rules/hooks_fire.h"
+#include "rules/hooks_indirect.h"
+#include "rules/hooks_move.h"
+#include "rules/hooks_turn.h"
+
+void installComputerPlayer() {
+    gMoveHooks.callComputerBombardOnHex = callComputerBombardOnHex;
+    gFireHooks.callComputerBombardOnHex = callComputerBombardOnHex;
+    gTurnHooks.callComputerBombardOnHex = callComputerBombardOnHex;
+    gBattleUiHooks.callComputerBombardOnHex = callComputerBombardOnHex;
+    gBattleUiHooks.countSeenEnemies = countSeenEnemies;
+    gTurnHooks.nearestEnemyRange = nearestEnemyRange;
+    // The near-unit weighting is computed in the rules; the turn rules' entry shares it.
+    gTurnHooks.scoreUnitsNearUnit = gIndirectHooks.scoreUnitsNearUnit;
+    gIndirectHooks.chooseAirEntryExit = chooseAirEntryExit;
+}

@@ -1,0 +1,112 @@
+#include "ai/queries.h"
+
+#include <algorithm>
+
+#include "rules/fire_state.h"
+#include "rules/hit.h"
+#include "state/helpers.h"
+#include "state/random.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+
+int16_t gNearestSeenEnemy = -1;
+
+namespace {
+bool isObjectiveHelicopter(int cls) {
+    return cls == 203 || cls == 221 || cls == 222 || cls == 204;
+}
+// A column given for a 100-column map, scaled to this map's width.
+int32_t scaledColumn(int32_t column100) {
+    return column100 * gMaxX / 100;
+}
+} // namespace
+
+int16_t countSeenEnemies(int16_t unit) {
+    if (!isUnitIndex(unit)) return 0;
+    const int16_t own = gLoc[unit].owner;
+    int16_t n = 0;
+    int16_t best = -1;
+    int16_t bestRange = 0;
+    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
+        const UnitRec& t = gUnit[b];
+        if (!gLosList[unit * tqz::kMaxUnits + b] || t.offMap || t.status > kStatusRouted || t.side == own)
+            continue;
+        ++n;
+        const int16_t r = rangeBetweenUnits(unit, b);
+        if (best < 0 || r < bestRange) {
+            best = b;
+            bestRange = r;
+        }
+    }
+    if (best >= 0) gNearestSeenEnemy = best;
+    return n;
+}
+
+int16_t nearestEnemyRange(int16_t unit) {
+    gNearestSeenEnemy = -1;
+    if (!isUnitIndex(unit)) return 999;
+    const int16_t own = gLoc[unit].owner;
+    int16_t best = 999;
+    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
+        const UnitRec& t = gUnit[b];
+        if (!t.inUse || t.side == own || t.offMap || t.status > kStatusPinned) continue;
+        const int16_t r = rangeBetweenUnits(unit, b);
+        if (r < best) best = r;
+    }
+    return best;
+}
+
+int16_t nearestObjective(int16_t unit) {
+    if (!isUnitIndex(unit)) return kNoObjectiveNow;
+    UnitRec& u = gUnit[unit];
+    const LocRec& l = gLoc[unit];
+    const int16_t own = l.owner;
+    const int side = own == 1 ? 1 : 0;
+
+    int16_t cand = kNoObjectiveNow;
+    int16_t candDist = 0;
+    for (int16_t i = 0; i < 21; ++i) {
+        if (gScenario.objectiveOwner[i] == own || gScenario.objectiveValue[i] <= 19) continue;
+        const int16_t d = hexDistance(l.x, l.y, gScenario.objectiveX[i], gScenario.objectiveY[i]);
+        if (cand == kNoObjectiveNow || d < candDist) {
+            cand = i;
+            candDist = d;
+        }
+    }
+    if (cand == kNoObjectiveNow) return kNoObjectiveNow;
+
+    const bool loaded = gScenario.scenarioBattle == 1;
+    if (u.advanceX != 0 && u.advanceY != 0 && u.advanceUntil != 0 && !loaded && gCamp != 3) {
+        const bool edge = gScenario.mapEdge[side] != 0;
+        const bool passed = edge ? (l.x <= scaledColumn(5) || l.x <= u.advanceX)
+                                 : (l.x >= scaledColumn(96) || l.x >= u.advanceX);
+        if (passed || gScenario.currentTurn >= u.advanceUntil) {
+            u.advanceX = u.advanceY = u.advanceUntil = 0;
+            return cand;
+        }
+        if (candDist > 20) return kNoObjectiveNow;
+    }
+
+    if (!isObjectiveHelicopter(u.unitClass)) {
+        if (loaded || gScenario.mission[side] >= 2) return cand;
+        if (u.movementClass == kMoveAircraft) {
+            const int16_t early = randomBelow(2);
+            if (gScenario.currentTurn < early + 1) return kNoObjectiveNow;
+        }
+        const int16_t opening = randomBelow(4);
+        if (gScenario.currentTurn < opening + 6) return kNoObjectiveNow;
+        return cand;
+    }
+
+    const int16_t dx1 = randomBelow(4);
+    const int16_t dx2 = randomBelow(4);
+    const int32_t x = std::clamp<int32_t>(u.advanceX + dx1 - dx2, 2, std::max<int32_t>(2, gMaxX - 2));
+    const int16_t dy1 = randomBelow(4);
+    const int16_t dy2 = randomBelow(4);
+    const int32_t y = std::clamp<int32_t>(u.advanceY + dy1 - dy2, 6, std::max<int32_t>(6, gMaxY - 7));
+    u.advanceX = static_cast<uint8_t>(x);
+    u.advanceY = static_cast<uint8_t>(y);
+    return kFlyToAdvanceHex;
+}
+
+void traceCheckpoint(int16_t) {}

@@ -1,0 +1,25 @@
+#pragma once
+// Small queries the computer player's turn, movement and deployment share, and that the battle
+// panels and the retreat rules call too.
+#include <cstdint>
+
+// The nearest enemy unit found by the last countSeenEnemies; -1 after nearestEnemyRange.
+extern int16_t gNearestSeenEnemy;
+
+// The enemy units (of another side than the unit's map object) that the unit sees, on the map and
+// Routed or better; the nearest becomes gNearestSeenEnemy (unchanged when none is seen).
+int16_t countSeenEnemies(int16_t unit);
+// Range in hexes to the nearest enemy unit in use, on the ground and Ready or Pinned, hidden or
+// not: the computer always knows where the enemy stands. 999 when there is none.
+int16_t nearestEnemyRange(int16_t unit);
+
+enum : int16_t {
+    kNoObjectiveNow = 222,  // no objective, or not yet for this unit
+    kFlyToAdvanceHex = 223, // a helicopter heads for its advance hex
+};
+// The objective (0..20) a computer unit heads for, or kNoObjectiveNow / kFlyToAdvanceHex; may move
+// or clear the unit's advance hex.
+int16_t nearestObjective(int16_t unit);
+
+// A marker the turn and deployment call with a step code; nothing depends on it.
+void traceCheckpoint(int16_t step);

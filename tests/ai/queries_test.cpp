@@ -1,0 +1,148 @@
+// The enemy and objective queries the computer player shares with the panels and the rules.
+#include <gtest/gtest.h>
+
+#include "ai/queries.h"
+#include "state/helpers.h"
+#include "state/state.h"
+#include "tests/support/state/state_fixtures.h"
+
+using namespace statefix;
+
+namespace {
+class Queries : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        MapBuilder(100, 60);
+        for (int i = 0; i < 21; ++i)
+            gScenario.objectiveOwner[i] = 222;
+    }
+    static int16_t unitAt(int16_t side, uint8_t cls, int16_t x, int16_t y) {
+        const int16_t u = makeUnit(side, cls, x, y);
+        gLoc[u].owner = static_cast<uint8_t>(side);
+        return u;
+    }
+    static void objective(int i, int x, int y, int value, int owner) {
+        gScenario.objectiveX[i] = static_cast<uint8_t>(x);
+        gScenario.objectiveY[i] = static_cast<uint8_t>(y);
+        gScenario.objectiveValue[i] = static_cast<uint8_t>(value);
+        gScenario.objectiveOwner[i] = static_cast<uint8_t>(owner);
+    }
+    static void sees(int16_t a, int16_t b) { gLosList[a * tqz::kMaxUnits + b] = 1; }
+};
+
+TEST_F(Queries, SeenEnemiesCountOnlyWhatTheUnitSees) {
+    const int16_t me = unitAt(0, 1, 10, 10);
+    const int16_t far = unitAt(1, 1, 20, 10);
+    const int16_t nearHidden = unitAt(1, 1, 12, 10);
+    const int16_t near = unitAt(1, 1, 14, 10);
+    const int16_t routed = unitAt(1, 1, 13, 10);
+    gUnit[routed].status = kStatusAbandoned;
+    gLoc[nearHidden].hidden = 1;
+
+    gNearestSeenEnemy = 77;
+    EXPECT_EQ(countSeenEnemies(me), 0);
+    EXPECT_EQ(gNearestSeenEnemy, 77); // nothing seen: left as it was
+
+    sees(me, far);
+    sees(me, near);
+    sees(me, routed); // abandoned: not counted
+    EXPECT_EQ(countSeenEnemies(me), 2);
+    EXPECT_EQ(gNearestSeenEnemy, near);
+
+    // The range query knows every enemy, seen or hidden.
+    EXPECT_EQ(nearestEnemyRange(me), 2);
+    EXPECT_EQ(gNearestSeenEnemy, -1);
+}
+
+TEST_F(Queries, NearestEnemyRangeWithoutFitEnemy) {
+    const int16_t me = unitAt(0, 1, 10, 10);
+    const int16_t retreating = unitAt(1, 1, 12, 10);
+    gUnit[retreating].status = kStatusRetreating;
+    const int16_t away = unitAt(1, 1, 14, 10);
+    gUnit[away].offMap = 1;
+    EXPECT_EQ(nearestEnemyRange(me), 999);
+    EXPECT_EQ(gNearestSeenEnemy, -1);
+}
+
+TEST_F(Queries, NoObjectiveWhenAllHeldOrTooSmall) {
+    const int16_t me = unitAt(0, 1, 10, 10);
+    gScenario.mission[0] = 3;    // defending: the candidate is taken at once
+    objective(0, 30, 10, 50, 0); // held by the unit's side
+    objective(1, 40, 10, 19, 1); // worth too little
+    EXPECT_EQ(nearestObjective(me), kNoObjectiveNow);
+    objective(2, 50, 10, 20, 2);
+    objective(3, 20, 10, 20, 1);
+    EXPECT_EQ(nearestObjective(me), 3);
+}
+
+TEST_F(Queries, AttackersWaitTheOpeningTurnsOut) {
+    const int16_t me = unitAt(0, 1, 10, 10);
+    objective(0, 30, 10, 50, 1);
+    gScenario.mission[0] = 0;
+    struct Case {
+        int turn;
+        int32_t draw; // rb(4)
+        int16_t want;
+    } cases[] = {{6, 1, kNoObjectiveNow}, {7, 1, 0}, {8, 3, kNoObjectiveNow}, {9, 3, 0}};
+    for (const Case& c : cases) {
+        gScenario.currentTurn = static_cast<uint8_t>(c.turn);
+        ScopedScript s;
+        s.script.raw({c.draw});
+        EXPECT_EQ(nearestObjective(me), c.want) << "turn " << c.turn;
+        EXPECT_EQ(s.script.left(), 0u);
+    }
+}
+
+TEST_F(Queries, AdvanceHexHoldsUntilItsTurnOrColumn) {
+    const int16_t me = unitAt(0, 1, 10, 10);
+    objective(0, 40, 10, 50, 1); // 30 hexes away
+    gScenario.mission[0] = 2;
+    UnitRec& u = gUnit[me];
+    u.advanceX = 50;
+    u.advanceY = 10;
+    u.advanceUntil = 5;
+    gScenario.currentTurn = 3;
+    EXPECT_EQ(nearestObjective(me), kNoObjectiveNow);
+    EXPECT_EQ(u.advanceX, 50);
+    gScenario.currentTurn = 5;
+    EXPECT_EQ(nearestObjective(me), 0);
+    EXPECT_EQ(u.advanceX, 0);
+    EXPECT_EQ(u.advanceUntil, 0);
+
+    // Past the advance column on a 160-column map (edge 0: column 96 of 100 is 153 here).
+    gMaxX = 160;
+    u.advanceX = 155;
+    u.advanceY = 10;
+    u.advanceUntil = 9;
+    gScenario.currentTurn = 2;
+    placeMapObject(me, 153, 10);
+    EXPECT_EQ(nearestObjective(me), 0);
+    EXPECT_EQ(u.advanceX, 0);
+}
+
+TEST_F(Queries, HelicopterAdvanceHexWandersWithinTheMap) {
+    const int16_t heli = unitAt(0, 203, 1, 10); // short of every advance column below
+    objective(0, 12, 10, 50, 1);
+    UnitRec& u = gUnit[heli];
+    struct Case {
+        int x, y;
+        int32_t d[4]; // x: rb(4) - rb(4), then y likewise
+        int wantX, wantY;
+    } cases[] = {
+        {50, 30, {3, 0, 0, 2}, 53, 28},
+        {3, 7, {0, 3, 0, 3}, 2, 6},     // held to column 2 and row 6
+        {97, 52, {3, 0, 3, 0}, 98, 53}, // held to column W-2 and row H-7
+    };
+    for (const Case& c : cases) {
+        u.advanceX = static_cast<uint8_t>(c.x);
+        u.advanceY = static_cast<uint8_t>(c.y);
+        u.advanceUntil = 20;
+        ScopedScript s;
+        s.script.raw({c.d[0], c.d[1], c.d[2], c.d[3]});
+        EXPECT_EQ(nearestObjective(heli), kFlyToAdvanceHex);
+        EXPECT_EQ(u.advanceX, c.wantX);
+        EXPECT_EQ(u.advanceY, c.wantY);
+    }
+}
+} // namespace
