@@ -2,6 +2,11 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/clear_side.h"
+#include "frontend/location.h"
+#include "frontend/purchase_screen.h"
+#include "frontend/unit_list.h"
+#include "mapgen/generator.h"
+#include "mapgen/location_table.h"
 #include "mapgen/terrain.h"
 #include "rules/move.h"
 #include "shell/hints.h"
@@ -15,6 +20,7 @@
 #include "state/oob_tables.h"
 #include "state/pbem.h"
 #include "state/prefs.h"
+#include "state/map_edges.h"
 #include "state/state.h"
 
 #include <cstring>
@@ -42,6 +48,8 @@ void initGameState() {
     truncateFile("PBEMPaths.txt");
     gSmoothMove = 1;
     gScenario.scenarioBattle = 0;
+    gMapSidesLocked = 0;
+    gPurchaseNoExit = 0;
 
     initGameResources();
     shellSysOptionValue(startPaletteTimer() ? 1 : 0);
@@ -55,6 +63,8 @@ void initGameState() {
     gEditorMode = 0;
     gStatusHintsOn = 0;
     gEncyclopaediaMode = 0;
+    gPurchaseScreenActive = 0;
+    resetMapGeneratorInputs();
     gTypePanelX = 210;
     gTypePanelY = 120;
     gScenario.nation[0] = 12;
@@ -69,9 +79,12 @@ void initGameState() {
     std::memset(gScenario.locationName, 0, sizeof gScenario.locationName);
     gUsrCampNum = 0;
 
-    if (gShellHooks.resetMapObjects) gShellHooks.resetMapObjects();
+    clearMap();
     removeSideUnits(0);
     removeSideUnits(1);
+    gWideRiverRandom = 0;
+    gWaterSetting = 0;
+    gSetupUrban = -1;
     gBogDivisor = 60;
 
     createPbemLedger();
