@@ -14,10 +14,40 @@ using namespace oobl;
 
 namespace {
 
-std::string decodeText(const uint8_t* p, uint32_t maxLen) {
+size_t textLength(const uint8_t* p, uint32_t maxLen) {
     const void* end = std::memchr(p, 0, maxLen);
-    const size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - p) : maxLen;
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - p) : maxLen;
+}
+
+std::string decodeText(const uint8_t* p, uint32_t maxLen) {
+    return std::string(reinterpret_cast<const char*>(p), textLength(p, maxLen));
+}
+
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// Stores the text with oobTrim's ends removed straight into `name`: a file holds thousands of names,
+// and a temporary string for each cost more than the rest of the record.
+void assignTrimmed(std::string& name, const char* p, size_t n) {
+    size_t b = 0;
+    while (b < n && isBlank(p[b]))
+        ++b;
+    while (n > b && isBlank(p[n - 1]))
+        --n;
+    name.assign(p + b, n - b);
+}
+
+// oobTrim in place, touching a name only when it has blanks to lose (most have none).
+void trimName(std::string& name) {
+    size_t n = name.size();
+    while (n > 0 && isBlank(name[n - 1]))
+        --n;
+    name.resize(n);
+    size_t b = 0;
+    while (b < n && isBlank(name[b]))
+        ++b;
+    if (b > 0) name.erase(0, b);
 }
 
 void encodeText(uint8_t* p, uint32_t len, const std::string& s) {
@@ -62,7 +92,7 @@ bool ObatFileExists(const std::string& folder, int nation) {
 void TidyUnitSlots(OobFile& f) {
     for (int i = 1; i < kUnitEntries; ++i) {
         OobUnit& u = f.units[i];
-        u.name = oobTrim(u.name);
+        trimName(u.name);
         if (u.name.size() > kNameLen) u.name.resize(kNameLen);
         if (u.name.empty() && u.nation == f.nation && u.classId == 0) {
             u.nation = 0;
@@ -75,7 +105,7 @@ void TidyUnitSlots(OobFile& f) {
 void TidyFormationSlots(OobFile& f) {
     for (int i = 1; i < kFormationEntries; ++i) {
         OobFormation& r = f.formations[i];
-        r.name = oobTrim(r.name);
+        trimName(r.name);
         if (r.name.size() > kNameLen) r.name.resize(kNameLen);
         if (r.name.empty() && r.country == f.nation) {
             r.country = 0;
@@ -90,7 +120,8 @@ void DecodeObatWeapons(OobFile& f) {
     f.comment = decodeText(b + kComment, kCommentLen);
     for (int i = 1; i < kWeaponEntries; ++i) {
         OobWeapon& w = f.weapons[i];
-        w.name = decodeText(b + at(kWpnName, kNameLen, i), kNameLen);
+        const uint8_t* name = b + at(kWpnName, kNameLen, i);
+        w.name.assign(reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         w.weaponClass = b[at(kWpnClass, 1, i)];
         w.size = b[at(kWpnSize, 1, i)];
         w.warheadSize = b[at(kWpnWarhead, 1, i)];
@@ -110,21 +141,21 @@ void DecodeObatUnits(OobFile& f) {
     const uint8_t* b = f.image.data();
     for (int i = 1; i < kUnitEntries; ++i) {
         OobUnit& u = f.units[i];
-        u.name = oobTrim(decodeText(b + at(kUnitName, kNameLen, i), kNameLen));
+        const uint8_t* name = b + at(kUnitName, kNameLen, i);
+        assignTrimmed(u.name, reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         u.classId = b[at(kUnitClass, 1, i)];
         u.icon = oobGet16(b + at(kUnitIcon, kWord, i));
         u.picture = oobGet16(b + at(kUnitPicture, kWord, i));
         u.size = b[at(kUnitSize, 1, i)];
         u.crew = b[at(kUnitCrew, 1, i)];
-        for (int k = 0; k < 4; ++k)
-            u.weapon[k] = b[at(kUnitWeapon, kUnitWeaponW, i) + k];
-        for (int k = 0; k < 8; ++k)
-            u.rounds[k / 2][k % 2] = b[at(kUnitRounds, kUnitRoundsW, i) + k];
+        // The byte groups are copied whole (a file has 1,000 units).
+        std::memcpy(u.weapon.data(), b + at(kUnitWeapon, kUnitWeaponW, i), 4);
+        for (int w = 0; w < 4; ++w)
+            std::memcpy(u.rounds[w].data(), b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, 2);
         u.speed = b[at(kUnitSpeed, 1, i)];
-        for (int k = 0; k < 14; ++k)
-            u.armour[k / 7][k % 7] = b[at(kUnitArmour, kUnitArmourW, i) + k];
-        for (int k = 0; k < 7; ++k)
-            u.era[k] = b[at(kUnitEra, kUnitEraW, i) + k];
+        for (int r = 0; r < 2; ++r)
+            std::memcpy(u.armour[r].data(), b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, 7);
+        std::memcpy(u.era.data(), b + at(kUnitEra, kUnitEraW, i), 7);
         u.radio = b[at(kUnitRadio, 1, i)];
         u.firstYear = b[at(kUnitFirstYear, 1, i)];
         u.lastYear = b[at(kUnitLastYear, 1, i)];
@@ -147,8 +178,7 @@ void DecodeObatUnits(OobFile& f) {
         u.firstMonth = b[at(kUnitFirstMonth, 1, i)];
         u.lastMonth = b[at(kUnitLastMonth, 1, i)];
         u.unitSound = b[at(kUnitSound, 1, i)];
-        for (int k = 0; k < 4; ++k)
-            u.weaponSound[k] = b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k];
+        std::memcpy(u.weaponSound.data(), b + at(kUnitWeaponSound, kUnitWeaponSoundW, i), 4);
         u.reservedA = b[at(kUnitReservedA, 1, i)];
         u.reservedB = b[at(kUnitReservedB, 1, i)];
         u.winterIcon = oobGet16(b + at(kUnitWinterIcon, kWord, i));
@@ -160,7 +190,8 @@ void DecodeObatFormations(OobFile& f) {
     const uint8_t* b = f.image.data();
     for (int i = 1; i < kFormationEntries; ++i) {
         OobFormation& r = f.formations[i];
-        r.name = decodeText(b + at(kFormName, kNameLen, i), kNameLen);
+        const uint8_t* name = b + at(kFormName, kNameLen, i);
+        r.name.assign(reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         r.country = b[at(kFormCountry, 1, i)];
         r.fromYear = b[at(kFormFromYear, 1, i)];
         r.toYear = b[at(kFormToYear, 1, i)];
@@ -283,13 +314,14 @@ OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFil
         setMessage(message, buf);
         return OobStatus::WrongSize;
     }
-    // Nothing below can fail, so the records are decoded in place once the old ones are cleared
-    // (a fresh copy of the whole file on the heap cost more than the decoding).
-    std::string fileName = std::move(out.fileName);
-    out = OobFile{};
+    // Nothing below can fail, so the records are decoded in place (a fresh copy of the whole file
+    // cost more than the decoding). The decoders set every field of records 1 and up, so only the
+    // empty records 0 are cleared.
     std::copy(bytes.begin(), bytes.end(), out.image.begin());
     out.nation = nation;
-    out.fileName = std::move(fileName);
+    out.weapons[0] = OobWeapon{};
+    out.units[0] = OobUnit{};
+    out.formations[0] = OobFormation{};
     DecodeObatUnits(out);
     TidyUnitSlots(out);
     DecodeObatWeapons(out);
