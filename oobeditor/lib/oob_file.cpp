@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -27,32 +28,30 @@ bool isBlank(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
 }
 
-// Stores the text with oobTrim's ends removed straight into `name`: a file holds thousands of names,
-// and a temporary string for each cost more than the rest of the record.
-void assignTrimmed(std::string& name, const char* p, size_t n) {
-    size_t b = 0;
-    while (b < n && isBlank(p[b]))
+// The text with oobTrim's ends removed, as a view of it: a file holds thousands of names, and a
+// temporary string for each cost more than the rest of the record.
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
         ++b;
-    while (n > b && isBlank(p[n - 1]))
-        --n;
-    name.assign(p + b, n - b);
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
 }
 
 // oobTrim in place, touching a name only when it has blanks to lose (most have none).
 void trimName(std::string& name) {
-    size_t n = name.size();
-    while (n > 0 && isBlank(name[n - 1]))
-        --n;
-    name.resize(n);
-    size_t b = 0;
-    while (b < n && isBlank(name[b]))
-        ++b;
-    if (b > 0) name.erase(0, b);
+    const std::string_view t = trimmed(name);
+    if (t.size() == name.size()) return;
+    const size_t from = static_cast<size_t>(t.data() - name.data());
+    name.resize(from + t.size());
+    name.erase(0, from);
 }
 
-void encodeText(uint8_t* p, uint32_t len, const std::string& s) {
-    for (uint32_t i = 0; i < len; ++i)
-        p[i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
+void encodeText(uint8_t* p, uint32_t len, std::string_view s) {
+    const size_t n = std::min<size_t>(len, s.size());
+    std::memcpy(p, s.data(), n);
+    std::memset(p + n, 0, len - n);
 }
 
 uint8_t clampByte(uint8_t v, uint8_t lo, uint8_t hi) {
@@ -66,12 +65,7 @@ void setMessage(std::string* message, const std::string& text) {
 } // namespace
 
 std::string oobTrim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
-        --e;
-    return s.substr(b, e - b);
+    return std::string(trimmed(s));
 }
 
 std::string ObatFileNameOf(int nation) {
@@ -142,7 +136,7 @@ void DecodeObatUnits(OobFile& f) {
     for (int i = 1; i < kUnitEntries; ++i) {
         OobUnit& u = f.units[i];
         const uint8_t* name = b + at(kUnitName, kNameLen, i);
-        assignTrimmed(u.name, reinterpret_cast<const char*>(name), textLength(name, kNameLen));
+        u.name = trimmed(std::string_view(reinterpret_cast<const char*>(name), textLength(name, kNameLen)));
         u.classId = b[at(kUnitClass, 1, i)];
         u.icon = oobGet16(b + at(kUnitIcon, kWord, i));
         u.picture = oobGet16(b + at(kUnitPicture, kWord, i));
@@ -211,7 +205,7 @@ void EncodeObatWeapons(OobFile& f) {
     encodeText(b + kComment, kCommentLen, f.comment);
     for (int i = 1; i < kWeaponEntries; ++i) {
         const OobWeapon& w = f.weapons[i];
-        encodeText(b + at(kWpnName, kNameLen, i), kNameLen, oobTrim(w.name));
+        encodeText(b + at(kWpnName, kNameLen, i), kNameLen, trimmed(w.name));
         b[at(kWpnClass, 1, i)] = w.weaponClass;
         b[at(kWpnSize, 1, i)] = w.size;
         b[at(kWpnWarhead, 1, i)] = w.warheadSize;
@@ -231,21 +225,19 @@ void EncodeObatUnits(OobFile& f) {
     uint8_t* b = f.image.data();
     for (int i = 1; i < kUnitEntries; ++i) {
         const OobUnit& u = f.units[i];
-        encodeText(b + at(kUnitName, kNameLen, i), kNameLen, oobTrim(u.name));
+        encodeText(b + at(kUnitName, kNameLen, i), kNameLen, trimmed(u.name));
         b[at(kUnitClass, 1, i)] = u.classId;
         oobPut16(b + at(kUnitIcon, kWord, i), u.icon);
         oobPut16(b + at(kUnitPicture, kWord, i), u.picture);
         b[at(kUnitSize, 1, i)] = u.size;
         b[at(kUnitCrew, 1, i)] = u.crew;
-        for (int k = 0; k < 4; ++k)
-            b[at(kUnitWeapon, kUnitWeaponW, i) + k] = u.weapon[k];
-        for (int k = 0; k < 8; ++k)
-            b[at(kUnitRounds, kUnitRoundsW, i) + k] = u.rounds[k / 2][k % 2];
+        std::memcpy(b + at(kUnitWeapon, kUnitWeaponW, i), u.weapon.data(), 4);
+        for (int w = 0; w < 4; ++w)
+            std::memcpy(b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, u.rounds[w].data(), 2);
         b[at(kUnitSpeed, 1, i)] = u.speed;
-        for (int k = 0; k < 14; ++k)
-            b[at(kUnitArmour, kUnitArmourW, i) + k] = u.armour[k / 7][k % 7];
-        for (int k = 0; k < 7; ++k)
-            b[at(kUnitEra, kUnitEraW, i) + k] = u.era[k];
+        for (int r = 0; r < 2; ++r)
+            std::memcpy(b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, u.armour[r].data(), 7);
+        std::memcpy(b + at(kUnitEra, kUnitEraW, i), u.era.data(), 7);
         b[at(kUnitRadio, 1, i)] = u.radio;
         b[at(kUnitFirstYear, 1, i)] = clampByte(u.firstYear, 1, 120);
         b[at(kUnitLastYear, 1, i)] = clampByte(u.lastYear, 1, 120);
@@ -268,8 +260,7 @@ void EncodeObatUnits(OobFile& f) {
         b[at(kUnitFirstMonth, 1, i)] = clampByte(u.firstMonth, 1, 12);
         b[at(kUnitLastMonth, 1, i)] = clampByte(u.lastMonth, 1, 12);
         b[at(kUnitSound, 1, i)] = u.unitSound;
-        for (int k = 0; k < 4; ++k)
-            b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k] = u.weaponSound[k];
+        std::memcpy(b + at(kUnitWeaponSound, kUnitWeaponSoundW, i), u.weaponSound.data(), 4);
         b[at(kUnitReservedA, 1, i)] = u.reservedA;
         b[at(kUnitReservedB, 1, i)] = u.reservedB;
         oobPut16(b + at(kUnitWinterIcon, kWord, i), u.winterIcon);
@@ -281,7 +272,7 @@ void EncodeObatFormations(OobFile& f) {
     uint8_t* b = f.image.data();
     for (int i = 1; i < kFormationEntries; ++i) {
         const OobFormation& r = f.formations[i];
-        encodeText(b + at(kFormName, kNameLen, i), kNameLen, oobTrim(r.name));
+        encodeText(b + at(kFormName, kNameLen, i), kNameLen, trimmed(r.name));
         b[at(kFormCountry, 1, i)] = r.country;
         b[at(kFormFromYear, 1, i)] = clampByte(r.fromYear, 1, 120);
         b[at(kFormToYear, 1, i)] = clampByte(r.toYear, 1, 120);
