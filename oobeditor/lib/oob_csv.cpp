@@ -52,8 +52,10 @@ class Row {
     std::string& out_;
 };
 
-// Room for a dump of a file of unused records, in one allocation.
-constexpr size_t kDumpReserve = 384 * 1024;
+// Room for a dump's lines in one allocation: unused records take about half of this.
+void reserveLines(std::string& out, int lines, size_t longestUnused) {
+    out.reserve(out.size() + static_cast<size_t>(lines) * 2 * longestUnused);
+}
 
 std::string nationFields(const OobFile& f) {
     return std::to_string(f.nation) + "," + NationName(f.nation) + ",";
@@ -179,7 +181,7 @@ std::string CsvUnitsText(const OobFile& f) {
                 "Graphic (Icon) ID",
                 "Picture (LBM) ID"},
                false);
-    out.reserve(kDumpReserve);
+    reserveLines(out, oobl::kMaxUnit, 192);
     const std::string lead = nationFields(f);
     Row row(out);
     for (int i = 1; i <= oobl::kMaxUnit; ++i) {
@@ -223,7 +225,7 @@ std::string CsvWeaponsText(const OobFile& f) {
                 "Warhead Size", "HE Pen", "HE Kill", "AP Pen", "AP Kill", "Accuracy", "Range", "Sabot Range",
                 "Sabot Pen", "HEAT Pen"},
                true);
-    out.reserve(kDumpReserve);
+    reserveLines(out, oobl::kMaxWeapon, 64);
     const std::string lead = nationFields(f);
     Row row(out);
     for (int i = 1; i <= oobl::kMaxWeapon; ++i) {
@@ -262,7 +264,7 @@ std::string CsvFormationsText(const OobFile& f) {
     for (const std::string& n : names)
         ptrs.push_back(n.c_str());
     headerLine(out, ptrs, true);
-    out.reserve(kDumpReserve);
+    reserveLines(out, oobl::kMaxFormation, 112);
     const std::string lead = nationFields(f);
     Row row(out);
     for (int i = 1; i <= oobl::kMaxFormation; ++i) {
