@@ -21,6 +21,11 @@ bool link(int v, int count) {
 bool hexOrNone(int x, int y) {
     return link(x, tqz::kMapCols) && link(y, tqz::kMapRows);
 }
+// The whole of the map-object check, so the walk over the 32,000 records can test it in place and
+// call validLocRecord only for the message.
+bool locOnMapOrOff(const LocRec& l) {
+    return hexOrNone(l.x, l.y);
+}
 } // namespace
 
 bool validUnitRecord(const UnitRec& u, std::string* why) {
@@ -50,7 +55,7 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
 }
 
 bool validLocRecord(const LocRec& l, std::string* why) {
-    if (!hexOrNone(l.x, l.y)) return fail(why, "position %d, %d", l.x, l.y);
+    if (!locOnMapOrOff(l)) return fail(why, "position %d, %d", l.x, l.y);
     return true;
 }
 
@@ -102,14 +107,18 @@ bool validateSavedState(const SavedStateView& v, std::string* why) {
     };
     if (v.maxX < 20 || v.maxX > tqz::kMapCols || v.maxY < 20 || v.maxY > tqz::kMapRows)
         return fail(why, "map size %d x %d", v.maxX, v.maxY);
+    // Free records pass every check, so only those in use are looked at.
     for (int i = 0; i < tqz::kMaxUnits; ++i)
-        if (!validUnitRecord(v.unit[i], &inner)) return withItem("unit", i);
+        if (v.unit[i].inUse && !validUnitRecord(v.unit[i], &inner)) return withItem("unit", i);
     for (int i = 0; i < tqz::kMaxLoc; ++i)
-        if (!validLocRecord(v.loc[i], &inner)) return withItem("map object", i);
+        if (!locOnMapOrOff(v.loc[i])) {
+            validLocRecord(v.loc[i], &inner);
+            return withItem("map object", i);
+        }
     for (int i = 0; i < tqz::kMaxUnits; ++i)
-        if (!validLeaderRecord(v.leader[i], &inner)) return withItem("leader", i);
+        if (v.leader[i].inUse && !validLeaderRecord(v.leader[i], &inner)) return withItem("leader", i);
     for (int i = 0; i < tqz::kMaxForms; ++i)
-        if (!validFormRecord(v.form[i], &inner)) return withItem("formation", i);
+        if (v.form[i].inUse && !validFormRecord(v.form[i], &inner)) return withItem("formation", i);
     for (int i = 0; i < tqz::kHexCount; ++i) {
         if (v.block[i].label >= tqz::kMapTextCount) return fail(why, "hex %d: label %d", i, v.block[i].label);
         if (v.edge[i].count > 6) return fail(why, "hex %d: %d edge overlays", i, v.edge[i].count);

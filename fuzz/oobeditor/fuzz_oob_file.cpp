@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> image(oobl::kFileSize), again(oobl::kFileSize);
     const std::span<const uint8_t> bytes = fuzzWholeImage(data, size, image);
-    // Decoding alone takes most of a millisecond, so each input drives at most one consumer of the
+    // Decoding alone takes about a third of a millisecond, so each input drives at most one consumer of the
     // records, picked by one of its bytes.
     static auto f = std::make_unique<OobFile>();
     static auto g = std::make_unique<OobFile>();

@@ -35,7 +35,7 @@ void commitTwice(const Rec& original, Show show, Save save) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 9) return 0;
     // The header picks records, the typed text and which of the editor's readers runs (decoding a
-    // whole file takes most of a millisecond, so each input drives one group); the rest is the file.
+    // whole file takes about a third of a millisecond, so each input drives one group); the rest is the file.
     const int unit = 1 + (data[0] | data[1] << 8) % 999;
     const int weapon = 1 + data[2] % 249;
     const int formation = 1 + (data[3] | data[4] << 8) % 999;

@@ -1,5 +1,6 @@
 #include "oobeditor/lib/oob_csv.h"
 
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -15,25 +16,50 @@ std::string two(int nation) {
     return buf;
 }
 
-// One line of fields, each followed by a comma.
+// One line of fields, each followed by a comma, written straight onto the text (a dump has a few
+// thousand lines, and a copy of each line cost more than making it).
 class Row {
   public:
+    explicit Row(std::string& out) : out_(out) {}
     Row& add(std::string_view s) {
-        text_ += s;
-        text_ += ',';
+        out_ += s;
+        out_ += ',';
         return *this;
     }
-    Row& add(int v) { return add(std::to_string(v)); }
-    void endLine(std::string& out, std::string_view tail = {}) {
-        out += text_;
-        out += tail;
-        out += "\r\n";
-        text_.clear();
+    Row& add(int v) {
+        char buf[16];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return add(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+    }
+    // "[name]," as one field.
+    Row& addBracketed(std::string_view s) {
+        out_ += '[';
+        out_ += s;
+        out_ += "],";
+        return *this;
+    }
+    // The fields every line starts with: nation, nation name, slot.
+    Row& start(std::string_view nationFields, int slot) {
+        out_ += nationFields;
+        return add(slot);
+    }
+    void endLine(std::string_view tail = {}) {
+        out_ += tail;
+        out_ += "\r\n";
     }
 
   private:
-    std::string text_;
+    std::string& out_;
 };
+
+// Room for a dump's lines in one allocation: unused records take about half of this.
+void reserveLines(std::string& out, int lines, size_t longestUnused) {
+    out.reserve(out.size() + static_cast<size_t>(lines) * 2 * longestUnused);
+}
+
+std::string nationFields(const OobFile& f) {
+    return std::to_string(f.nation) + "," + NationName(f.nation) + ",";
+}
 
 void headerLine(std::string& out, const std::vector<const char*>& names, bool commaAfterLast) {
     for (size_t i = 0; i < names.size(); ++i) {
@@ -44,18 +70,18 @@ void headerLine(std::string& out, const std::vector<const char*>& names, bool co
 }
 
 // Most records of a file are unused: the end of their line is put on in one piece.
-void unusedLine(std::string& out, Row& row, int fillers) {
+void unusedLine(Row& row, int fillers) {
     static const std::string tail = [] {
         std::string t = "XUNUSEDX,";
         for (int i = 0; i < 128; ++i)
             t += "-,";
         return t;
     }();
-    row.endLine(out, std::string_view(tail).substr(0, 9 + 2 * static_cast<size_t>(fillers)));
+    row.endLine(std::string_view(tail).substr(0, 9 + 2 * static_cast<size_t>(fillers)));
 }
 
-std::string weaponNameOf(const OobFile& f, int w) {
-    return (w >= 1 && w <= oobl::kMaxWeapon) ? f.weapons[w].name : "";
+std::string_view weaponNameOf(const OobFile& f, int w) {
+    return (w >= 1 && w <= oobl::kMaxWeapon) ? std::string_view(f.weapons[w].name) : std::string_view();
 }
 
 bool writeText(const std::string& path, const std::string& text, std::string* message) {
@@ -155,12 +181,14 @@ std::string CsvUnitsText(const OobFile& f) {
                 "Graphic (Icon) ID",
                 "Picture (LBM) ID"},
                false);
-    Row row;
+    reserveLines(out, oobl::kMaxUnit, 192);
+    const std::string lead = nationFields(f);
+    Row row(out);
     for (int i = 1; i <= oobl::kMaxUnit; ++i) {
         const OobUnit& u = f.units[i];
-        row.add(f.nation).add(NationName(f.nation)).add(i);
+        row.start(lead, i);
         if (u.name.empty()) {
-            unusedLine(out, row, 71);
+            unusedLine(row, 71);
             continue;
         }
         row.add(u.name).add(u.nation).add(u.classId).add(UnitClassName(u.classId)).add(u.cost);
@@ -185,7 +213,7 @@ std::string CsvUnitsText(const OobFile& f) {
         for (int k = 0; k < 7; ++k)
             row.add(u.era[k]);
         row.add(u.unitSound).add(u.icon).add(u.picture);
-        row.endLine(out);
+        row.endLine();
     }
     return out;
 }
@@ -197,12 +225,14 @@ std::string CsvWeaponsText(const OobFile& f) {
                 "Warhead Size", "HE Pen", "HE Kill", "AP Pen", "AP Kill", "Accuracy", "Range", "Sabot Range",
                 "Sabot Pen", "HEAT Pen"},
                true);
-    Row row;
+    reserveLines(out, oobl::kMaxWeapon, 64);
+    const std::string lead = nationFields(f);
+    Row row(out);
     for (int i = 1; i <= oobl::kMaxWeapon; ++i) {
         const OobWeapon& w = f.weapons[i];
-        row.add(f.nation).add(NationName(f.nation)).add(i);
+        row.start(lead, i);
         if (w.name.empty()) {
-            unusedLine(out, row, 12);
+            unusedLine(row, 12);
             continue;
         }
         row.add(w.name).add(w.weaponClass).add(w.size).add(w.warheadSize).add(w.hePen).add(w.heKill);
@@ -213,7 +243,7 @@ std::string CsvWeaponsText(const OobFile& f) {
             .add(w.sabotRange)
             .add(w.sabotPen)
             .add(w.heatPen);
-        row.endLine(out);
+        row.endLine();
     }
     return out;
 }
@@ -234,12 +264,14 @@ std::string CsvFormationsText(const OobFile& f) {
     for (const std::string& n : names)
         ptrs.push_back(n.c_str());
     headerLine(out, ptrs, true);
-    Row row;
+    reserveLines(out, oobl::kMaxFormation, 112);
+    const std::string lead = nationFields(f);
+    Row row(out);
     for (int i = 1; i <= oobl::kMaxFormation; ++i) {
         const OobFormation& r = f.formations[i];
-        row.add(f.nation).add(NationName(f.nation)).add(i);
+        row.start(lead, i);
         if (r.name.empty()) {
-            unusedLine(out, row, 31);
+            unusedLine(row, 31);
             continue;
         }
         row.add(r.name).add(r.country).add(r.formationType).add(FormationTypeName(r.formationType));
@@ -251,14 +283,15 @@ std::string CsvFormationsText(const OobFile& f) {
             .add(r.toYear);
         row.add(r.expMod).add(r.morMod);
         for (uint16_t code : r.slot) {
-            std::string desc;
+            row.add(code);
             if (code >= 1 && code <= 999)
-                desc = "[" + f.units[code].name + "]";
+                row.addBracketed(f.units[code].name);
             else if (code >= 1001 && code <= 1999)
-                desc = f.formations[code - 1000].name;
-            row.add(code).add(desc);
+                row.add(f.formations[code - 1000].name);
+            else
+                row.add(std::string_view());
         }
-        row.endLine(out);
+        row.endLine();
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,15 +15,43 @@ using namespace oobl;
 
 namespace {
 
-std::string decodeText(const uint8_t* p, uint32_t maxLen) {
+size_t textLength(const uint8_t* p, uint32_t maxLen) {
     const void* end = std::memchr(p, 0, maxLen);
-    const size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - p) : maxLen;
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - p) : maxLen;
 }
 
-void encodeText(uint8_t* p, uint32_t len, const std::string& s) {
-    for (uint32_t i = 0; i < len; ++i)
-        p[i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
+std::string decodeText(const uint8_t* p, uint32_t maxLen) {
+    return std::string(reinterpret_cast<const char*>(p), textLength(p, maxLen));
+}
+
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// The text with oobTrim's ends removed, as a view of it: a file holds thousands of names, and a
+// temporary string for each cost more than the rest of the record.
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b]))
+        ++b;
+    while (e > b && isBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+// oobTrim in place, touching a name only when it has blanks to lose (most have none).
+void trimName(std::string& name) {
+    const std::string_view t = trimmed(name);
+    if (t.size() == name.size()) return;
+    const size_t from = static_cast<size_t>(t.data() - name.data());
+    name.resize(from + t.size());
+    name.erase(0, from);
+}
+
+void encodeText(uint8_t* p, uint32_t len, std::string_view s) {
+    const size_t n = std::min<size_t>(len, s.size());
+    std::memcpy(p, s.data(), n);
+    std::memset(p + n, 0, len - n);
 }
 
 uint8_t clampByte(uint8_t v, uint8_t lo, uint8_t hi) {
@@ -36,12 +65,7 @@ void setMessage(std::string* message, const std::string& text) {
 } // namespace
 
 std::string oobTrim(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
-        --e;
-    return s.substr(b, e - b);
+    return std::string(trimmed(s));
 }
 
 std::string ObatFileNameOf(int nation) {
@@ -62,7 +86,7 @@ bool ObatFileExists(const std::string& folder, int nation) {
 void TidyUnitSlots(OobFile& f) {
     for (int i = 1; i < kUnitEntries; ++i) {
         OobUnit& u = f.units[i];
-        u.name = oobTrim(u.name);
+        trimName(u.name);
         if (u.name.size() > kNameLen) u.name.resize(kNameLen);
         if (u.name.empty() && u.nation == f.nation && u.classId == 0) {
             u.nation = 0;
@@ -75,7 +99,7 @@ void TidyUnitSlots(OobFile& f) {
 void TidyFormationSlots(OobFile& f) {
     for (int i = 1; i < kFormationEntries; ++i) {
         OobFormation& r = f.formations[i];
-        r.name = oobTrim(r.name);
+        trimName(r.name);
         if (r.name.size() > kNameLen) r.name.resize(kNameLen);
         if (r.name.empty() && r.country == f.nation) {
             r.country = 0;
@@ -90,7 +114,8 @@ void DecodeObatWeapons(OobFile& f) {
     f.comment = decodeText(b + kComment, kCommentLen);
     for (int i = 1; i < kWeaponEntries; ++i) {
         OobWeapon& w = f.weapons[i];
-        w.name = decodeText(b + at(kWpnName, kNameLen, i), kNameLen);
+        const uint8_t* name = b + at(kWpnName, kNameLen, i);
+        w.name.assign(reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         w.weaponClass = b[at(kWpnClass, 1, i)];
         w.size = b[at(kWpnSize, 1, i)];
         w.warheadSize = b[at(kWpnWarhead, 1, i)];
@@ -110,21 +135,21 @@ void DecodeObatUnits(OobFile& f) {
     const uint8_t* b = f.image.data();
     for (int i = 1; i < kUnitEntries; ++i) {
         OobUnit& u = f.units[i];
-        u.name = oobTrim(decodeText(b + at(kUnitName, kNameLen, i), kNameLen));
+        const uint8_t* name = b + at(kUnitName, kNameLen, i);
+        u.name = trimmed(std::string_view(reinterpret_cast<const char*>(name), textLength(name, kNameLen)));
         u.classId = b[at(kUnitClass, 1, i)];
         u.icon = oobGet16(b + at(kUnitIcon, kWord, i));
         u.picture = oobGet16(b + at(kUnitPicture, kWord, i));
         u.size = b[at(kUnitSize, 1, i)];
         u.crew = b[at(kUnitCrew, 1, i)];
-        for (int k = 0; k < 4; ++k)
-            u.weapon[k] = b[at(kUnitWeapon, kUnitWeaponW, i) + k];
-        for (int k = 0; k < 8; ++k)
-            u.rounds[k / 2][k % 2] = b[at(kUnitRounds, kUnitRoundsW, i) + k];
+        // The byte groups are copied whole (a file has 1,000 units).
+        std::memcpy(u.weapon.data(), b + at(kUnitWeapon, kUnitWeaponW, i), 4);
+        for (int w = 0; w < 4; ++w)
+            std::memcpy(u.rounds[w].data(), b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, 2);
         u.speed = b[at(kUnitSpeed, 1, i)];
-        for (int k = 0; k < 14; ++k)
-            u.armour[k / 7][k % 7] = b[at(kUnitArmour, kUnitArmourW, i) + k];
-        for (int k = 0; k < 7; ++k)
-            u.era[k] = b[at(kUnitEra, kUnitEraW, i) + k];
+        for (int r = 0; r < 2; ++r)
+            std::memcpy(u.armour[r].data(), b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, 7);
+        std::memcpy(u.era.data(), b + at(kUnitEra, kUnitEraW, i), 7);
         u.radio = b[at(kUnitRadio, 1, i)];
         u.firstYear = b[at(kUnitFirstYear, 1, i)];
         u.lastYear = b[at(kUnitLastYear, 1, i)];
@@ -147,8 +172,7 @@ void DecodeObatUnits(OobFile& f) {
         u.firstMonth = b[at(kUnitFirstMonth, 1, i)];
         u.lastMonth = b[at(kUnitLastMonth, 1, i)];
         u.unitSound = b[at(kUnitSound, 1, i)];
-        for (int k = 0; k < 4; ++k)
-            u.weaponSound[k] = b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k];
+        std::memcpy(u.weaponSound.data(), b + at(kUnitWeaponSound, kUnitWeaponSoundW, i), 4);
         u.reservedA = b[at(kUnitReservedA, 1, i)];
         u.reservedB = b[at(kUnitReservedB, 1, i)];
         u.winterIcon = oobGet16(b + at(kUnitWinterIcon, kWord, i));
@@ -160,7 +184,8 @@ void DecodeObatFormations(OobFile& f) {
     const uint8_t* b = f.image.data();
     for (int i = 1; i < kFormationEntries; ++i) {
         OobFormation& r = f.formations[i];
-        r.name = decodeText(b + at(kFormName, kNameLen, i), kNameLen);
+        const uint8_t* name = b + at(kFormName, kNameLen, i);
+        r.name.assign(reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         r.country = b[at(kFormCountry, 1, i)];
         r.fromYear = b[at(kFormFromYear, 1, i)];
         r.toYear = b[at(kFormToYear, 1, i)];
@@ -180,7 +205,7 @@ void EncodeObatWeapons(OobFile& f) {
     encodeText(b + kComment, kCommentLen, f.comment);
     for (int i = 1; i < kWeaponEntries; ++i) {
         const OobWeapon& w = f.weapons[i];
-        encodeText(b + at(kWpnName, kNameLen, i), kNameLen, oobTrim(w.name));
+        encodeText(b + at(kWpnName, kNameLen, i), kNameLen, trimmed(w.name));
         b[at(kWpnClass, 1, i)] = w.weaponClass;
         b[at(kWpnSize, 1, i)] = w.size;
         b[at(kWpnWarhead, 1, i)] = w.warheadSize;
@@ -200,21 +225,19 @@ void EncodeObatUnits(OobFile& f) {
     uint8_t* b = f.image.data();
     for (int i = 1; i < kUnitEntries; ++i) {
         const OobUnit& u = f.units[i];
-        encodeText(b + at(kUnitName, kNameLen, i), kNameLen, oobTrim(u.name));
+        encodeText(b + at(kUnitName, kNameLen, i), kNameLen, trimmed(u.name));
         b[at(kUnitClass, 1, i)] = u.classId;
         oobPut16(b + at(kUnitIcon, kWord, i), u.icon);
         oobPut16(b + at(kUnitPicture, kWord, i), u.picture);
         b[at(kUnitSize, 1, i)] = u.size;
         b[at(kUnitCrew, 1, i)] = u.crew;
-        for (int k = 0; k < 4; ++k)
-            b[at(kUnitWeapon, kUnitWeaponW, i) + k] = u.weapon[k];
-        for (int k = 0; k < 8; ++k)
-            b[at(kUnitRounds, kUnitRoundsW, i) + k] = u.rounds[k / 2][k % 2];
+        std::memcpy(b + at(kUnitWeapon, kUnitWeaponW, i), u.weapon.data(), 4);
+        for (int w = 0; w < 4; ++w)
+            std::memcpy(b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, u.rounds[w].data(), 2);
         b[at(kUnitSpeed, 1, i)] = u.speed;
-        for (int k = 0; k < 14; ++k)
-            b[at(kUnitArmour, kUnitArmourW, i) + k] = u.armour[k / 7][k % 7];
-        for (int k = 0; k < 7; ++k)
-            b[at(kUnitEra, kUnitEraW, i) + k] = u.era[k];
+        for (int r = 0; r < 2; ++r)
+            std::memcpy(b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, u.armour[r].data(), 7);
+        std::memcpy(b + at(kUnitEra, kUnitEraW, i), u.era.data(), 7);
         b[at(kUnitRadio, 1, i)] = u.radio;
         b[at(kUnitFirstYear, 1, i)] = clampByte(u.firstYear, 1, 120);
         b[at(kUnitLastYear, 1, i)] = clampByte(u.lastYear, 1, 120);
@@ -237,8 +260,7 @@ void EncodeObatUnits(OobFile& f) {
         b[at(kUnitFirstMonth, 1, i)] = clampByte(u.firstMonth, 1, 12);
         b[at(kUnitLastMonth, 1, i)] = clampByte(u.lastMonth, 1, 12);
         b[at(kUnitSound, 1, i)] = u.unitSound;
-        for (int k = 0; k < 4; ++k)
-            b[at(kUnitWeaponSound, kUnitWeaponSoundW, i) + k] = u.weaponSound[k];
+        std::memcpy(b + at(kUnitWeaponSound, kUnitWeaponSoundW, i), u.weaponSound.data(), 4);
         b[at(kUnitReservedA, 1, i)] = u.reservedA;
         b[at(kUnitReservedB, 1, i)] = u.reservedB;
         oobPut16(b + at(kUnitWinterIcon, kWord, i), u.winterIcon);
@@ -250,7 +272,7 @@ void EncodeObatFormations(OobFile& f) {
     uint8_t* b = f.image.data();
     for (int i = 1; i < kFormationEntries; ++i) {
         const OobFormation& r = f.formations[i];
-        encodeText(b + at(kFormName, kNameLen, i), kNameLen, oobTrim(r.name));
+        encodeText(b + at(kFormName, kNameLen, i), kNameLen, trimmed(r.name));
         b[at(kFormCountry, 1, i)] = r.country;
         b[at(kFormFromYear, 1, i)] = clampByte(r.fromYear, 1, 120);
         b[at(kFormToYear, 1, i)] = clampByte(r.toYear, 1, 120);
@@ -283,13 +305,14 @@ OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFil
         setMessage(message, buf);
         return OobStatus::WrongSize;
     }
-    // Nothing below can fail, so the records are decoded in place once the old ones are cleared
-    // (a fresh copy of the whole file on the heap cost more than the decoding).
-    std::string fileName = std::move(out.fileName);
-    out = OobFile{};
+    // Nothing below can fail, so the records are decoded in place (a fresh copy of the whole file
+    // cost more than the decoding). The decoders set every field of records 1 and up, so only the
+    // empty records 0 are cleared.
     std::copy(bytes.begin(), bytes.end(), out.image.begin());
     out.nation = nation;
-    out.fileName = std::move(fileName);
+    out.weapons[0] = OobWeapon{};
+    out.units[0] = OobUnit{};
+    out.formations[0] = OobFormation{};
     DecodeObatUnits(out);
     TidyUnitSlots(out);
     DecodeObatWeapons(out);

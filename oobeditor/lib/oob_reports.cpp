@@ -218,8 +218,22 @@ OobLines TemplateUnitReport(const OobFile& f, int unit) {
 }
 
 namespace {
-std::string foreignSuffix(const OobFile& f, int country) {
-    return country != f.nation ? " - nation is " + num(country) + "!" : "";
+// "NNN - ": the start of a line of the formation lists, built without a format call (the lists
+// have a line for each of the 999 formations).
+std::string listLineStart(int i) {
+    const char text[] = {static_cast<char>('0' + i / 100 % 10),
+                         static_cast<char>('0' + i / 10 % 10),
+                         static_cast<char>('0' + i % 10),
+                         ' ',
+                         '-',
+                         ' '};
+    return std::string(text, sizeof text);
+}
+void addForeignSuffix(std::string& line, const OobFile& f, int country) {
+    if (country == f.nation) return;
+    line += " - nation is ";
+    line += num(country);
+    line += '!';
 }
 bool platoonValid(const OobFormation& r) {
     return !r.name.empty() && r.formationType != 2 && r.formationType != 3 && r.formationType != 5;
@@ -231,11 +245,17 @@ bool companyValid(const OobFormation& r) {
 
 OobLines PlatoonListLines(const OobFile& f) {
     OobLines out;
+    out.reserve(kMaxFormation);
     for (int i = 1; i <= kMaxFormation; ++i) {
         const OobFormation& r = f.formations[i];
-        std::string line = fmt("%.3d", i) + " - ";
-        line += platoonValid(r) ? r.name + foreignSuffix(f, r.country) : "*INVALID*";
-        out.push_back(line);
+        std::string line = listLineStart(i);
+        if (platoonValid(r)) {
+            line += r.name;
+            addForeignSuffix(line, f, r.country);
+        } else {
+            line += "*INVALID*";
+        }
+        out.push_back(std::move(line));
     }
     return out;
 }
@@ -255,13 +275,19 @@ OobLines PlatoonReport(const OobFile& f, int formation) {
 
 OobLines CompanyListLines(const OobFile& f) {
     OobLines out;
+    out.reserve(kMaxFormation);
     for (int i = 1; i <= kMaxFormation; ++i) {
         const OobFormation& r = f.formations[i];
-        std::string line = fmt("%.3d", i) + " - ";
-        line += companyValid(r)
-                    ? r.name + " - " + FormationTypeName(r.formationType) + foreignSuffix(f, r.country)
-                    : "*INVALID*";
-        out.push_back(line);
+        std::string line = listLineStart(i);
+        if (companyValid(r)) {
+            line += r.name;
+            line += " - ";
+            line += FormationTypeName(r.formationType);
+            addForeignSuffix(line, f, r.country);
+        } else {
+            line += "*INVALID*";
+        }
+        out.push_back(std::move(line));
     }
     return out;
 }
