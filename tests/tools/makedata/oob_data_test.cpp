@@ -21,7 +21,7 @@
 
 namespace {
 
-const int kNations[] = {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 17, 19, 20, 22, 23, 24, 28, 30, 31, 32, 34, 36, 41, 44};
+const int kNations[] = {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 17, 19, 20, 22, 23, 24, 27, 28, 29, 30, 31, 32, 34, 35, 36, 41, 44, 66};
 
 std::string oobPath(int nation, bool defaultSet) {
     char rel[96];
