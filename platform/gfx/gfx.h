@@ -141,3 +141,6 @@ const uint8_t* gfxPalette(); // the current 768-byte display palette
 // Back to the start state: every surface and pane destroyed, palette black, tables identity, no
 // clip limits. The sinks are kept (the system layer installs them once). For tests.
 void gfxReset();
+// Forgets every frame kept decoded for fast drawing. A caller whose shape buffers come and go by the
+// thousand (a fuzz target) calls it after each buffer, so the store does not fill with dead frames.
+void gfxDropKeptFrames();

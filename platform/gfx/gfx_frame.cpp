@@ -562,6 +562,12 @@ bool drawFrameImpl(const GfxPane* pane, GfxShape shape, int frame, int x, int y,
 
 } // namespace
 
+void gfxDropKeptFrames() {
+    Store& s = store();
+    s.frames.clear();
+    s.bytes = 0;
+}
+
 void gfxi::resetTables() {
     tables().reset();
 }

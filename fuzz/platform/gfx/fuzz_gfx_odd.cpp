@@ -98,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        drawMode);
     }
     gfxReset();
+    gfxDropKeptFrames();
     return 0;
 }

@@ -29,5 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             img.pixels.size() != static_cast<size_t>(img.width) * img.height)
             std::abort();
     }
+    gfxDropKeptFrames();
     return 0;
 }
