@@ -4,6 +4,7 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/purchase.h"
+#include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
 #include "rules/transport.h"
 #include "rules/unit_icons.h"
@@ -52,7 +53,8 @@ void offerLandingCraftPurchase(int16_t side) {
         const int32_t saved = gCurrentPane;
         gCurrentPane = kPaneHint;
         gfxFillPane(gPanes[kPaneHint], 12);
-        printTextAt(8, 4, "Buy Landing Craft for %s (Y/N)?", gameNationName(gScenario.nation[side]));
+        printTextAt(8, 4, "Buy Landing Craft for %s (Y/N)?",
+                    nationShortName(static_cast<int16_t>(gScenario.nation[side])));
         presentBackBuffer();
         gLastKey = 0;
         waitForKeyOrClick();

@@ -2,6 +2,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
+#include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -26,7 +27,7 @@ constexpr int16_t kGrid[8][12] = {
 const char* hintName(int16_t n) {
     if (n == 7) return "Great Britain";
     if (n == 12) return "USA";
-    return gameNationName(n);
+    return nationShortName(static_cast<int16_t>(n));
 }
 struct Window {
     int16_t nation, fromMonth, fromYear, toMonth, toYear;
@@ -86,7 +87,8 @@ void drawPicker(int16_t side) {
         }
     const int16_t picked = gScenario.nation[side];
     addImageButton(&gBattleButtons, 1000, 297, 325, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
-    setButtonHint(1000, "Player %d nationality is %s", side + 1, gameNationName(picked));
+    setButtonHint(1000, "Player %d nationality is %s", side + 1,
+                  nationShortName(static_cast<int16_t>(picked)));
     setTableInk(0, 14);
     if (gCapturedMode == 1)
         printTextAt(284, 308, "CAPTURED");
@@ -96,18 +98,20 @@ void drawPicker(int16_t side) {
     addShapeButton(&gBattleButtons, 200, 50, 390, gInterfaceShape, 8, "%s",
                    captured ? "SET ALLIED" : "SET CAPTURED");
     if (captured)
-        setButtonHint(200, "Set %s units to allied status", gameNationName(picked));
+        setButtonHint(200, "Set %s units to allied status", nationShortName(static_cast<int16_t>(picked)));
     else
-        setButtonHint(200, "Use %s units as captured items", gameNationName(picked));
+        setButtonHint(200, "Use %s units as captured items", nationShortName(static_cast<int16_t>(picked)));
     addShapeButton(&gBattleButtons, 197, 185, 390, gInterfaceShape, 8, "PREFERENCES");
     setButtonHint(197, "Go to the Preference Menu");
     addShapeButton(&gBattleButtons, 198, 320, 390, gInterfaceShape, 8, "EXIT");
     setButtonHint(198, "Cancel this selection");
     addShapeButton(&gBattleButtons, 199, 455, 390, gInterfaceShape, 8, "CONTINUE");
     if (captured)
-        setButtonHint(199, "Pick %s as captured units and return to purchase menu", gameNationName(picked));
+        setButtonHint(199, "Pick %s as captured units and return to purchase menu",
+                      nationShortName(static_cast<int16_t>(picked)));
     else
-        setButtonHint(199, "Pick %s as an ally and return to purchase menu", gameNationName(picked));
+        setButtonHint(199, "Pick %s as an ally and return to purchase menu",
+                      nationShortName(static_cast<int16_t>(picked)));
     resetTextColours();
     updateScreenForPane(kPaneScreen);
 }

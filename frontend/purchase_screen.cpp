@@ -11,6 +11,7 @@
 #include "battleui/panels.h"
 #include "battleui/review.h"
 #include "frontend/nation_picker.h"
+#include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/unit_list.h"
 #include "shell/buttons.h"
@@ -36,107 +37,6 @@ uint8_t gPurchaseNoExit;
 
 namespace {
 constexpr int kRowsPerPage = 25;
-
-const char* const kNationNames[100] = {"West Germany",
-                                       "Egypt",
-                                       "Poland",
-                                       "Syria",
-                                       "Israel",
-                                       "Japan",
-                                       "France",
-                                       "GB",
-                                       "PLO",
-                                       "Jordan",
-                                       "Iran",
-                                       "Russia",
-                                       "U.S.Army",
-                                       "USMC",
-                                       "China",
-                                       "Australia",
-                                       "Gulf States",
-                                       "Iraq",
-                                       "India",
-                                       "North Korea",
-                                       "South Korea",
-                                       "Taiwan",
-                                       "Mujadeen",
-                                       "North Vietnam",
-                                       "South Vietnam",
-                                       "Pakistan",
-                                       "Afghanistan",
-                                       "Belgium",
-                                       "Netherlands",
-                                       "Norway",
-                                       "Canada",
-                                       "Greece",
-                                       "Turkey",
-                                       "Spain",
-                                       "Italy",
-                                       "Denmark",
-                                       "East Germany",
-                                       "Czechoslovakia",
-                                       "Hungary",
-                                       "Romania",
-                                       "Libya",
-                                       "Yugoslavia",
-                                       "Green",
-                                       "Red",
-                                       "West Germany",
-                                       "Argentina",
-                                       "Austria",
-                                       "Cyprus",
-                                       "Brazil",
-                                       "Cuba",
-                                       "Algeria",
-                                       "Slovakia",
-                                       "South Africa",
-                                       "Switzerland",
-                                       "Thailand",
-                                       "Albania",
-                                       "Angola",
-                                       "Bosnia-Herzogovina",
-                                       "Cambodia",
-                                       "Chile",
-                                       "Croatia",
-                                       "Nigeria",
-                                       "Chad",
-                                       "Ethiopia",
-                                       "Saudi Arabia",
-                                       "Finland",
-                                       "Sweden",
-                                       "Sudan",
-                                       "Lebanon",
-                                       "Kenya",
-                                       "Chechnya",
-                                       "Indonesia",
-                                       "Viet Cong",
-                                       "Portugal",
-                                       "Malaysia",
-                                       "Zimbabwe",
-                                       "South Yemen",
-                                       "Yemen",
-                                       "Eritrea",
-                                       "Ukraine",
-                                       "United Nations 4",
-                                       "Mozambique",
-                                       "Ecuador",
-                                       "El Salvador",
-                                       "Nicaragua",
-                                       "Peru",
-                                       "Rhodesia",
-                                       "Bulgaria",
-                                       "Somalia",
-                                       "Tanzania",
-                                       "Uganda",
-                                       "Uruguay",
-                                       "Paraguay",
-                                       "",
-                                       "",
-                                       "",
-                                       "",
-                                       "",
-                                       "",
-                                       ""};
 
 int categoryOfFamily(int family) {
     switch (family) {
@@ -233,9 +133,10 @@ struct MainScreen {
         setTableInk(0, 14);
         const int left = int(gAllowed) - int(gSpent);
         if (gCamp < 2)
-            printTextAt(20, 26, " %s  POINTS %d     \n", gameNationName(gScenario.nation[side]), left);
+            printTextAt(20, 26, " %s  POINTS %d     \n", nationShortName(gScenario.nation[side]), left);
         else
-            printTextAt(20, 26, " %s  SUPPORT POINTS %d    \n", gameNationName(gScenario.nation[side]), left);
+            printTextAt(20, 26, " %s  SUPPORT POINTS %d    \n", nationShortName(gScenario.nation[side]),
+                        left);
         setTableInk(0, 13);
         printTextAt(20, 40, "FORCE VALUE %d", int(sumSideUnitCost(side, 0)));
         printTextAt(200, 40, "Base Experience %d", int(baseExperienceForSide(side)));
@@ -388,10 +289,6 @@ int formationPageCount(size_t rows) {
 int stepFormationPage(int page, int pages, int direction) {
     if (direction > 0) return page + 1 >= pages ? 0 : page + 1;
     return page - 1 < 0 ? std::max(pages - 1, 0) : page - 1;
-}
-
-const char* gameNationName(int nation) {
-    return nation >= 0 && nation < 100 ? kNationNames[nation] : "";
 }
 
 int16_t representativeUnit(int16_t f) {
@@ -701,8 +598,8 @@ void showMissionData(int16_t side) {
     gCurrentPane = pane;
     setTableInk(0, 11);
     const int other = 1 - side;
-    printTextAt(8, 8, "%s against %s", gameNationName(gScenario.nation[side]),
-                gameNationName(gScenario.nation[other]));
+    printTextAt(8, 8, "%s against %s", nationShortName(gScenario.nation[side]),
+                nationShortName(gScenario.nation[other]));
     printTextAt(8, 22, "Date: %d/%d", gScenario.month, 1900 + gScenario.year);
     printTextAt(8, 36, "Mission: %s", kMissions[gScenario.mission[side] & 3]);
     printTextAt(8, 50, "Enemy mission: %s", kMissions[gScenario.mission[other] & 3]);

@@ -28,6 +28,3 @@ int16_t rowType(int16_t formation);
 // The pop-ups of the purchase.
 void showNoUnitsMessage();
 void showMissionData(int16_t side);
-
-// The game's nation names (0..99).
-const char* gameNationName(int nation);
