@@ -8,7 +8,9 @@
 #include "frontend/startup.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_turn.h"
+#include "rules/unit_icons.h"
 #include "shell/hooks.h"
+#include "state/container.h"
 #include "state/hooks.h"
 #include "state/pbem.h"
 #include "state/titles.h"
@@ -27,6 +29,7 @@ void installFrontEndScreens() {
     gIndirectHooks.nationName = nationShortName;
     gShellHooks.initGameState = initGameState;
     gShellHooks.applyBattleDefaults = applyBattleDefaults;
+    gSaveHooks.assignSideIconSets = assignSideIconSets;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
     installFrontEndPurchase();
 }

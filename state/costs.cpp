@@ -112,7 +112,9 @@ int16_t baseExperienceForSide(int16_t side) {
 
 int32_t sumSideUnitCost(int16_t side, int16_t) {
     int32_t sum = 0;
-    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
-        if (gUnit[u].inUse && gUnit[u].side == side) sum += gUnit[u].cost;
+    // Every record, not only those below gUnitCount: a stale count must not hide a unit's price.
+    // A price is unsigned 16-bit; 1000 of them cannot overflow the 32-bit sum.
+    for (int u = 0; u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && gUnit[u].side == side) sum += static_cast<uint16_t>(gUnit[u].cost);
     return sum;
 }

@@ -17,6 +17,7 @@
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
 #include "rules/move.h"
+#include "rules/unit_icons.h"
 #include "shell/hooks.h"
 #include "shell/map/maphooks.h"
 #include "shell/map/mapview.h"
@@ -83,6 +84,19 @@ TEST(Wiring, ComputerPlayerFillsItsEntries) {
     EXPECT_NE(gIndirectHooks.chooseAirEntryExit, indirect.chooseAirEntryExit);
     EXPECT_NE(gBattleUiHooks.callComputerBombardOnHex, screens.callComputerBombardOnHex);
     EXPECT_NE(gBattleUiHooks.countSeenEnemies, screens.countSeenEnemies);
+}
+
+// Loading a saved game or a campaign node chooses each side's infantry icon set again.
+TEST(Wiring, LoadsChooseTheIconSets) {
+    resetSaveHooks();
+    installLikeTheGame();
+    ASSERT_EQ(gSaveHooks.assignSideIconSets, &assignSideIconSets);
+    gScenario.nation[0] = gScenario.nation[1] = 11;
+    gScenario.season = 1;
+    gSideIconSet[0] = gSideIconSet[1] = 0;
+    gSaveHooks.assignSideIconSets();
+    EXPECT_EQ(gSideIconSet[0], 2);
+    EXPECT_EQ(gSideIconSet[1], 3);
 }
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the

@@ -1,0 +1,25 @@
+#include "frontend/purchase_helpers.h"
+
+#include "rules/endturn.h"
+#include "shell/hints.h"
+#include "shell/map/mapview.h"
+#include "state/state.h"
+
+namespace {
+void buyNothing(int16_t, int16_t) {}
+} // namespace
+
+BuyComputerForceFn gBuyComputerForce = buyNothing;
+
+void resetBuyComputerForce() {
+    gBuyComputerForce = buyNothing;
+}
+
+void runComputerPurchase(int16_t side) {
+    gActiveSide = side;
+    setMouseCursor(nullptr, 2);
+    if (side < 0 || side > 1) return; // there is no such side to buy for
+    // A force bought afresh counts as unbroken until the first end-of-turn test.
+    gForceBroken[side] = 0;
+    if (gBuyComputerForce) gBuyComputerForce(side, gScenario.nation[side]);
+}
