@@ -1,5 +1,6 @@
 #include "frontend/install.h"
 
+#include "ai/hooks.h"
 #include "battleui/hooks.h"
 #include "frontend/location.h"
 #include "frontend/nations.h"
@@ -10,12 +11,23 @@
 #include "rules/hooks_turn.h"
 #include "shell/hooks.h"
 #include "state/hooks.h"
+#include "state/oob_tables.h"
 #include "state/pbem.h"
+#include "state/state.h"
 #include "state/titles.h"
 
 namespace {
 const char* nationName(int nation) {
     return nationShortName(static_cast<int16_t>(nation));
+}
+
+bool formationAvailableForSide(int16_t formation, int16_t side) {
+    if (side < 0 || side > 1 || !loadNationOob(gScenario.nation[side])) return false;
+    return oob::formAvailable(formation);
+}
+
+void setBuyGroupFlag(uint8_t flag) {
+    gBuyGroupFlag = flag;
 }
 } // namespace
 
@@ -29,4 +41,10 @@ void installFrontEndScreens() {
     gShellHooks.applyBattleDefaults = applyBattleDefaults;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
     installFrontEndPurchase();
+    // The computer purchase buys through the same formation purchase as the screens.
+    gAiHooks.chooseFormationUnitTypes = chooseFormationUnitTypes;
+    gAiHooks.purchaseFormation = purchaseFormation;
+    gAiHooks.purchaseBattalionHq = purchaseBattalionHq;
+    gAiHooks.formationAvailable = formationAvailableForSide;
+    gAiHooks.setBuyGroupFlag = setBuyGroupFlag;
 }
