@@ -145,8 +145,9 @@ int16_t fakeChoose(int16_t, int16_t) {
 void fakePurchase(int16_t side, int16_t f) {
     // What an unavailable formation buys: nothing.
     if (!gAiHooks.formationAvailable(f, side)) return;
-    if (int(gSpent) + gCostEach > int(gAllowed)) return;
-    gSpent = static_cast<uint16_t>(gSpent + gCostEach);
+    const int cost = gCostEach < 0 ? int(gAllowed) - int(gSpent) : gCostEach; // -1: all that is left
+    if (cost <= 0 || int(gSpent) + cost > int(gAllowed)) return;
+    gSpent = static_cast<uint16_t>(gSpent + cost);
     gBought.push_back(f);
     gFlags.push_back(gFlagNow);
     addUnit(side);
@@ -261,6 +262,19 @@ TEST_F(ComputerPurchaseTest, EveryPassCostsAPoint) {
         buyComputerForce(1, 11);
         EXPECT_TRUE(gBought.empty());
         EXPECT_EQ(gSpent, c.spent) << c.allowed; // the headquarters' cost was forgiven
+    }
+}
+
+TEST_F(ComputerPurchaseTest, SpendingNeverPassesThePoints) {
+    // The first purchase uses up the points exactly: the pass after it charges nothing.
+    for (int allowed : {1000, 2551}) {
+        SetUp();
+        gCostEach = -1;
+        gAllowed = static_cast<uint16_t>(allowed);
+        buyComputerForce(0, 7);
+        EXPECT_EQ(gBought.size(), 1u) << allowed;
+        EXPECT_EQ(gSpent, gAllowed) << allowed;
+        TearDown();
     }
 }
 
