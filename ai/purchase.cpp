@@ -80,7 +80,7 @@ class ComputerPurchase {
     }
 
     void prepare();
-    int32_t lineChoice(int32_t f, bool needAvailable);
+    int32_t groupChoice(int first, int32_t f, bool needAvailable);
     int32_t firstAvailable(int a, int b, int c, int32_t f) const;
     int32_t firstPassChoice();
     void buyRiverCrossing();
@@ -185,16 +185,18 @@ void ComputerPurchase::prepare() {
     }
 }
 
-int32_t ComputerPurchase::lineChoice(int32_t f, bool needAvailable) {
+// A group of three formations at slots b, b + 1 and b + 4: the first, then each of the other two
+// when its threshold (b + 2, b + 5) is within the budget and its chance (b + 3, b + 6) comes up.
+int32_t ComputerPurchase::groupChoice(int b, int32_t f, bool needAvailable) {
     auto ok = [&](int32_t g) { return needAvailable ? avail(g) : g > 0; };
-    if (needAvailable ? avail(s(1)) : true) f = s(1);
-    if (s(3) <= B_) {
+    if (needAvailable ? avail(s(b)) : true) f = s(b);
+    if (s(b + 2) <= B_) {
         const int32_t d = rb(100);
-        if (d < s(4) && ok(s(2))) f = s(2);
+        if (d < s(b + 3) && ok(s(b + 1))) f = s(b + 1);
     }
-    if (s(6) <= B_) {
+    if (s(b + 5) <= B_) {
         const int32_t d = rb(100);
-        if (d < s(7) && ok(s(5))) f = s(5);
+        if (d < s(b + 6) && ok(s(b + 4))) f = s(b + 4);
     }
     return f;
 }
@@ -248,7 +250,7 @@ void ComputerPurchase::defenderLine() {
     if (B_ < 251) {
         if (avail(s(8))) f = s(8);
     } else {
-        f = lineChoice(0, true);
+        f = groupChoice(1, 0, true);
     }
     buyIfAvailable(f);
     flag(0);
@@ -288,15 +290,7 @@ void ComputerPurchase::mainStage() {
                         skip = d3 <= 33;
                     }
                     if (!skip) {
-                        if (avail(s(9))) f = s(9);
-                        if (s(11) <= B_) {
-                            const int32_t d4 = rb(100);
-                            if (d4 < s(12) && avail(s(10))) f = s(10);
-                        }
-                        if (s(14) <= B_) {
-                            const int32_t d5 = rb(100);
-                            if (d5 < s(15) && avail(s(13))) f = s(13);
-                        }
+                        f = groupChoice(9, f, true);
                         if (f == 0) f = firstAvailable(9, 10, 13, f);
                     }
                 }
@@ -306,14 +300,14 @@ void ComputerPurchase::mainStage() {
                 if (B_ < 151) {
                     if (avail(s(8))) f = s(8);
                 } else {
-                    f = lineChoice(f, true);
+                    f = groupChoice(1, f, true);
                     if (f == 0) f = firstAvailable(1, 2, 5, f);
                 }
             }
         } else {
             flag(1);
             if (B_ > 350 && avail(s(1))) {
-                f = lineChoice(f, true);
+                f = groupChoice(1, f, true);
                 if (f == 0) f = firstAvailable(1, 2, 5, f);
             } else if (avail(s(8))) {
                 f = s(8);
@@ -827,7 +821,7 @@ void ComputerPurchase::lineExtra() {
     if (!go) go = E_ == 50 && B_ > 500 && n_ < 3 && evenPass();
     if (!go) return;
     flag(1);
-    buy(lineChoice(0, false));
+    buy(groupChoice(1, 0, false));
     flag(0);
 }
 
