@@ -1,5 +1,6 @@
 #include "frontend/install.h"
 
+#include "ai/hooks.h"
 #include "battleui/hooks.h"
 #include "frontend/location.h"
 #include "frontend/nations.h"
@@ -12,12 +13,23 @@
 #include "shell/hooks.h"
 #include "state/container.h"
 #include "state/hooks.h"
+#include "state/oob_tables.h"
 #include "state/pbem.h"
+#include "state/state.h"
 #include "state/titles.h"
 
 namespace {
 const char* nationName(int nation) {
     return nationShortName(static_cast<int16_t>(nation));
+}
+
+bool formationAvailableForSide(int16_t formation, int16_t side) {
+    if (side < 0 || side > 1 || !loadNationOob(gScenario.nation[side])) return false;
+    return oob::formAvailable(formation);
+}
+
+void setBuyGroupFlag(uint8_t flag) {
+    gBuyGroupFlag = flag;
 }
 } // namespace
 
@@ -32,4 +44,10 @@ void installFrontEndScreens() {
     gSaveHooks.assignSideIconSets = assignSideIconSets;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
     installFrontEndPurchase();
+    // The computer purchase buys through the same formation purchase as the screens.
+    gAiHooks.chooseFormationUnitTypes = chooseFormationUnitTypes;
+    gAiHooks.purchaseFormation = purchaseFormation;
+    gAiHooks.purchaseBattalionHq = purchaseBattalionHq;
+    gAiHooks.formationAvailable = formationAvailableForSide;
+    gAiHooks.setBuyGroupFlag = setBuyGroupFlag;
 }

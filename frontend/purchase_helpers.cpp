@@ -1,18 +1,15 @@
 #include "frontend/purchase_helpers.h"
 
+#include "ai/purchase.h"
 #include "rules/endturn.h"
 #include "shell/hints.h"
 #include "shell/map/mapview.h"
 #include "state/state.h"
 
-namespace {
-void buyNothing(int16_t, int16_t) {}
-} // namespace
-
-BuyComputerForceFn gBuyComputerForce = buyNothing;
+BuyComputerForceFn gBuyComputerForce = buyComputerForce;
 
 void resetBuyComputerForce() {
-    gBuyComputerForce = buyNothing;
+    gBuyComputerForce = buyComputerForce;
 }
 
 void runComputerPurchase(int16_t side) {

@@ -2,8 +2,8 @@
 // The one entry through which a computer-controlled side buys its force.
 #include <cstdint>
 
-// The computer player's buying of a whole force within gAllowed. It stays at a stand-in that buys
-// nothing until the computer player's purchase is joined to it.
+// The computer player's buying of a whole force within gAllowed (the computer player's
+// buyComputerForce; tests put their own in its place).
 using BuyComputerForceFn = void (*)(int16_t side, int16_t nation);
 extern BuyComputerForceFn gBuyComputerForce;
 void resetBuyComputerForce();

@@ -112,6 +112,11 @@ def seeds(game):
     events = (struct.pack("<ihh", 8, 10, 12) + struct.pack("<ihh", 9, 3, 0) + struct.pack("<ii", 10, 5) +
               struct.pack("<ih", 11, 2) + struct.pack("<ih", 13, 4) + struct.pack("<ih", 6, 1))
     s["fuzz_recorder_stream"] = [events]
+    # Byte 0 picks the file (0 set, 1 windows, 2 table), byte 1 the enemy or month, byte 2 the year.
+    pick = "game data/picklists"
+    s["fuzz_pick_lists"] = [b"\x00\x0b\x00" + read(game, pick, "PK200700.dat"),
+                            b"\x01\x05\x27" + read(game, pick, "PK007001.dat"),
+                            b"\x02\x00\x00" + read(game, pick, "P0070001.dat")]
     return s
 
 

@@ -1,11 +1,13 @@
 // All game libraries linked into one program and started the way the game starts them: every hook
 // entry the game needs is filled by the library that owns the real function, not left at its
 // stand-in.
+#include "ai/hooks.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "ai/hooks.h"
 #include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
@@ -97,6 +99,17 @@ TEST(Wiring, LoadsChooseTheIconSets) {
     gSaveHooks.assignSideIconSets();
     EXPECT_EQ(gSideIconSet[0], 2);
     EXPECT_EQ(gSideIconSet[1], 3);
+}
+
+TEST(Wiring, FrontEndFillsTheComputerPurchase) {
+    resetAiHooks();
+    const AiHooks ai = gAiHooks;
+    installLikeTheGame();
+    EXPECT_NE(gAiHooks.chooseFormationUnitTypes, ai.chooseFormationUnitTypes);
+    EXPECT_NE(gAiHooks.purchaseFormation, ai.purchaseFormation);
+    EXPECT_NE(gAiHooks.purchaseBattalionHq, ai.purchaseBattalionHq);
+    EXPECT_NE(gAiHooks.formationAvailable, ai.formationAvailable);
+    EXPECT_NE(gAiHooks.setBuyGroupFlag, ai.setBuyGroupFlag);
 }
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the
