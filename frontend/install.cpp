@@ -1,6 +1,7 @@
 #include "frontend/install.h"
 
 #include "battleui/hooks.h"
+#include "frontend/encyclopaedia.h"
 #include "frontend/location.h"
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
@@ -28,5 +29,6 @@ void installFrontEndScreens() {
     gShellHooks.initGameState = initGameState;
     gShellHooks.applyBattleDefaults = applyBattleDefaults;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
+    gBattleUiHooks.showEncyclopaedia = showEncyclopaedia;
     installFrontEndPurchase();
 }
