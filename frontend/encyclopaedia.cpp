@@ -234,10 +234,11 @@ void showEncyclopaedia() {
     gPurchaseScreenActive = 1;
     gHintPhotoOn = 1;
     gHintPanelOn = 1;
-    gTypePanelX = 45;
-    gTypePanelY = 70;
+    // The type panel draws in play-area coordinates; it sits inside its pane, clear of the list.
     gPanelX = 275;
     gPanelY = 121;
+    gTypePanelX = gPanelX;
+    gTypePanelY = gPanelY;
     int16_t pageStart = 0, pageEnd = kPageRows;
     int count = 0;
     auto rebuild = [&] {
