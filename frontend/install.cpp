@@ -2,6 +2,7 @@
 
 #include "ai/hooks.h"
 #include "battleui/hooks.h"
+#include "frontend/encyclopaedia.h"
 #include "frontend/location.h"
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
@@ -43,6 +44,7 @@ void installFrontEndScreens() {
     gShellHooks.applyBattleDefaults = applyBattleDefaults;
     gSaveHooks.assignSideIconSets = assignSideIconSets;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
+    gBattleUiHooks.showEncyclopaedia = showEncyclopaedia;
     installFrontEndPurchase();
     // The computer purchase buys through the same formation purchase as the screens.
     gAiHooks.chooseFormationUnitTypes = chooseFormationUnitTypes;

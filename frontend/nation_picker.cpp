@@ -64,6 +64,22 @@ int buttonOfNation(int16_t n) {
     return n + 1;
 }
 
+// The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
+// years the player picker's flags cover.
+void addNationGrid(bool postwarOnly) {
+    if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 12; ++c) {
+            const int16_t n = kGrid[r][c];
+            if (n < 0 || !pickerNationShown(n)) continue;
+            const int id = buttonOfNation(n);
+            // The last row's nation 91 stands a pixel left of its column.
+            const int x = n == 91 ? 454 : 50 + 45 * c;
+            addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
+            setButtonHint(id, "%s", hintName(n));
+        }
+}
+
 void drawPicker(int16_t side) {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
@@ -76,15 +92,7 @@ void drawPicker(int16_t side) {
     clearButtonHints();
     openButtonList(&gBattleButtons, 110, 330, -1, "");
     setActiveButtonList(&gBattleButtons);
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 12; ++c) {
-            const int16_t n = kGrid[r][c];
-            if (n < 0 || !pickerNationShown(n)) continue;
-            const int id = buttonOfNation(n);
-            addImageButton(&gBattleButtons, id, 50 + 45 * c, kRowY[r], gInterfaceShape,
-                           getNationPictureFrame(n, 1), 0);
-            setButtonHint(id, "%s", hintName(n));
-        }
+    addNationGrid(false);
     const int16_t picked = gScenario.nation[side];
     addImageButton(&gBattleButtons, 1000, 297, 325, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
     setButtonHint(1000, "Player %d nationality is %s", side + 1,
@@ -158,4 +166,72 @@ int16_t pickAlliedNation(int16_t side) {
     gHintPhotoOn = photo;
     gHintPanelOn = panel;
     return gScenario.nation[side];
+}
+
+namespace {
+void drawPlayerPicker(int16_t p) {
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    setActiveButtonList(&gBattleButtons);
+    closeButtonList(&gBattleButtons);
+    gCurrentPane = kPaneScreen;
+    loadInterfaceShapeFile("BATTLE.SHP");
+    showInterfaceShape("BIGLCD2.SHP");
+    clearButtonHints();
+    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
+    openButtonList(&gBattleButtons, 110, 330, -1, "");
+    setActiveButtonList(&gBattleButtons);
+    updateStatusLine(15, false);
+    addNationGrid(true);
+    const int16_t picked = gScenario.nation[p];
+    addImageButton(&gBattleButtons, 1000, 299, 350, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
+    setButtonHint(1000, "Player %d nationality is %s", p + 1, gameNationName(picked));
+    setTableInk(0, 14);
+    printCentred(300 + 340, -330, 300, 0, "PLAYER NATIONALITY");
+    addShapeButton(&gBattleButtons, 198, 457, 360, gInterfaceShape, 8, "EXIT");
+    setButtonHint(198, "Cancel this selection");
+    addShapeButton(&gBattleButtons, 199, 457, 405, gInterfaceShape, 8, "CONTINUE");
+    setButtonHint(199, "Pick natonality %s", gameNationName(picked));
+    resetTextColours();
+    updateScreenForPane(kPaneScreen);
+}
+} // namespace
+
+uint16_t pickNation(int16_t p) {
+    if (p < 0 || p > 1) return 0;
+    clearActiveButtonLists();
+    const uint8_t photo = gHintPhotoOn, panel = gHintPanelOn;
+    gHintPhotoOn = gHintPanelOn = 0;
+    const uint8_t atEntry = gScenario.nation[p];
+    resetMouseState();
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    bool redraw = true, open = true;
+    while (open && !shellQuitRequested()) {
+        shellServiceMessages();
+        if (redraw) {
+            drawPlayerPicker(p);
+            redraw = false;
+        }
+        const int id = pollButtons(true);
+        updateStatusLine(15, false);
+        const int16_t n = pickerNationOfButton(id);
+        if (n >= 0) {
+            gScenario.nation[p] = uint8_t(n);
+            redraw = true;
+        } else if (id == 198) {
+            gScenario.nation[p] = atEntry;
+            open = false;
+        } else if (id == 199) {
+            open = false;
+        }
+        presentBackBuffer();
+    }
+    closeButtonList(&gBattleButtons);
+    resetMouseState();
+    clearActiveButtonLists();
+    gCurrentPane = kPaneScreen;
+    gHintPhotoOn = photo;
+    gHintPanelOn = panel;
+    return gScenario.nation[p];
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The allied and captured nation picker of the purchase screen's ALLIES button.
+// The nation pickers: a player's nationality, and the allied or captured nation of the purchase
+// screen's ALLIES button.
 #include <cstdint>
 
 // The side's nation in the battle header when the picker closes: the pick after CONTINUE, the nation
 // at entry after EXIT. The allied or captured status stays in gCapturedMode either way.
 int16_t pickAlliedNation(int16_t side);
+
+// The "PLAYER NATIONALITY" screen: the nation of player p (0 or 1) in the battle header when it
+// closes; the pick as the player clicks, the nation at entry after EXIT.
+uint16_t pickNation(int16_t p);
 
 // The grid's nation of a button id (2..93), -1 for other ids; and whether its button shows at the
 // battle date.

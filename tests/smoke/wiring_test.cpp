@@ -219,6 +219,8 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gBattleUiHooks.generateMapForLocation, screens.generateMapForLocation);
     EXPECT_NE(gBattleUiHooks.placeObjectiveHexes, screens.placeObjectiveHexes);
     EXPECT_NE(gBattleUiHooks.chooseBattleLocation, screens.chooseBattleLocation);
+    // The orders, map review and deployment screens open the front end's encyclopaedia.
+    EXPECT_NE(gBattleUiHooks.showEncyclopaedia, screens.showEncyclopaedia);
     // The waits of the game state service the window messages.
     EXPECT_NE(gStateHooks.serviceMessages, state.serviceMessages);
     EXPECT_NE(gStateHooks.pollButtons, state.pollButtons);
