@@ -7,6 +7,7 @@
 #include "battleui/data_sheet.h"
 #include "battleui/panels.h"
 #include "frontend/nation_picker.h"
+#include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
 #include "frontend/unit_list.h"
@@ -179,7 +180,7 @@ void drawEncyclopaedia(int16_t nation, const int16_t* list, int count, int16_t p
     printCentred(640, -24, 0, 0, "ENCYCLOPAEDIA");
     selectFont(gDefaultFont);
     setTableInk(0, 13);
-    printCentred(640, -44, 0, 0, "%s", gameNationName(nation));
+    printCentred(640, -44, 0, 0, "%s", nationShortName(static_cast<int16_t>(nation)));
     if (gOobNation == nation) {
         // The file's comment is not terminated when it fills its 80 bytes.
         char comment[oobl::kCommentLen + 1];

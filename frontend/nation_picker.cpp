@@ -185,13 +185,13 @@ void drawPlayerPicker(int16_t p) {
     addNationGrid(true);
     const int16_t picked = gScenario.nation[p];
     addImageButton(&gBattleButtons, 1000, 299, 350, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
-    setButtonHint(1000, "Player %d nationality is %s", p + 1, gameNationName(picked));
+    setButtonHint(1000, "Player %d nationality is %s", p + 1, nationShortName(static_cast<int16_t>(picked)));
     setTableInk(0, 14);
     printCentred(300 + 340, -330, 300, 0, "PLAYER NATIONALITY");
     addShapeButton(&gBattleButtons, 198, 457, 360, gInterfaceShape, 8, "EXIT");
     setButtonHint(198, "Cancel this selection");
     addShapeButton(&gBattleButtons, 199, 457, 405, gInterfaceShape, 8, "CONTINUE");
-    setButtonHint(199, "Pick natonality %s", gameNationName(picked));
+    setButtonHint(199, "Pick natonality %s", nationShortName(static_cast<int16_t>(picked)));
     resetTextColours();
     updateScreenForPane(kPaneScreen);
 }
