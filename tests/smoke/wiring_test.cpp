@@ -83,6 +83,7 @@ TEST(Wiring, ComputerPlayerFillsItsEntries) {
     EXPECT_NE(gIndirectHooks.chooseAirEntryExit, indirect.chooseAirEntryExit);
     EXPECT_NE(gBattleUiHooks.callComputerBombardOnHex, screens.callComputerBombardOnHex);
     EXPECT_NE(gBattleUiHooks.countSeenEnemies, screens.countSeenEnemies);
+    EXPECT_NE(gBattleUiHooks.deployComputerSide, screens.deployComputerSide);
 }
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the

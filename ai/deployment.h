@@ -1,0 +1,28 @@
+#pragma once
+// The computer deploying a side before the first turn: front column and row band, formation
+// placement about the cursor, wire, and the clean-up that keeps units off water, the outer ring and
+// the enemy's half; also the obstacle score the computer turn uses.
+#include <cstdint>
+
+// Each side's deployment row band (0 = not yet set); read later by the fire-support and air plans.
+extern int16_t gDeployRowMin[2];
+extern int16_t gDeployRowMax[2];
+
+// The column a side's line is drawn on, from its mission, edge and the map's water.
+int16_t deployFrontColumn(int16_t side);
+// Draws the side's row band for its mission into gDeployRowMin/gDeployRowMax.
+void chooseDeployRowBand(int16_t side);
+// Lays wire on the hex for gActiveSide (one build point); false on wire, a minefield or no slot.
+bool layWireHex(int16_t x, int16_t y);
+// The nearest obstacle between the unit and its objective (a visible one counts half); 999 none.
+int16_t nearestObstacleTowardObjective(int16_t unit);
+// Whether the unit may be deployed on the hex.
+bool isDeployHexLegal(int16_t x, int16_t y, int16_t unit);
+// Moves a unit out of the top or bottom four rows when a legal hex turns up.
+void pullUnitFromEdgeRows(int16_t unit, int16_t step);
+// Units standing on water step toward their own edge until dry.
+void moveUnitsOffWater(int16_t side);
+// The side's first unit to the rear, and no unit on the outer ring or past the limit column.
+void enforceDeploymentLimits(int16_t side, int16_t dir);
+// Puts every fit unit of the side on the map.
+void deployComputerSide(int16_t side);

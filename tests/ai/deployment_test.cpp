@@ -1,0 +1,171 @@
+// The computer's deployment: front columns, wire costs, obstacle scores and the tidy-up limits.
+#include <gtest/gtest.h>
+
+#include "ai/deployment.h"
+#include "mapgen/line_draw.h"
+#include "mapgen/location_table.h"
+#include "rules/fire_state.h"
+#include "shell/map/mapview.h"
+#include "state/random.h"
+#include "state/state.h"
+#include "tests/support/state/state_fixtures.h"
+
+using namespace statefix;
+
+namespace {
+class Deployment : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        MapBuilder(100, 60);
+        for (int i = 0; i < 21; ++i)
+            gScenario.objectiveOwner[i] = 222;
+        gScenario.mapEdge[0] = 0;
+        gScenario.mapEdge[1] = 1;
+        for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k)
+            gLoc[k].x = gLoc[k].y = -1;
+    }
+    static int16_t unitAt(int16_t side, uint8_t cls, int16_t x, int16_t y) {
+        const int16_t u = makeUnit(side, cls, x, y);
+        gLoc[u].owner = side;
+        gUnit[u].side = static_cast<uint8_t>(side);
+        return u;
+    }
+};
+
+TEST_F(Deployment, FrontColumnByMissionWidthAndWater) {
+    struct Case {
+        int mission, edge, width;
+        uint8_t river, riverRandom, beach;
+        int want;
+    };
+    const Case cases[] = {
+        {3, 1, 160, 0, 0, 0, 81}, // W/2 moved one column toward the own edge
+        {2, 0, 160, 0, 0, 0, 79},
+        {0, 0, 160, 0, 0, 0, 40},
+        {1, 1, 160, 0, 0, 0, 120},
+        {0, 0, 160, 1, 0, 0, 64}, // north-south wide river
+        {1, 1, 160, 1, 0, 0, 96},
+        {0, 0, 160, 1, 1, 0, 40},  // a river in a random direction keeps the quarter lines
+        {0, 1, 160, 0, 0, 1, 120}, // beach: still the quarter lines
+        {3, 1, 160, 1, 1, 0, 82},  // wide river: a Defend side one more column back
+        {2, 1, 160, 0, 0, 1, 78},  // beach: one more back, then four forward
+        {0, 0, 100, 0, 0, 0, 25},
+        {1, 1, 100, 0, 0, 0, 75},
+        {0, 1, 8, 0, 0, 0, 6}, // a narrow map keeps the line inside 1..W-2
+    };
+    for (const Case& c : cases) {
+        MapBuilder(c.width, 60);
+        gScenario.mission[0] = gScenario.mission[1] = static_cast<uint8_t>(c.mission);
+        gWideRiver = c.river;
+        gWideRiverRandom = c.riverRandom;
+        gBeach = c.beach;
+        EXPECT_EQ(deployFrontColumn(static_cast<int16_t>(c.edge)), c.want)
+            << "mission " << c.mission << " edge " << c.edge << " width " << c.width;
+    }
+}
+
+TEST_F(Deployment, RowBandStaysOnTheMap) {
+    gScenario.mission[0] = 0;
+    // r1(3) = 1 on a 60-row map: rb(34) + 1 starts a 26-row band.
+    ListThenZero draws({0, 9});
+    setRandomSource(&draws);
+    chooseDeployRowBand(0);
+    EXPECT_EQ(gDeployRowMin[0], 10);
+    EXPECT_EQ(gDeployRowMax[0], 35);
+    MapBuilder(40, 12); // shorter than the band: held to rows 1..11
+    gBeach = 1;
+    chooseDeployRowBand(0);
+    EXPECT_GE(gDeployRowMin[0], 1);
+    EXPECT_LE(gDeployRowMax[0], 11);
+    setRandomSource(nullptr);
+}
+
+TEST_F(Deployment, WireCostsOneBuildPointAndNeverGoesBelowZero) {
+    gActiveSide = 1;
+    setSideBuildPoints(1, 2);
+    EXPECT_TRUE(layWireHex(30, 20));
+    EXPECT_EQ(sideBuildPoints(1), 1);
+    EXPECT_EQ(gWire[hexIndex(30, 20)], 1);
+    EXPECT_FALSE(layWireHex(30, 20)) << "wire already there";
+    EXPECT_EQ(sideBuildPoints(1), 1);
+    gLoc[tqz::kLocObstacleBase + 3].x = 31;
+    gLoc[tqz::kLocObstacleBase + 3].y = 20;
+    gLoc[tqz::kLocObstacleBase + 3].frame = 1427;
+    EXPECT_FALSE(layWireHex(31, 20)) << "a minefield there";
+    EXPECT_TRUE(layWireHex(32, 20));
+    EXPECT_TRUE(layWireHex(33, 20));
+    EXPECT_EQ(sideBuildPoints(1), 0);
+    EXPECT_EQ(sideBuildPoints(0), 0) << "the other side's half untouched";
+}
+
+TEST_F(Deployment, ObstacleScoreTowardTheObjective) {
+    // No objective worth taking: the objective hex is (0, 0), west of the unit.
+    const int16_t u = unitAt(0, 1, 20, 20);
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 999);
+    LocRec& behind = gLoc[tqz::kLocObstacleBase];
+    behind.x = 24;
+    behind.y = 20;
+    behind.hidden = 1;
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 999) << "an obstacle farther from the objective";
+    LocRec& hidden = gLoc[tqz::kLocObstacleBase + 1];
+    hidden.x = 16;
+    hidden.y = 20;
+    hidden.hidden = 1;
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 4);
+    LocRec& seen = gLoc[tqz::kLocObstacleBase + 2];
+    seen.x = 14;
+    seen.y = 20;
+    seen.hidden = 0;
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 3) << "a visible obstacle at 6 counts half";
+}
+
+TEST_F(Deployment, EdgeRowsPullOnlyFromTheTopAndBottom) {
+    const int16_t mid = unitAt(0, 1, 10, 30);
+    pullUnitFromEdgeRows(mid, -1);
+    EXPECT_EQ(gLoc[mid].x, 10);
+    EXPECT_EQ(gLoc[mid].y, 30);
+    const int16_t top = unitAt(0, 1, 10, 2);
+    // rb(3) = 2: three rows down; rb(3) = 0: a column toward the own edge; rb(99) = 10 keeps it.
+    ListThenZero keep({2, 0, 10});
+    setRandomSource(&keep);
+    pullUnitFromEdgeRows(top, -1);
+    EXPECT_EQ(gLoc[top].x, 9);
+    EXPECT_EQ(gLoc[top].y, 5);
+    // rb(99) = 70 puts it back even on a legal hex.
+    ListThenZero putBack({2, 1, 70});
+    setRandomSource(&putBack);
+    pullUnitFromEdgeRows(top, -1);
+    EXPECT_EQ(gLoc[top].y, 5) << "row 5 is not an edge row";
+    const int16_t low = unitAt(0, 1, 10, 57);
+    setRandomSource(&putBack);
+    pullUnitFromEdgeRows(low, -1);
+    EXPECT_EQ(gLoc[low].x, 10);
+    EXPECT_EQ(gLoc[low].y, 57);
+    setRandomSource(nullptr);
+}
+
+TEST_F(Deployment, LimitsKeepUnitsOnTheOwnHalfAndOffTheRing) {
+    gScenario.mission[1] = 0; // Assault: the limit is 50 + 20 = 70 for the east side
+    const int16_t first = unitAt(1, 1, 60, 30);
+    const int16_t forward = unitAt(1, 1, 40, 30);
+    const int16_t ring = unitAt(1, 1, 99, 0);
+    const int16_t home = unitAt(1, 1, 80, 30);
+    MapBuilder(100, 60).flags(71, 30, kTerWater);
+    enforceDeploymentLimits(1, 1);
+    EXPECT_GE(gLoc[first].x, 85) << "the first unit goes to the rear";
+    EXPECT_EQ(gLoc[forward].x, 72) << "past the limit, off the water at 71";
+    EXPECT_EQ(gLoc[forward].y, 30);
+    EXPECT_TRUE(gLoc[ring].x > 0 && gLoc[ring].x < 99 && gLoc[ring].y > 0 && gLoc[ring].y < 59);
+    EXPECT_EQ(gLoc[home].x, 80);
+}
+
+TEST_F(Deployment, UnitsStepOffWaterTowardTheirEdge) {
+    MapBuilder m(100, 60);
+    for (int x = 10; x <= 12; ++x)
+        m.flags(x, 20, kTerWater);
+    const int16_t u = unitAt(0, 1, 12, 20);
+    moveUnitsOffWater(0);
+    EXPECT_EQ(gLoc[u].x, 9);
+}
+} // namespace
