@@ -8,6 +8,7 @@
 #include "mapgen/line_draw.h"
 #include "mapgen/location_table.h"
 #include "rules/fire_state.h"
+#include "rules/hooks_move.h"
 #include "rules/path.h"
 #include "shell/map/mapview.h"
 #include "state/helpers.h"
@@ -327,6 +328,120 @@ void enforceDeploymentLimits(int16_t side, int16_t dir) {
     }
 }
 
+void placeFormationAtCursor(int16_t formation, int16_t edge, int16_t front, int16_t mission, int16_t nation) {
+    (void)nation; // the shape placement reads the formation's own records
+    if (formation < 0 || formation >= tqz::kMaxForms) return;
+    const int16_t W = gMaxX, H = gMaxY;
+    gCursorX = clampTo(gCursorX, 1, W - 2);
+    gCursorY = clampTo(gCursorY, 1, H - 2);
+    const int16_t cx = gCursorX, cy = gCursorY;
+    const int16_t facing = edge == 1 ? 3 : 0;
+    const auto fit = [](int16_t u) {
+        const UnitRec& r = gUnit[u];
+        return r.inUse && !r.offMap && !r.offMapSupport && r.carriedBy < 0 && r.status <= kStatusRouted;
+    };
+    int c = 1, fam = 4;
+    bool anyFit = false;
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
+        if (gUnit[u].formation != formation || !fit(u)) continue;
+        if (!anyFit && gLoc[u].x >= 0 && gLoc[u].y >= 0) {
+            c = gUnit[u].unitClass;
+            fam = gClassFamily[c];
+        }
+        anyFit = true;
+    }
+    traceCheckpoint(2100);
+    const bool attack = mission <= 1;
+    bool shape = attack && fam != 3 && fam != 5;
+    if (!attack && fam == 1) {
+        const int16_t r = randomBelow(3);
+        shape = r == 1;
+    }
+    if (shape && anyFit) {
+        deployFormationAroundCursor(formation);
+        return;
+    }
+    traceCheckpoint(2101);
+    int placed = 0;
+    bool firstPlaced = false;
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
+        if (gUnit[u].formation != formation || !fit(u)) continue;
+        if (++placed > 10) break;
+        const UnitRec& r = gUnit[u];
+        const int uf = gClassFamily[r.unitClass];
+        int n = 0;
+        int32_t x = cx, y = cy;
+        bool found = false;
+        // The outer-ring retry is bounded: a unit that finds no inner hex keeps its position.
+        for (int attempts = 0; attempts < 1000 && !found; ++attempts) {
+            const int16_t spanX = static_cast<int16_t>(attack ? n + 2 : n + 3);
+            const int16_t spanY = static_cast<int16_t>(attack ? n + 3 : n + 5);
+            const int16_t ax = randomBelow(spanX);
+            const int16_t bx = randomBelow(spanX);
+            const int16_t ay = randomBelow(spanY);
+            const int16_t by = randomBelow(spanY);
+            x = cx + ax - bx;
+            y = cy + ay - by;
+            if (!firstPlaced && r.unitClass != 55) {
+                const int16_t back = randomOneTo(3);
+                x += edge == 1 ? back + 1 : -(back + 1);
+            }
+            const uint32_t fl = hexFlags(x, y);
+            uint32_t bad = kTerWoodBuilding | kTerStoneBuilding | kTerImpassable | kTerMud;
+            if (uf == 1) bad |= kTerSwamp;
+            if (uf != 4 && uf != 5 && n < 25 && (fl & bad)) {
+                ++n;
+                continue;
+            }
+            if (x >= 0 && y >= 0 && x < tqz::kMapCols && y < tqz::kMapRows && gMine[hexIndex(x, y)] == 1 &&
+                n < 25) {
+                ++n;
+                continue;
+            }
+            x = std::clamp<int32_t>(x, 1, std::max(1, W - 2));
+            y = std::clamp<int32_t>(y, 2, std::max(2, H - 4));
+            const int16_t there = gMoveHooks.findUnitAtHex(static_cast<int16_t>(x), static_cast<int16_t>(y));
+            ++n;
+            if (edge == 0 && x > front) {
+                for (;;) {
+                    x -= 1;
+                    const int16_t d = randomBelow(3);
+                    if (x <= front - d) break;
+                }
+            } else if (edge == 1 && x < front) {
+                for (;;) {
+                    x += 1;
+                    const int16_t d = randomBelow(3);
+                    if (x >= front + d) break;
+                }
+            }
+            if (there >= 0 && n < 25) continue;
+            if (onRingOrOff(x, y)) continue;
+            found = true;
+        }
+        if (!found) continue;
+        placeMapObject(u, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        firstPlaced = true;
+        uint8_t& count = gUnitCountMap[hexIndex(x, y)];
+        if (count < 255) ++count;
+        gLoc[u].elevation = 0;
+        gLoc[u].hullDirection = facing;
+        gUnit[u].hullBearing = hexDirectionBearing(facing);
+        if (!attack) {
+            const int16_t turn = randomOneTo(4);
+            if (turn == 1 && (fam != 1 || c == 0)) {
+                const int16_t way = randomOneTo(2);
+                if (way == 1)
+                    gLoc[u].hullDirection = facing == 3 ? 2 : 1;
+                else
+                    gLoc[u].hullDirection = facing == 3 ? 4 : 5;
+            }
+        }
+        if (uf != 4) gLoc[u].turretDirection = facing;
+    }
+    traceCheckpoint(2102);
+}
+
 void deployComputerSide(int16_t side) {
     const int s = sideIndex(side);
     const int m = gScenario.mission[s];
@@ -464,7 +579,8 @@ void deployComputerSide(int16_t side) {
                      : std::clamp<int32_t>(y, first, std::max(first, last));
             gCursorX = clampTo(x, 1, gMaxX - 2);
             gCursorY = clampTo(y, 1, gMaxY - 2);
-            deployFormationAroundCursor(f);
+            placeFormationAtCursor(f, static_cast<int16_t>(gScenario.mapEdge[s]), L, static_cast<int16_t>(m),
+                                   gScenario.nation[s]);
         }
     }
     entrenchSide(side);

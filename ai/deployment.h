@@ -24,5 +24,7 @@ void pullUnitFromEdgeRows(int16_t unit, int16_t step);
 void moveUnitsOffWater(int16_t side);
 // The side's first unit to the rear, and no unit on the outer ring or past the limit column.
 void enforceDeploymentLimits(int16_t side, int16_t dir);
+// Places the formation about the cursor: in its shape, or scattered unit by unit behind the front.
+void placeFormationAtCursor(int16_t formation, int16_t edge, int16_t front, int16_t mission, int16_t nation);
 // Puts every fit unit of the side on the map.
 void deployComputerSide(int16_t side);

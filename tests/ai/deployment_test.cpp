@@ -169,3 +169,31 @@ TEST_F(Deployment, UnitsStepOffWaterTowardTheirEdge) {
     EXPECT_EQ(gLoc[u].x, 9);
 }
 } // namespace
+
+namespace {
+TEST_F(Deployment, ScatterKeepsBehindTheFrontAndPlacesAtMostTen) {
+    gScenario.mission[0] = 2; // Delay: infantry scatters rather than keeping its shape
+    int16_t ids[12];
+    for (int k = 0; k < 12; ++k) {
+        ids[k] = unitAt(0, 1, -1, -1);
+        gUnit[ids[k]].formation = 5;
+    }
+    gForm[5].inUse = 1;
+    gForm[5].side = 0;
+    gForm[5].leadUnit = ids[0];
+    // A cursor far past the front column and at the top of the map.
+    gCursorX = 70;
+    gCursorY = 0;
+    placeFormationAtCursor(5, 0, 49, 2, 7);
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(testing::Message() << "unit " << k);
+        const LocRec& l = gLoc[ids[k]];
+        if (k >= 10) {
+            EXPECT_EQ(l.x, -1) << "only the first ten are scattered";
+            continue;
+        }
+        EXPECT_LE(l.x, 49) << "walked back behind the front column";
+        EXPECT_TRUE(l.x > 0 && l.y > 1 && l.x < 99 && l.y < 57);
+    }
+}
+} // namespace
