@@ -442,6 +442,45 @@ void placeFormationAtCursor(int16_t formation, int16_t edge, int16_t front, int1
     traceCheckpoint(2102);
 }
 
+void moveUnitsOffMines(int16_t side) {
+    const int16_t dir = dirOf(side);
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
+        const UnitRec& r = gUnit[u];
+        const LocRec& l = gLoc[u];
+        if (!r.inUse || r.side != side || r.carriedBy >= 0 || r.airUnit) continue;
+        if (l.x < 0 || l.y < 0 || l.x >= tqz::kMapCols || l.y >= tqz::kMapRows) continue;
+        int16_t x = l.x;
+        const int16_t y = l.y;
+        for (int moves = 0; moves < 50 && gMine[hexIndex(x, y)] == 1; ++moves) {
+            x = clampTo(x + dir, 0, tqz::kMapCols - 1);
+            placeMapObject(u, x, y);
+            // The stop columns are fixed ones of a 100-column map, scaled to its width.
+            if (x < 2 || x > gMaxX * 98 / 100) break;
+        }
+    }
+}
+
+void unstackSide(int16_t side) {
+    countUnitsPerHex(side);
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
+        const UnitRec& r = gUnit[u];
+        const LocRec& l = gLoc[u];
+        if (!r.inUse || r.side != side || r.carriedBy >= 0 || onRingOrOff(l.x, l.y)) continue;
+        if (gUnitCountMap[hexIndex(l.x, l.y)] <= 2) continue;
+        for (int16_t d = 0; d < 6; ++d) {
+            int16_t nx = 0, ny = 0;
+            stepHex(d, 1, l.x, l.y, &nx, &ny);
+            if (r.swimSpeed == 0 && (onRingOrOff(nx, ny) || (hexFlags(nx, ny) & kTerWater))) continue;
+            if (onRingOrOff(nx, ny)) continue; // even a swimmer stays on the map
+            --gUnitCountMap[hexIndex(l.x, l.y)];
+            uint8_t& there = gUnitCountMap[hexIndex(nx, ny)];
+            if (there < 255) ++there;
+            placeMapObject(u, nx, ny);
+            break;
+        }
+    }
+}
+
 void deployComputerSide(int16_t side) {
     const int s = sideIndex(side);
     const int m = gScenario.mission[s];
@@ -583,8 +622,14 @@ void deployComputerSide(int16_t side) {
                                    gScenario.nation[s]);
         }
     }
+    unstackSide(side);
     entrenchSide(side);
+    unstackSide(side);
     countUnitsPerHex(side);
+    if (gScenario.scenarioBattle != 1) moveUnitsOffMines(side);
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && (gUnit[u].offMap || gUnit[u].offMapSupport) && gLoc[u].x >= 0)
+            removeMapObject(u);
     if (m >= 1)
         for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
             if (gUnit[u].inUse && gUnit[u].side == side && gLoc[u].x >= 0 && gLoc[u].y >= 0)

@@ -26,5 +26,9 @@ void moveUnitsOffWater(int16_t side);
 void enforceDeploymentLimits(int16_t side, int16_t dir);
 // Places the formation about the cursor: in its shape, or scattered unit by unit behind the front.
 void placeFormationAtCursor(int16_t formation, int16_t edge, int16_t front, int16_t mission, int16_t nation);
+// Units on a mined hex step toward their own edge until clear (at most 50 steps).
+void moveUnitsOffMines(int16_t side);
+// Hexes holding more than two units of the side pass the extra ones to a neighbour.
+void unstackSide(int16_t side);
 // Puts every fit unit of the side on the map.
 void deployComputerSide(int16_t side);

@@ -5,6 +5,8 @@
 #include "mapgen/line_draw.h"
 #include "mapgen/location_table.h"
 #include "rules/fire_state.h"
+#include "rules/path.h"
+#include "state/helpers.h"
 #include "shell/map/mapview.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -195,5 +197,42 @@ TEST_F(Deployment, ScatterKeepsBehindTheFrontAndPlacesAtMostTen) {
         EXPECT_LE(l.x, 49) << "walked back behind the front column";
         EXPECT_TRUE(l.x > 0 && l.y > 1 && l.x < 99 && l.y < 57);
     }
+}
+} // namespace
+
+namespace {
+TEST_F(Deployment, UnitsOnMinesStopPastTheEdgeColumns) {
+    struct Case {
+        int width, side, start, mineFrom, mineTo, want;
+    };
+    const Case cases[] = {
+        {100, 1, 96, 96, 99, 99},     // stops on 99 (above 98), mined or not
+        {100, 0, 3, 1, 3, 1},         // stops on 1 (below 2)
+        {100, 1, 50, 50, 52, 53},     // clear ground ends the walk
+        {160, 1, 150, 150, 158, 157}, // 98 of 100 columns is 156 of 160
+    };
+    for (const Case& c : cases) {
+        MapBuilder(c.width, 60);
+        for (int i = 0; i < tqz::kHexCount; ++i)
+            gMine[i] = 0;
+        for (int x = c.mineFrom; x <= c.mineTo; ++x)
+            gMine[hexIndex(x, 30)] = 1;
+        const int16_t u = unitAt(static_cast<int16_t>(c.side), 1, static_cast<int16_t>(c.start), 30);
+        moveUnitsOffMines(static_cast<int16_t>(c.side));
+        EXPECT_EQ(gLoc[u].x, c.want) << "width " << c.width << " from " << c.start;
+        gUnit[u].inUse = 0;
+        gLoc[u].x = gLoc[u].y = -1;
+    }
+}
+
+TEST_F(Deployment, CrowdedHexPassesUnitsToNeighbours) {
+    int16_t ids[4];
+    for (int k = 0; k < 4; ++k)
+        ids[k] = unitAt(0, 1, 20, 20);
+    unstackSide(0);
+    countUnitsPerHex(0);
+    EXPECT_LE(gUnitCountMap[hexIndex(20, 20)], 2);
+    for (int16_t u : ids)
+        EXPECT_LE(integerDistance(gLoc[u].x, gLoc[u].y, 20, 20), 1);
 }
 } // namespace
