@@ -9,6 +9,7 @@
 #include "mapgen/location_table.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_move.h"
+#include "rules/move_cost.h"
 #include "rules/path.h"
 #include "shell/map/mapview.h"
 #include "state/helpers.h"
@@ -45,6 +46,17 @@ bool onRingOrOff(int32_t x, int32_t y) {
 }
 bool inList(int c, std::initializer_list<int> list) {
     return std::find(list.begin(), list.end(), c) != list.end();
+}
+// Artillery held back; a heavy mortar with chance 6 in 8 (drawn only for class 152).
+bool setA(int c) {
+    if (c == 152) {
+        const int16_t r = randomBelow(8);
+        return r < 6;
+    }
+    return inList(c, {9, 16, 21, 30, 38, 130, 133, 137, 151, 184, 196, 236, 245});
+}
+bool setB(int c) {
+    return inList(c, {0, 4, 38, 144, 149, 176, 177, 193, 194, 254});
 }
 bool setC(int c) {
     return inList(c, {2, 4, 45, 143, 144, 147, 157, 176, 177, 235, 242, 249});
@@ -481,6 +493,100 @@ void unstackSide(int16_t side) {
     }
 }
 
+void holdFormationInRearZone(int16_t formation, int16_t flag) {
+    if (formation < 0 || formation >= tqz::kMaxForms) return;
+    FormRec& fr = gForm[formation];
+    const int s = sideIndex(fr.side);
+    const int m = gScenario.mission[s];
+    if (gBeach == 1 && m == 0) return;
+    const int16_t W = gMaxX, H = gMaxY;
+    const int16_t edge = gScenario.mapEdge[s] == 1 ? 1 : 0;
+    const int16_t react = randomBelow(9);
+    fr.reactionTurn = static_cast<uint8_t>(react);
+    const int leadClass = isUnitIndex(fr.leadUnit) ? gUnit[fr.leadUnit].unitClass : -1;
+    int strip = 0;
+    if (inList(leadClass, {5,   9,   16,  21,  30,  31,  38,  130, 133, 137, 151, 152,
+                           154, 181, 184, 196, 200, 201, 202, 236, 245, 252, 255}) ||
+        (leadClass == 22 && m <= 1)) {
+        strip = 1;
+    } else {
+        strip = randomBelow(3);
+    }
+    if (edge == 0 && strip == 1) strip = 3;
+    if (flag == 1 && strip == 1) strip = 2;
+    int32_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (strip == 0 || strip == 2) {
+        x0 = edge == 0 ? std::max<int32_t>(1, widthPart(5)) : widthPart(70);
+        x1 = edge == 0 ? widthPart(30) : widthPart(94);
+        y0 = strip == 0 ? 1 : H - 10;
+        y1 = strip == 0 ? 10 : H - 2;
+    } else {
+        x0 = strip == 1 ? W - 7 : 1;
+        x1 = strip == 1 ? W - 2 : widthPart(6);
+        y0 = 12;
+        y1 = H - 12;
+    }
+    x0 = std::clamp<int32_t>(x0, 1, std::max(1, W - 2));
+    x1 = std::clamp<int32_t>(x1, 2, std::max(2, W - 3));
+    y0 = std::clamp<int32_t>(y0, 1, std::max(1, H - 2));
+    y1 = std::clamp<int32_t>(y1, 2, std::max(2, H - 1));
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
+        const UnitRec& r = gUnit[u];
+        if (r.formation != formation || !r.inUse || r.men == 0 || r.offMap || r.offMapSupport ||
+            r.carriedBy >= 0 || r.status > kStatusRouted)
+            continue;
+        const bool artillery = inList(r.unitClass, {5,   9,   16,  21,  30,  31,  38,  39,  130, 133,
+                                                    137, 151, 152, 184, 200, 201, 202, 236, 245, 255});
+        int32_t best = 98, bx = -1, by = -1;
+        for (int32_t x = x0; x < x1; ++x)
+            for (int32_t y = y0; y < y1; ++y) {
+                const int16_t hx = static_cast<int16_t>(x), hy = static_cast<int16_t>(y);
+                if (gMine[hexIndex(x, y)] == 1 || gMoveHooks.findUnitAtHex(hx, hy) >= 0) continue;
+                int32_t score = hexMoveCost(hx, hy, u, 0);
+                const uint32_t fl = hexFlags(x, y);
+                if (fl & (kTerWater | kTerImpassable)) score = 222;
+                if (r.isVehicle && (fl & (kTerStream | kTerWater | kTerStoneBuilding | kTerWoodBuilding)))
+                    score = 222;
+                if (artillery && score < 2) score = 222;
+                if (score < best) {
+                    best = score;
+                    bx = x;
+                    by = y;
+                } else if (score == best && bx >= 0) {
+                    const int16_t swap = randomBelow(300);
+                    if (swap < 2) {
+                        bx = x;
+                        by = y;
+                    }
+                }
+            }
+        if (bx < 0) continue;
+        bx = std::min<int32_t>(bx, W - 1);
+        by = std::min<int32_t>(by, H - 1);
+        placeMapObject(u, static_cast<int16_t>(bx), static_cast<int16_t>(by));
+        uint8_t& count = gUnitCountMap[hexIndex(bx, by)];
+        if (count < 255) ++count;
+        int16_t hull = static_cast<int16_t>(3 * edge);
+        if (strip == 0) hull = edge == 0 ? 1 : 2;
+        if (strip == 2) hull = edge == 0 ? 5 : 4;
+        gLoc[u].hullDirection = hull;
+        if (u == fr.leadUnit) {
+            if (strip == 0 || strip == 2) {
+                x0 = std::max<int32_t>(1, bx - 3);
+                x1 = std::min<int32_t>(W - 1, bx + 4);
+            } else {
+                y0 = std::max<int32_t>(1, by - 3);
+                y1 = std::min<int32_t>(H - 1, by + 4);
+            }
+        }
+    }
+    if (m <= 1 && inList(leadClass, {2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108,
+                                     131, 132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212,
+                                     213, 221, 222, 228, 229, 234, 235, 241, 242, 243, 248, 249}) &&
+        fr.reactionTurn != 98)
+        fr.reactionTurn = 0;
+}
+
 void deployComputerSide(int16_t side) {
     const int s = sideIndex(side);
     const int m = gScenario.mission[s];
@@ -509,6 +615,19 @@ void deployComputerSide(int16_t side) {
             else
                 take = !(fam == 4 || fam == 5 || c == 11 || c == 48 || fam == 1);
             if (!take || lead.offMap) continue;
+            const bool beachDefence = gBeach == 1 && m == 3;
+            if (gForm[f].purchaseCounter == 9 || setA(c)) {
+                if (!beachDefence) {
+                    holdFormationInRearZone(f, 0);
+                    gForm[f].purchaseCounter = 9;
+                }
+                continue;
+            }
+            const int16_t delay = randomBelow(100);
+            if (delay < 15 && fam != 3 && fam != 4 && !setB(c) && formationTypeOfLead(f) == 1) {
+                if (!beachDefence) holdFormationInRearZone(f, 1);
+                continue;
+            }
             const int16_t t = formationTypeOfLead(f);
             int32_t x = L;
             const auto draw = [](int16_t n) { return randomBelow(n); };

@@ -30,5 +30,8 @@ void placeFormationAtCursor(int16_t formation, int16_t edge, int16_t front, int1
 void moveUnitsOffMines(int16_t side);
 // Hexes holding more than two units of the side pass the extra ones to a neighbour.
 void unstackSide(int16_t side);
+// Places the formation in a rear or flank strip (flag 1: a flank rather than the rear) and sets
+// when it may move.
+void holdFormationInRearZone(int16_t formation, int16_t flag);
 // Puts every fit unit of the side on the map.
 void deployComputerSide(int16_t side);

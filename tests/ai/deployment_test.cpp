@@ -10,6 +10,7 @@
 #include "shell/map/mapview.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "state/unit_classes.h"
 #include "tests/support/state/state_fixtures.h"
 
 using namespace statefix;
@@ -234,5 +235,47 @@ TEST_F(Deployment, CrowdedHexPassesUnitsToNeighbours) {
     EXPECT_LE(gUnitCountMap[hexIndex(20, 20)], 2);
     for (int16_t u : ids)
         EXPECT_LE(integerDistance(gLoc[u].x, gLoc[u].y, 20, 20), 1);
+}
+} // namespace
+
+namespace {
+TEST_F(Deployment, RearAndFlankStrips) {
+    struct Case {
+        int16_t flag;
+        int x0, x1, y0, y1, hull;
+    };
+    // Self-propelled flak of an assaulting east side: the east rear, or with the flag the south flank.
+    const Case cases[] = {{0, 93, 96, 12, 47, 3}, {1, 70, 93, 50, 57, 4}};
+    for (int i = 0; i < tqz::kHexCount; ++i)
+        gTerrain[i] = 1; // a ground picture everywhere, so every hex has a price
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag);
+        gScenario.mission[1] = 0;
+        const int16_t a = unitAt(1, 22, -1, -1);
+        const int16_t b = unitAt(1, 22, -1, -1);
+        gUnit[a].formation = gUnit[b].formation = 7;
+        gUnit[a].movementClass = gUnit[b].movementClass = gClassMovement[22];
+        gForm[7].inUse = 1;
+        gForm[7].side = 1;
+        gForm[7].leadUnit = a;
+        holdFormationInRearZone(7, c.flag);
+        EXPECT_LT(gForm[7].reactionTurn, 9);
+        EXPECT_GE(gLoc[a].x, c.x0);
+        EXPECT_LE(gLoc[a].x, c.x1);
+        EXPECT_GE(gLoc[a].y, c.y0);
+        EXPECT_LE(gLoc[a].y, c.y1);
+        EXPECT_EQ(gLoc[a].hullDirection, c.hull);
+        EXPECT_EQ(gLoc[b].hullDirection, c.hull);
+        // After the lead the strip narrows to three hexes about it: rows in the rear, columns on a flank.
+        if (c.flag == 0)
+            EXPECT_LE(std::abs(gLoc[b].y - gLoc[a].y), 3);
+        else
+            EXPECT_LE(std::abs(gLoc[b].x - gLoc[a].x), 3);
+        for (int16_t u : {a, b}) {
+            gUnit[u].inUse = 0;
+            gUnit[u].formation = -1;
+            gLoc[u].x = gLoc[u].y = -1;
+        }
+    }
 }
 } // namespace
