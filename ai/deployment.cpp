@@ -733,6 +733,24 @@ void deployComputerSide(int16_t side) {
                 y = a + first;
                 prevRow = y;
             }
+            if (delayOrDefend && lead.buyGroup == 1) {
+                const int16_t post = randomOneTo(3);
+                if (post > 1) {
+                    const int16_t which = randomOneTo(3);
+                    const int o = which == 1 ? 0 : (which == 2 ? 7 : 14);
+                    const int16_t spread = o == 7 ? 12 : 10;
+                    const int16_t ya = draw(spread);
+                    const int16_t yb = draw(spread);
+                    y = gScenario.objectiveY[o] + ya - yb;
+                    const int16_t xa = draw(6);
+                    const int16_t xb = draw(6);
+                    x = gScenario.objectiveX[o] + xa - xb;
+                    const int16_t ra = draw(9);
+                    const int16_t rb = draw(9);
+                    const int32_t turn = ra - rb + 65 * gScenario.turnLimit / 100;
+                    gForm[f].reactionTurn = static_cast<uint8_t>(std::clamp<int32_t>(turn, 0, 255));
+                }
+            }
             y = wide ? std::clamp<int32_t>(y, 5, std::max(5, gMaxY - 5))
                      : std::clamp<int32_t>(y, first, std::max(first, last));
             gCursorX = clampTo(x, 1, gMaxX - 2);

@@ -279,3 +279,34 @@ TEST_F(Deployment, RearAndFlankStrips) {
     }
 }
 } // namespace
+
+namespace {
+// Every raw draw is 1: randomBelow(n) gives 1 and randomOneTo(n) gives 2.
+class AllOnes : public RandomSource {
+  public:
+    int32_t raw15() override { return 1; }
+    int32_t raw31() override { return 1; }
+};
+
+TEST_F(Deployment, DefenderPostsObjectiveGroupAtAnObjective) {
+    gScenario.mission[1] = 3;
+    gScenario.turnLimit = 20;
+    gScenario.objectiveX[7] = 70;
+    gScenario.objectiveY[7] = 30;
+    unitAt(1, 1, 95, 30); // the side's first unit, sent to the rear by the limits
+    const int16_t u = unitAt(1, 1, -1, -1);
+    gUnit[u].formation = 4;
+    gUnit[u].buyGroup = 1;
+    gForm[4].inUse = 1;
+    gForm[4].side = 1;
+    gForm[4].leadUnit = u;
+    AllOnes ones;
+    setRandomSource(&ones);
+    deployComputerSide(1);
+    setRandomSource(nullptr);
+    // r1(3) = 2 picks objective 7; the scatter sets the unit back r1(3) + 1 = 3 columns.
+    EXPECT_EQ(gLoc[u].x, 73);
+    EXPECT_EQ(gLoc[u].y, 30);
+    EXPECT_EQ(gForm[4].reactionTurn, 13) << "0.65 of the turn limit";
+}
+} // namespace
