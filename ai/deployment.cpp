@@ -4,7 +4,9 @@
 
 #include "ai/queries.h"
 #include "battleui/build_menu.h"
+#include "battleui/battle_state.h"
 #include "battleui/lineup.h"
+#include "battleui/map_queries.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/location_table.h"
 #include "rules/fire_state.h"
@@ -587,6 +589,78 @@ void holdFormationInRearZone(int16_t formation, int16_t flag) {
         fr.reactionTurn = 0;
 }
 
+bool layWireIfFree(int16_t x, int16_t y) {
+    if (onRingOrOff(x, y) || !isHexFreeForPlacement(x, y)) return false;
+    return layWireHex(x, y);
+}
+
+void layWireLines(int16_t side, int16_t n, int16_t edge) {
+    const int16_t W = gMaxX, H = gMaxY;
+    const int16_t dir = edge == 1 ? 1 : -1;
+    const int32_t c = std::max<int16_t>(0, n);
+    int32_t lengths[3] = {c / 2, c / 2, 0};
+    int lines = 2;
+    if (c >= 27) {
+        lengths[0] = lengths[1] = c / 3;
+        lengths[2] = c - 2 * (c / 3);
+        lines = 3;
+    }
+    (void)side; // the wire is laid for gActiveSide, which the caller set to the side
+    for (int line = 0; line < lines; ++line) {
+        int32_t x = 0, y = 0, dy = 1;
+        if (line < 2) {
+            const int16_t a = randomOneTo(3);
+            const int16_t b = randomBelow(static_cast<int16_t>(W / 10 + 1));
+            x = W / 2 + dir * (a + b);
+            y = line == 0 ? 1 : H - 2;
+            dy = line == 0 ? 1 : -1;
+        } else {
+            const int16_t a = randomOneTo(3);
+            const int16_t b = randomBelow(2);
+            x = W / 2 + dir * (a + b);
+            const int16_t r = randomBelow(static_cast<int16_t>(std::max(1, H / 4)));
+            y = H / 3 + 1 + r;
+        }
+        // The wire stays on the playable map: a line ends at the top or bottom row.
+        x = std::clamp<int32_t>(x, 1, std::max(1, W - 2));
+        for (int32_t k = 0; k < lengths[line] && y >= 1 && y <= H - 2; ++k, y += dy) {
+            const int16_t hx = static_cast<int16_t>(x), hy = static_cast<int16_t>(y);
+            if (!layWireIfFree(hx, hy)) layWireIfFree(static_cast<int16_t>(x + dir), hy);
+        }
+    }
+}
+
+void layDefensiveWorks() {
+    const int16_t side = gActiveSide;
+    const int16_t points = sideBuildPoints(side);
+    if (gEditorMode || points <= 0) return;
+    const int16_t edge = gScenario.mapEdge[sideIndex(side)] == 1 ? 1 : 0;
+    if (points < 60) return;
+    const int16_t go = randomBelow(99);
+    if (go <= 50) return;
+    bool big = false;
+    if (points >= 100) {
+        const int16_t r = randomBelow(99);
+        big = r > 50;
+    }
+    const int16_t half = randomBelow(2);
+    int32_t n = 0;
+    if (big) {
+        const int16_t a = randomBelow(8);
+        const int16_t b = randomBelow(8);
+        n = (half == 0 ? 50 : 40) + a - b;
+    } else if (half == 0) {
+        const int16_t a = randomBelow(6);
+        const int16_t b = randomBelow(6);
+        n = 25 + a - b;
+    } else {
+        const int16_t a = randomBelow(4);
+        const int16_t b = randomBelow(4);
+        n = 12 + a - b;
+    }
+    layWireLines(side, static_cast<int16_t>(n), edge);
+}
+
 void deployComputerSide(int16_t side) {
     const int s = sideIndex(side);
     const int m = gScenario.mission[s];
@@ -597,6 +671,7 @@ void deployComputerSide(int16_t side) {
     const int16_t first = gDeployRowMin[s], last = gDeployRowMax[s];
     const int16_t dir = dirOf(side);
     const bool delayOrDefend = m >= 2;
+    if (m == 3) layDefensiveWorks();
     int32_t prevRow = 20;
     for (int pass = 0; pass < 4; ++pass) {
         int k = 0;

@@ -14,6 +14,12 @@ int16_t deployFrontColumn(int16_t side);
 void chooseDeployRowBand(int16_t side);
 // Lays wire on the hex for gActiveSide (one build point); false on wire, a minefield or no slot.
 bool layWireHex(int16_t x, int16_t y);
+// Wire on the hex when it is free for placement.
+bool layWireIfFree(int16_t x, int16_t y);
+// Two or three lines of wire, n hexes in all, just behind the middle column on the side's half.
+void layWireLines(int16_t side, int16_t n, int16_t edge);
+// A defending gActiveSide's works before it deploys (the wire lines).
+void layDefensiveWorks();
 // The nearest obstacle between the unit and its objective (a visible one counts half); 999 none.
 int16_t nearestObstacleTowardObjective(int16_t unit);
 // Whether the unit may be deployed on the hex.

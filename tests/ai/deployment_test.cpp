@@ -310,3 +310,19 @@ TEST_F(Deployment, DefenderPostsObjectiveGroupAtAnObjective) {
     EXPECT_EQ(gForm[4].reactionTurn, 13) << "0.65 of the turn limit";
 }
 } // namespace
+
+namespace {
+TEST_F(Deployment, WireLinesFromTheTopAndBottomRows) {
+    gActiveSide = 1;
+    setSideBuildPoints(1, 30);
+    ListThenZero zeros({});
+    setRandomSource(&zeros);
+    // Ten hexes: two lines of five in column 50 + r1(3) + rb(11) = 51.
+    layWireLines(1, 10, 1);
+    setRandomSource(nullptr);
+    for (int y : {1, 2, 3, 4, 5, 54, 55, 56, 57, 58})
+        EXPECT_EQ(gWire[hexIndex(51, y)], 1) << "row " << y;
+    EXPECT_EQ(gWire[hexIndex(51, 6)], 0);
+    EXPECT_EQ(sideBuildPoints(1), 20);
+}
+} // namespace
