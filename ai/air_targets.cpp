@@ -9,9 +9,6 @@
 #include "state/random.h"
 #include "state/state.h"
 
-int16_t gDeployRowMin[2];
-int16_t gDeployRowMax[2];
-
 namespace {
 constexpr uint32_t kLineFeatureFlags = kTerSecondaryRoad | kTerPavedRoad | kTerWoodBridge | kTerStoneBridge;
 

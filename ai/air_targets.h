@@ -3,9 +3,7 @@
 // around the enemy's centre, deep air missions, and a road row of a column.
 #include <cstdint>
 
-// Each side's deployment row band (0 = not yet set).
-extern int16_t gDeployRowMin[2];
-extern int16_t gDeployRowMax[2];
+#include "ai/deployment.h" // gDeployRowMin/gDeployRowMax
 
 // A formation of the side in use whose lead unit stands on the map (column and row at least 1).
 bool formationLeadOnMap(int16_t formation, int side);

@@ -1,5 +1,6 @@
 #include "ai/install.h"
 
+#include "ai/deployment.h"
 #include "ai/fire_support.h"
 #include "ai/queries.h"
 #include "battleui/hooks.h"
@@ -14,6 +15,7 @@ void installComputerPlayer() {
     gTurnHooks.callComputerBombardOnHex = callComputerBombardOnHex;
     gBattleUiHooks.callComputerBombardOnHex = callComputerBombardOnHex;
     gBattleUiHooks.countSeenEnemies = countSeenEnemies;
+    gBattleUiHooks.deployComputerSide = deployComputerSide;
     gTurnHooks.nearestEnemyRange = nearestEnemyRange;
     // The near-unit weighting is computed in the rules; the turn rules' entry shares it.
     gTurnHooks.scoreUnitsNearUnit = gIndirectHooks.scoreUnitsNearUnit;

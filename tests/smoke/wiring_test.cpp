@@ -86,6 +86,7 @@ TEST(Wiring, ComputerPlayerFillsItsEntries) {
     EXPECT_NE(gIndirectHooks.chooseAirEntryExit, indirect.chooseAirEntryExit);
     EXPECT_NE(gBattleUiHooks.callComputerBombardOnHex, screens.callComputerBombardOnHex);
     EXPECT_NE(gBattleUiHooks.countSeenEnemies, screens.countSeenEnemies);
+    EXPECT_NE(gBattleUiHooks.deployComputerSide, screens.deployComputerSide);
 }
 
 // Loading a saved game or a campaign node chooses each side's infantry icon set again.

@@ -1,0 +1,328 @@
+// The computer's deployment: front columns, wire costs, obstacle scores and the tidy-up limits.
+#include <gtest/gtest.h>
+
+#include "ai/deployment.h"
+#include "mapgen/line_draw.h"
+#include "mapgen/location_table.h"
+#include "rules/fire_state.h"
+#include "rules/path.h"
+#include "state/helpers.h"
+#include "shell/map/mapview.h"
+#include "state/random.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+#include "tests/support/state/state_fixtures.h"
+
+using namespace statefix;
+
+namespace {
+class Deployment : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        MapBuilder(100, 60);
+        for (int i = 0; i < 21; ++i)
+            gScenario.objectiveOwner[i] = 222;
+        gScenario.mapEdge[0] = 0;
+        gScenario.mapEdge[1] = 1;
+        for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k)
+            gLoc[k].x = gLoc[k].y = -1;
+    }
+    static int16_t unitAt(int16_t side, uint8_t cls, int16_t x, int16_t y) {
+        const int16_t u = makeUnit(side, cls, x, y);
+        gLoc[u].owner = side;
+        gUnit[u].side = static_cast<uint8_t>(side);
+        return u;
+    }
+};
+
+TEST_F(Deployment, FrontColumnByMissionWidthAndWater) {
+    struct Case {
+        int mission, edge, width;
+        uint8_t river, riverRandom, beach;
+        int want;
+    };
+    const Case cases[] = {
+        {3, 1, 160, 0, 0, 0, 81}, // W/2 moved one column toward the own edge
+        {2, 0, 160, 0, 0, 0, 79},
+        {0, 0, 160, 0, 0, 0, 40},
+        {1, 1, 160, 0, 0, 0, 120},
+        {0, 0, 160, 1, 0, 0, 64}, // north-south wide river
+        {1, 1, 160, 1, 0, 0, 96},
+        {0, 0, 160, 1, 1, 0, 40},  // a river in a random direction keeps the quarter lines
+        {0, 1, 160, 0, 0, 1, 120}, // beach: still the quarter lines
+        {3, 1, 160, 1, 1, 0, 82},  // wide river: a Defend side one more column back
+        {2, 1, 160, 0, 0, 1, 78},  // beach: one more back, then four forward
+        {0, 0, 100, 0, 0, 0, 25},
+        {1, 1, 100, 0, 0, 0, 75},
+        {0, 1, 8, 0, 0, 0, 6}, // a narrow map keeps the line inside 1..W-2
+    };
+    for (const Case& c : cases) {
+        MapBuilder(c.width, 60);
+        gScenario.mission[0] = gScenario.mission[1] = static_cast<uint8_t>(c.mission);
+        gWideRiver = c.river;
+        gWideRiverRandom = c.riverRandom;
+        gBeach = c.beach;
+        EXPECT_EQ(deployFrontColumn(static_cast<int16_t>(c.edge)), c.want)
+            << "mission " << c.mission << " edge " << c.edge << " width " << c.width;
+    }
+}
+
+TEST_F(Deployment, RowBandStaysOnTheMap) {
+    gScenario.mission[0] = 0;
+    // r1(3) = 1 on a 60-row map: rb(34) + 1 starts a 26-row band.
+    ListThenZero draws({0, 9});
+    setRandomSource(&draws);
+    chooseDeployRowBand(0);
+    EXPECT_EQ(gDeployRowMin[0], 10);
+    EXPECT_EQ(gDeployRowMax[0], 35);
+    MapBuilder(40, 12); // shorter than the band: held to rows 1..11
+    gBeach = 1;
+    chooseDeployRowBand(0);
+    EXPECT_GE(gDeployRowMin[0], 1);
+    EXPECT_LE(gDeployRowMax[0], 11);
+    setRandomSource(nullptr);
+}
+
+TEST_F(Deployment, WireCostsOneBuildPointAndNeverGoesBelowZero) {
+    gActiveSide = 1;
+    setSideBuildPoints(1, 2);
+    EXPECT_TRUE(layWireHex(30, 20));
+    EXPECT_EQ(sideBuildPoints(1), 1);
+    EXPECT_EQ(gWire[hexIndex(30, 20)], 1);
+    EXPECT_FALSE(layWireHex(30, 20)) << "wire already there";
+    EXPECT_EQ(sideBuildPoints(1), 1);
+    gLoc[tqz::kLocObstacleBase + 3].x = 31;
+    gLoc[tqz::kLocObstacleBase + 3].y = 20;
+    gLoc[tqz::kLocObstacleBase + 3].frame = 1427;
+    EXPECT_FALSE(layWireHex(31, 20)) << "a minefield there";
+    EXPECT_TRUE(layWireHex(32, 20));
+    EXPECT_TRUE(layWireHex(33, 20));
+    EXPECT_EQ(sideBuildPoints(1), 0);
+    EXPECT_EQ(sideBuildPoints(0), 0) << "the other side's half untouched";
+}
+
+TEST_F(Deployment, ObstacleScoreTowardTheObjective) {
+    // No objective worth taking: the objective hex is (0, 0), west of the unit.
+    const int16_t u = unitAt(0, 1, 20, 20);
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 999);
+    LocRec& behind = gLoc[tqz::kLocObstacleBase];
+    behind.x = 24;
+    behind.y = 20;
+    behind.hidden = 1;
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 999) << "an obstacle farther from the objective";
+    LocRec& hidden = gLoc[tqz::kLocObstacleBase + 1];
+    hidden.x = 16;
+    hidden.y = 20;
+    hidden.hidden = 1;
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 4);
+    LocRec& seen = gLoc[tqz::kLocObstacleBase + 2];
+    seen.x = 14;
+    seen.y = 20;
+    seen.hidden = 0;
+    EXPECT_EQ(nearestObstacleTowardObjective(u), 3) << "a visible obstacle at 6 counts half";
+}
+
+TEST_F(Deployment, EdgeRowsPullOnlyFromTheTopAndBottom) {
+    const int16_t mid = unitAt(0, 1, 10, 30);
+    pullUnitFromEdgeRows(mid, -1);
+    EXPECT_EQ(gLoc[mid].x, 10);
+    EXPECT_EQ(gLoc[mid].y, 30);
+    const int16_t top = unitAt(0, 1, 10, 2);
+    // rb(3) = 2: three rows down; rb(3) = 0: a column toward the own edge; rb(99) = 10 keeps it.
+    ListThenZero keep({2, 0, 10});
+    setRandomSource(&keep);
+    pullUnitFromEdgeRows(top, -1);
+    EXPECT_EQ(gLoc[top].x, 9);
+    EXPECT_EQ(gLoc[top].y, 5);
+    // rb(99) = 70 puts it back even on a legal hex.
+    ListThenZero putBack({2, 1, 70});
+    setRandomSource(&putBack);
+    pullUnitFromEdgeRows(top, -1);
+    EXPECT_EQ(gLoc[top].y, 5) << "row 5 is not an edge row";
+    const int16_t low = unitAt(0, 1, 10, 57);
+    setRandomSource(&putBack);
+    pullUnitFromEdgeRows(low, -1);
+    EXPECT_EQ(gLoc[low].x, 10);
+    EXPECT_EQ(gLoc[low].y, 57);
+    setRandomSource(nullptr);
+}
+
+TEST_F(Deployment, LimitsKeepUnitsOnTheOwnHalfAndOffTheRing) {
+    gScenario.mission[1] = 0; // Assault: the limit is 50 + 20 = 70 for the east side
+    const int16_t first = unitAt(1, 1, 60, 30);
+    const int16_t forward = unitAt(1, 1, 40, 30);
+    const int16_t ring = unitAt(1, 1, 99, 0);
+    const int16_t home = unitAt(1, 1, 80, 30);
+    MapBuilder(100, 60).flags(71, 30, kTerWater);
+    enforceDeploymentLimits(1, 1);
+    EXPECT_GE(gLoc[first].x, 85) << "the first unit goes to the rear";
+    EXPECT_EQ(gLoc[forward].x, 72) << "past the limit, off the water at 71";
+    EXPECT_EQ(gLoc[forward].y, 30);
+    EXPECT_TRUE(gLoc[ring].x > 0 && gLoc[ring].x < 99 && gLoc[ring].y > 0 && gLoc[ring].y < 59);
+    EXPECT_EQ(gLoc[home].x, 80);
+}
+
+TEST_F(Deployment, UnitsStepOffWaterTowardTheirEdge) {
+    MapBuilder m(100, 60);
+    for (int x = 10; x <= 12; ++x)
+        m.flags(x, 20, kTerWater);
+    const int16_t u = unitAt(0, 1, 12, 20);
+    moveUnitsOffWater(0);
+    EXPECT_EQ(gLoc[u].x, 9);
+}
+} // namespace
+
+namespace {
+TEST_F(Deployment, ScatterKeepsBehindTheFrontAndPlacesAtMostTen) {
+    gScenario.mission[0] = 2; // Delay: infantry scatters rather than keeping its shape
+    int16_t ids[12];
+    for (int k = 0; k < 12; ++k) {
+        ids[k] = unitAt(0, 1, -1, -1);
+        gUnit[ids[k]].formation = 5;
+    }
+    gForm[5].inUse = 1;
+    gForm[5].side = 0;
+    gForm[5].leadUnit = ids[0];
+    // A cursor far past the front column and at the top of the map.
+    gCursorX = 70;
+    gCursorY = 0;
+    placeFormationAtCursor(5, 0, 49, 2, 7);
+    for (int k = 0; k < 12; ++k) {
+        SCOPED_TRACE(testing::Message() << "unit " << k);
+        const LocRec& l = gLoc[ids[k]];
+        if (k >= 10) {
+            EXPECT_EQ(l.x, -1) << "only the first ten are scattered";
+            continue;
+        }
+        EXPECT_LE(l.x, 49) << "walked back behind the front column";
+        EXPECT_TRUE(l.x > 0 && l.y > 1 && l.x < 99 && l.y < 57);
+    }
+}
+} // namespace
+
+namespace {
+TEST_F(Deployment, UnitsOnMinesStopPastTheEdgeColumns) {
+    struct Case {
+        int width, side, start, mineFrom, mineTo, want;
+    };
+    const Case cases[] = {
+        {100, 1, 96, 96, 99, 99},     // stops on 99 (above 98), mined or not
+        {100, 0, 3, 1, 3, 1},         // stops on 1 (below 2)
+        {100, 1, 50, 50, 52, 53},     // clear ground ends the walk
+        {160, 1, 150, 150, 158, 157}, // 98 of 100 columns is 156 of 160
+    };
+    for (const Case& c : cases) {
+        MapBuilder(c.width, 60);
+        for (int i = 0; i < tqz::kHexCount; ++i)
+            gMine[i] = 0;
+        for (int x = c.mineFrom; x <= c.mineTo; ++x)
+            gMine[hexIndex(x, 30)] = 1;
+        const int16_t u = unitAt(static_cast<int16_t>(c.side), 1, static_cast<int16_t>(c.start), 30);
+        moveUnitsOffMines(static_cast<int16_t>(c.side));
+        EXPECT_EQ(gLoc[u].x, c.want) << "width " << c.width << " from " << c.start;
+        gUnit[u].inUse = 0;
+        gLoc[u].x = gLoc[u].y = -1;
+    }
+}
+
+TEST_F(Deployment, CrowdedHexPassesUnitsToNeighbours) {
+    int16_t ids[4];
+    for (int k = 0; k < 4; ++k)
+        ids[k] = unitAt(0, 1, 20, 20);
+    unstackSide(0);
+    countUnitsPerHex(0);
+    EXPECT_LE(gUnitCountMap[hexIndex(20, 20)], 2);
+    for (int16_t u : ids)
+        EXPECT_LE(integerDistance(gLoc[u].x, gLoc[u].y, 20, 20), 1);
+}
+} // namespace
+
+namespace {
+TEST_F(Deployment, RearAndFlankStrips) {
+    struct Case {
+        int16_t flag;
+        int x0, x1, y0, y1, hull;
+    };
+    // Self-propelled flak of an assaulting east side: the east rear, or with the flag the south flank.
+    const Case cases[] = {{0, 93, 96, 12, 47, 3}, {1, 70, 93, 50, 57, 4}};
+    for (int i = 0; i < tqz::kHexCount; ++i)
+        gTerrain[i] = 1; // a ground picture everywhere, so every hex has a price
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag);
+        gScenario.mission[1] = 0;
+        const int16_t a = unitAt(1, 22, -1, -1);
+        const int16_t b = unitAt(1, 22, -1, -1);
+        gUnit[a].formation = gUnit[b].formation = 7;
+        gUnit[a].movementClass = gUnit[b].movementClass = gClassMovement[22];
+        gForm[7].inUse = 1;
+        gForm[7].side = 1;
+        gForm[7].leadUnit = a;
+        holdFormationInRearZone(7, c.flag);
+        EXPECT_LT(gForm[7].reactionTurn, 9);
+        EXPECT_GE(gLoc[a].x, c.x0);
+        EXPECT_LE(gLoc[a].x, c.x1);
+        EXPECT_GE(gLoc[a].y, c.y0);
+        EXPECT_LE(gLoc[a].y, c.y1);
+        EXPECT_EQ(gLoc[a].hullDirection, c.hull);
+        EXPECT_EQ(gLoc[b].hullDirection, c.hull);
+        // After the lead the strip narrows to three hexes about it: rows in the rear, columns on a flank.
+        if (c.flag == 0)
+            EXPECT_LE(std::abs(gLoc[b].y - gLoc[a].y), 3);
+        else
+            EXPECT_LE(std::abs(gLoc[b].x - gLoc[a].x), 3);
+        for (int16_t u : {a, b}) {
+            gUnit[u].inUse = 0;
+            gUnit[u].formation = -1;
+            gLoc[u].x = gLoc[u].y = -1;
+        }
+    }
+}
+} // namespace
+
+namespace {
+// Every raw draw is 1: randomBelow(n) gives 1 and randomOneTo(n) gives 2.
+class AllOnes : public RandomSource {
+  public:
+    int32_t raw15() override { return 1; }
+    int32_t raw31() override { return 1; }
+};
+
+TEST_F(Deployment, DefenderPostsObjectiveGroupAtAnObjective) {
+    gScenario.mission[1] = 3;
+    gScenario.turnLimit = 20;
+    gScenario.objectiveX[7] = 70;
+    gScenario.objectiveY[7] = 30;
+    unitAt(1, 1, 95, 30); // the side's first unit, sent to the rear by the limits
+    const int16_t u = unitAt(1, 1, -1, -1);
+    gUnit[u].formation = 4;
+    gUnit[u].buyGroup = 1;
+    gForm[4].inUse = 1;
+    gForm[4].side = 1;
+    gForm[4].leadUnit = u;
+    AllOnes ones;
+    setRandomSource(&ones);
+    deployComputerSide(1);
+    setRandomSource(nullptr);
+    // r1(3) = 2 picks objective 7; the scatter sets the unit back r1(3) + 1 = 3 columns.
+    EXPECT_EQ(gLoc[u].x, 73);
+    EXPECT_EQ(gLoc[u].y, 30);
+    EXPECT_EQ(gForm[4].reactionTurn, 13) << "0.65 of the turn limit";
+}
+} // namespace
+
+namespace {
+TEST_F(Deployment, WireLinesFromTheTopAndBottomRows) {
+    gActiveSide = 1;
+    setSideBuildPoints(1, 30);
+    ListThenZero zeros({});
+    setRandomSource(&zeros);
+    // Ten hexes: two lines of five in column 50 + r1(3) + rb(11) = 51.
+    layWireLines(1, 10, 1);
+    setRandomSource(nullptr);
+    for (int y : {1, 2, 3, 4, 5, 54, 55, 56, 57, 58})
+        EXPECT_EQ(gWire[hexIndex(51, y)], 1) << "row " << y;
+    EXPECT_EQ(gWire[hexIndex(51, 6)], 0);
+    EXPECT_EQ(sideBuildPoints(1), 20);
+}
+} // namespace
