@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fuzz/shell/fuzz_shell_start.h"
+#include "platform/gfx/gfx.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
 #include "shell/text.h"
@@ -65,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     selectFont(savedFont);
     gCurrentPane = savedPane;
+    gfxDropKeptFrames(); // each input's frames are dead once it is drawn
     return 0;
 }
