@@ -515,10 +515,7 @@ void BuildMenu::run() {
                 if (scrollMapByKeysOrEdge()) {
                     resetMouseState();
                     redrawMap(true, side_);
-                } else if (handleMiniMapClick(side_, true)) {
-                    gMouseLeft = 0;
-                    drawMiniMap(side_, true);
-                    centreMapView(gCursorX, gCursorY, false, side_);
+                } else if (followMiniMapClick(side_)) {
                     redraw_ = true;
                 }
             }

@@ -958,10 +958,7 @@ void Deployment::run() {
         gStatusHintsOn = 1;
         if (redraw_) draw();
         const int id = pollButtons(true);
-        if (id < 2 && handleMiniMapClick(gActiveSide, true)) {
-            gMouseLeft = 0;
-            drawMiniMap(gActiveSide, true);
-            centreMapView(gCursorX, gCursorY, false, gActiveSide);
+        if (id < 2 && followMiniMapClick(gActiveSide)) {
             resetMouseState();
             redraw_ = true;
         }

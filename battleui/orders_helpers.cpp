@@ -313,6 +313,14 @@ void setBattleHintBox() {
     setHintBox(table[4].x0, table[4].y0, table[4].x1, table[4].y1);
 }
 
+bool followMiniMapClick(int16_t side) {
+    if (!handleMiniMapClick(side, true)) return false;
+    gMouseLeft = 0;
+    drawMiniMap(side, true);
+    centreMapView(gCursorX, gCursorY, false, side);
+    return true;
+}
+
 int16_t fireUnitOrder(int16_t unit) {
     return fireAtTarget(unit, -1);
 }

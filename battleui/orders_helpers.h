@@ -25,6 +25,9 @@ void handleTurnHotkeys();
 // The battle screens' hint strip above the map: (1, 2)-(534, 16) on the standard screen, as wide as
 // the map on larger ones.
 void setBattleHintBox();
+// A click on the mini-map moves the cursor to its hex; the mini-map and the view follow it. True
+// when the click was the mini-map's.
+bool followMiniMapClick(int16_t side);
 // A shape button of the battle button list in the right panel (frames of the current interface shape
 // set), with its hot key and hint (none when null).
 struct PanelButton {

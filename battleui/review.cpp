@@ -361,10 +361,7 @@ void MapReview::run() {
         gStatusHintsOn = 1;
         if (redraw_) draw();
         const int id = pollButtons(true);
-        if (id < 2 && handleMiniMapClick(gActiveSide, true)) {
-            gMouseLeft = 0;
-            drawMiniMap(side_, true);
-            centreMapView(gCursorX, gCursorY, false, side_);
+        if (id < 2 && followMiniMapClick(side_)) {
             resetMouseState();
             redraw_ = true;
         }

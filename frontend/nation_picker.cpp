@@ -15,6 +15,16 @@
 #include "state/state.h"
 
 namespace {
+// Closes a picker's buttons and puts back the hint photo and panel switches it turned off.
+void leavePicker(uint8_t photo, uint8_t panel) {
+    closeButtonList(&gBattleButtons);
+    resetMouseState();
+    clearActiveButtonLists();
+    gCurrentPane = kPaneScreen;
+    gHintPhotoOn = photo;
+    gHintPanelOn = panel;
+}
+
 constexpr int kRowY[8] = {36, 65, 94, 123, 152, 182, 211, 240};
 // The grid, row by row; -1 an empty cell.
 constexpr int16_t kGrid[8][12] = {
@@ -159,12 +169,7 @@ int16_t pickAlliedNation(int16_t side) {
         }
         presentBackBuffer();
     }
-    closeButtonList(&gBattleButtons);
-    resetMouseState();
-    clearActiveButtonLists();
-    gCurrentPane = kPaneScreen;
-    gHintPhotoOn = photo;
-    gHintPanelOn = panel;
+    leavePicker(photo, panel);
     return gScenario.nation[side];
 }
 
@@ -227,11 +232,6 @@ uint16_t pickNation(int16_t p) {
         }
         presentBackBuffer();
     }
-    closeButtonList(&gBattleButtons);
-    resetMouseState();
-    clearActiveButtonLists();
-    gCurrentPane = kPaneScreen;
-    gHintPhotoOn = photo;
-    gHintPanelOn = panel;
+    leavePicker(photo, panel);
     return gScenario.nation[p];
 }
