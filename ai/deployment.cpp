@@ -850,3 +850,5 @@ void deployComputerSide(int16_t side) {
     enforceDeploymentLimits(side, dir);
     entrenchSide(side);
 }
+
+void pairTransportWithPassengers(int16_t, int16_t) {}

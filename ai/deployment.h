@@ -39,5 +39,29 @@ void unstackSide(int16_t side);
 // Places the formation in a rear or flank strip (flag 1: a flank rather than the rear) and sets
 // when it may move.
 void holdFormationInRearZone(int16_t formation, int16_t flag);
+// Pairs a transport with the best passenger of its side and, before the first turn, boards the
+// passenger and its formation mates; also used during the computer's turns.
+void pairTransportWithPassengers(int16_t transport, int16_t side);
+// Puts a boat on the first free open-water hex inside its side's deployment columns and rows.
+void placeBoat(int16_t unit);
+// A defending gActiveSide posts its first infantry formation forward along the path from
+// objective 0 toward the enemy.
+void placeForwardOutpost();
+// The order-of-battle formation type of the formation (1 Platoon when it has none).
+int16_t formationTypeOf(int16_t formation);
+// Tanks (not armoured cars or carriers).
+bool isTankClass(int16_t unitClass);
+// Armoured carriers (family 2).
+bool isArmouredCarrierClass(int16_t unitClass);
+bool isTankOrCarrierClass(int16_t unitClass);
+// An in-use platoon of the side holding at least one tank or armoured carrier.
+bool isArmouredPlatoon(int16_t formation, int16_t side);
+int16_t countArmouredPlatoons(int16_t side);
+// Makes the unit a reinforcement arriving at (x, y) on the turn, always (chance 100).
+void setReinforcementArrival(int16_t unit, int16_t x, int16_t y, int16_t turn);
+// Makes every unit of an armoured platoon of the side a reinforcement; false when refused.
+bool delayFormationArrival(int16_t formation, int16_t x, int16_t y, int16_t turn, int16_t side);
+// A computer-played side holds some of its armoured platoons back as reinforcements.
+void delayArmouredPlatoons(int16_t side);
 // Puts every fit unit of the side on the map.
 void deployComputerSide(int16_t side);
