@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/deployment_detail.h"
 #include "ai/queries.h"
 #include "battleui/build_menu.h"
 #include "battleui/battle_state.h"
@@ -13,6 +14,7 @@
 #include "rules/hooks_move.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
+#include "rules/transport.h"
 #include "shell/map/mapview.h"
 #include "state/helpers.h"
 #include "state/oob_tables.h"
@@ -23,31 +25,17 @@
 int16_t gDeployRowMin[2];
 int16_t gDeployRowMax[2];
 
+using namespace deploy_detail;
+
 namespace {
 constexpr int16_t kWireFrame = 1491;
 
-int sideIndex(int side) {
-    return side == 1 ? 1 : 0;
-}
-int16_t clampTo(int32_t v, int32_t lo, int32_t hi) {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, lo, std::max(lo, hi)));
-}
-// Every fraction of the width in integers, so 0.25 x 100 gives 25 exactly.
-int32_t widthPart(int32_t percent) {
-    return percent * gMaxX / 100;
-}
-int16_t dirOf(int16_t side) {
-    return gScenario.mapEdge[sideIndex(side)] == 1 ? 1 : -1;
-}
 bool northSouthRiver() {
     return gWideRiver == 1 && gWideRiverRandom == 0;
 }
 // The outermost ring or beyond, against the battle map's own size.
 bool onRingOrOff(int32_t x, int32_t y) {
     return x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1;
-}
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
 }
 // Artillery held back; a heavy mortar with chance 6 in 8 (drawn only for class 152).
 bool setA(int c) {
@@ -87,11 +75,6 @@ bool setW(int c) {
 }
 bool setG(int c) {
     return inList(c, {8, 9, 11, 16, 21, 32, 48, 108, 137, 151, 152, 184, 236, 245});
-}
-int16_t formationTypeOfLead(int16_t f) {
-    // Formation types come from the order-of-battle data; without it a formation is a Platoon,
-    // and a company-level command counts as a Company.
-    return gForm[f].commandLevel >= 1 ? 2 : 1;
 }
 } // namespace
 
@@ -630,41 +613,42 @@ void layWireLines(int16_t side, int16_t n, int16_t edge) {
     }
 }
 
-void layDefensiveWorks() {
-    const int16_t side = gActiveSide;
-    const int16_t points = sideBuildPoints(side);
-    if (gEditorMode || points <= 0) return;
-    const int16_t edge = gScenario.mapEdge[sideIndex(side)] == 1 ? 1 : 0;
-    if (points < 60) return;
-    const int16_t go = randomBelow(99);
-    if (go <= 50) return;
-    bool big = false;
-    if (points >= 100) {
-        const int16_t r = randomBelow(99);
-        big = r > 50;
+namespace {
+// Boats onto open water, passengers into their transports, and a defender's forward outpost.
+void loadTransportsAndBoats(int16_t side) {
+    const int m = gScenario.mission[sideIndex(side)];
+    const bool attack = m <= 1;
+    const int count = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
+    if (!(gBeach == 1 && attack)) {
+        for (int sweep = 0; sweep < 3; ++sweep) {
+            for (int16_t u = 0; u < count; ++u) {
+                const UnitRec& r = gUnit[u];
+                if (!r.inUse || r.side != side || r.carriedBy != -1 || r.status > kStatusRouted || r.men == 0 ||
+                    r.offMap || r.offMapSupport)
+                    continue;
+                if (r.formation >= 0 && r.formation < tqz::kMaxForms && gForm[r.formation].purchaseCounter == 9) continue;
+                if (gClassMovement[r.unitClass] == kMoveBoat)
+                    placeBoat(u);
+                else if (attack)
+                    pairTransportWithPassengers(u, side);
+            }
+        }
     }
-    const int16_t half = randomBelow(2);
-    int32_t n = 0;
-    if (big) {
-        const int16_t a = randomBelow(8);
-        const int16_t b = randomBelow(8);
-        n = (half == 0 ? 50 : 40) + a - b;
-    } else if (half == 0) {
-        const int16_t a = randomBelow(6);
-        const int16_t b = randomBelow(6);
-        n = 25 + a - b;
-    } else {
-        const int16_t a = randomBelow(4);
-        const int16_t b = randomBelow(4);
-        n = 12 + a - b;
-    }
-    layWireLines(side, static_cast<int16_t>(n), edge);
+    if (attack)
+        loadSideIntoTransports(side, 1, 0);
+    else
+        loadSideIntoTransports(side, 0, 1);
+    if (!attack) placeForwardOutpost();
 }
+} // namespace
 
 void deployComputerSide(int16_t side) {
     const int s = sideIndex(side);
     const int m = gScenario.mission[s];
     gActiveSide = side;
+    // The formation types come from the side's own order-of-battle data, not whichever nation
+    // was loaded last.
+    loadNationOob(gScenario.nation[s]);
     countUnitsPerHex(side);
     const int16_t L = deployFrontColumn(side);
     chooseDeployRowBand(side);
@@ -699,11 +683,11 @@ void deployComputerSide(int16_t side) {
                 continue;
             }
             const int16_t delay = randomBelow(100);
-            if (delay < 15 && fam != 3 && fam != 4 && !setB(c) && formationTypeOfLead(f) == 1) {
+            if (delay < 15 && fam != 3 && fam != 4 && !setB(c) && formationTypeOf(f) == 1) {
                 if (!beachDefence) holdFormationInRearZone(f, 1);
                 continue;
             }
-            const int16_t t = formationTypeOfLead(f);
+            const int16_t t = formationTypeOf(f);
             int32_t x = L;
             const auto draw = [](int16_t n) { return randomBelow(n); };
             if (delayOrDefend) {
@@ -835,9 +819,12 @@ void deployComputerSide(int16_t side) {
         }
     }
     unstackSide(side);
+    loadTransportsAndBoats(side);
     entrenchSide(side);
     unstackSide(side);
     countUnitsPerHex(side);
+    refreshUnitFlagMarkers();
+    bringComputerReinforcements(side);
     if (gScenario.scenarioBattle != 1) moveUnitsOffMines(side);
     for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
         if (gUnit[u].inUse && (gUnit[u].offMap || gUnit[u].offMapSupport) && gLoc[u].x >= 0)
@@ -850,5 +837,3 @@ void deployComputerSide(int16_t side) {
     enforceDeploymentLimits(side, dir);
     entrenchSide(side);
 }
-
-void pairTransportWithPassengers(int16_t, int16_t) {}

@@ -63,5 +63,7 @@ void setReinforcementArrival(int16_t unit, int16_t x, int16_t y, int16_t turn);
 bool delayFormationArrival(int16_t formation, int16_t x, int16_t y, int16_t turn, int16_t side);
 // A computer-played side holds some of its armoured platoons back as reinforcements.
 void delayArmouredPlatoons(int16_t side);
+// A computer-played side's helicopters and some armoured platoons become reinforcements.
+void bringComputerReinforcements(int16_t side);
 // Puts every fit unit of the side on the map.
 void deployComputerSide(int16_t side);

@@ -4,13 +4,13 @@
 
 #include "ai/hooks.h"
 #include "ai/picklists.h"
+#include "mapgen/generator.h"
 #include "mapgen/painters.h"
 #include "state/oob_tables.h"
 #include "state/prefs.h"
 #include "state/random.h"
 #include "state/state.h"
 
-uint8_t gBuiltUpMap;
 
 bool isFormationAvailable(int16_t formation, int16_t flag) {
     if (flag < 0 || formation < 1 || formation > 999) return false;
@@ -317,7 +317,7 @@ void ComputerPurchase::mainStage() {
         if (f < 1 || !avail(f)) return;
         buy(f);
 
-        if (gBuiltUpMap) {
+        if (gUrbanMap) {
             const int32_t d = r1(3);
             if (d == 1) {
                 const int32_t d2 = rb(200);
@@ -334,7 +334,7 @@ void ComputerPurchase::mainStage() {
             const int32_t d = rb(500);
             if (d + s(65) < B_) {
                 const int32_t d2 = r1(3);
-                if (d2 > 1 && n_ < 3 && !gBuiltUpMap) {
+                if (d2 > 1 && n_ < 3 && !gUrbanMap) {
                     int32_t g = firstPassChoice();
                     if (avail(s(64))) {
                         const int32_t d3 = rb(250);
@@ -815,7 +815,7 @@ void ComputerPurchase::lineExtra() {
     bool go = false;
     if (501 <= B_ && B_ <= 1199 && n_ <= 2) {
         const int32_t d = rb(99);
-        go = (d >= 81 && Y_ >= 66) || gBuiltUpMap;
+        go = (d >= 81 && Y_ >= 66) || gUrbanMap;
     }
     if (!go) go = isIrregularLineEnemy(E_);
     if (!go) go = E_ == 50 && B_ > 500 && n_ < 3 && evenPass();
@@ -841,7 +841,7 @@ void ComputerPurchase::battalionStage() {
             const int32_t d2 = rb(100);
             if (d2 < s(74) && B_ > 2500) {
                 bool ok = true;
-                if (gBuiltUpMap) {
+                if (gUrbanMap) {
                     const int32_t d3 = rb(99);
                     ok = d3 <= 20 && B_ > 2 * int64_t(s(73));
                 }

@@ -9,6 +9,7 @@
 #include "ai/hooks.h"
 #include "ai/picklists.h"
 #include "ai/purchase.h"
+#include "mapgen/generator.h"
 #include "state/hooks.h"
 #include "state/oob_tables.h"
 #include "state/prefs.h"
@@ -181,7 +182,7 @@ class ComputerPurchaseTest : public statefix::StateTest {
         gFlagNow = 0;
         gCostEach = 50;
         gHqSide = -1;
-        gBuiltUpMap = 0;
+        gUrbanMap = 0;
         gMaxX = 100;
         gMaxY = 100;
         gScenario.year = 85;
