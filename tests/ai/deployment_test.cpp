@@ -6,7 +6,10 @@
 #include "mapgen/location_table.h"
 #include "rules/fire_state.h"
 #include "rules/path.h"
+#include "rules/transport.h"
 #include "state/helpers.h"
+#include "state/oob_layout.h"
+#include "state/oob_tables.h"
 #include "shell/map/mapview.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -325,4 +328,143 @@ TEST_F(Deployment, WireLinesFromTheTopAndBottomRows) {
     EXPECT_EQ(gWire[hexIndex(51, 6)], 0);
     EXPECT_EQ(sideBuildPoints(1), 20);
 }
+
+TEST_F(Deployment, TransportsBoardTheirOwnFormationBeforeTheFirstTurn) {
+    gScenario.currentTurn = 0;
+    const int16_t apc = unitAt(0, 23, 20, 20);
+    gUnit[apc].liftCapacity = 12;
+    gUnit[apc].formation = 3;
+    const int16_t sniper = unitAt(0, 45, 21, 20); // snipers never ride
+    gUnit[sniper].formation = 3;
+    const int16_t other = unitAt(0, 1, 22, 20); // another formation: not in the first passes
+    gUnit[other].formation = 4;
+    const int16_t inf = unitAt(0, 1, 23, 20);
+    gUnit[inf].formation = 3;
+    const int16_t mate = unitAt(0, 1, 24, 20); // the next record of the formation boards too
+    gUnit[mate].formation = 3;
+    pairTransportWithPassengers(apc, 0);
+    EXPECT_EQ(gUnit[apc].pairedUnit, inf);
+    EXPECT_EQ(gUnit[inf].pairedUnit, apc);
+    EXPECT_EQ(topCarrier(inf), apc);
+    EXPECT_EQ(topCarrier(mate), apc) << "the formation's next record boards too";
+    EXPECT_EQ(gUnit[sniper].carriedBy, -1);
+    EXPECT_EQ(gUnit[other].carriedBy, -1);
+
+    // Once the battle is under way the transport is only paired with a distant passenger.
+    const int16_t truck = unitAt(0, 25, 40, 20);
+    gUnit[truck].liftCapacity = 12;
+    gUnit[truck].formation = 5;
+    const int16_t far = unitAt(0, 1, 45, 20);
+    gUnit[far].formation = 5;
+    gScenario.currentTurn = 3;
+    pairTransportWithPassengers(truck, 0);
+    EXPECT_EQ(gUnit[truck].pairedUnit, far);
+    EXPECT_EQ(gUnit[far].carriedBy, -1);
+    // Not a transport class: nothing happens.
+    const int16_t tank = unitAt(0, 13, 50, 20);
+    pairTransportWithPassengers(tank, 0);
+    EXPECT_EQ(gUnit[tank].pairedUnit, -1);
+}
+
+TEST_F(Deployment, FormationTypeComesFromTheOrderOfBattle) {
+    gForm[2].oobFormation = 5;
+    gOobBuffer[oobl::kFormType + 5] = 2;
+    EXPECT_EQ(formationTypeOf(2), 2);
+    gForm[2].oobFormation = 0;
+    EXPECT_EQ(formationTypeOf(2), 1) << "no order-of-battle formation: a Platoon";
+    EXPECT_EQ(formationTypeOf(-1), 1);
+}
+
+TEST_F(Deployment, MineLinesAcrossTheMiddle) {
+    // Defend on the east edge of a 100 x 60 map with 20 points, every draw 0: no wire; line A of
+    // 12 hexes in column 53 from row 1, line B of 7 from row 58 up, nothing on bridges or roads,
+    // and the last point goes into the walk from objective 0.
+    for (uint8_t beach : {0, 1}) {
+        SetUp();
+        gBeach = beach;
+        gScenario.mission[1] = 3;
+        gActiveSide = 1;
+        setSideBuildPoints(1, 20);
+        ListThenZero zeros({});
+        setRandomSource(&zeros);
+        layDefensiveWorks();
+        setRandomSource(nullptr);
+        const uint8_t* works = beach ? gDragon : gMine;
+        for (int y = 1; y <= 12; ++y)
+            EXPECT_EQ(works[hexIndex(53, y)], 1) << "line A row " << y << " beach " << int(beach);
+        EXPECT_EQ(works[hexIndex(53, 13)], 0);
+        for (int y = 52; y <= 58; ++y)
+            EXPECT_EQ(works[hexIndex(53, y)], 1) << "line B row " << y << " beach " << int(beach);
+        EXPECT_EQ(works[hexIndex(53, 51)], 0);
+        int mines = 0, teeth = 0;
+        for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k)
+            if (gLoc[k].x >= 0) {
+                ++mines;
+                EXPECT_EQ(gLoc[k].hidden, 1);
+                EXPECT_EQ(gLoc[k].frame, 1426);
+            }
+        for (int k = tqz::kLocDragonBase; k < tqz::kLocDragonBase + 200; ++k)
+            if (gLoc[k].x >= 1) {
+                ++teeth;
+                EXPECT_EQ(gLoc[k].hidden, 0) << "dragon's teeth are seen";
+            }
+        EXPECT_EQ(mines + teeth, 20);
+        EXPECT_EQ(teeth, beach ? 19 : 0);
+        EXPECT_EQ(sideBuildPoints(1), 0);
+    }
+}
+
+TEST_F(Deployment, OverspentBuildPointsStopAtNothing) {
+    // 21 points: lines of 20 and an extra 5 leave -4; nothing more is laid and the points stay 0,
+    // never a wrapped count that would let the walks fill every slot.
+    gScenario.mission[1] = 3;
+    gActiveSide = 1;
+    setSideBuildPoints(1, 21);
+    layDefensiveWorks();
+    int mines = 0;
+    for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k)
+        if (gLoc[k].x >= 0) ++mines;
+    EXPECT_LE(mines, 25);
+    EXPECT_EQ(sideBuildPoints(1), 0);
+}
+
+TEST_F(Deployment, HelicoptersAndArmourComeLater) {
+    // Every draw 0 and 30 turns: T = 0 + 15 - 0 = 15.
+    gScenario.turnLimit = 30;
+    gScenario.mission[0] = gScenario.mission[1] = 3;
+    gSideControl = 1;
+    const int16_t lift = unitAt(1, 53, 60, 30);
+    const int16_t rider = unitAt(1, 1, 60, 31);
+    gUnit[lift].nextPassenger = rider;
+    const int16_t empty = unitAt(1, 204, 61, 30);
+    const int16_t gunship = unitAt(1, 203, 62, 30);
+    // Seven armoured platoons: up to two a sweep with a 15 % chance each.
+    for (int f = 10; f < 17; ++f) {
+        gForm[f].inUse = 1;
+        gForm[f].side = 1;
+        gForm[f].commandLevel = 0;
+        const int16_t t = unitAt(1, 13, static_cast<int16_t>(f * 3), 40);
+        gUnit[t].formation = static_cast<int16_t>(f);
+    }
+    ListThenZero zeros({});
+    setRandomSource(&zeros);
+    bringComputerReinforcements(1);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[lift].reinforceTurn, 15);
+    EXPECT_EQ(gUnit[empty].reinforceTurn, 21) << "without passengers rb(9) + 6 later";
+    EXPECT_EQ(gUnit[gunship].reinforceTurn, 14);
+    EXPECT_EQ(gUnit[lift].arrivalX, 98);
+    EXPECT_EQ(gUnit[lift].arrivalChance, 100);
+    int held = 0;
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && gUnit[u].unitClass == 13 && gUnit[u].reinforceTurn > 0) ++held;
+    EXPECT_EQ(held, 2);
+    // A side the computer does not play keeps everything.
+    SetUp();
+    gSideControl = 0;
+    const int16_t mine = unitAt(1, 53, 60, 30);
+    bringComputerReinforcements(1);
+    EXPECT_EQ(gUnit[mine].reinforceTurn, 0);
+}
 } // namespace
+
