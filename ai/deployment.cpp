@@ -623,10 +623,12 @@ void loadTransportsAndBoats(int16_t side) {
         for (int sweep = 0; sweep < 3; ++sweep) {
             for (int16_t u = 0; u < count; ++u) {
                 const UnitRec& r = gUnit[u];
-                if (!r.inUse || r.side != side || r.carriedBy != -1 || r.status > kStatusRouted || r.men == 0 ||
-                    r.offMap || r.offMapSupport)
+                if (!r.inUse || r.side != side || r.carriedBy != -1 || r.status > kStatusRouted ||
+                    r.men == 0 || r.offMap || r.offMapSupport)
                     continue;
-                if (r.formation >= 0 && r.formation < tqz::kMaxForms && gForm[r.formation].purchaseCounter == 9) continue;
+                if (r.formation >= 0 && r.formation < tqz::kMaxForms &&
+                    gForm[r.formation].purchaseCounter == 9)
+                    continue;
                 if (gClassMovement[r.unitClass] == kMoveBoat)
                     placeBoat(u);
                 else if (attack)

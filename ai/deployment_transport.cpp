@@ -24,8 +24,7 @@ bool validUnit(int32_t u) {
 }
 bool isTransportClass(int c) {
     return (c >= 23 && c <= 28) || (c >= 120 && c <= 127) || (c >= 237 && c <= 239) ||
-           inList(c, {32, 33, 34, 41, 42, 47, 53, 60, 136, 138, 167, 183, 204, 205, 217, 219, 220, 245,
-                      251});
+           inList(c, {32, 33, 34, 41, 42, 47, 53, 60, 136, 138, 167, 183, 204, 205, 217, 219, 220, 245, 251});
 }
 // The classes that may still carry on a beach map without swimming.
 bool isBeachCarrier(int c) {

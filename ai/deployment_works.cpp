@@ -211,7 +211,8 @@ struct Works {
     // Line D: roads, city paving (half the time, not under a building) and bridges take mines.
     int layRoadLine(int r, int& laidHere) {
         const int16_t d = randomBelow(atLeastOne(widthPart(3)));
-        int16_t x = east ? static_cast<int16_t>(d + widthPart(51) + 1) : static_cast<int16_t>(widthPart(49) - d - 1);
+        int16_t x =
+            east ? static_cast<int16_t>(d + widthPart(51) + 1) : static_cast<int16_t>(widthPart(49) - d - 1);
         x = clampTo(x, 2, gMaxX - 2);
         int16_t y = 1;
         const int16_t mid = randomBelow(2);
@@ -289,7 +290,8 @@ struct Works {
         const int16_t o = randomBelow(21);
         int16_t sx = gScenario.objectiveX[o];
         const int16_t sy = gScenario.objectiveY[o];
-        for (int i = 0; i < 3; ++i) sx = static_cast<int16_t>((sx + gMaxX / 2) / 2);
+        for (int i = 0; i < 3; ++i)
+            sx = static_cast<int16_t>((sx + gMaxX / 2) / 2);
         if (gBeach == 1) sx = static_cast<int16_t>(gMaxX / 2 + (east ? 2 : -2));
         sx = clampTo(sx, 2, gMaxX - 2);
         int base = sy < gMaxY / 2 ? 0 : 3;
@@ -374,7 +376,8 @@ void layDefensiveWorks() {
         int laidCD = 0;
         r = w.layBridgeLine(r, laidCD);
         r = w.layRoadLine(r, laidCD);
-        for (int again = 0; again < 30 && r > 0 && laidCD > 0; ++again) r = w.layRoadLine(r, laidCD);
+        for (int again = 0; again < 30 && r > 0 && laidCD > 0; ++again)
+            r = w.layRoadLine(r, laidCD);
         if (r > 0) w.points += r;
     }
     w.layObjectiveMinefields();
