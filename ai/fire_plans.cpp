@@ -75,7 +75,7 @@ bool bombardEnemyNearObjectives(int16_t side) {
     for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
         UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || u.reinforceTurn != 0) continue;
-        if (!isMortarClass(u.unitClass) && !isOnMapGunClass(u.unitClass)) continue;
+        if (!isSupportMortarClass(u.unitClass) && !isOnMapGunClass(u.unitClass)) continue;
         const WeaponRec* w = slotWeapon(j, 0);
         if (!w || u.rounds[0][0] == 0 || u.order == kOrderBombard || u.order == kOrderSmoke) continue;
         if (!steady(u) || !onMapHex(j) || w->range < hexDistance(gLoc[j].x, gLoc[j].y, tx, ty)) continue;
@@ -96,7 +96,8 @@ void planMortarSmokeScreens(int16_t side) {
     if (T % 2 == 0 || T > 9) return;
     for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
         UnitRec& u = gUnit[i];
-        if (!u.inUse || u.side != side || u.reinforceTurn != 0 || !isMortarClass(u.unitClass)) continue;
+        if (!u.inUse || u.side != side || u.reinforceTurn != 0 || !isSupportMortarClass(u.unitClass))
+            continue;
         const int16_t keen = randomBelow(99);
         if (keen <= 50 || u.smokeRounds == 0 || u.order == kOrderBombard || u.order == kOrderSmoke) continue;
         if (!steady(u) || !onMapHex(i)) continue;

@@ -20,7 +20,7 @@ bool isOnMapHex(int16_t unit) {
 }
 } // namespace
 
-bool isMortarClass(int c) {
+bool isSupportMortarClass(int c) {
     return inList(c, {5, 38, 133, 152, 200, 201, 202});
 }
 bool isOnMapGunClass(int c) {
@@ -77,7 +77,7 @@ void callComputerBombardOnHex(int16_t x, int16_t y, int16_t chance, uint8_t side
         const bool he = w && u.rounds[0][0] > 0;
         const bool steady = u.status <= kStatusPinned;
         bool fires = false;
-        if (isMortarClass(u.unitClass) || isOnMapGunClass(u.unitClass)) {
+        if (isSupportMortarClass(u.unitClass) || isOnMapGunClass(u.unitClass)) {
             if (he && u.order < kOrderBombard && steady && isOnMapHex(i)) {
                 const int16_t roll = randomBelow(100);
                 fires = roll <= chance && hexDistance(gLoc[i].x, gLoc[i].y, x, y) < w->range;

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // The class groups the fire support tests.
-bool isMortarClass(int cls);          // 5, 38, 133, 152, 200, 201, 202
+// The mortars the fire-support planner lays on targets (the light and team mortars are left to
+// their own formations).
+bool isSupportMortarClass(int cls);   // 5, 38, 133, 152, 200, 201, 202
 bool isOnMapGunClass(int cls);        // 9, 21, 130, 137, 139, 154, 184
 bool isOffMapArtilleryClass(int cls); // 10, 151, 155, 156
 bool isStrikeAircraftClass(int cls);  // 44, 214, 215, 223

@@ -30,10 +30,6 @@ constexpr const char* kAmmoNames[4] = {"HE", "AP", "SABOT", "HEAT"};
 constexpr int16_t kHitLocation[3][5] = {{0, 1, 2, 1, 6}, {3, 4, 5, 4, 6}, {6, 6, 6, 6, 6}};
 constexpr int16_t kHitArmour[3][5] = {{0, 1, 3, 2, 8}, {4, 5, 7, 6, 8}, {8, 8, 8, 8, 8}};
 
-bool isMortarClass(int c) {
-    return inList(c, {5, 38, 133, 152, 153, 200, 201, 202, 255});
-}
-
 int16_t heightOf(int16_t u) {
     int16_t x = gLoc[u].x, y = gLoc[u].y;
     if (x < 0 || y < 0 || x >= tqz::kMapCols || y >= tqz::kMapRows) return 0;

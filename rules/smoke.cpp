@@ -17,10 +17,6 @@ namespace {
 bool isRocketClass(int c) {
     return c == 31 || c == 43 || c == 137 || c == 151 || c == 236 || c == 245;
 }
-bool isMortarClass(int c) {
-    return c == 5 || c == 38 || c == 133 || c == 152 || c == 153 || c == 200 || c == 201 || c == 202 ||
-           c == 255;
-}
 void smokeNeighbour(int16_t x, int16_t y, int16_t dir, int16_t amount) {
     int16_t nx = 0, ny = 0;
     stepHex(dir, 1, x, y, &nx, &ny);

@@ -571,6 +571,22 @@ bool classInSet(ClassSet set, int cls) {
 bool isHelicopterClass(int cls) {
     return classInSet(kSetHelicopter, cls);
 }
+bool isMortarClass(int cls) {
+    switch (cls) {
+    case 5:
+    case 38:
+    case 133:
+    case 152:
+    case 153:
+    case 200:
+    case 201:
+    case 202:
+    case 255:
+        return true;
+    default:
+        return false;
+    }
+}
 bool isSkiClass(int cls) {
     return cls >= 162 && cls <= 169;
 }

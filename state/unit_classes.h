@@ -64,6 +64,8 @@ bool classInSet(ClassSet set, int cls);
 bool isHelicopterClass(int cls);
 bool isSkiClass(int cls);
 bool isEngineerClass(int cls);
+// Mortars of every size, the self-propelled ones included: they fire high, over cover and smoke.
+bool isMortarClass(int cls); // 5, 38, 133, 152, 153, 200, 201, 202, 255
 
 // Weapon kinds 1..21 and their names ("Unknown Class" for other values).
 const char* weaponKindName(int kind);
