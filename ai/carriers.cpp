@@ -225,6 +225,6 @@ void scoutTowardTarget(int16_t unit) {
     }
     clampGoalIntoMap(x, y);
     for (int moves = 0; moves < 3; ++moves)
-        if (!moveUnitTowardHex(x, y, unit, 1, 1, 1, 0)) break;
+        if (!gComputerMoveStep(x, y, unit, 1, 1, 1, 0)) break;
     u.holdPosition = 1;
 }

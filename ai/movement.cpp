@@ -30,6 +30,8 @@
 #include "state/unit_classes.h"
 
 int16_t gAiGoalX[2], gAiGoalY[2];
+int16_t (*gComputerMoveStep)(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t,
+                             int16_t) = moveUnitTowardHex;
 
 void resetAiGoals() {
     gAiGoalX[0] = gAiGoalX[1] = 0;
@@ -49,7 +51,7 @@ int16_t moveUnitWhileItMoves(int16_t x, int16_t y, int16_t unit, int16_t insist)
     clampGoalIntoMap(x, y);
     int16_t moves = 0;
     // The movement points end every run; the cap only guards against a rule that never refuses.
-    while (moves < kMaxMovesPerCall && moveUnitTowardHex(x, y, unit, 1, 1, insist, 0))
+    while (moves < kMaxMovesPerCall && gComputerMoveStep(x, y, unit, 1, 1, insist, 0))
         ++moves;
     return moves;
 }
@@ -160,7 +162,7 @@ int16_t marchToWayPoint(int16_t unit, const WayPoint& goal) {
             gx = gPathSteps[n - 1].x;
             gy = gPathSteps[n - 1].y;
         }
-        stepped = moveUnitTowardHex(gx, gy, unit, tries, 1, 0, 0) != 0;
+        stepped = gComputerMoveStep(gx, gy, unit, tries, 1, 0, 0) != 0;
         if (n > 0) --n;
         d = hexDistance(l.x, l.y, goal.x, goal.y);
         if (stepped) ++moved;
@@ -356,7 +358,7 @@ int16_t moveComputerUnit(int16_t unit) {
             const int16_t stepX = turn % 3 == 0 ? 6 : 1;
             int16_t cx = static_cast<int16_t>(edge == 0 ? l.x + stepX : l.x - stepX), cy = l.y;
             clampGoalIntoMap(cx, cy);
-            return moveUnitTowardHex(cx, cy, unit, 1, 1, 1, 0);
+            return gComputerMoveStep(cx, cy, unit, 1, 1, 1, 0);
         }
         if (gBeach && mc == kMoveBoat && !carriesPassengers(unit)) {
             const int col = edge == 0 ? (cls == 46 ? 35 : 10) : (cls == 46 ? 65 : 90);
@@ -409,7 +411,7 @@ int16_t moveComputerUnit(int16_t unit) {
                 if (gUnit[b].unitClass == 41 && !carriesPassengers(b)) {
                     int16_t bx = gLoc[b].x, by = gLoc[b].y;
                     clampGoalIntoMap(bx, by);
-                    return moveUnitTowardHex(bx, by, unit, 1, 1, 0, 0);
+                    return gComputerMoveStep(bx, by, unit, 1, 1, 0, 0);
                 }
                 return 0;
             }
@@ -419,7 +421,7 @@ int16_t moveComputerUnit(int16_t unit) {
             int16_t cx = static_cast<int16_t>(ox < l.x ? l.x - 3 : (ox > l.x ? l.x + 3 : l.x));
             int16_t cy = gScenario.objectiveY[o];
             clampGoalIntoMap(cx, cy);
-            return moveUnitTowardHex(cx, cy, unit, 1, 1, 0, 0);
+            return gComputerMoveStep(cx, cy, unit, 1, 1, 0, 0);
         }
     }
 
@@ -493,7 +495,7 @@ int16_t moveComputerUnit(int16_t unit) {
         }
     }
     if ((dx == l.x && dy == l.y) || u.holdPosition) return 0;
-    return moveUnitTowardHex(dx, dy, unit, 1, 1, 0, 0);
+    return gComputerMoveStep(dx, dy, unit, 1, 1, 0, 0);
 }
 
 uint16_t nearestVisibleEnemyRange(int16_t unit) {

@@ -27,6 +27,9 @@ void chooseGoalHex(int16_t side);
 int16_t landingZoneValue(int16_t x, int16_t y);
 
 // Shared by the computer's movement, carriers and scouts.
+// The one-hex move the computer's decisions make (moveUnitTowardHex; tests watch it in its place).
+extern int16_t (*gComputerMoveStep)(int16_t goalX, int16_t goalY, int16_t unit, int16_t tries, int16_t spot,
+                                    int16_t insist, int16_t reversing);
 // The most hexes one "as long as it moves" run takes; movement points end every run long before.
 constexpr int16_t kMaxMovesPerCall = 400;
 // A column given for a 100-column map, scaled to this map's width.
