@@ -76,4 +76,137 @@ TEST_F(ComputerMove, AWayPointWithoutPathIsMarchedToStraight) {
         EXPECT_EQ(c.y, 20);
     }
 }
+
+TEST_F(ComputerMove, EngineersStopAtTheObstaclesTheyKnowOf) {
+    const int16_t e = unit(0, 20, 10, 20);
+    gMineDetect[hexIndex(10, 20)] = 1;
+    {
+        ScopedScript rnd;
+        EXPECT_EQ(moveComputerUnit(e), 0); // standing on a known minefield
+        EXPECT_EQ(gUnit[e].holdPosition, 1);
+    }
+    gMineDetect[hexIndex(10, 20)] = 0;
+    int16_t wx, wy;
+    stepHex(2, 1, 10, 20, &wx, &wy);
+    gWire[hexIndex(wx, wy)] = 1;
+    struct Case {
+        int32_t raw;
+        bool holds;
+    } cases[] = {{90, true}, {91, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        gUnit[e].holdPosition = 0;
+        gLoc[e].hullDirection = 0;
+        sCalls.clear();
+        ScopedScript rnd;
+        rnd.script.raw({c.raw});
+        const int16_t moved = moveComputerUnit(e);
+        EXPECT_EQ(gLoc[e].hullDirection, 2); // turned toward the wire either way
+        EXPECT_EQ(gUnit[e].hullBearing, bearingBetweenHexes(10, 20, wx, wy));
+        EXPECT_EQ(gUnit[e].holdPosition, c.holds ? 1 : 0);
+        EXPECT_EQ(moved, c.holds ? 0 : 1);
+        EXPECT_EQ(sCalls.empty(), c.holds);
+        EXPECT_EQ(rnd.script.left(), 0u);
+    }
+}
+
+TEST_F(ComputerMove, AHiddenHqWithTheEnemyWithinTwentyHexesStays) {
+    const int16_t hq = unit(0, 55, 10, 20);
+    gLoc[hq].hidden = 1;
+    const int16_t enemy = unit(1, 13, 30, 20); // 20 hexes
+    ScopedScript rnd;
+    EXPECT_EQ(moveComputerUnit(hq), 0);
+    EXPECT_EQ(gUnit[hq].holdPosition, 1);
+    EXPECT_TRUE(sCalls.empty());
+    placeMapObject(enemy, 31, 20);
+    gUnit[hq].holdPosition = 0;
+    EXPECT_EQ(moveComputerUnit(hq), 1);
+}
+
+TEST_F(ComputerMove, BargeCarriersCreepOneColumnAndSixOnEveryThirdTurn) {
+    gWideRiver = 1;
+    struct Case {
+        int turn, edge;
+        int16_t goalX;
+    } cases[] = {{4, 0, 21}, {6, 0, 26}, {4, 1, 19}, {9, 1, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn * 10 + c.edge);
+        sCalls.clear();
+        gScenario.currentTurn = static_cast<uint8_t>(c.turn);
+        gScenario.mapEdge[0] = static_cast<uint8_t>(c.edge);
+        const int16_t b = unit(0, 48, 20, 20);
+        gUnit[b].riverBoats = 1;
+        gUnit[b].swimSpeed = 10;
+        ScopedScript rnd;
+        EXPECT_EQ(moveComputerUnit(b), 1);
+        ASSERT_EQ(sCalls.size(), 1u);
+        EXPECT_EQ(sCalls[0].x, c.goalX);
+        EXPECT_EQ(sCalls[0].y, 20);
+        EXPECT_EQ(sCalls[0].insist, 1);
+        gUnit[b].inUse = 0;
+        placeMapObject(b, -1, -1);
+    }
+}
+
+TEST_F(ComputerMove, ACrewReturnsOnlyToItsAbandonedVehicle) {
+    const int16_t crew = unit(0, 54, 10, 20);
+    gUnit[crew].oobIndex = 249;
+    EXPECT_EQ(moveComputerUnit(crew), 0); // no vehicle
+    EXPECT_EQ(gUnit[crew].suppression, 99);
+    const int16_t tank = unit(0, 13, 14, 20);
+    gUnit[crew].crewLink = tank;
+    gUnit[crew].suppression = 0;
+    gUnit[tank].status = kStatusReady;
+    EXPECT_EQ(moveComputerUnit(crew), 0); // the vehicle is still manned
+    gUnit[tank].status = kStatusAbandoned;
+    EXPECT_EQ(moveComputerUnit(crew), 1);
+    EXPECT_EQ(gLoc[crew].x, 11);
+    EXPECT_EQ(gPathGoalX, 14);
+}
+
+TEST_F(ComputerMove, AttackersWithoutAnObjectiveYetHeadHalfWayToTheFarColumn) {
+    // A 160-column map: the far column of a 100-column map (97) is 155 here; half-way from 10 is
+    // column 82, and water there moves it on away from the unit.
+    useMap(160, 40);
+    gScenario.mission[0] = 0;
+    gScenario.currentTurn = 3;
+    objective(0, 60, 20);
+    const int16_t t = unit(0, 13, 10, 20);
+    gUnit[t].advanceY = 25; // a row to head for, but the long way is cut on the unit's own row
+    gUnit[t].advanceUntil = 9;
+    for (int x = 82; x <= 84; ++x)
+        block(x, 20).terrainFlags = kTerWater;
+    ScopedScript rnd;
+    rnd.script.raw({0, 0}); // the opening turns of the two objective queries: 6 + 0 > 3
+    EXPECT_EQ(moveComputerUnit(t), 1);
+    EXPECT_EQ(gPathGoalX, 85);
+    EXPECT_EQ(gPathGoalY, 20);
+    EXPECT_EQ(rnd.script.left(), 0u);
+}
+
+TEST_F(ComputerMove, ALeadUnitOnALongPathLaysWayPointsForItsFormation) {
+    objective(0, 50, 20);
+    for (int turn : {4, 3}) {
+        SCOPED_TRACE(turn);
+        sCalls.clear();
+        gScenario.currentTurn = static_cast<uint8_t>(turn);
+        // The woods it starts in make its row no clear run, so it takes the path.
+        block(10, 20).terrainFlags = kTerTrees;
+        const int16_t t = unit(0, 1, 10, 20);
+        const int16_t f = formationOf(t);
+        ScopedScript rnd;
+        EXPECT_EQ(moveComputerUnit(t), turn == 3 ? 0 : 1);
+        EXPECT_EQ(gWay[f][0].x, 25); // the 15th, 25th and 35th steps of 40
+        EXPECT_EQ(gWay[f][1].x, 35);
+        EXPECT_EQ(gWay[f][2].x, 45);
+        EXPECT_EQ(gWay[f][0].y, 20);
+        EXPECT_EQ(gWay[f][3].x, -1);
+        if (turn != 3) {
+            ASSERT_EQ(sCalls.size(), 1u);
+            EXPECT_EQ(sCalls[0].x, 50); // straight on toward the objective itself
+        }
+        gUnit[t].inUse = 0;
+        placeMapObject(t, -1, -1);
+    }
+}
 } // namespace
