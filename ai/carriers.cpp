@@ -117,8 +117,9 @@ void pairCarriersWithInfantry(int16_t side) {
         int16_t best = -1, bestRange = 999;
         for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
             const UnitRec& c = gUnit[j];
+            // A carrier already carrying someone is not taken either, whatever its index.
             if (j == i || !c.inUse || c.side != side || pairingKind(j) != wanted || !partnerFit(c) ||
-                isMotorcycleClass(c.unitClass) || partnerOf(j) >= 0 ||
+                isMotorcycleClass(c.unitClass) || partnerOf(j) >= 0 || c.nextPassenger >= 0 ||
                 isSelfPropelledSupportClass(c.unitClass))
                 continue;
             const int16_t r = rangeBetweenUnits(i, j);

@@ -9,6 +9,7 @@
 
 #include "ai/movement.h"
 #include "rules/move.h"
+#include "rules/move_cost.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
 #include "state/state.h"
