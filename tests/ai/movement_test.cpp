@@ -1,10 +1,14 @@
 // One movement decision of a computer unit: the way-point march, engineers at obstacles, hidden
 // HQs, barges, crews, helicopters and the long-path way-points of a lead unit.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ai/movement.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
+#include "rules/transport.h"
+#include "state/helpers.h"
 #include "state/state.h"
 #include "tests/support/ai/computer_move_fixture.h"
 
@@ -208,5 +212,146 @@ TEST_F(ComputerMove, ALeadUnitOnALongPathLaysWayPointsForItsFormation) {
         gUnit[t].inUse = 0;
         placeMapObject(t, -1, -1);
     }
+}
+
+TEST_F(ComputerMove, LandingZoneValueAddsUpTheTerrain) {
+    struct Case {
+        uint32_t flags;
+        int16_t value;
+    } cases[] = {
+        {0, 0},
+        {kTerField, 50},
+        {kTerField | kTerSecondaryRoad | kTerPavedRoad, 250},
+        {kTerWater, -200},
+        {kTerWater | kTerStream, -50}, // not water alone: only the stream counts
+        {kTerTrees | kTerWoodBuilding | kTerStoneBuilding, -120},
+        {kTerWoodBridge | kTerStoneBridge | kTerRough | kTerSwamp, -300},
+    };
+    for (const Case& c : cases) {
+        block(30, 20).terrainFlags = c.flags;
+        EXPECT_EQ(landingZoneValue(30, 20), c.value) << c.flags;
+    }
+    EXPECT_EQ(landingZoneValue(-1, 5), 0);
+}
+
+TEST_F(ComputerMove, TheGoalHexIsTheBestLandingGroundNearTheStartPoint) {
+    {
+        // No objective: the enemy side's column (85 of 100) and the middle row moved by two draws;
+        // with no hex worth 50 the goal is the map centre.
+        ScopedScript rnd;
+        rnd.script.raw({3, 1}); // row 20 + 3 - 1
+        chooseGoalHex(0);
+        EXPECT_EQ(gAiGoalX[0], 50);
+        EXPECT_EQ(gAiGoalY[0], 20);
+    }
+    for (int i = 0; i < tqz::kHexCount; ++i)
+        gBlock[i].terrainFlags = kTerField;
+    {
+        // Every hex scores 50 + 6 x 50: the first of the window from (85 - 6, 22 - 6) wins.
+        ScopedScript rnd;
+        rnd.script.raw({3, 1});
+        chooseGoalHex(0);
+        EXPECT_EQ(gAiGoalX[0], 79);
+        EXPECT_EQ(gAiGoalY[0], 16);
+    }
+    {
+        // An enemy objective: the missions differ, so one draw for the edge (2: no), then objectives
+        // are drawn until an open one comes (5 is unset, 0 is open).
+        objective(0, 30, 20);
+        gScenario.mission[1] = 0;
+        ScopedScript rnd;
+        rnd.script.raw({1, 5, 0});
+        chooseGoalHex(0);
+        EXPECT_EQ(gAiGoalX[0], 24);
+        EXPECT_EQ(gAiGoalY[0], 14);
+        EXPECT_EQ(rnd.script.left(), 0u);
+    }
+    {
+        // An enemy flak gun in the window's first hex: every hex loses 20 - D + 100, so the goal is
+        // a hex of the window as far from it as any.
+        const int16_t flak = unit(1, 8, 24, 14);
+        gUnit[flak].cost = 0;
+        int16_t farthest = 0;
+        for (int16_t x = 24; x <= 35; ++x)
+            for (int16_t y = 14; y <= 25; ++y)
+                farthest = std::max(farthest, hexDistance(24, 14, x, y));
+        ScopedScript rnd;
+        rnd.script.raw({1, 5, 0});
+        chooseGoalHex(0);
+        EXPECT_EQ(hexDistance(24, 14, gAiGoalX[0], gAiGoalY[0]), farthest);
+        EXPECT_NE(gAiGoalX[0], 24);
+    }
+}
+
+TEST_F(ComputerMove, ALoadedTransportHelicopterLandsItsTroopsNearTheGoal) {
+    gAiGoalX[0] = 40;
+    gAiGoalY[0] = 20;
+    block(42, 19).terrainFlags = kTerTrees; // the first try falls in woods
+    const int16_t h = unit(0, 53, 10, 20);
+    gUnit[h].liftCapacity = 110;
+    const int16_t inf = unit(0, 1, 10, 20);
+    ASSERT_GE(loadPassenger(h, inf), 0);
+    statefix::ListThenZero rnd({2, 0, 0, 1, /* second try */ 0, 0, 3, 0});
+    setRandomSource(&rnd);
+    flyTransportToGoal(h);
+    setRandomSource(nullptr);
+    ASSERT_FALSE(sCalls.empty());
+    EXPECT_EQ(sCalls[0].x, 40);
+    EXPECT_EQ(sCalls[0].y, 23);
+    EXPECT_EQ(sCalls[0].insist, 1);
+    EXPECT_EQ(gUnit[inf].carriedBy, -1); // unloaded on landing
+    EXPECT_EQ(gUnit[h].lossPoints, 1);   // an unarmed transport marks its run done
+}
+
+TEST_F(ComputerMove, AnEmptyUnarmedHelicopterFliesHome) {
+    const int16_t h = unit(0, 53, 60, 20);
+    ScopedScript rnd;
+    rnd.script.raw({7}); // row 5 + 7
+    moveComputerUnit(h);
+    EXPECT_EQ(gPathGoalX, 5);
+    EXPECT_EQ(gPathGoalY, 12);
+    EXPECT_EQ(rnd.script.left(), 0u);
+}
+
+TEST_F(ComputerMove, ArmedHelicoptersCarryAnAntiTankOrStrongHeWeapon) {
+    struct Case {
+        uint8_t cls, kind, heKill, warhead;
+        bool armed;
+    } cases[] = {
+        {53, 13, 0, 2, true},  {204, 21, 0, 2, true}, {53, 1, 13, 2, true},
+        {53, 1, 12, 2, false}, {53, 13, 0, 1, false}, {205, 13, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cls * 1000 + c.kind);
+        const int16_t w = statefix::addWeapon(1, 1, 1, c.kind, 10, c.warhead);
+        gWeapon[w].heKill = c.heKill;
+        const int16_t h = statefix::makeUnit(0, c.cls, 10, 10, w);
+        EXPECT_EQ(isArmedHelicopter(h), c.armed);
+        gUnit[h].inUse = 0;
+    }
+}
+
+TEST_F(ComputerMove, ARiverCrossingVehicleBoardsABargeAlongsideOrChoosesTheNearest) {
+    gWideRiver = 1;
+    unit(0, 13, 2, 2); // unit 0 names no barge
+    const int16_t near = unit(0, 41, 21, 20);
+    const int16_t far = unit(0, 41, 30, 20);
+    const int16_t carrierBarge = unit(0, 48, 24, 20);
+    gUnit[carrierBarge].riverBoats = 1; // 4 + 25 counts against it
+    const int16_t a = unit(0, 13, 10, 20);
+    const int16_t b = unit(0, 13, 10, 21);
+    // Both are 11 hexes from the near barge; the first choice makes the second unit count it once.
+    EXPECT_EQ(chooseLandingBarge(a), near);
+    EXPECT_EQ(gUnit[a].bargeChoice, near);
+    EXPECT_EQ(gUnit[near].bargeChoice, 1);
+    placeMapObject(far, 12, 21);
+    EXPECT_EQ(chooseLandingBarge(b), far);
+    // Alongside an empty barge the unit boards at once.
+    placeMapObject(near, 11, 20);
+    gUnit[near].liftCapacity = 220;
+    gUnit[a].loadCost = 10;
+    EXPECT_EQ(chooseLandingBarge(a), 0);
+    EXPECT_EQ(gUnit[a].carriedBy, near);
+    EXPECT_EQ(gUnit[a].riverBoats, 2);
 }
 } // namespace
