@@ -8,6 +8,9 @@
 #include "rules/move_cost.h"
 #include "rules/path.h"
 #include "rules/transport.h"
+#include "rules/waypoints.h"
+#include "shell/map/mapview.h"
+#include "state/prefs.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "tests/support/ai/computer_move_fixture.h"
@@ -353,5 +356,25 @@ TEST_F(ComputerMove, ARiverCrossingVehicleBoardsABargeAlongsideOrChoosesTheNeare
     EXPECT_EQ(chooseLandingBarge(a), 0);
     EXPECT_EQ(gUnit[a].carriedBy, near);
     EXPECT_EQ(gUnit[a].riverBoats, 2);
+}
+
+TEST_F(ComputerMove, AFormationFollowsItsRouteTurnByTurnOnTheRealMovementRules) {
+    gComputerMoveStep = moveUnitTowardHex;
+    gPref[PREF_BREAK] = 0;
+    const int16_t t = unit(0, 13, 10, 20);
+    const int16_t f = formationOf(t);
+    gWay[f][0] = WayPoint{30, 20};
+    gWay[f][1] = WayPoint{40, 30};
+    gActiveSide = 0;
+    for (int turn = 1; turn <= 12 && gWay[f][0].x > 0; ++turn) {
+        gScenario.currentTurn = static_cast<uint8_t>(turn);
+        gUnit[t].moveUsed = 0;
+        gUnit[t].hexesMoved = 0;
+        gUnit[t].holdPosition = 0;
+        moveComputerUnit(t);
+        advanceFormationWaypoints(f); // the turn's end drops a way-point the formation reached
+    }
+    EXPECT_LE(hexDistance(gLoc[t].x, gLoc[t].y, 40, 30), 4);
+    EXPECT_EQ(gWay[f][0].x, -1);
 }
 } // namespace
