@@ -29,13 +29,12 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
-int16_t gAiGoalX[2], gAiGoalY[2];
+AiGoal gAiGoal;
 int16_t (*gComputerMoveStep)(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t,
                              int16_t) = moveUnitTowardHex;
 
 void resetAiGoals() {
-    gAiGoalX[0] = gAiGoalX[1] = 0;
-    gAiGoalY[0] = gAiGoalY[1] = 0;
+    gAiGoal = AiGoal{{-1, -1}, {-1, -1}};
 }
 
 int32_t scaledGoalColumn(int32_t column100) {
@@ -584,7 +583,7 @@ void flyTransportToGoal(int16_t unit) {
     UnitRec& u = gUnit[unit];
     const int side = sideOf(unit);
     if (!computerPlaysSide(side)) return;
-    if (gAiGoalX[side] < 1 || gAiGoalY[side] < 1) chooseGoalHex(static_cast<int16_t>(side));
+    if (gAiGoal.x[side] < 1 || gAiGoal.y[side] < 1) chooseGoalHex(static_cast<int16_t>(side));
     const bool loaded = carriesPassengers(unit);
     int16_t dx, dy;
     if (!loaded) {
@@ -593,15 +592,15 @@ void flyTransportToGoal(int16_t unit) {
         dy = static_cast<int16_t>(5 + r);
     } else {
         const int32_t hiX = std::max<int32_t>(5, gMaxX - 5), hiY = std::max<int32_t>(5, gMaxY - 5);
-        dx = gAiGoalX[side];
-        dy = gAiGoalY[side];
+        dx = gAiGoal.x[side];
+        dy = gAiGoal.y[side];
         for (int tryNo = 0; tryNo < 50; ++tryNo) {
             const int16_t ax = randomBelow(6);
             const int16_t bx = randomBelow(6);
-            dx = static_cast<int16_t>(std::clamp<int32_t>(gAiGoalX[side] + ax - bx, 5, hiX));
+            dx = static_cast<int16_t>(std::clamp<int32_t>(gAiGoal.x[side] + ax - bx, 5, hiX));
             const int16_t ay = randomBelow(6);
             const int16_t by = randomBelow(6);
-            dy = static_cast<int16_t>(std::clamp<int32_t>(gAiGoalY[side] + ay - by, 5, hiY));
+            dy = static_cast<int16_t>(std::clamp<int32_t>(gAiGoal.y[side] + ay - by, 5, hiY));
             constexpr uint32_t kNoLanding =
                 kTerTrees | kTerStream | kTerWater | kTerStoneBuilding | kTerWoodBuilding;
             if (!(hexFlags(dx, dy) & kNoLanding)) break;
@@ -721,6 +720,6 @@ void chooseGoalHex(int16_t side) {
             }
         }
     }
-    gAiGoalX[side] = static_cast<int16_t>(bx);
-    gAiGoalY[side] = static_cast<int16_t>(by);
+    gAiGoal.x[side] = static_cast<int16_t>(bx);
+    gAiGoal.y[side] = static_cast<int16_t>(by);
 }

@@ -4,8 +4,11 @@
 #include <cstdint>
 
 // The goal hex of each side for its loaded transport helicopters; below 1 = not chosen yet.
-extern int16_t gAiGoalX[2], gAiGoalY[2];
-// Clears both goal hexes (a new battle chooses them again).
+struct AiGoal {
+    int16_t x[2], y[2];
+};
+extern AiGoal gAiGoal;
+// Both goal hexes unset (-1), as at start-up.
 void resetAiGoals();
 
 // One movement decision of a computer unit, carried out at once; 1 when the unit moved.

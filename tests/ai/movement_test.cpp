@@ -244,8 +244,8 @@ TEST_F(ComputerMove, TheGoalHexIsTheBestLandingGroundNearTheStartPoint) {
         ScopedScript rnd;
         rnd.script.raw({3, 1}); // row 20 + 3 - 1
         chooseGoalHex(0);
-        EXPECT_EQ(gAiGoalX[0], 50);
-        EXPECT_EQ(gAiGoalY[0], 20);
+        EXPECT_EQ(gAiGoal.x[0], 50);
+        EXPECT_EQ(gAiGoal.y[0], 20);
     }
     for (int i = 0; i < tqz::kHexCount; ++i)
         gBlock[i].terrainFlags = kTerField;
@@ -254,8 +254,8 @@ TEST_F(ComputerMove, TheGoalHexIsTheBestLandingGroundNearTheStartPoint) {
         ScopedScript rnd;
         rnd.script.raw({3, 1});
         chooseGoalHex(0);
-        EXPECT_EQ(gAiGoalX[0], 79);
-        EXPECT_EQ(gAiGoalY[0], 16);
+        EXPECT_EQ(gAiGoal.x[0], 79);
+        EXPECT_EQ(gAiGoal.y[0], 16);
     }
     {
         // An enemy objective: the missions differ, so one draw for the edge (2: no), then objectives
@@ -265,8 +265,8 @@ TEST_F(ComputerMove, TheGoalHexIsTheBestLandingGroundNearTheStartPoint) {
         ScopedScript rnd;
         rnd.script.raw({1, 5, 0});
         chooseGoalHex(0);
-        EXPECT_EQ(gAiGoalX[0], 24);
-        EXPECT_EQ(gAiGoalY[0], 14);
+        EXPECT_EQ(gAiGoal.x[0], 24);
+        EXPECT_EQ(gAiGoal.y[0], 14);
         EXPECT_EQ(rnd.script.left(), 0u);
     }
     {
@@ -281,14 +281,14 @@ TEST_F(ComputerMove, TheGoalHexIsTheBestLandingGroundNearTheStartPoint) {
         ScopedScript rnd;
         rnd.script.raw({1, 5, 0});
         chooseGoalHex(0);
-        EXPECT_EQ(hexDistance(24, 14, gAiGoalX[0], gAiGoalY[0]), farthest);
-        EXPECT_NE(gAiGoalX[0], 24);
+        EXPECT_EQ(hexDistance(24, 14, gAiGoal.x[0], gAiGoal.y[0]), farthest);
+        EXPECT_NE(gAiGoal.x[0], 24);
     }
 }
 
 TEST_F(ComputerMove, ALoadedTransportHelicopterLandsItsTroopsNearTheGoal) {
-    gAiGoalX[0] = 40;
-    gAiGoalY[0] = 20;
+    gAiGoal.x[0] = 40;
+    gAiGoal.y[0] = 20;
     block(42, 19).terrainFlags = kTerTrees; // the first try falls in woods
     const int16_t h = unit(0, 53, 10, 20);
     gUnit[h].liftCapacity = 110;
