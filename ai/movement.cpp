@@ -497,20 +497,6 @@ int16_t moveComputerUnit(int16_t unit) {
     return gComputerMoveStep(dx, dy, unit, 1, 1, 0, 0);
 }
 
-uint16_t nearestVisibleEnemyRange(int16_t unit) {
-    gNearestSeenEnemy = -1;
-    if (!isUnitIndex(unit)) return 999;
-    const int16_t own = gLoc[unit].owner;
-    int16_t best = 999;
-    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
-        const UnitRec& t = gUnit[b];
-        if (!t.inUse || t.side == own || t.offMap || gLoc[b].hidden || t.status > kStatusPinned) continue;
-        const int16_t r = rangeBetweenUnits(unit, b);
-        if (r < best) best = r;
-    }
-    return static_cast<uint16_t>(best);
-}
-
 bool isRowClearToObjective(int16_t unit) {
     if (!isUnitIndex(unit)) return false;
     const int mc = gClassMovement[gUnit[unit].unitClass];

@@ -3,6 +3,8 @@
 // transport helicopters, the landing-barge choice of river crossings and the straight-row test.
 #include <cstdint>
 
+#include "ai/queries.h" // nearestVisibleEnemyRange sits with the other enemy queries
+
 // The goal hex of each side for its loaded transport helicopters; below 1 = not chosen yet.
 struct AiGoal {
     int16_t x[2], y[2];
@@ -13,8 +15,6 @@ void resetAiGoals();
 
 // One movement decision of a computer unit, carried out at once; 1 when the unit moved.
 int16_t moveComputerUnit(int16_t unit);
-// As nearestEnemyRange, but enemies whose map object is hidden do not count; 999 when none.
-uint16_t nearestVisibleEnemyRange(int16_t unit);
 // True when the unit can go straight along its row to its nearest objective.
 bool isRowClearToObjective(int16_t unit);
 // The landing barge the unit heads for (0 none); may board the unit at once (riverBoats 2).

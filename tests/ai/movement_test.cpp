@@ -377,4 +377,17 @@ TEST_F(ComputerMove, AFormationFollowsItsRouteTurnByTurnOnTheRealMovementRules) 
     EXPECT_LE(hexDistance(gLoc[t].x, gLoc[t].y, 40, 30), 4);
     EXPECT_EQ(gWay[f][0].x, -1);
 }
+
+TEST_F(ComputerMove, TheVisibleEnemyRangeLeavesHiddenEnemiesOut) {
+    const int16_t me = unit(0, 13, 10, 20);
+    const int16_t hidden = unit(1, 13, 12, 20);
+    gLoc[hidden].hidden = 1;
+    unit(1, 13, 17, 20);
+    const int16_t pinned = unit(1, 13, 15, 20);
+    gUnit[pinned].status = kStatusRetreating; // not Ready or Pinned
+    gNearestSeenEnemy = 5;
+    EXPECT_EQ(nearestVisibleEnemyRange(me), 7);
+    EXPECT_EQ(gNearestSeenEnemy, -1);
+    EXPECT_EQ(nearestEnemyRange(me), 2);
+}
 } // namespace
