@@ -82,6 +82,7 @@ class ComputerMoveTest : public statefix::StateTest {
         r.formation = formation;
         r.oobIndex = 1;
         gLoc[u].owner = side;
+        gLoc[u].hidden = 0;
         return u;
     }
     static int16_t formationOf(int16_t lead, int16_t f = 5) {
