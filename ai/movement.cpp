@@ -508,8 +508,6 @@ bool isRowClearToObjective(int16_t unit) {
     const int16_t ox = gScenario.objectiveX[o];
     const int16_t lo = std::min(x, ox), hi = std::max(x, ox);
     if (hi - lo < 5) return false;
-    // The costs count the units on each hex; the last search may have counted for another side.
-    countUnitsPerHex(gUnit[unit].side);
     int16_t counter = 0;
     for (int16_t c = lo; c < hi; ++c) {
         if (hexMoveCost(c, y, unit, 1) > counter + 3) return false;

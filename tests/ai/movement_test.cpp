@@ -197,8 +197,8 @@ TEST_F(ComputerMove, ALeadUnitOnALongPathLaysWayPointsForItsFormation) {
         SCOPED_TRACE(turn);
         sCalls.clear();
         gScenario.currentTurn = static_cast<uint8_t>(turn);
-        // The woods it starts in make its row no clear run, so it takes the path.
-        block(10, 20).terrainFlags = kTerTrees;
+        // The stream it starts in makes its row no clear run, so it takes the path.
+        block(10, 20).terrainFlags = kTerStream;
         const int16_t t = unit(0, 1, 10, 20);
         const int16_t f = formationOf(t);
         ScopedScript rnd;
