@@ -298,7 +298,6 @@ int16_t allocateUnit(int16_t side) {
         }
         u.nextPassenger = -1;
         u.carriedBy = -1;
-        u.pairedUnit = -1; // not paired with a transport or passenger yet
         u.order = -1;
         u.crewLink = -1;
         u.leader = -1;
