@@ -816,7 +816,10 @@ void MapEditScreen::lineClick(int li) {
         applyTerrainTool(x, y, t);
         if (onMapHex(x, y)) {
             if (streamFamily(t)) {
-                gRiver[hexIndex(x, y)] = joinForTool(t, x, y);
+                // A piece alone has no neighbour to join: the join answers none and the laid
+                // piece stays.
+                const int16_t piece = joinForTool(t, x, y);
+                if (piece >= 0) gRiver[hexIndex(x, y)] = piece;
             } else {
                 mergeLineJunction(x, y);
                 (void)joinForTool(t, x, y);
@@ -835,8 +838,8 @@ void MapEditScreen::lineClick(int li) {
         const int16_t hx = end == 0 ? x : s_.startX, hy = end == 0 ? y : s_.startY;
         if (!onMapHex(hx, hy)) continue;
         const int16_t piece = joinForTool(t, hx, hy);
-        // A road join without a fit answers -1: the piece the drawer laid stays.
-        if (piece >= 0 || streamFamily(t)) layer[hexIndex(hx, hy)] = piece;
+        // A join without a fit answers -1 (or a neighbour's -1): the piece the drawer laid stays.
+        if (piece >= 0) layer[hexIndex(hx, hy)] = piece;
     }
     clearHexOverlay();
     if (streamFamily(t)) mapscreens::rebuildDerivedLayers();
