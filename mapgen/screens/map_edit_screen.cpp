@@ -218,13 +218,6 @@ void chooseGroundSetForSeason() {
     }
 }
 
-void printMessage(int x, int y, const char* text) {
-    gCurrentPane = kPaneMessage;
-    printTextAt(x, y, "%s", text);
-    updateScreen();
-    presentBackBuffer();
-}
-
 void registerHints() {
     struct Hint {
         int16_t id;
@@ -665,12 +658,13 @@ void MapEditScreen::assaultCheck(bool beach) {
                       beach ? "%s will conduct an amphibious assault against %s"
                             : "%s will conduct a river crossing assault against %s",
                       a == 0 ? n0 : n1, a == 0 ? n1 : n0);
-        printMessage(5, 5, line);
+        mapscreens::showMessageLine(5, 5, line);
     } else {
-        printMessage(5, 5,
-                     beach ? "NOBODY will conduct an amphibious assault though this is a BEACH ASSAULT map"
-                           : "NOBODY will conduct an assault though this is a RIVER CROSSING ASSAULT map");
-        printMessage(5, 15, "This MAY cause problems with your scenario design!");
+        mapscreens::showMessageLine(
+            5, 5,
+            beach ? "NOBODY will conduct an amphibious assault though this is a BEACH ASSAULT map"
+                  : "NOBODY will conduct an assault though this is a RIVER CROSSING ASSAULT map");
+        mapscreens::showMessageLine(5, 15, "This MAY cause problems with your scenario design!");
         waitMilliseconds(1000);
     }
     waitMilliseconds(1000);
@@ -776,22 +770,22 @@ void MapEditScreen::pressKey(int16_t key) {
             gHouseStyleLock = -1;
             std::snprintf(line, sizeof line, "Houses UNLOCKED ");
         }
-        printMessage(5, 5, line);
+        mapscreens::showMessageLine(5, 5, line);
         waitMilliseconds(333);
         return;
     case '\\':
         gPref[PREF_OBJ_FLAGS] = static_cast<int16_t>(gPref[PREF_OBJ_FLAGS] == 1 ? 0 : 1);
         clearMessagePane();
-        printMessage(5, 5,
-                     gPref[PREF_OBJ_FLAGS] == 1 ? "Victory hex display ENABLED"
-                                                : "DISABLED Victory hex display");
+        mapscreens::showMessageLine(5, 5,
+                                    gPref[PREF_OBJ_FLAGS] == 1 ? "Victory hex display ENABLED"
+                                                               : "DISABLED Victory hex display");
         waitMilliseconds(1000);
         s_.redraw = true;
         return;
     case 'm':
         gShowMapLabels = gShowMapLabels ? 0 : 1;
         clearMessagePane();
-        printMessage(5, 5, gShowMapLabels ? "Map text ENABLED" : "Map text OFF");
+        mapscreens::showMessageLine(5, 5, gShowMapLabels ? "Map text ENABLED" : "Map text OFF");
         waitMilliseconds(1000);
         s_.redraw = true;
         return;
@@ -993,6 +987,7 @@ void runMapEditScreen() {
 void pickSeason() {
     resetMouseState();
     gCurrentPane = kPaneRight;
+    setActiveButtonList(&gBattleButtons);
     openButtonList(&gBattleButtons, 10, 28, -1, "SEASON\n");
     addTextButtonWithId(2, &gBattleButtons, "%s", "Summer\n");
     addTextButtonWithId(3, &gBattleButtons, "%s", "Winter\n");

@@ -186,6 +186,9 @@ void MapGeneratorScreen::draw() {
     const bool winterMap = gScenario.season == 2;
     if (winterMap) arid_ = savannah_ = 0;
     useGeneratorButtonColours();
+    // The small font: a label and its value share the panel's width.
+    const GfxFont font = gCurrentFont;
+    selectFont(fontByName("spfont4"));
     int y = 100;
     for (const Row& row : kRows) {
         if (winterMap && (row.id == kIdArid || row.id == kIdSavannah)) continue;
@@ -197,6 +200,7 @@ void MapGeneratorScreen::draw() {
         setButtonHint(row.id, "%s", row.hint);
         y += 10;
     }
+    selectFont(font);
     drawMiniMap(kViewSide, false);
     drawBattleStatusLine();
     updateScreen();

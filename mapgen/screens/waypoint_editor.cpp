@@ -106,6 +106,8 @@ void WaypointEditor::draw() {
         setButtonHint(b.id, "%s", b.hint);
     }
     drawMiniMap(gActiveSide, false);
+    gCurrentPane = kPaneMessage;
+    clearMessagePane();
     drawBattleStatusLine();
     gCurrentPane = kPaneMessage;
     printTextAt(14, 14, "MOVE CURSOR TO WAY-POINT %d", n_ + 1);

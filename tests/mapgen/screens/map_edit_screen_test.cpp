@@ -125,6 +125,12 @@ TEST_F(MapEdit, HotKeyToolPaintsTheClickedHexAndEscLeavesAtOnce) {
                       [&] {
                           EXPECT_EQ(hex(12, 8).height, 30);
                           shot("mapedit-page0.png");
+                          key("n");
+                      },
+                      [&] {
+                          EXPECT_TRUE(shellfix::buttonShown(308));
+                          EXPECT_FALSE(shellfix::buttonShown(16));
+                          shot("mapedit-page1.png");
                           escape();
                       }}));
     EXPECT_FALSE(logged("Really exit"));
@@ -367,6 +373,29 @@ TEST_F(MapEdit, PaintedGeneratedMapSavedAndLoadedKeepsItsHash) {
     EXPECT_EQ(mapHash(), saved) << lastSaveError();
     for (const auto& f : files)
         std::filesystem::remove(f);
+}
+
+} // namespace
+
+namespace {
+
+class SeasonPicker : public mapscreensfix::MapScreensTest {};
+
+TEST_F(SeasonPicker, ReturnsOnlyWhenASeasonIsPressed) {
+    gScenario.season = 1;
+    // ESC and other keys do not leave; Winter does.
+    EXPECT_TRUE(play(pickSeason, {[&] {
+                                      escape();
+                                      key("x");
+                                  },
+                                  [&] {
+                                      EXPECT_EQ(gScenario.season, 1);
+                                      shot("season-picker.png");
+                                      press(3);
+                                  }}));
+    EXPECT_EQ(gScenario.season, 2);
+    EXPECT_TRUE(play(pickSeason, {[&] { press(4); }}));
+    EXPECT_EQ(gScenario.season, 0);
 }
 
 } // namespace
