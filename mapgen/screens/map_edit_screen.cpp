@@ -522,7 +522,6 @@ void MapEditScreen::act(int id) {
         if (id == 2 && gZoom < 5) setZoom(gZoom + 1);
         if (id == 3 && gZoom > 0) setZoom(gZoom - 1);
         centreMapView(gCursorX, gCursorY, false, kViewSide);
-        s_.redraw = true;
         return;
     case 27:
         if (askKey("Erase the Map  Y/N ") == 'y') {
@@ -537,11 +536,12 @@ void MapEditScreen::act(int id) {
     case 20:
         if (askKey("Are you sure you wish to convert all streams to rivers? Y/N") == 'y') {
             gCurrentPane = kPaneMessage;
+            clearMessagePane();
             printTextAt(2, 12, "%s", "How wide do you want to make it? ( range is 0 - 9 ):   ");
             const int16_t key = askKey(
                 "NOTE: Rivers will be twice as wide as the number entered. Entering 0 will convert the "
                 "stream to swampland.",
-                2, 22);
+                2, 22, false);
             const int16_t code = key >= '0' && key <= '9' ? static_cast<int16_t>(key - '0' + 1) : 2;
             widenStreamsToRivers(code);
             buildEdgeOverlays();

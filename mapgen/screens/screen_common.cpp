@@ -13,9 +13,9 @@
 
 namespace mapscreens {
 
-int16_t askKey(const char* question, int x, int y) {
+int16_t askKey(const char* question, int x, int y, bool clear) {
     gCurrentPane = kPaneMessage;
-    clearMessagePane();
+    if (clear) clearMessagePane();
     printTextAt(x, y, "%s", question);
     updateScreen();
     presentBackBuffer();

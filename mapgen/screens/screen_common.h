@@ -14,9 +14,9 @@ inline bool cancelledEntry(int32_t v) {
     return v == -7999 || v == -9999;
 }
 
-// Clears the message pane, prints the question at (x, y), presents and waits for a key or a click;
-// the key in lower case (0 for a click).
-int16_t askKey(const char* question, int x = 5, int y = 5);
+// Clears the message pane (unless the question adds to what it shows), prints the question at
+// (x, y), presents and waits for a key or a click; the key in lower case (0 for a click).
+int16_t askKey(const char* question, int x = 5, int y = 5, bool clear = true);
 // Prints a line at (x, y) of the message pane and presents it.
 void showMessageLine(int x, int y, const char* text);
 

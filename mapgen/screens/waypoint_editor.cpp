@@ -122,8 +122,8 @@ void WaypointEditor::act(int id) {
     case 3:
         if (id == 2 && gZoom < 5) setZoom(gZoom + 1);
         if (id == 3 && gZoom > 0) setZoom(gZoom - 1);
+        // The route display centres on the cursor hex itself; centring again would wipe the routes.
         routeAtCursor();
-        centreMapView(gCursorX, gCursorY, false, gActiveSide);
         break;
     case 9:
         for (WayPoint& w : gWay[f_])
