@@ -343,15 +343,8 @@ void MapEditScreen::enter() {
     setZoom(1);
     setZoom(2);
     clearActiveButtonLists();
-    gDisplaySide = kViewSide;
     gGenTreeLevel = 0;
-    gCursorX = 50;
-    gCursorY = 40;
-    clampHexToMap(&gCursorX, &gCursorY);
-    setBattleHintBox();
-    clearButtonHints();
-    redrawMap(false, kViewSide);
-    gStatusHintsOn = 1;
+    mapscreens::openMapView();
     chooseGroundSetForSeason();
     gShowMapLabels = 1;
 }
@@ -895,22 +888,15 @@ void MapEditScreen::run() {
         shellServiceMessages();
         if (s_.redraw) draw();
         registerHints();
-        int id = -1;
-        if (followMiniMapClick(kViewSide)) {
-            resetMouseState();
-            s_.redraw = true;
-        } else {
-            id = pollButtons(true);
-        }
-        updateStatusLine(15, true);
+        bool miniMap = false;
+        const int id = mapscreens::pollMapScreen(kViewSide, &miniMap);
+        if (miniMap) s_.redraw = true;
         if (id == kEscId) break;
         bool click = false;
         if (id >= 2) {
             act(id);
             resetMouseState();
-        } else if (gLastKey > 0) {
-            const int16_t key = static_cast<int16_t>(std::tolower(gLastKey & 0xFF));
-            gLastKey = 0;
+        } else if (const int16_t key = mapscreens::takeKey()) {
             if (key == '\r' || key == '\n') {
                 click = true;
             } else {

@@ -285,14 +285,7 @@ void MapGeneratorScreen::run() {
     clearPaneRecorded(kPaneRight, 0);
     clearMessagePane();
     clearActiveButtonLists();
-    gDisplaySide = kViewSide;
-    gCursorX = 50;
-    gCursorY = 40;
-    clampHexToMap(&gCursorX, &gCursorY);
-    setBattleHintBox();
-    clearButtonHints();
-    redrawMap(false, kViewSide);
-    gStatusHintsOn = 1;
+    mapscreens::openMapView();
     load();
     gLocationUrban = 0;
     gSetupUrban = -1;
@@ -301,14 +294,9 @@ void MapGeneratorScreen::run() {
     while (!quit_ && !shellQuitRequested()) {
         shellServiceMessages();
         if (redraw_) draw();
-        int id = -1;
-        if (followMiniMapClick(kViewSide)) {
-            resetMouseState();
-            redrawMap(false, kViewSide);
-        } else {
-            id = pollButtons(true);
-        }
-        updateStatusLine(15, true);
+        bool miniMap = false;
+        const int id = mapscreens::pollMapScreen(kViewSide, &miniMap);
+        if (miniMap) redrawMap(false, kViewSide);
         if (id == kEscId) break;
         if (id < 2) {
             gLastKey = 0;

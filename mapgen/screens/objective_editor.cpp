@@ -170,14 +170,12 @@ void ObjectiveEditor::act(int id) {
 }
 
 bool ObjectiveEditor::key(int16_t key, bool* click) {
-    static constexpr char kStepKeys[6] = {'6', '3', '1', '4', '7', '9'};
-    for (int d = 0; d < 6; ++d)
-        if (key == kStepKeys[d]) {
-            stepCursorHex(d, 1, true, false);
-            rememberedX_ = gCursorX;
-            rememberedY_ = gCursorY;
-            return true;
-        }
+    if (const int d = mapscreens::cursorStepDirection(key); d >= 0) {
+        stepCursorHex(d, 1, true, false);
+        rememberedX_ = gCursorX;
+        rememberedY_ = gCursorY;
+        return true;
+    }
     switch (key) {
     case '2':
     case '8':
@@ -240,23 +238,16 @@ void ObjectiveEditor::run() {
     while (!quit_ && !shellQuitRequested()) {
         shellServiceMessages();
         if (redraw_) draw();
-        int id = -1;
-        if (followMiniMapClick(gActiveSide)) {
-            resetMouseState();
-            redraw_ = true;
-        } else {
-            id = pollButtons(true);
-        }
-        updateStatusLine(15, true);
+        bool miniMap = false;
+        const int id = mapscreens::pollMapScreen(gActiveSide, &miniMap);
+        if (miniMap) redraw_ = true;
         if (id == kEscId) break;
         bool click = false;
         if (id >= 2) {
             act(id);
             resetMouseState();
             if (quit_) break;
-        } else if (gLastKey > 0) {
-            const int16_t k = static_cast<int16_t>(std::tolower(gLastKey & 0xFF));
-            gLastKey = 0;
+        } else if (const int16_t k = mapscreens::takeKey()) {
             key(k, &click);
         } else if (!redraw_ && scrollMapByKeysOrEdge()) {
             resetMouseState();

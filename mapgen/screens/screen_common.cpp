@@ -2,12 +2,15 @@
 
 #include <cctype>
 
+#include "battleui/orders_helpers.h"
 #include "mapgen/buildings.h"
 #include "mapgen/water.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
 #include "shell/map/edges.h"
+#include "shell/map/mapdraw.h"
+#include "shell/map/mapview.h"
 #include "shell/text.h"
 #include "state/state.h"
 
@@ -31,6 +34,41 @@ void showMessageLine(int x, int y, const char* text) {
     printTextAt(x, y, "%s", text);
     updateScreen();
     presentBackBuffer();
+}
+
+int pollMapScreen(int side, bool* miniMap) {
+    *miniMap = followMiniMapClick(static_cast<int16_t>(side));
+    int id = -1;
+    if (*miniMap)
+        resetMouseState();
+    else
+        id = pollButtons(true);
+    updateStatusLine(15, true);
+    return id;
+}
+
+int16_t takeKey() {
+    const int16_t key = gLastKey > 0 ? static_cast<int16_t>(std::tolower(gLastKey & 0xFF)) : 0;
+    gLastKey = 0;
+    return key;
+}
+
+int cursorStepDirection(int16_t key) {
+    static constexpr char kStepKeys[6] = {'6', '3', '1', '4', '7', '9'};
+    for (int d = 0; d < 6; ++d)
+        if (key == kStepKeys[d]) return d;
+    return -1;
+}
+
+void openMapView() {
+    gDisplaySide = kViewSide;
+    gCursorX = 50;
+    gCursorY = 40;
+    clampHexToMap(&gCursorX, &gCursorY);
+    setBattleHintBox();
+    clearButtonHints();
+    redrawMap(false, kViewSide);
+    gStatusHintsOn = 1;
 }
 
 bool isInnerHex(int x, int y) {

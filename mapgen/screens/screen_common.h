@@ -23,6 +23,17 @@ void showMessageLine(int x, int y, const char* text);
 // Inside the border ring of the map.
 bool isInnerHex(int x, int y);
 
+// One poll of a map screen's tick: a click on the mini-map moves the view (true in *miniMap, no
+// button), otherwise the buttons are polled; then the status line. The pressed id or -1.
+int pollMapScreen(int side, bool* miniMap);
+// The waiting key in lower case, taken (0 none).
+int16_t takeKey();
+// The hex direction 0..5 of a cursor key ('6', '3', '1', '4', '7', '9'), -1 for any other key.
+int cursorStepDirection(int16_t key);
+// The start of the generator screens: the view for every side, the cursor at (50, 40) (on the
+// map), the battle screens' hint box, no hints, the map drawn and the hover details on.
+void openMapView();
+
 // After a terrain change: building footprints, shorelines, edge overlays, in that order.
 void rebuildDerivedLayers();
 

@@ -151,13 +151,11 @@ void WaypointEditor::act(int id) {
 }
 
 bool WaypointEditor::key(int16_t key, bool* click) {
-    static constexpr char kStepKeys[6] = {'6', '3', '1', '4', '7', '9'};
-    for (int d = 0; d < 6; ++d)
-        if (key == kStepKeys[d]) {
-            stepCursorHex(d, 1, false, false);
-            rubberBand();
-            return true;
-        }
+    if (const int d = mapscreens::cursorStepDirection(key); d >= 0) {
+        stepCursorHex(d, 1, false, false);
+        rubberBand();
+        return true;
+    }
     switch (key) {
     case '2':
         if (gCursorY < gMaxY - 1) ++gCursorY;
@@ -217,23 +215,16 @@ void WaypointEditor::run() {
     while (!quit_ && !shellQuitRequested()) {
         shellServiceMessages();
         if (redraw_) draw();
-        int id = -1;
-        if (followMiniMapClick(gActiveSide)) {
-            resetMouseState();
-            routeAtCursor();
-        } else {
-            id = pollButtons(true);
-        }
-        updateStatusLine(15, true);
+        bool miniMap = false;
+        const int id = mapscreens::pollMapScreen(gActiveSide, &miniMap);
+        if (miniMap) routeAtCursor();
         if (id == kEscId) break;
         bool click = false, handled = false;
         if (id >= 2) {
             act(id);
             resetMouseState();
             if (quit_) break;
-        } else if (gLastKey > 0) {
-            const int16_t k = static_cast<int16_t>(std::tolower(gLastKey & 0xFF));
-            gLastKey = 0;
+        } else if (const int16_t k = mapscreens::takeKey()) {
             handled = key(k, &click);
         }
         if (id < 2 && !handled && !redraw_ && scrollMapByKeysOrEdge()) {
