@@ -512,8 +512,7 @@ void MapEditScreen::act(int id) {
         return;
     case 2:
     case 3:
-        if (id == 2 && gZoom < 5) setZoom(gZoom + 1);
-        if (id == 3 && gZoom > 0) setZoom(gZoom - 1);
+        mapscreens::stepZoom(id == 2);
         centreMapView(gCursorX, gCursorY, false, kViewSide);
         return;
     case 27:
@@ -873,12 +872,7 @@ void MapEditScreen::rightClick() {
 }
 
 void MapEditScreen::exit() {
-    clearPaneRecorded(kPaneRight, 0);
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
-    drawTiledBackground(0);
+    mapscreens::closeMapView();
 }
 
 void MapEditScreen::run() {

@@ -247,8 +247,7 @@ void MapGeneratorScreen::act(int id) {
     switch (id) {
     case 2:
     case 3:
-        if (id == 2 && gZoom < 5) setZoom(gZoom + 1);
-        if (id == 3 && gZoom > 0) setZoom(gZoom - 1);
+        mapscreens::stepZoom(id == 2);
         centreMapView(gCursorX, gCursorY, false, kViewSide);
         redraw_ = true;
         return;
@@ -311,12 +310,7 @@ void MapGeneratorScreen::run() {
         drawMiniMap(kViewSide, false);
         presentBackBuffer();
     }
-    clearPaneRecorded(kPaneRight, 0);
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
-    drawTiledBackground(0);
+    mapscreens::closeMapView();
     resetTextColours();
     aridTerrain = arid_;
     savannahTerrain = savannah_;

@@ -153,8 +153,7 @@ void ObjectiveEditor::act(int id) {
         break;
     case 2:
     case 3:
-        if (id == 2 && gZoom < 5) setZoom(gZoom + 1);
-        if (id == 3 && gZoom > 0) setZoom(gZoom - 1);
+        mapscreens::stepZoom(id == 2);
         centreMapView(gCursorX, gCursorY, false, gActiveSide);
         break;
     case 14:

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "battleui/battle_state.h"
+#include "battleui/map_queries.h"
 #include "battleui/orders_helpers.h"
 #include "mapgen/buildings.h"
 #include "mapgen/water.h"
@@ -12,6 +14,7 @@
 #include "shell/map/mapdraw.h"
 #include "shell/map/mapview.h"
 #include "shell/text.h"
+#include "state/recorder.h"
 #include "state/state.h"
 
 namespace mapscreens {
@@ -69,6 +72,20 @@ void openMapView() {
     clearButtonHints();
     redrawMap(false, kViewSide);
     gStatusHintsOn = 1;
+}
+
+void stepZoom(bool in) {
+    if (in && gZoom < 5) setZoom(gZoom + 1);
+    if (!in && gZoom > 0) setZoom(gZoom - 1);
+}
+
+void closeMapView() {
+    clearPaneRecorded(kPaneRight, 0);
+    resetMouseState();
+    clearHexOverlay();
+    closeButtonList(&gBattleButtons);
+    clearActiveButtonLists();
+    drawTiledBackground(0);
 }
 
 bool isInnerHex(int x, int y) {

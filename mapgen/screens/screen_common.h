@@ -34,6 +34,12 @@ int cursorStepDirection(int16_t key);
 // map), the battle screens' hint box, no hints, the map drawn and the hover details on.
 void openMapView();
 
+// The zoom buttons: one level in (up to 5) or out (down to 0).
+void stepZoom(bool in);
+// The end of the generator screens: the panel cleared, no mouse state, no overlays, the lists
+// closed and the tiled background drawn.
+void closeMapView();
+
 // After a terrain change: building footprints, shorelines, edge overlays, in that order.
 void rebuildDerivedLayers();
 

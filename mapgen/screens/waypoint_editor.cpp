@@ -120,8 +120,7 @@ void WaypointEditor::act(int id) {
     switch (id) {
     case 2:
     case 3:
-        if (id == 2 && gZoom < 5) setZoom(gZoom + 1);
-        if (id == 3 && gZoom > 0) setZoom(gZoom - 1);
+        mapscreens::stepZoom(id == 2);
         // The route display centres on the cursor hex itself; centring again would wipe the routes.
         routeAtCursor();
         break;
