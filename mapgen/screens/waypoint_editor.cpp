@@ -205,8 +205,10 @@ void WaypointEditor::run() {
         gCursorX = w.x;
         gCursorY = w.y;
     } else {
+        // An HQ off the map (arriving later) leaves the cursor on the nearest map hex.
         gCursorX = ox;
         gCursorY = oy;
+        clampHexToMap(&gCursorX, &gCursorY);
     }
     lastX_ = gCursorX;
     lastY_ = gCursorY;
