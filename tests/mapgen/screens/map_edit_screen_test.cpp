@@ -230,6 +230,53 @@ TEST_F(MapEdit, FillCoversTheRangeAndACancelledRangeKeepsIt) {
                       }}));
 }
 
+TEST_F(MapEdit, HedgerowsFillAndTheFrozenStreamButtonLaysAStream) {
+    gScenario.season = 2;
+    gScenario.month = 1;
+    EXPECT_TRUE(edit({[&] {
+                          // Page 1's 's' is the hedgerow line tool, which the fill does take.
+                          key("n");
+                          key("s");
+                          clickHex(10, 7);
+                      },
+                      [&] { clickHex(10, 7); }, [&] { press(111); },
+                      [&] {
+                          EXPECT_EQ(hex(10, 9).terrainFlags, kTerHedgerow);
+                          EXPECT_EQ(hex(10, 7).terrainFlags, kTerHedgerow);
+                          // In January page 0's 's' is the frozen stream: the stream tool.
+                          key("n");
+                          key("s");
+                      },
+                      [&] {
+                          clickHex(3, 3);
+                          clickHex(3, 3);
+                      },
+                      [&] {
+                          EXPECT_NE(hex(3, 3).terrainFlags & kTerStream, 0u);
+                          escape();
+                      }}));
+}
+
+TEST_F(MapEdit, ClearingMapTextAsksFirst) {
+    std::snprintf(gMapText[3], tqz::kMapTextLen, "Hill 112");
+    hex(5, 5).label = 3;
+    EXPECT_TRUE(edit({[&] {
+                          key("#");
+                          key("n");
+                      },
+                      [&] {
+                          EXPECT_STREQ(gMapText[3], "Hill 112");
+                          EXPECT_EQ(hex(5, 5).label, 3);
+                          key("#");
+                          key("y");
+                      },
+                      [&] {
+                          EXPECT_STREQ(gMapText[3], "");
+                          EXPECT_EQ(hex(5, 5).label, 0);
+                          escape();
+                      }}));
+}
+
 TEST_F(MapEdit, HexHeightPromptStoresTheEntryAndACancelChangesNothing) {
     EXPECT_TRUE(edit({[&] { clickHex(7, 3); },
                       [&] {
