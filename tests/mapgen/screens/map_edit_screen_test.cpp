@@ -399,6 +399,7 @@ TEST_F(MapEdit, PaintedGeneratedMapSavedAndLoadedKeepsItsHash) {
                       [&] {
                           EXPECT_EQ(gTerId[hexIndex(6, 6)], kTerIdWater);
                           EXPECT_EQ(gTerrainTypes[gTerId[hexIndex(9, 4)]].level, 3);
+                          EXPECT_EQ(hexLevel(9, 4), 3);
                           shot("mapedit-generated.png");
                           key("e");
                       },
