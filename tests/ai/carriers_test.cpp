@@ -176,6 +176,12 @@ TEST_F(Carriers, AScoutGoesThreeHexesAtMostThenHolds) {
     EXPECT_EQ(gUnit[s].holdPosition, 1);
     scoutTowardTarget(s); // holding: nothing more this turn
     EXPECT_EQ(sCalls.size(), 3u);
+    // With the computer on both sides the move is announced first.
+    gSideControl = 3;
+    gUnit[s].holdPosition = 0;
+    scoutTowardTarget(s);
+    EXPECT_EQ(gLoc[s].x, 16);
+    gSideControl = 0;
     // Without a target or an objective a scout stays and does not hold.
     const int16_t lone = unit(0, 32, 10, 30);
     scoutTowardTarget(lone);
