@@ -26,6 +26,10 @@ bool hexOrNone(int x, int y) {
 bool locOnMapOrOff(const LocRec& l) {
     return hexOrNone(l.x, l.y);
 }
+// The map generator marks a priority target it has not placed with 222 in both coordinates.
+bool notPlaced(const PriorityTargetRec& p) {
+    return p.x == 222 && p.y == 222;
+}
 } // namespace
 
 bool validUnitRecord(const UnitRec& u, std::string* why) {
@@ -129,7 +133,7 @@ bool validateSavedState(const SavedStateView& v, std::string* why) {
                 return fail(why, "way-point %d of formation %d", w, f);
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < tqz::kPriTargets; ++i)
-            if (!hexOrNone(v.pri[s][i].x, v.pri[s][i].y))
+            if (!hexOrNone(v.pri[s][i].x, v.pri[s][i].y) && !notPlaced(v.pri[s][i]))
                 return fail(why, "priority target %d of side %d", i, s);
 
     const ScenarioRec& sc = *v.scenario;
