@@ -51,6 +51,19 @@ int takeAutoSave(int command, uint32_t now, uint32_t* lastSave) {
     return kQuickSaveCommand;
 }
 
+int routeEditorCommand(int command, bool scrollPending, int* deferred) {
+    if (command == kEscId || command <= 1 || !scrollPending) return command;
+    if (*deferred <= 1 || command == kQuickSaveCommand) *deferred = command;
+    return -1;
+}
+
+int takeDeferredCommand(bool scrollPending, int* deferred) {
+    if (*deferred <= 1 || scrollPending) return -1;
+    const int command = *deferred;
+    *deferred = -1;
+    return command;
+}
+
 bool quickSaveMap() {
     // The map goes first, through a temporary file; its title follows only once the map is there,
     // so a failed save never leaves a title without its map.
@@ -899,6 +912,9 @@ void EditorMapScreen::run() {
     while (!quit_ && !shellQuitRequested()) {
         shellServiceMessages();
         if (rebuild_ || toolLine_) draw();
+        const auto scrolling = [] {
+            return gScrollKeys[0] || gScrollKeys[1] || gScrollKeys[2] || gScrollKeys[3];
+        };
         int command = -1;
         if (handleMiniMapClick(0, true)) {
             keyboardClick_ = false;
@@ -907,26 +923,18 @@ void EditorMapScreen::run() {
             updateScreenForPane(kPaneRight);
             updateScreenForPane(kPaneMap);
             command = 0;
-        } else if (deferred_ > 1 && !(gScrollKeys[0] || gScrollKeys[1] || gScrollKeys[2] || gScrollKeys[3])) {
-            command = deferred_;
-            deferred_ = -1;
-        } else {
+        } else if ((command = takeDeferredCommand(scrolling(), &deferred_)) < 0) {
             command = pollButtons(true);
         }
         selectFont(gFonts[kSpFont4]);
         setTableInk(0, 10);
         updateStatusLine(15, false);
         command = takeAutoSave(command, winTimeGetTime(), &lastAutoSave_);
-        if (command == kEscId) {
+        command = routeEditorCommand(command, scrolling(), &deferred_);
+        if (command == kEscId)
             quit_ = true;
-        } else if (command > 1) {
-            // A command chosen while a scroll step is pending waits for it instead of being lost.
-            if (gScrollKeys[0] || gScrollKeys[1] || gScrollKeys[2] || gScrollKeys[3]) {
-                if (deferred_ <= 1 || command == kQuickSaveCommand) deferred_ = command;
-            } else {
-                act(command);
-            }
-        }
+        else if (command > 1)
+            act(command);
         if (quit_) break;
         if (!rebuild_ && scrollMapByKeysOrEdge()) {
             rebuild_ = true;

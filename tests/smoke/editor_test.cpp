@@ -109,8 +109,10 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     s += miniMap(52, 42) + panel(55, 104);                            // Set
     s += panel(55, 164);                                              // COPY
     s += miniMap(70, 60) + panel(55, 489) + "key y\nidle 12\n";       // Paste at 70, 60
-    s += panel(55, 579);                                              // QuickSave
-    s += panel(51, 364) + "click 500 482\nidle 12\n";                 // Quit, EXIT
+    s += "key *\nidle 12\nkey ESC\nidle 12\n";                        // a cancelled height stores nothing
+    s += miniMap(25, 25) + "key *\nidle 12\ntext 40\nidle 6\nkey ENTER\nidle 12\n"; // height 40
+    s += panel(55, 579);                                                            // QuickSave
+    s += panel(51, 364) + "click 500 482\nidle 12\n";                               // Quit, EXIT
     ASSERT_EQ(runEditor(folder, s), 0);
     ASSERT_TRUE(fs::exists(folder / "maps" / "tqmap999.dat"));
 
@@ -130,6 +132,8 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
         for (int y = 28; y <= 32; ++y)
             roadHexes += gRoad[hexIndex(x, y)] >= 0;
     EXPECT_GE(roadHexes, 11); // Redo brought the road back after the Undo
+    EXPECT_EQ(gBlock[hexIndex(70, 60)].height, 0);
+    EXPECT_EQ(gBlock[hexIndex(25, 25)].height, 40);
     fs::remove_all(folder);
 }
 
