@@ -37,18 +37,13 @@
 namespace {
 
 std::string iniPath() {
-    std::string real;
-    resolveNewGamePath(kGameIniName, &real);
-    return real;
+    return settingsIniPath();
 }
-
 int32_t readInt(const std::string& file, const char* section, const char* key, int32_t def) {
-    if (file.empty()) return def;
-    return winGetPrivateProfileInt(section, key, def, file);
+    return readSettingsInt(file, section, key, def);
 }
-
 uint8_t readFlag(const std::string& file, const char* section, const char* key) {
-    return readInt(file, section, key, 0) == 1 ? 1 : 0;
+    return readSettingsFlag(file, section, key);
 }
 
 std::string rootPath(const char* rootRelative) {
@@ -57,13 +52,6 @@ std::string rootPath(const char* rootRelative) {
     if (*rel == '\\' || *rel == '/') ++rel;
     if (!resolveGamePath(rel, &real)) return std::string();
     return real;
-}
-
-// Keys whose key-down is followed by a character message: the two are one press.
-bool producesChar(uint32_t vk) {
-    return vk == 0x08 || vk == 0x09 || vk == 0x0D || vk == 0x1B || vk == 0x20 || (vk >= 0x30 && vk <= 0x39) ||
-           (vk >= 0x41 && vk <= 0x5A) || (vk >= 0x60 && vk <= 0x6F) || (vk >= 0xBA && vk <= 0xC0) ||
-           (vk >= 0xDB && vk <= 0xDF);
 }
 
 int16_t low16(int32_t v) {
@@ -142,40 +130,8 @@ void readEditorSettings() {
 }
 
 intptr_t editorWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
-    switch (msg) {
-    case SYS_WM_KEYDOWN: {
-        const uint32_t vk = static_cast<uint32_t>(wParam) & 0xFF;
-        // A held arrow key queues one pending step at most.
-        const auto step = [](int32_t& c) {
-            if (c <= 0) c = 1;
-        };
-        if (vk == SYS_VK_RIGHT) step(gScrollKeys[0]);
-        if (vk == SYS_VK_LEFT) step(gScrollKeys[1]);
-        if (vk == SYS_VK_UP) step(gScrollKeys[2]);
-        if (vk == SYS_VK_DOWN) step(gScrollKeys[3]);
-        recordKeyDown(static_cast<int16_t>(vk), producesChar(vk));
-        return 0;
-    }
-    case SYS_WM_CHAR:
-        recordKeyChar(static_cast<int16_t>(wParam & 0xFF));
-        return 0;
-    case SYS_WM_MOUSEMOVE:
-        gMouseX = sysParamX(lParam);
-        gMouseY = sysParamY(lParam);
-        break;
-    case SYS_WM_LBUTTONDOWN:
-    case SYS_WM_RBUTTONDOWN:
-    case SYS_WM_MBUTTONDOWN:
-        gMouseX = sysParamX(lParam);
-        gMouseY = sysParamY(lParam);
-        handleMouseButton(msg == SYS_WM_LBUTTONDOWN, msg == SYS_WM_RBUTTONDOWN, msg == SYS_WM_MBUTTONDOWN);
-        break;
-    default:
-        if (msg >= SYS_WM_SOUND_FIRST && msg <= SYS_WM_SOUND_LAST)
-            drainSoundEvents(static_cast<int>(msg - SYS_WM_SOUND_FIRST));
-        break;
-    }
-    return sysDefWindowProc(window, msg, wParam, lParam);
+    // As the game's, except that a held arrow key never queues more than one scroll step.
+    return shellInputWindowProc(window, msg, wParam, lParam, true);
 }
 
 void initEditorState() {

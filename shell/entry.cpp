@@ -46,14 +46,21 @@ std::string gamePath(const char* rootRelative) {
 
 } // namespace
 
-intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+intptr_t shellInputWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                              bool oneStepAtMost) {
     switch (msg) {
     case SYS_WM_KEYDOWN: {
         uint32_t vk = static_cast<uint32_t>(wParam) & 0xFF;
-        if (vk == SYS_VK_RIGHT) ++gScrollKeys[0];
-        if (vk == SYS_VK_LEFT) ++gScrollKeys[1];
-        if (vk == SYS_VK_UP) ++gScrollKeys[2];
-        if (vk == SYS_VK_DOWN) ++gScrollKeys[3];
+        const auto step = [oneStepAtMost](int32_t& c) {
+            if (!oneStepAtMost)
+                ++c;
+            else if (c <= 0)
+                c = 1;
+        };
+        if (vk == SYS_VK_RIGHT) step(gScrollKeys[0]);
+        if (vk == SYS_VK_LEFT) step(gScrollKeys[1]);
+        if (vk == SYS_VK_UP) step(gScrollKeys[2]);
+        if (vk == SYS_VK_DOWN) step(gScrollKeys[3]);
         recordKeyDown(static_cast<int16_t>(vk), producesChar(vk));
         return 0;
     }
@@ -77,6 +84,10 @@ intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t l
         break;
     }
     return sysDefWindowProc(window, msg, wParam, lParam);
+}
+
+intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    return shellInputWindowProc(window, msg, wParam, lParam, false);
 }
 
 void shutDownSystemLayer() {

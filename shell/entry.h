@@ -11,6 +11,11 @@ extern uint8_t gSystemLayerClosed;
 int gameMain();
 void runGame();
 intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+// The input part both programs' window procedures share: keys, mouse and the sound channels'
+// notices. An arrow key's key-down adds one pending scroll step, or with `oneStepAtMost` leaves at
+// most one pending (a held key then never queues more).
+intptr_t shellInputWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                              bool oneStepAtMost);
 void exitCallback();
 void shutDownSystemLayer();
 void shutDownMedia();
