@@ -8,6 +8,7 @@
 #include "frontend/purchase.h"
 #include "frontend/scoring.h"
 #include "frontend/startup.h"
+#include "mapgen/screens/install.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_turn.h"
 #include "rules/unit_icons.h"
@@ -35,6 +36,7 @@ void setBuyGroupFlag(uint8_t flag) {
 } // namespace
 
 void installFrontEndScreens() {
+    installMapEditScreens();
     gTurnHooks.reportExperienceGain = reportExperienceGain;
     gStateHooks.showLeaderChangeSheet = showLeaderChangeSheet;
     setTitleNationNames(nationName);

@@ -220,6 +220,10 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gBattleUiHooks.generateMapForLocation, screens.generateMapForLocation);
     EXPECT_NE(gBattleUiHooks.placeObjectiveHexes, screens.placeObjectiveHexes);
     EXPECT_NE(gBattleUiHooks.chooseBattleLocation, screens.chooseBattleLocation);
+    // The map screens: the deployment's generator and objective editor, the HQ menu's way-points.
+    EXPECT_NE(gBattleUiHooks.runMapGeneratorScreen, screens.runMapGeneratorScreen);
+    EXPECT_NE(gBattleUiHooks.runObjectiveEditor, screens.runObjectiveEditor);
+    EXPECT_NE(gBattleUiHooks.runWaypointEditor, screens.runWaypointEditor);
     // The orders, map review and deployment screens open the front end's encyclopaedia.
     EXPECT_NE(gBattleUiHooks.showEncyclopaedia, screens.showEncyclopaedia);
     // The waits of the game state service the window messages.
