@@ -8,6 +8,7 @@
 #include "mapeditor/undo.h"
 #include "mapgen/generator.h"
 #include "mapgen/genhooks.h"
+#include "mapgen/screens/install.h"
 #include "mapgen/terrain.h"
 #include "platform/media/media.h"
 #include "platform/syslayer/syslayer.h"
@@ -221,6 +222,8 @@ void installEditorHooks() {
     installBattleServices();
     installMapGenScreenHooks();
     installBattleScreens();
+    // The map generator screen of the map screens (Map Gen, and Map Loc with 500).
+    installMapEditScreens();
     // The editor plays no music: a changed music switch only stops the music channel.
     gBattleUiHooks.musicSwitchChanged = applyEditorMusicSwitch;
 }

@@ -325,7 +325,8 @@ void EditorMapScreen::chooseLineTool(int tool) {
 
 void EditorMapScreen::quickSave() {
     shellSelectCursor(2);
-    editorMessage(1000, "AUTO Saved Map to save slot 999...");
+    editorLine(12, 2, 2, "AUTO Saved Map to save slot 999...");
+    waitMilliseconds(1000);
     if (!quickSaveMap()) {
         editorLine(15, 2, 2, " *** AUTO Save to map save slot 999 - FAILED !! *** ");
         waitMilliseconds(5000);

@@ -15,6 +15,7 @@
 #include "mapeditor/editor_shell.h"
 #include "mapeditor/main_menu.h"
 #include "mapgen/genhooks.h"
+#include "mapgen/screens/map_generator_screen.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "shell/datafile.h"
@@ -65,6 +66,7 @@ TEST_F(EditorWiring, TheEditorFillsItsHooks) {
     installEditorHooks();
     EXPECT_EQ(gBattleUiHooks.musicSwitchChanged, &applyEditorMusicSwitch);
     EXPECT_NE(gBattleUiHooks.runPreferencesScreen, nullptr);
+    EXPECT_EQ(gBattleUiHooks.runMapGeneratorScreen, &runMapGeneratorScreen);
     // From the main menu on the shared code runs in editor mode.
     gEditorMode = 1;
     ASSERT_NE(gMapHooks.editorMode, nullptr);
