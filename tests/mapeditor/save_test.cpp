@@ -50,4 +50,21 @@ TEST(EditorCommands, ACommandDuringAScrollStepWaitsForIt) {
     EXPECT_EQ(routeEditorCommand(kEscId, true, &deferred), kEscId);
 }
 
+TEST_F(EditorTest, AMapFileWithUnitsLoadsNoUnit) {
+    // A whole saved state written in a map slot: units, leaders and formations come along.
+    std::filesystem::create_directories(std::filesystem::path(gGameFolder) / "maps");
+    gUnit[3].inUse = 1;
+    gLoc[3].x = 5;
+    gLoc[3].y = 6;
+    gUnitCount = 4;
+    ASSERT_TRUE(writeSaveFile(kSaveMap, 7, 0, gDefaultChunkList));
+    gUnit[3].inUse = 0;
+    gUnitCount = 0;
+    ASSERT_TRUE(readSaveFile(kSaveMap, 7, 0, gMapChunkList));
+    EXPECT_EQ(gUnit[3].inUse, 0);
+    EXPECT_EQ(gUnitCount, 0);
+    for (int u = 0; u < tqz::kMaxUnits; ++u)
+        ASSERT_EQ(gLoc[u].x, -1) << u;
+}
+
 } // namespace

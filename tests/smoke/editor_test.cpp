@@ -39,7 +39,7 @@ bool haveInstallation() {
 
 // Runs the installed editor with `folder` as its working folder and the script as its input; the
 // exit code, or -1 when it did not start or end normally.
-int runEditor(const fs::path& folder, const std::string& script) {
+int runEditor(const fs::path& folder, const std::string& script, const std::string& textLog = "") {
     const fs::path exe = fs::path(testGameDir()) / "TolmMapEdit";
     const fs::path scriptFile = fs::current_path() / "editor-script.txt";
     FILE* f = std::fopen(scriptFile.c_str(), "w");
@@ -47,6 +47,7 @@ int runEditor(const fs::path& folder, const std::string& script) {
     std::fputs(script.c_str(), f);
     std::fclose(f);
     setenv("TQZ_INPUT", scriptFile.c_str(), 1);
+    if (!textLog.empty()) setenv("TQZ_TEXTLOG", textLog.c_str(), 1);
     const fs::path old = fs::current_path();
     fs::current_path(folder);
     pid_t pid = 0;
@@ -54,6 +55,7 @@ int runEditor(const fs::path& folder, const std::string& script) {
     const int rc = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
     fs::current_path(old);
     unsetenv("TQZ_INPUT");
+    unsetenv("TQZ_TEXTLOG");
     if (rc != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
@@ -115,7 +117,22 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     s += miniMap(25, 25) + "key *\nidle 12\ntext 40\nidle 6\nkey ENTER\nidle 12\n"; // height 40
     s += panel(55, 579);                                                            // QuickSave
     s += panel(51, 364) + "click 500 482\nidle 12\n";                               // Quit, EXIT
-    ASSERT_EQ(runEditor(folder, s), 0);
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    // Paste shows once a copy was made; Restore never, as no snapshot was taken.
+    std::string text;
+    if (FILE* f = std::fopen(log.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            text += line;
+        std::fclose(f);
+    }
+    EXPECT_NE(text.find(" Paste\n"), std::string::npos);
+    EXPECT_EQ(text.find(" Restore\n"), std::string::npos);
+    EXPECT_LT(text.find(" Select\n"), text.find(" Paste\n"));
+    EXPECT_NE(text.find("AUTO Saved Map to save slot 999..."), std::string::npos);
+    // Moving over the map shows no unit line: there are no units in the editor.
+    EXPECT_EQ(text.find("Ready"), std::string::npos);
     ASSERT_TRUE(fs::exists(folder / "maps" / "tqmap999.dat"));
 
     resetGameState();
