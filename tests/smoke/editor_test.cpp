@@ -156,4 +156,37 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     fs::remove_all(folder);
 }
 
+TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    const fs::path folder = fs::current_path() / "editor-lines";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "maps");
+    fs::create_directory_symlink(fs::path(testGameDir()) / "game data", folder / "game data");
+    std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n";
+    s += panel(51, 244) + "key ENTER\nidle 12\nkey ENTER\nidle 12\n"; // paved road twice on 50, 40
+    s += panel(83, 364) + panel(19, 244);                             // page 1, railway
+    s += "click 400 300 right\nidle 12\n";                            // a right click lays nothing
+    s += panel(83, 364) + panel(51, 154);                             // page 0, water
+    s += "click 400 300 right\nidle 12\n"; // water on the hex and its six neighbours
+    s += panel(55, 579) + panel(51, 364) + "click 500 482\nidle 12\n";
+    ASSERT_EQ(runEditor(folder, s), 0);
+
+    resetGameState();
+    setGameFolder(folder.c_str());
+    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    int paved = 0, rail = 0, water = 0;
+    for (int x = 0; x < gMaxX; ++x)
+        for (int y = 0; y < gMaxY; ++y) {
+            water += gBlock[hexIndex(x, y)].height == -3;
+            paved += (gBlock[hexIndex(x, y)].terrainFlags & kTerPavedRoad) != 0;
+            rail += gRoad[hexIndex(x, y)] >= 0 || (gBlock[hexIndex(x, y)].terrainFlags & kTerRailway) != 0;
+        }
+    // One paved road hex; alone it joins no neighbour, so it carries the road but no piece picture.
+    EXPECT_EQ(paved, 1);
+    EXPECT_NE(gBlock[hexIndex(50, 40)].terrainFlags & kTerPavedRoad, 0u);
+    EXPECT_EQ(rail, 0);
+    EXPECT_EQ(water, 7);
+    fs::remove_all(folder);
+}
+
 } // namespace
