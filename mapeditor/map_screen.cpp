@@ -15,6 +15,7 @@
 #include "mapgen/line_pieces.h"
 #include "mapgen/map_passes.h"
 #include "mapgen/painters.h"
+#include "mapgen/screens/map_edit_screen.h"
 #include "mapgen/screens/terrain_tools.h"
 #include "mapgen/terrain.h"
 #include "mapgen/water.h"
@@ -525,6 +526,13 @@ bool EditorMapScreen::actSelection(int id) {
 }
 
 bool EditorMapScreen::actPalette(int id) {
+    // The buttons that only choose a tool are the game's map edit screen's.
+    const int16_t plainTool = toolOfMapEditButton(static_cast<int16_t>(id));
+    if (plainTool >= 0) {
+        tool_ = plainTool;
+        rebuild_ = true;
+        return true;
+    }
     switch (id) {
     case 2:
         if (gZoom < 5) setZoom(gZoom + 1);
@@ -534,45 +542,6 @@ bool EditorMapScreen::actPalette(int id) {
         if (gZoom > 0) setZoom(gZoom - 1);
         centreMapView(gCursorX, gCursorY, false, 0);
         return true;
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 19:
-    case 22:
-    case 28:
-    case 29:
-    case 36:
-    case 57:
-    case 58:
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-    case 68:
-    case 69:
-    case 73:
-    case 76:
-    case 77:
-    case 78:
-    case 79:
-    case 80:
-    case 81:
-    case 82:
-    case 83:
-    case 84:
-    case 85:
-        tool_ = id;
-        break;
-    case 70:
-    case 71:
-    case 72:
-        tool_ = 11;
-        break;
     case 74:
     case 75:
         if (gScenario.season == 2 && !gPalmTrees && gScenario.month < 3) {
@@ -595,24 +564,6 @@ bool EditorMapScreen::actPalette(int id) {
         chooseLineTool(kTools[id - 308]);
         break;
     }
-    case 301:
-    case 302:
-    case 303:
-    case 304:
-    case 305:
-    case 306:
-    case 307:
-        tool_ = 48 + (id - 301);
-        break;
-    case 101:
-        tool_ = 21;
-        break;
-    case 102:
-        tool_ = 23;
-        break;
-    case 103:
-        tool_ = 24;
-        break;
     case 17:
     case 18:
         sizeMode_ = sizeMode_ == 1 ? 2 : 1;
