@@ -37,24 +37,6 @@
 
 namespace {
 
-std::string iniPath() {
-    return settingsIniPath();
-}
-int32_t readInt(const std::string& file, const char* section, const char* key, int32_t def) {
-    return readSettingsInt(file, section, key, def);
-}
-uint8_t readFlag(const std::string& file, const char* section, const char* key) {
-    return readSettingsFlag(file, section, key);
-}
-
-std::string rootPath(const char* rootRelative) {
-    std::string real;
-    const char* rel = rootRelative;
-    if (*rel == '\\' || *rel == '/') ++rel;
-    if (!resolveGamePath(rel, &real)) return std::string();
-    return real;
-}
-
 int16_t low16(int32_t v) {
     return static_cast<int16_t>(v & 0xFFFF);
 }
@@ -72,25 +54,25 @@ void takePreferredHeight() {
 } // namespace
 
 void readEditorGameSettings() {
-    const std::string f = iniPath();
+    const std::string f = settingsIniPath();
     GameSettings& s = gSettings;
-    s.scrollSensitivity = readInt(f, "game", "ScrollSensitivity", 10);
+    s.scrollSensitivity = readSettingsInt(f, "game", "ScrollSensitivity", 10);
     gScrollMargin = gScrollMargin2 = s.scrollSensitivity;
     // The launcher writes "ScrollSpeed"; the editor's key has another name, so its default holds.
-    s.scrollSpeed = readInt(f, "game", "gScrollSpeed", 100);
+    s.scrollSpeed = readSettingsInt(f, "game", "gScrollSpeed", 100);
     gScrollDelay = s.scrollSpeed;
-    s.shotgunPercent = low16(readInt(f, "game", "TQTShotgunpercent", 50));
+    s.shotgunPercent = low16(readSettingsInt(f, "game", "TQTShotgunpercent", 50));
     // Read as the game reads them; nothing in the editor acts on them.
-    readInt(f, "game", "TQTVHexPercent", 0);
-    readInt(f, "game", "TQTShowIDNos", 0);
-    readInt(f, "game", "TQTShowHitData", 0);
-    s.interfaceClick = low16(readInt(f, "game", "TQTInterfaceClick", 1));
-    s.rangeCode = low16(readInt(f, "game", "TQTRangeCode", 0));
-    s.player0 = static_cast<uint8_t>(readInt(f, "game", "TQTPlayer0", 7));
-    s.player1 = static_cast<uint8_t>(readInt(f, "game", "TQTPlayer1", 11));
-    const int32_t month = readInt(f, "game", "TQTScenarioMonth", 5);
+    readSettingsInt(f, "game", "TQTVHexPercent", 0);
+    readSettingsInt(f, "game", "TQTShowIDNos", 0);
+    readSettingsInt(f, "game", "TQTShowHitData", 0);
+    s.interfaceClick = low16(readSettingsInt(f, "game", "TQTInterfaceClick", 1));
+    s.rangeCode = low16(readSettingsInt(f, "game", "TQTRangeCode", 0));
+    s.player0 = static_cast<uint8_t>(readSettingsInt(f, "game", "TQTPlayer0", 7));
+    s.player1 = static_cast<uint8_t>(readSettingsInt(f, "game", "TQTPlayer1", 11));
+    const int32_t month = readSettingsInt(f, "game", "TQTScenarioMonth", 5);
     s.scenarioMonth = static_cast<uint8_t>(month < 1 ? 1 : month > 12 ? 12 : month);
-    const int32_t year = readInt(f, "game", "TQTScenarioYear", 70);
+    const int32_t year = readSettingsInt(f, "game", "TQTScenarioYear", 70);
     s.scenarioYear = static_cast<uint8_t>(year < 49 ? 49 : year > 120 ? 120 : year);
     gScenario.nation[0] = s.player0;
     gScenario.nation[1] = s.player1;
@@ -99,33 +81,34 @@ void readEditorGameSettings() {
 }
 
 void readEditorSettings() {
-    const std::string f = iniPath();
+    const std::string f = settingsIniPath();
     GameSettings& s = gSettings;
     // Stored in 16 bits, then held at 5 or more (65540 is 4 in 16 bits and so becomes 5).
-    const uint16_t moveDelay = static_cast<uint16_t>(readInt(f, "graphics", "UnitMoveDelay", 50) & 0xFFFF);
+    const uint16_t moveDelay =
+        static_cast<uint16_t>(readSettingsInt(f, "graphics", "UnitMoveDelay", 50) & 0xFFFF);
     s.unitMoveDelay = moveDelay < 5 ? 5 : moveDelay;
-    s.graphDelay = readInt(f, "graphics", "Graphdelay", 20);
-    readInt(f, "graphics", "ShellExpDelay", 25);
-    s.shellExpDelayMulti = low16(readInt(f, "graphics", "ShellExpDelayMulti", 35));
-    s.defaultSpeed = low16(readInt(f, "graphics", "Defaultspeed", 20));
-    s.defaultShotDelay = low16(readInt(f, "graphics", "DefaultshotDelay", 20));
-    s.missilesSpeed = low16(readInt(f, "graphics", "MissilesSpeed", 20));
-    s.mgSpeed = low16(readInt(f, "graphics", "MGspeed", 12));
-    s.mgShotDelay = low16(readInt(f, "graphics", "MGshotDelay", 15));
-    s.battleSoundsLevel = readInt(f, "graphics", "BattleSoundsLevel", -500);
+    s.graphDelay = readSettingsInt(f, "graphics", "Graphdelay", 20);
+    readSettingsInt(f, "graphics", "ShellExpDelay", 25);
+    s.shellExpDelayMulti = low16(readSettingsInt(f, "graphics", "ShellExpDelayMulti", 35));
+    s.defaultSpeed = low16(readSettingsInt(f, "graphics", "Defaultspeed", 20));
+    s.defaultShotDelay = low16(readSettingsInt(f, "graphics", "DefaultshotDelay", 20));
+    s.missilesSpeed = low16(readSettingsInt(f, "graphics", "MissilesSpeed", 20));
+    s.mgSpeed = low16(readSettingsInt(f, "graphics", "MGspeed", 12));
+    s.mgShotDelay = low16(readSettingsInt(f, "graphics", "MGshotDelay", 15));
+    s.battleSoundsLevel = readSettingsInt(f, "graphics", "BattleSoundsLevel", -500);
 
     s.screenWidth = 1024;
-    const int32_t width = readInt(f, "screen", "ScreenWidth", 1024);
+    const int32_t width = readSettingsInt(f, "screen", "ScreenWidth", 1024);
     s.screenWidth = width < 1024 ? 1024 : width;
-    s.useWindowsCrossHair = readFlag(f, "graphics", "UseWindowsCrossHairIcon");
-    s.useDXInWindows = readFlag(f, "screen", "UseDXInWindows");
-    s.launchInFullScreen = readFlag(f, "screen", "LaunchInFullScreen");
-    readInt(f, "screen", "ShowIntro", 0);
+    s.useWindowsCrossHair = readSettingsFlag(f, "graphics", "UseWindowsCrossHairIcon");
+    s.useDXInWindows = readSettingsFlag(f, "screen", "UseDXInWindows");
+    s.launchInFullScreen = readSettingsFlag(f, "screen", "LaunchInFullScreen");
+    readSettingsInt(f, "screen", "ShowIntro", 0);
     s.showIntro = 0;
 
-    s.buildAllTer = readFlag(f, "debug", "FLAGBuildAllTer");
-    s.debugFileOn = readFlag(f, "debug", "FLAGDebugFileOn");
-    readInt(f, "debug", "FLAGCheatOn", 0);
+    s.buildAllTer = readSettingsFlag(f, "debug", "FLAGBuildAllTer");
+    s.debugFileOn = readSettingsFlag(f, "debug", "FLAGDebugFileOn");
+    readSettingsInt(f, "debug", "FLAGCheatOn", 0);
 
     readEditorGameSettings();
 }
@@ -184,37 +167,13 @@ void runEditor() {
 }
 
 int editorMain() {
-    gComReady = mediaInit() ? 1 : 0;
-    shellScreenMetrics(&gFullScreenWidth, &gFullScreenHeight, &gFrameWidth);
-    char cwd[260];
-    setGameFolder(getcwd(cwd, sizeof cwd) ? cwd : ".");
-    readEditorSettings();
-    if (gSettings.useWindowsCrossHair) {
-        shellUseSystemCross(1);
-    } else {
-        shellLoadCursorFile(1, rootPath("\\game data\\pictures\\interface\\Gunsight.cur").c_str());
-        shellLoadCursorFile(0, rootPath("\\game data\\pictures\\interface\\arrow.cur").c_str());
-        shellLoadCursorFile(2, rootPath("\\game data\\pictures\\interface\\hourglass.cur").c_str());
-    }
-    gScreenWidth = gSettings.screenWidth;
-    gScreenHeight = 480;
-    shellSetScreenSizes(&gScreenWidth, &gScreenHeight, &gPlayAreaX, &gPlayAreaY);
-    gRequestedWidth = gScreenWidth;
-    gRequestedHeight = gScreenHeight;
-    layoutScreen();
-    createSurfaces();
-    if (!shellSysStartup(kEditorCaption, exitCallback)) return 0;
-    if (!shellSysCreateMainWindow(kEditorCaption,
-                                  rootPath("\\game data\\pictures\\interface\\small.ico").c_str())) {
-        shutDownSystemLayer();
-        return 0;
-    }
-    gMainWindow = shellMainWindow();
-    shellSysSetWindowProc(editorWindowProc);
-    resetSoundChannels();
-    runEditor();
-    shutDownMedia();
-    return 0;
+    // As the game starts, with the editor's caption, settings and window procedure and no intro.
+    ProgramShell p;
+    p.caption = kEditorCaption;
+    p.readSettings = readEditorSettings;
+    p.windowProc = editorWindowProc;
+    p.run = runEditor;
+    return runProgramShell(p);
 }
 
 void installEditorHooks() {

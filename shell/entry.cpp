@@ -162,13 +162,13 @@ void runGame() {
     releaseScreenResources();
 }
 
-int gameMain() {
+int runProgramShell(const ProgramShell& p) {
     gComReady = mediaInit() ? 1 : 0;
     shellScreenMetrics(&gFullScreenWidth, &gFullScreenHeight, &gFrameWidth);
     char cwd[260];
     setGameFolder(getcwd(cwd, sizeof cwd) ? cwd : ".");
-    readGameIni();
-    if (!shellSysStartup(kGameCaption, exitCallback)) return 0;
+    p.readSettings();
+    if (!shellSysStartup(p.caption, exitCallback)) return 0;
     if (gSettings.useWindowsCrossHair) {
         shellUseSystemCross(1);
     } else {
@@ -183,18 +183,30 @@ int gameMain() {
     gRequestedHeight = gScreenHeight;
     layoutScreen();
     createSurfaces();
-    if (!shellSysCreateMainWindow(kGameCaption,
+    if (!shellSysCreateMainWindow(p.caption,
                                   gamePath("\\game data\\pictures\\interface\\small.ico").c_str())) {
         shutDownSystemLayer();
         return 0;
     }
     gMainWindow = shellMainWindow();
-    if (gSettings.showIntro) playIntroCutscene("game data\\pictures\\interface\\splash.jpg");
-    shellSysSetWindowProc(mainWindowProc);
+    if (p.afterWindow) p.afterWindow();
+    shellSysSetWindowProc(p.windowProc);
     resetSoundChannels();
-    runGame();
+    p.run();
     shutDownMedia();
     return 0;
+}
+
+int gameMain() {
+    ProgramShell p;
+    p.caption = kGameCaption;
+    p.readSettings = readGameIni;
+    p.windowProc = mainWindowProc;
+    p.afterWindow = [] {
+        if (gSettings.showIntro) playIntroCutscene("game data\\pictures\\interface\\splash.jpg");
+    };
+    p.run = runGame;
+    return runProgramShell(p);
 }
 
 int playIntroCutscene(const char* file) {
