@@ -167,6 +167,9 @@ void pickSideNation(int16_t side) {
 }
 
 bool EditorMainMenu::act(int id) {
+    // The menu's panes stand in the play area; the screens it opens place themselves from the
+    // origin on the whole-screen panes, so those come back first.
+    if (id == 1 || id == 3 || id == 20 || id == 21 || id == 22) layoutScreen();
     switch (id) {
     case 1:
         runEditorMapScreen();
