@@ -3,6 +3,7 @@
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
+#include "frontend/startup.h"
 #include "mapeditor/main_menu.h"
 #include "mapeditor/selection.h"
 #include "mapeditor/undo.h"
@@ -10,12 +11,7 @@
 #include "mapgen/genhooks.h"
 #include "mapgen/screens/install.h"
 #include "mapgen/terrain.h"
-#include "platform/media/media.h"
-#include "platform/syslayer/syslayer.h"
-#include "platform/win/profile.h"
 #include "rules/battle_services.h"
-#include "shell/buttons.h"
-#include "shell/datafile.h"
 #include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
@@ -33,22 +29,11 @@
 
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 int16_t low16(int32_t v) {
     return static_cast<int16_t>(v & 0xFFFF);
-}
-
-// A map size preference outside its range gives the largest map.
-void takePreferredWidth() {
-    const int16_t w = gPref[PREF_MAP_WIDTH];
-    gMaxX = w < 20 || w > 160 ? 160 : w;
-}
-void takePreferredHeight() {
-    const int16_t h = gPref[PREF_MAP_HEIGHT];
-    gMaxY = h < 20 || h > 200 ? 200 : h;
 }
 
 } // namespace
@@ -134,8 +119,7 @@ void initEditorState() {
 
     initGameResources();
     shellSysOptionValue(startPaletteTimer() ? 1 : 0);
-    takePreferredWidth();
-    takePreferredHeight();
+    takePreferredMapSize(true);
     resetMapView();
     loadNationOob(12);
 
@@ -147,7 +131,7 @@ void initEditorState() {
     gUsrCampNum = 0;
     gCampNum = 0;
     clearMap();
-    takePreferredWidth();
+    takePreferredMapSize(false);
     readEditorGameSettings();
     gShowMapLabels = 1;
     resetPaletteCycles();
