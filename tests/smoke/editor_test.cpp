@@ -168,8 +168,23 @@ TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
     s += "click 400 300 right\nidle 12\n";                            // a right click lays nothing
     s += panel(83, 364) + panel(51, 154);                             // page 0, water
     s += "click 400 300 right\nidle 12\n"; // water on the hex and its six neighbours
-    s += panel(55, 579) + panel(51, 364) + "click 500 482\nidle 12\n";
-    ASSERT_EQ(runEditor(folder, s), 0);
+    s += panel(55, 579) + panel(55, 399);  // QuickSave, then Snapshot: Restore shows from now on
+    // Quit, Edit map again (Restore is still there), Quit, EXIT.
+    s += panel(51, 364) + "click 500 442\nidle 12\n" + panel(51, 364) + "click 500 482\nidle 12\n";
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    std::string text;
+    if (FILE* f = std::fopen(log.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            text += line;
+        std::fclose(f);
+    }
+    const size_t saved = text.find("Saving User Snapshot of Map");
+    ASSERT_NE(saved, std::string::npos);
+    EXPECT_EQ(text.find(" Restore\n"), text.find(" Restore\n", saved));
+    EXPECT_NE(text.rfind(" Restore\n"), std::string::npos);
+    EXPECT_GT(text.rfind(" Restore\n"), text.rfind("Enter Map Edit Screen"));
 
     resetGameState();
     setGameFolder(folder.c_str());
