@@ -62,6 +62,24 @@ int runEditor(const fs::path& folder, const std::string& script, const std::stri
     return WEXITSTATUS(status);
 }
 
+// A working folder of its own for a session: a "maps" folder and the installation's "game data".
+void makeSessionFolder(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder / "maps");
+    fs::create_directory_symlink(fs::path(testGameDir()) / "game data", folder / "game data");
+}
+
+std::string readText(const std::string& file) {
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            text += line;
+        std::fclose(f);
+    }
+    return text;
+}
+
 using EditorWiring = statefix::StateTest;
 
 TEST_F(EditorWiring, TheEditorFillsItsHooks) {
@@ -98,9 +116,7 @@ std::string panel(int x, int y) {
 TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
     const fs::path folder = fs::current_path() / "editor-session";
-    fs::remove_all(folder);
-    fs::create_directories(folder / "maps");
-    fs::create_directory_symlink(fs::path(testGameDir()) / "game data", folder / "game data");
+    makeSessionFolder(folder);
 
     std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n"; // Edit map
     s += panel(83, 154) + "key ENTER\nidle 12\n";                     // trees on the cursor hex 50, 40
@@ -120,13 +136,7 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     const std::string log = (folder / "text.log").string();
     ASSERT_EQ(runEditor(folder, s, log), 0);
     // Paste shows once a copy was made; Restore never, as no snapshot was taken.
-    std::string text;
-    if (FILE* f = std::fopen(log.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f))
-            text += line;
-        std::fclose(f);
-    }
+    const std::string text = readText(log);
     EXPECT_NE(text.find(" Paste\n"), std::string::npos);
     EXPECT_EQ(text.find(" Restore\n"), std::string::npos);
     EXPECT_LT(text.find(" Select\n"), text.find(" Paste\n"));
@@ -159,9 +169,7 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
 TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
     if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
     const fs::path folder = fs::current_path() / "editor-lines";
-    fs::remove_all(folder);
-    fs::create_directories(folder / "maps");
-    fs::create_directory_symlink(fs::path(testGameDir()) / "game data", folder / "game data");
+    makeSessionFolder(folder);
     std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n";
     s += panel(51, 244) + "key ENTER\nidle 12\nkey ENTER\nidle 12\n"; // paved road twice on 50, 40
     s += panel(83, 364) + panel(19, 244);                             // page 1, railway
@@ -173,13 +181,7 @@ TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
     s += panel(51, 364) + "click 500 442\nidle 12\n" + panel(51, 364) + "click 500 482\nidle 12\n";
     const std::string log = (folder / "text.log").string();
     ASSERT_EQ(runEditor(folder, s, log), 0);
-    std::string text;
-    if (FILE* f = std::fopen(log.c_str(), "r")) {
-        char line[512];
-        while (std::fgets(line, sizeof line, f))
-            text += line;
-        std::fclose(f);
-    }
+    const std::string text = readText(log);
     const size_t saved = text.find("Saving User Snapshot of Map");
     ASSERT_NE(saved, std::string::npos);
     EXPECT_EQ(text.find(" Restore\n"), text.find(" Restore\n", saved));
