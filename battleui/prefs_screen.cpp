@@ -402,7 +402,9 @@ void PreferencesScreen::lockHints(int item) {
 void PreferencesScreen::draw() {
     applyMusicVolume();
     requestMiniMapRefresh();
-    setPanelPanes(&ox_, &oy_);
+    // The screen places everything from the play area's origin on the whole-screen panes.
+    layoutScreen();
+    getScreenOrigin(&ox_, &oy_);
     stopPaletteCycling();
     shellSelectCursor(0);
     loadInterfaceShapeFile("pref.shp");
@@ -460,7 +462,9 @@ void PreferencesScreen::act(int id) {
 
 void PreferencesScreen::run() {
     const int16_t musicAtEntry = gPref[PREF_MUSIC];
-    setPanelPanes(&ox_, &oy_);
+    // The screen places everything from the play area's origin on the whole-screen panes.
+    layoutScreen();
+    getScreenOrigin(&ox_, &oy_);
     // A locked game keeps the rule settings both players agreed on: the file's values replace only
     // the local ones.
     int16_t game[tqz::kPrefCount], file[tqz::kPrefCount];

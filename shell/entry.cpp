@@ -46,14 +46,21 @@ std::string gamePath(const char* rootRelative) {
 
 } // namespace
 
-intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+intptr_t shellInputWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam,
+                              bool oneStepAtMost) {
     switch (msg) {
     case SYS_WM_KEYDOWN: {
         uint32_t vk = static_cast<uint32_t>(wParam) & 0xFF;
-        if (vk == SYS_VK_RIGHT) ++gScrollKeys[0];
-        if (vk == SYS_VK_LEFT) ++gScrollKeys[1];
-        if (vk == SYS_VK_UP) ++gScrollKeys[2];
-        if (vk == SYS_VK_DOWN) ++gScrollKeys[3];
+        const auto step = [oneStepAtMost](int32_t& c) {
+            if (!oneStepAtMost)
+                ++c;
+            else if (c <= 0)
+                c = 1;
+        };
+        if (vk == SYS_VK_RIGHT) step(gScrollKeys[0]);
+        if (vk == SYS_VK_LEFT) step(gScrollKeys[1]);
+        if (vk == SYS_VK_UP) step(gScrollKeys[2]);
+        if (vk == SYS_VK_DOWN) step(gScrollKeys[3]);
         recordKeyDown(static_cast<int16_t>(vk), producesChar(vk));
         return 0;
     }
@@ -77,6 +84,10 @@ intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t l
         break;
     }
     return sysDefWindowProc(window, msg, wParam, lParam);
+}
+
+intptr_t mainWindowProc(void* window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
+    return shellInputWindowProc(window, msg, wParam, lParam, false);
 }
 
 void shutDownSystemLayer() {
@@ -151,13 +162,13 @@ void runGame() {
     releaseScreenResources();
 }
 
-int gameMain() {
+int runProgramShell(const ProgramShell& p) {
     gComReady = mediaInit() ? 1 : 0;
     shellScreenMetrics(&gFullScreenWidth, &gFullScreenHeight, &gFrameWidth);
     char cwd[260];
     setGameFolder(getcwd(cwd, sizeof cwd) ? cwd : ".");
-    readGameIni();
-    if (!shellSysStartup(kGameCaption, exitCallback)) return 0;
+    p.readSettings();
+    if (!shellSysStartup(p.caption, exitCallback)) return 0;
     if (gSettings.useWindowsCrossHair) {
         shellUseSystemCross(1);
     } else {
@@ -172,18 +183,30 @@ int gameMain() {
     gRequestedHeight = gScreenHeight;
     layoutScreen();
     createSurfaces();
-    if (!shellSysCreateMainWindow(kGameCaption,
+    if (!shellSysCreateMainWindow(p.caption,
                                   gamePath("\\game data\\pictures\\interface\\small.ico").c_str())) {
         shutDownSystemLayer();
         return 0;
     }
     gMainWindow = shellMainWindow();
-    if (gSettings.showIntro) playIntroCutscene("game data\\pictures\\interface\\splash.jpg");
-    shellSysSetWindowProc(mainWindowProc);
+    if (p.afterWindow) p.afterWindow();
+    shellSysSetWindowProc(p.windowProc);
     resetSoundChannels();
-    runGame();
+    p.run();
     shutDownMedia();
     return 0;
+}
+
+int gameMain() {
+    ProgramShell p;
+    p.caption = kGameCaption;
+    p.readSettings = readGameIni;
+    p.windowProc = mainWindowProc;
+    p.afterWindow = [] {
+        if (gSettings.showIntro) playIntroCutscene("game data\\pictures\\interface\\splash.jpg");
+    };
+    p.run = runGame;
+    return runProgramShell(p);
 }
 
 int playIntroCutscene(const char* file) {

@@ -128,10 +128,10 @@ bool loadInterfaceShapeFile(const char* name) {
     return gInterfaceBlock != nullptr;
 }
 
-void showInterfaceShape(const char* name) {
+void showInterfaceShape(const char* name, int x, int y) {
     void* block = readInterfaceShapeFile(name);
     if (!block) return;
-    gfxDrawFrame(paneFor(kPaneScreen), shapeOfBlock(block), 0, 0, 0);
+    gfxDrawFrame(paneFor(kPaneScreen), shapeOfBlock(block), 0, x, y);
     poolFree(block);
 }
 

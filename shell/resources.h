@@ -51,7 +51,7 @@ void freeResourceFiles();
 
 void* readInterfaceShapeFile(const char* name);
 bool loadInterfaceShapeFile(const char* name);
-void showInterfaceShape(const char* name);
+void showInterfaceShape(const char* name, int x = 0, int y = 0); // frame 0 at x, y of pane 5
 void showUnitPhoto(int picture, int x, int y);
 void showHoverUnitPhoto(int picture);
 void showUnitPhotoPanel(int picture, int x, int y);

@@ -12,21 +12,31 @@ int32_t gScrollMargin = 12;
 int32_t gScrollMargin2 = 12;
 int32_t gScrollDelay = 500;
 
-namespace {
-
-std::string iniPath() {
+std::string settingsIniPath() {
     std::string real;
     resolveNewGamePath(kGameIniName, &real);
     return real;
 }
 
-int32_t readInt(const std::string& file, const char* section, const char* key, int32_t def) {
+int32_t readSettingsInt(const std::string& file, const char* section, const char* key, int32_t def) {
     if (file.empty()) return def;
     return winGetPrivateProfileInt(section, key, def, file);
 }
 
+uint8_t readSettingsFlag(const std::string& file, const char* section, const char* key) {
+    return readSettingsInt(file, section, key, 0) == 1 ? 1 : 0;
+}
+
+namespace {
+
+std::string iniPath() {
+    return settingsIniPath();
+}
+int32_t readInt(const std::string& file, const char* section, const char* key, int32_t def) {
+    return readSettingsInt(file, section, key, def);
+}
 uint8_t readFlag(const std::string& file, const char* section, const char* key) {
-    return readInt(file, section, key, 0) == 1 ? 1 : 0;
+    return readSettingsFlag(file, section, key);
 }
 
 void readGame(const std::string& f) {

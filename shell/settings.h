@@ -1,6 +1,7 @@
 #pragma once
 // The game settings file "game data\ZIDEDAVI.INI", written by the options launcher and read here.
 #include <cstdint>
+#include <string>
 
 struct GameSettings {
     // graphics
@@ -46,6 +47,12 @@ extern int32_t gScrollDelay;
 
 // The settings file's path relative to the game folder.
 inline constexpr const char* kGameIniName = "game data\\ZIDEDAVI.INI";
+
+// The settings file's real path ("" when it cannot be named), and one key of it read with the
+// private-profile rules: the default for a missing file, section or key; a flag is on only at 1.
+std::string settingsIniPath();
+int32_t readSettingsInt(const std::string& file, const char* section, const char* key, int32_t def);
+uint8_t readSettingsFlag(const std::string& file, const char* section, const char* key);
 
 void readGameIni();     // graphics, screen, debug, then game
 void readGameIniGame(); // the section game only; also hands the battle defaults to the state hook

@@ -277,7 +277,8 @@ void showHelpScreen(int topic) {
         if (redraw) {
             redraw = false;
             loadInterfaceShapeFile("battle.shp");
-            showInterfaceShape("BIGLCD2.Shp");
+            // Everything of this screen is placed from the play area's origin, the frame too.
+            showInterfaceShape("BIGLCD2.Shp", ox, oy);
             setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
             gCurrentPane = kPaneScreen;
             openButtonList(&list, ox + 110, oy + 330, 0, "");

@@ -1,0 +1,209 @@
+// The map editor as installed: its hooks joined to the game's libraries, a start from the
+// installation folder, and a scripted editing session whose quick save the game's map loader reads.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "battleui/battle_state.h"
+#include "battleui/hooks.h"
+#include "mapeditor/editor_shell.h"
+#include "mapeditor/main_menu.h"
+#include "mapgen/genhooks.h"
+#include "mapgen/screens/map_generator_screen.h"
+#include "rules/hooks_indirect.h"
+#include "rules/hooks_move.h"
+#include "shell/datafile.h"
+#include "shell/map/maphooks.h"
+#include "state/container.h"
+#include "state/state.h"
+#include "state/titles.h"
+#include "tests/support/paths.h"
+#include "tests/support/state/state_fixtures.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool haveInstallation() {
+    return fs::exists(fs::path(testGameDir()) / "TolmMapEdit") &&
+           fs::exists(fs::path(testGameDir()) / "game data" / "fonts");
+}
+
+// Runs the installed editor with `folder` as its working folder and the script as its input; the
+// exit code, or -1 when it did not start or end normally.
+int runEditor(const fs::path& folder, const std::string& script, const std::string& textLog = "") {
+    const fs::path exe = fs::path(testGameDir()) / "TolmMapEdit";
+    const fs::path scriptFile = fs::current_path() / "editor-script.txt";
+    FILE* f = std::fopen(scriptFile.c_str(), "w");
+    if (!f) return -1;
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+    setenv("TQZ_INPUT", scriptFile.c_str(), 1);
+    if (!textLog.empty()) setenv("TQZ_TEXTLOG", textLog.c_str(), 1);
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    pid_t pid = 0;
+    char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+    const int rc = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
+    fs::current_path(old);
+    unsetenv("TQZ_INPUT");
+    unsetenv("TQZ_TEXTLOG");
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A working folder of its own for a session: a "maps" folder and the installation's "game data".
+void makeSessionFolder(const fs::path& folder) {
+    fs::remove_all(folder);
+    fs::create_directories(folder / "maps");
+    fs::create_directory_symlink(fs::path(testGameDir()) / "game data", folder / "game data");
+}
+
+std::string readText(const std::string& file) {
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f))
+            text += line;
+        std::fclose(f);
+    }
+    return text;
+}
+
+using EditorWiring = statefix::StateTest;
+
+TEST_F(EditorWiring, TheEditorFillsItsHooks) {
+    installEditorHooks();
+    EXPECT_EQ(gBattleUiHooks.musicSwitchChanged, &applyEditorMusicSwitch);
+    EXPECT_NE(gBattleUiHooks.runPreferencesScreen, nullptr);
+    EXPECT_EQ(gBattleUiHooks.runMapGeneratorScreen, &runMapGeneratorScreen);
+    // From the main menu on the shared code runs in editor mode.
+    gEditorMode = 1;
+    ASSERT_NE(gMapHooks.editorMode, nullptr);
+    ASSERT_NE(gMoveHooks.editorMode, nullptr);
+    ASSERT_NE(gIndirectHooks.editorMode, nullptr);
+    ASSERT_NE(gMapGenHooks.editorMode, nullptr);
+    EXPECT_TRUE(gMapHooks.editorMode());
+    EXPECT_TRUE(gMoveHooks.editorMode());
+    EXPECT_TRUE(gIndirectHooks.editorMode());
+    EXPECT_TRUE(gMapGenHooks.editorMode());
+}
+
+TEST(InstalledEditor, StartsFromTheInstallationFolderAndEndsWithZero) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    EXPECT_EQ(runEditor(testGameDir(), "idle 3\nquit\n"), 0);
+}
+
+// Screen places on 1024 x 768: the right panel starts at x 918, the mini-map at 922, 687 with one
+// pixel a hex; the main menu's play area at 192, 144.
+std::string miniMap(int hx, int hy) {
+    return "click " + std::to_string(922 + hx) + " " + std::to_string(687 + hy) + "\nidle 12\n";
+}
+std::string panel(int x, int y) {
+    return "click " + std::to_string(918 + x) + " " + std::to_string(y) + "\nidle 12\n";
+}
+
+TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    const fs::path folder = fs::current_path() / "editor-session";
+    makeSessionFolder(folder);
+
+    std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n"; // Edit map
+    s += panel(83, 154) + "key ENTER\nidle 12\n";                     // trees on the cursor hex 50, 40
+    s += panel(19, 244);                                              // secondary road
+    s += miniMap(30, 30) + "key ENTER\nidle 12\n";                    // its start
+    s += miniMap(40, 30) + "key ENTER\nidle 12\n";                    // its end
+    s += panel(55, 429) + panel(55, 444);                             // Undo, then Redo brings it back
+    s += panel(55, 474);                                              // Select
+    s += miniMap(48, 38) + panel(55, 84);                             // Mark
+    s += miniMap(52, 42) + panel(55, 104);                            // Set
+    s += panel(55, 164);                                              // COPY
+    s += miniMap(70, 60) + panel(55, 489) + "key y\nidle 12\n";       // Paste at 70, 60
+    s += "key *\nidle 12\nkey ESC\nidle 12\n";                        // a cancelled height stores nothing
+    s += miniMap(25, 25) + "key *\nidle 12\ntext 40\nidle 6\nkey ENTER\nidle 12\n"; // height 40
+    s += panel(55, 579);                                                            // QuickSave
+    s += panel(51, 364) + "click 500 482\nidle 12\n";                               // Quit, EXIT
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    // Paste shows once a copy was made; Restore never, as no snapshot was taken.
+    const std::string text = readText(log);
+    EXPECT_NE(text.find(" Paste\n"), std::string::npos);
+    EXPECT_EQ(text.find(" Restore\n"), std::string::npos);
+    EXPECT_LT(text.find(" Select\n"), text.find(" Paste\n"));
+    EXPECT_NE(text.find("AUTO Saved Map to save slot 999..."), std::string::npos);
+    // Moving over the map shows no unit line: there are no units in the editor.
+    EXPECT_EQ(text.find("Ready"), std::string::npos);
+    ASSERT_TRUE(fs::exists(folder / "maps" / "tqmap999.dat"));
+
+    resetGameState();
+    setGameFolder(folder.c_str());
+    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    readMapTitle(999);
+    EXPECT_STREQ(gMapTitle, "AUTO-SAVE MAP 999");
+    EXPECT_EQ(gMaxX, 100);
+    EXPECT_EQ(gMaxY, 80);
+    const int trees = hexIndex(50, 40), pasted = hexIndex(72, 62), plain = hexIndex(60, 50);
+    EXPECT_TRUE(gTerId[trees] != gTerId[plain] || gField[trees] != gField[plain]);
+    EXPECT_EQ(gTerId[pasted], gTerId[trees]);
+    EXPECT_EQ(gField[pasted], gField[trees]);
+    int roadHexes = 0;
+    for (int x = 30; x <= 40; ++x)
+        for (int y = 28; y <= 32; ++y)
+            roadHexes += gRoad[hexIndex(x, y)] >= 0;
+    EXPECT_GE(roadHexes, 11); // Redo brought the road back after the Undo
+    EXPECT_EQ(gBlock[hexIndex(70, 60)].height, 0);
+    EXPECT_EQ(gBlock[hexIndex(25, 25)].height, 40);
+    fs::remove_all(folder);
+}
+
+TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    const fs::path folder = fs::current_path() / "editor-lines";
+    makeSessionFolder(folder);
+    std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n";
+    s += panel(51, 244) + "key ENTER\nidle 12\nkey ENTER\nidle 12\n"; // paved road twice on 50, 40
+    s += panel(83, 364) + panel(19, 244);                             // page 1, railway
+    s += "click 400 300 right\nidle 12\n";                            // a right click lays nothing
+    s += panel(83, 364) + panel(51, 154);                             // page 0, water
+    s += "click 400 300 right\nidle 12\n"; // water on the hex and its six neighbours
+    s += panel(55, 579) + panel(55, 399);  // QuickSave, then Snapshot: Restore shows from now on
+    // Quit, Edit map again (Restore is still there), Quit, EXIT.
+    s += panel(51, 364) + "click 500 442\nidle 12\n" + panel(51, 364) + "click 500 482\nidle 12\n";
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    const std::string text = readText(log);
+    const size_t saved = text.find("Saving User Snapshot of Map");
+    ASSERT_NE(saved, std::string::npos);
+    EXPECT_EQ(text.find(" Restore\n"), text.find(" Restore\n", saved));
+    EXPECT_NE(text.rfind(" Restore\n"), std::string::npos);
+    EXPECT_GT(text.rfind(" Restore\n"), text.rfind("Enter Map Edit Screen"));
+
+    resetGameState();
+    setGameFolder(folder.c_str());
+    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    int paved = 0, rail = 0, water = 0;
+    for (int x = 0; x < gMaxX; ++x)
+        for (int y = 0; y < gMaxY; ++y) {
+            water += gBlock[hexIndex(x, y)].height == -3;
+            paved += (gBlock[hexIndex(x, y)].terrainFlags & kTerPavedRoad) != 0;
+            rail += gRoad[hexIndex(x, y)] >= 0 || (gBlock[hexIndex(x, y)].terrainFlags & kTerRailway) != 0;
+        }
+    // One paved road hex; alone it joins no neighbour, so it carries the road but no piece picture.
+    EXPECT_EQ(paved, 1);
+    EXPECT_NE(gBlock[hexIndex(50, 40)].terrainFlags & kTerPavedRoad, 0u);
+    EXPECT_EQ(rail, 0);
+    EXPECT_EQ(water, 7);
+    fs::remove_all(folder);
+}
+
+} // namespace
