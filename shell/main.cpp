@@ -1,6 +1,7 @@
 // winTQZEV: the game.
 #include "ai/install.h"
 #include "battleui/install.h"
+#include "campaign/install.h"
 #include "frontend/install.h"
 #include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
@@ -18,6 +19,7 @@ int main() {
     installBattleScreens();
     installComputerPlayer();
     installFrontEndScreens();
+    installCampaigns();
     installPbemSecurity();
     installPbemUi();
     return gameMain();

@@ -11,6 +11,7 @@
 #include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
+#include "campaign/install.h"
 #include "frontend/install.h"
 #include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
@@ -43,6 +44,7 @@ void installLikeTheGame() {
     installBattleScreens();
     installComputerPlayer();
     installFrontEndScreens();
+    installCampaigns();
     installPbemSecurity();
     installPbemUi();
 }

@@ -1,0 +1,3 @@
+#include "campaign/install.h"
+
+void installCampaigns() {}
