@@ -29,7 +29,7 @@ namespace {
 constexpr uint16_t kCrewIndex = 249;
 constexpr int kMaxRows = 25;
 constexpr int kButtonX = 88;
-constexpr int kRowX = 220, kRowY = 76, kRowStep = 12;
+constexpr int kRowX = 300, kRowY = 80, kRowStep = 12;
 
 const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
@@ -99,13 +99,16 @@ struct RebuildMenu {
         setActiveButtonList(&gBattleButtons);
         forceValue = sumSideUnitCost(0, 0);
         selectFont(fontByName("font1"));
+        const int16_t savedBackground = gTextBackground;
+        gTextBackground = -1; // the titles lie on the backdrop
         setTableInk(0, 14);
-        printTextAt(kRowX, 34, "SELECT UNIT TO REBUILD     Points: %d\n", int(gMoney));
+        printTextAt(kRowX, 36, "SELECT UNIT TO REBUILD     Points: %d\n", int(gMoney));
         setTableInk(0, 13);
         const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
-        printTextAt(kRowX, 48, gScenario.year >= 100 ? "Timeline: %s 20%.2d" : "Timeline: %s 19%.2d",
+        printTextAt(kRowX, 50, gScenario.year >= 100 ? "Timeline: %s 20%.2d" : "Timeline: %s 19%.2d",
                     kMonths[month - 1], gScenario.year % 100);
-        printTextAt(kRowX, 60, "FORCE VALUE %d", int(forceValue));
+        printTextAt(kRowX, 62, "FORCE VALUE %d", int(forceValue));
+        gTextBackground = savedBackground;
         buildRows();
         int y = kRowY;
         for (size_t r = 0; r < rows.size(); ++r, y += kRowStep) {
@@ -230,7 +233,7 @@ struct RebuildMenu {
                 redraw = false;
             }
             const int id = pollButtons(true);
-            updateStatusLine(15, false);
+            updateStatusLine(0, false);
             if (id <= 0 || id == 9999) {
                 presentBackBuffer();
                 continue;

@@ -72,18 +72,22 @@ int16_t showSpecialBattle(int16_t kind) {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
     closeButtonList(&gBattleButtons);
+    loadInterfaceShapeFile("batbut.shp");
     showInterfaceShape("BIGLCD2.Shp");
     clearButtonHints();
     setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
     char file[40];
     std::snprintf(file, sizeof file, "scenarios\\spec%.2d.txt", kind);
     gCurrentPane = kPaneScreen;
+    const int16_t savedBackground = gTextBackground;
+    gTextBackground = -1; // the text lies on the backdrop
     drawTextFilePage(file, ox + 120, oy + 90, ox + 520, oy + 340, false, 0);
     openButtonList(&gBattleButtons, ox + 124, oy + 378, -1, "");
     const GfxFont savedFont = gCurrentFont;
     if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
     printAtInColour(ox + 260, oy + 50, &gTextColours[2], "%s", "SPECIAL BATTLE");
     selectFont(savedFont.data ? savedFont : gDefaultFont);
+    gTextBackground = savedBackground;
     if (kind == 2) {
         addShapeButton(&gBattleButtons, 1, ox + 270, oy + 390, gInterfaceShape, 5, "Attack");
         setButtonHint(1, "%s", "Attack now without refit");
