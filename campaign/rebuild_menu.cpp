@@ -40,9 +40,6 @@ struct RebuildMenu {
     int nextPage = -1;
     int32_t forceValue = 0;
     std::vector<int16_t> rows;
-    // The player's own air-strike preferences: the campaign runs with -1 (computed) but the
-    // preferences screen writes the file, which must keep what the player chose.
-    int16_t playerAir[2] = {-1, -1};
 
     void campaignAirPreferences() {
         gPref[PREF_AIR0] = -1;
@@ -167,12 +164,10 @@ struct RebuildMenu {
         setMouseCursor(nullptr, 2);
     }
 
+    // The preferences screen starts from the player's file and writes it back, so the campaign's
+    // own -1 air strikes never reach the file; they are put back for the campaign afterwards.
     void preferences() {
-        gPref[PREF_AIR0] = playerAir[0];
-        gPref[PREF_AIR1] = playerAir[1];
         runPreferencesScreen(1, 1);
-        playerAir[0] = gPref[PREF_AIR0];
-        playerAir[1] = gPref[PREF_AIR1];
         campaignAirPreferences();
     }
 
@@ -213,8 +208,6 @@ struct RebuildMenu {
         clearActiveButtonLists();
         clearButtonHints();
         gSpent = 0;
-        playerAir[0] = gPref[PREF_AIR0];
-        playerAir[1] = gPref[PREF_AIR1];
         campaignAirPreferences();
         int32_t ox = 0, oy = 0;
         setPanelPanes(&ox, &oy);

@@ -1,6 +1,7 @@
 // The rebuild screen, the special-battle notice and the support purchase on the default battle's
 // units, driven headless. Screenshots go to <build>/shots/.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "campaign/rebuild.h"
 #include "campaign/special_battles.h"
 #include "frontend/purchase_helpers.h"
+#include "frontend/purchase_screen.h"
+#include "shell/datafile.h"
 #include "state/costs.h"
 #include "state/formations.h"
 #include "state/oob_tables.h"
@@ -144,6 +147,65 @@ TEST_F(RebuildScreen, ACrewIsNeverARow) {
                          press(102);
                      }}));
     EXPECT_TRUE(rows);
+}
+
+TEST_F(RebuildScreen, ExpandCoreOffersTheRebuildPointsWithoutAnExit) {
+    bool noExit = false, points = false;
+    int16_t campInside = -1;
+    ASSERT_TRUE(play([] { runRebuildMenu(); }, {
+                                                   [&] { press(205); },
+                                                   [&] {
+                                                       shot("rebuild-expand-core.png");
+                                                       noExit = !shellfix::buttonShown(9999) &&
+                                                                shellfix::buttonShown(999);
+                                                       points = logged("POINTS 1000");
+                                                       campInside = gCamp;
+                                                       press(999);
+                                                   },
+                                                   [&] { press(102); },
+                                               }));
+    EXPECT_TRUE(noExit);
+    EXPECT_TRUE(points) << "the core counts as spent: only the rebuild points are free";
+    EXPECT_EQ(campInside, 1) << "units bought now join the core";
+    EXPECT_EQ(gCamp, 0);
+    EXPECT_EQ(gReinforcePurchase, 0);
+    EXPECT_EQ(gPurchaseNoExit, 0);
+    EXPECT_EQ(gMoney, 1000) << "nothing bought, nothing spent";
+}
+
+TEST_F(RebuildScreen, ThePreferencesFileKeepsThePlayersAirStrikes) {
+    // A folder of links to the game's data with its own preferences file, so the shared one stays.
+    namespace fs = std::filesystem;
+    const fs::path game = testGameDir();
+    const fs::path folder = shotsDir().parent_path() / "rebuild-prefs-game";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "game data");
+    for (const auto& e : fs::directory_iterator(game))
+        if (e.path().filename() != "game data") fs::create_symlink(e.path(), folder / e.path().filename());
+    for (const auto& e : fs::directory_iterator(game / "game data"))
+        if (e.path().filename() != "Game Preferences.ini")
+            fs::create_symlink(e.path(), folder / "game data" / e.path().filename());
+    // Both the shell's and the state's view of the game folder.
+    setGameFolder(folder.string().c_str());
+    setGameFolder(folder.string());
+    ASSERT_EQ(preferencesFilePath().rfind(folder.string(), 0), 0u);
+    gPref[PREF_AIR0] = 7;
+    gPref[PREF_AIR1] = 3;
+    ASSERT_TRUE(writePreferencesFile());
+    gPref[PREF_AIR0] = -1; // as a campaign step left it
+    ASSERT_TRUE(play([] { runRebuildMenu(); }, {
+                                                   [&] { press(206); },
+                                                   [&] { press(9999); },
+                                                   [&] { press(102); },
+                                               }));
+    EXPECT_EQ(gPref[PREF_AIR0], -1) << "the campaign plays with computed air strikes";
+    EXPECT_EQ(gPref[PREF_AIR1], -1);
+    readPreferencesFile();
+    EXPECT_EQ(gPref[PREF_AIR0], 7);
+    EXPECT_EQ(gPref[PREF_AIR1], 3);
+    setGameFolder(game.string().c_str());
+    setGameFolder(game.string());
+    fs::remove_all(folder);
 }
 
 class SpecialBattleNotice : public RebuildScreen {
