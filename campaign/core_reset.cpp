@@ -154,7 +154,7 @@ uint8_t campaignBattlePoints(uint8_t skipComputerPurchase) {
     gSpent = 0;
     gCamp = 2;
     gAllowed =
-        toAllowance(campaignSupportPoints(C, gScenario.campaignTallies[4], gScenario.campaignTallies[3]));
+        toAllowance(campaignSupportPoints(C, gScenario.campaignTallies[8], gScenario.campaignTallies[6]));
     gMineBuy = 0;
     const int16_t bought = showPurchaseScreen(0);
     setSideBuildPoints(0, gMineBuy);

@@ -41,9 +41,10 @@ struct RebuildMenu {
     int32_t forceValue = 0;
     std::vector<int16_t> rows;
 
+    // The campaign's own air setting: the player's preferences file keeps the player's.
     void campaignAirPreferences() {
-        gPref[PREF_AIR0] = -1;
-        gPref[PREF_AIR1] = -1;
+        holdPreferenceForCampaign(PREF_AIR0, -1);
+        holdPreferenceForCampaign(PREF_AIR1, -1);
     }
 
     void earnPoints() {

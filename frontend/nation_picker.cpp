@@ -61,10 +61,26 @@ int16_t pickerNationOfButton(int id) {
     return -1;
 }
 
-bool pickerNationShown(int16_t nation) {
+void pickerNationWindow(int16_t nation, int16_t& firstMonth, int16_t& firstYear, int16_t& lastMonth,
+                        int16_t& lastYear) {
+    firstMonth = 1;
+    firstYear = 46;
+    lastMonth = 12;
+    lastYear = 120;
     for (const Window& w : kWindows)
-        if (w.nation == nation) return isAvailableOnBattleDate(w.fromMonth, w.fromYear, w.toMonth, w.toYear);
-    return nation >= 1 && nation <= 92;
+        if (w.nation == nation) {
+            firstMonth = w.fromMonth;
+            firstYear = w.fromYear;
+            lastMonth = w.toMonth;
+            lastYear = w.toYear;
+        }
+}
+
+bool pickerNationShown(int16_t nation) {
+    if (nation < 1 || nation > 92) return false;
+    int16_t fm, fy, lm, ly;
+    pickerNationWindow(nation, fm, fy, lm, ly);
+    return isAvailableOnBattleDate(fm, fy, lm, ly);
 }
 
 namespace {
@@ -73,21 +89,28 @@ int buttonOfNation(int16_t n) {
     if (n >= 1 && n <= 43) return n + 2;
     return n + 1;
 }
+} // namespace
+
+void addNationFlagGrid(bool (*shown)(int16_t nation), bool withHints) {
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 12; ++c) {
+            const int16_t n = kGrid[r][c];
+            if (n < 0 || !shown(n)) continue;
+            const int id = buttonOfNation(n);
+            // The last row's nation 91 stands a pixel left of its column.
+            const int x = n == 91 ? 454 : 50 + 45 * c;
+            addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
+            if (withHints) setButtonHint(id, "%s", hintName(n));
+        }
+}
+
+namespace {
 
 // The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
 // years the player picker's flags cover.
 void addNationGrid(bool postwarOnly) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 12; ++c) {
-            const int16_t n = kGrid[r][c];
-            if (n < 0 || !pickerNationShown(n)) continue;
-            const int id = buttonOfNation(n);
-            // The last row's nation 91 stands a pixel left of its column.
-            const int x = n == 91 ? 454 : 50 + 45 * c;
-            addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
-            setButtonHint(id, "%s", hintName(n));
-        }
+    addNationFlagGrid(pickerNationShown, true);
 }
 
 void drawPicker(int16_t side) {
