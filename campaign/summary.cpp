@@ -45,7 +45,7 @@ constexpr int16_t kPictures[93][3] = {
 };
 
 // Between the two picture columns.
-constexpr int kTextX = 225;
+constexpr int kTextX = 235;
 
 void printLine(int y, const char* label, int value) {
     printTextAt(kTextX, y, "%s", label);
