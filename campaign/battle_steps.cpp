@@ -1,19 +1,26 @@
 #include "campaign/battle_steps.h"
 
-#include "battleui/deploy.h"
+#include "ai/computer_turn.h"
+#include "frontend/battle_driver.h"
+#include "frontend/battle_menus.h"
 #include "state/state.h"
 #include "state/ui/save_screens.h"
 
 namespace {
-void deploymentPhase(int16_t side) {
-    runDeploymentPhase(side);
+void turnStartMenu(int16_t side) {
+    // A campaign ignores the answer (three wrong passwords).
+    showTurnStartMenu(static_cast<uint8_t>(side));
 }
 void saveGameList() {
     runSaveGameList(false);
 }
 CampaignBattleSteps startUpSteps() {
     CampaignBattleSteps s{};
-    s.showDeployMenu = deploymentPhase;
+    s.allocateAirStrikes = allocateAirStrikes;
+    s.showDeployMenu = showDeployMenu;
+    s.showTurnStartMenu = turnStartMenu;
+    s.isBattleContinuing = isBattleContinuing;
+    s.runComputerTurn = runComputerTurn;
     s.offerSave = saveGameList;
     return s;
 }

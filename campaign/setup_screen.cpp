@@ -5,6 +5,7 @@
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
 #include "campaign/nation_window.h"
+#include "frontend/battle_driver.h"
 #include "frontend/location.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
@@ -182,7 +183,7 @@ void drawSetup(const CampaignSetup& setup) {
     if (nationCoversCampaignDates(1, 46, 12, 120, setup.startMonth, setup.startYear, setup.endMonth,
                                   setup.endYear)) {
         sDrawn = &setup;
-        addNationFlagGrid(gridFilter, false);
+        addNationFlagGrid(gridFilter, nullptr);
         sDrawn = nullptr;
     }
     for (int id = 2; id <= 93; ++id)
@@ -239,8 +240,8 @@ void drawSetup(const CampaignSetup& setup) {
 void leaveSetup() {
     closeButtonList(&gBattleButtons);
     gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = 0;
-    gEmail.playerIsComputer[1] = 1;
+    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
+    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
     gEmail.controlChosen = 1;
     drawTiledBackground(0);
 }
@@ -397,11 +398,16 @@ bool showCampaignSetupScreen() {
     readGameIniGame();
     CampaignSetup setup;
     resetCampaignSetup(setup);
+    gCustomMap = 0;
+    gRulesSwitch = 0;
     gSideControl = 1;
+    gPlayerIsComputer[0] = 0;
+    gPlayerIsComputer[1] = 1;
     gCompBuy[0] = 0;
     gCompBuy[1] = 1;
     gCompDeploy[0] = 0;
     gCompDeploy[1] = 1;
+    gPurchaseMode = 1;
     bool redraw = true, answer = false;
     while (!shellQuitRequested()) {
         shellServiceMessages();

@@ -91,7 +91,7 @@ int buttonOfNation(int16_t n) {
 }
 } // namespace
 
-void addNationFlagGrid(bool (*shown)(int16_t nation), bool withHints) {
+void addNationFlagGrid(bool (*shown)(int16_t nation), const char* (*hint)(int16_t nation)) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 12; ++c) {
             const int16_t n = kGrid[r][c];
@@ -100,7 +100,7 @@ void addNationFlagGrid(bool (*shown)(int16_t nation), bool withHints) {
             // The last row's nation 91 stands a pixel left of its column.
             const int x = n == 91 ? 454 : 50 + 45 * c;
             addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
-            if (withHints) setButtonHint(id, "%s", hintName(n));
+            if (hint) setButtonHint(id, "%s", hint(n));
         }
 }
 
@@ -108,9 +108,9 @@ namespace {
 
 // The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
 // years the player picker's flags cover.
-void addNationGrid(bool postwarOnly) {
+void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t) = hintName) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
-    addNationFlagGrid(pickerNationShown, true);
+    addNationFlagGrid(pickerNationShown, hint);
 }
 
 void drawPicker(int16_t side) {
@@ -257,4 +257,8 @@ uint16_t pickNation(int16_t p) {
     }
     leavePicker(photo, panel);
     return gScenario.nation[p];
+}
+
+void addNationPickerGrid(const char* (*hint)(int16_t)) {
+    addNationGrid(false, hint);
 }
