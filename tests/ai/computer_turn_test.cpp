@@ -1,0 +1,322 @@
+// The computer's turn: when held formations move off, how many manoeuvre cycles run, and which
+// enemy a unit picks to fire at.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/computer_turn.h"
+#include "ai/movement.h"
+#include "rules/hooks_turn.h"
+#include "state/random.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+#include "tests/support/state/state_fixtures.h"
+
+using namespace statefix;
+
+namespace {
+
+class ComputerTurn : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        resetTurnHooks();
+        resetAiGoals();
+        MapBuilder(40, 30);
+        gSideControl = 3;
+        gScenario.turnLimit = 20;
+        gScenario.currentTurn = 5;
+        for (auto& o : gScenario.objectiveOwner)
+            o = 222;
+        // The goal hexes are set, so the turn draws nothing for them.
+        gAiGoalX[0] = gAiGoalX[1] = 20;
+        gAiGoalY[0] = gAiGoalY[1] = 15;
+        sSteps = 0;
+        gTurnHooks.handleTurnHotkeys = [] { ++sSteps; };
+    }
+    void TearDown() override {
+        resetTurnHooks();
+        resetAiGoals();
+        StateTest::TearDown();
+    }
+    static FormRec& formation(int16_t f, int16_t side, uint8_t reaction) {
+        FormRec& r = gForm[f];
+        r.inUse = 1;
+        r.side = side;
+        r.reactionTurn = reaction;
+        r.leadUnit = r.superiorUnit = -1;
+        return r;
+    }
+    // A unit of side 1 in formation f that stays out of every other rule of the turn: no enemy in
+    // sight, no weapon, its move spent.
+    static int16_t quietUnit(int16_t f, uint8_t cls, int16_t x, int16_t y) {
+        const int16_t u = makeUnit(1, cls, x, y);
+        UnitRec& r = gUnit[u];
+        r.side = 1;
+        gLoc[u].owner = 1;
+        r.formation = f;
+        r.order = -1;
+        r.pairedUnit = -1;
+        r.nextPassenger = r.carriedBy = -1;
+        r.weaponSlot[0] = r.weaponSlot[1] = r.weaponSlot[2] = r.weaponSlot[3] = -1;
+        r.moveAllowance = 10;
+        r.moveUsed = 10;
+        return u;
+    }
+    static inline int sSteps = 0;
+};
+
+// Turn 1 of a defending side: every unreleased formation gets half the turn limit plus one draw
+// less another; the byte keeps a negative turn as 253..255. A loaded scenario outside a campaign
+// keeps the turns it was made with.
+TEST_F(ComputerTurn, OpeningReactionTurnsOfADefender) {
+    struct Case {
+        int limit, plus, minus, scenario, campaign, mission;
+        int expected;
+    } cases[] = {
+        {20, 3, 1, 0, 0, 3, 12}, {20, 0, 3, 0, 0, 2, 7}, {0, 0, 3, 0, 0, 3, 253}, {1, 0, 2, 0, 0, 3, 254},
+        {1, 0, 1, 0, 0, 3, 255}, {20, 3, 1, 1, 0, 3, 0}, {20, 3, 1, 1, 2, 3, 12}, {20, 3, 1, 0, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit << " mission " << c.mission << " scenario "
+                                        << c.scenario << " campaign " << c.campaign);
+        resetGameState();
+        MapBuilder(40, 30);
+        gSideControl = 3;
+        gAiGoalX[1] = 20;
+        gAiGoalY[1] = 15;
+        gScenario.currentTurn = 1;
+        gScenario.turnLimit = static_cast<uint8_t>(c.limit);
+        gScenario.mission[1] = static_cast<uint8_t>(c.mission);
+        gScenario.scenarioBattle = static_cast<uint8_t>(c.scenario);
+        gCampNum = static_cast<uint8_t>(c.campaign);
+        formation(3, 1, 0);
+        formation(4, 0, 0); // the other side's formation is left alone
+        ListThenZero draws({c.plus, c.minus});
+        setRandomSource(&draws);
+        runComputerTurn(1);
+        setRandomSource(nullptr);
+        EXPECT_EQ(gForm[3].reactionTurn, c.expected);
+        EXPECT_EQ(gForm[4].reactionTurn, 0);
+        EXPECT_EQ(gFormCon[3], 1) << "the computer takes the formations of the sides it plays";
+    }
+}
+
+// The release pass of a defending side holding no objective of value (chance 0 -> 0), or one
+// whose objective is held by the enemy (chance 100, halved to 50 by the first draw of 99): a
+// formation moves off when its roll is below the chance; past three quarters of the battle a held
+// value of 90 or more needs a second roll below max(3, 110 - value); 98 is never released.
+TEST_F(ComputerTurn, ReleaseRollsOfHeldFormations) {
+    struct Case {
+        int reaction, turn;
+        bool enemyObjective;
+        std::vector<int32_t> draws; // the release-chance draw, then the pass's rolls
+        int expected;
+    } cases[] = {
+        {10, 5, true, {99, 49}, 0},     {10, 5, true, {99, 50}, 10},      {10, 5, false, {99, 0}, 10},
+        {95, 10, true, {99, 0}, 0},     {95, 18, true, {99, 0, 14}, 0},   {95, 18, true, {99, 0, 15}, 95},
+        {200, 18, true, {99, 0, 2}, 0}, {200, 18, true, {99, 0, 3}, 200}, {98, 5, true, {99, 0}, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reaction " << c.reaction << " turn " << c.turn);
+        resetGameState();
+        MapBuilder(40, 30);
+        gSideControl = 3;
+        gAiGoalX[1] = 20;
+        gAiGoalY[1] = 15;
+        gScenario.turnLimit = 20;
+        gScenario.currentTurn = static_cast<uint8_t>(c.turn);
+        gScenario.mission[1] = 3;
+        for (auto& o : gScenario.objectiveOwner)
+            o = 222;
+        if (c.enemyObjective) {
+            gScenario.objectiveValue[0] = 40;
+            gScenario.objectiveOwner[0] = 0;
+            gScenario.objectiveX[0] = 30;
+            gScenario.objectiveY[0] = 15;
+        }
+        formation(2, 1, static_cast<uint8_t>(c.reaction));
+        quietUnit(2, 1, 10, 10);
+        ListThenZero draws(c.draws);
+        setRandomSource(&draws);
+        runComputerTurn(1);
+        setRandomSource(nullptr);
+        EXPECT_EQ(gForm[2].reactionTurn, c.expected);
+    }
+}
+
+// A 98 formation met by a good roll drops the side's chance to 0 for the rest of the pass, so the
+// formation after it stays held; an attacker's recce goes at once, whatever its reaction turn
+// (but 98).
+TEST_F(ComputerTurn, NeverReleasedFormationAndRecce) {
+    gScenario.mission[1] = 3;
+    gScenario.objectiveValue[0] = 40;
+    gScenario.objectiveOwner[0] = 0;
+    formation(2, 1, 98);
+    formation(3, 1, 10);
+    quietUnit(2, 1, 10, 10);
+    quietUnit(3, 1, 12, 10);
+    {
+        ListThenZero draws({99, 0, 0});
+        setRandomSource(&draws);
+        runComputerTurn(1);
+        setRandomSource(nullptr);
+    }
+    EXPECT_EQ(gForm[2].reactionTurn, 98);
+    EXPECT_EQ(gForm[3].reactionTurn, 10) << "a roll of 0 is not below a chance of 0";
+
+    gScenario.mission[1] = 0;
+    formation(3, 1, 120);
+    gUnit[1].unitClass = 58; // Scout
+    gUnit[0].unitClass = 58;
+    ListThenZero draws({99});
+    setRandomSource(&draws);
+    runComputerTurn(1);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gForm[3].reactionTurn, 0);
+    EXPECT_EQ(gForm[2].reactionTurn, 98);
+}
+
+// Cycles 0 to 5 always run; from then on a cycle in which nobody acts is the last, and cycle 9
+// ends the turn whatever happens. A tired infantry unit near the enemy rests (and so acts) when
+// its second draw is above 3; every cycle takes its step once, the two fire phases twice each.
+TEST_F(ComputerTurn, ManoeuvreCycleCount) {
+    struct Case {
+        int restingCycles; // the first cycles in which the unit rests
+        int cycles;
+    } cases[] = {{0, 6}, {3, 6}, {6, 7}, {7, 8}, {10, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rests in " << c.restingCycles << " cycles");
+        resetGameState();
+        MapBuilder(40, 30);
+        gSideControl = 3;
+        gAiGoalX[1] = 20;
+        gAiGoalY[1] = 15;
+        gScenario.turnLimit = 20;
+        gScenario.currentTurn = 5;
+        gScenario.mission[1] = 3;
+        for (auto& o : gScenario.objectiveOwner)
+            o = 222;
+        formation(2, 1, 0);
+        const int16_t enemy = makeUnit(0, 1, 20, 10);
+        gUnit[enemy].side = 0;
+        gLoc[enemy].owner = 0;
+        const int16_t u = quietUnit(2, 1, 10, 10);
+        gUnit[u].hexesMoved = 6;
+        // The release chance; then per cycle rb(6) for the rest test and rb(10) > 3 to rest, else
+        // the suppression test rb(4) of a defender on its way to moving.
+        std::vector<int32_t> script = {0};
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            if (cycle < c.restingCycles) {
+                script.insert(script.end(), {0, 4});
+            } else {
+                script.insert(script.end(), {0, 0, 0});
+            }
+        }
+        sSteps = 0;
+        ListThenZero draws(script);
+        setRandomSource(&draws);
+        runComputerTurn(1);
+        setRandomSource(nullptr);
+        EXPECT_EQ(sSteps - 4, c.cycles);
+    }
+}
+
+class FireTarget : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        MapBuilder(40, 30);
+        addWeapon(1, 1, 1, 1, 20);
+    }
+    static int16_t unit(int16_t side, uint8_t cls, int16_t x, int16_t y, bool vehicle) {
+        const int16_t u = makeUnit(side, cls, x, y, 1);
+        UnitRec& r = gUnit[u];
+        r.side = static_cast<uint8_t>(side);
+        gLoc[u].owner = side;
+        r.weaponReady[0] = 1;
+        r.weaponSlot[1] = r.weaponSlot[2] = r.weaponSlot[3] = -1;
+        r.isVehicle = vehicle;
+        r.vehicleOrGun = vehicle;
+        r.order = -1;
+        return u;
+    }
+    static void see(int16_t u, int16_t t) { gLosList[u * tqz::kMaxUnits + t] = 1; }
+};
+
+// Scores by hand: a foot firer scores a gun (vehicleOrGun, not a vehicle) at (10 - range) x 11;
+// a gun or vehicle firer scores a foot unit at 8 - range while it is not Routed. Crews beyond 2
+// hexes, unseen units, the firer's own side, abandoned units, reinforcements still to come and
+// units on the border ring score -1; the best score wins and the lowest index breaks a tie.
+TEST_F(FireTarget, ScoresAndTies) {
+    const int16_t rifle = unit(0, 1, 10, 10, false);
+    const int16_t gunA = unit(1, 6, 13, 10, false);
+    gUnit[gunA].vehicleOrGun = 1;
+    const int16_t gunB = unit(1, 6, 12, 10, false);
+    gUnit[gunB].vehicleOrGun = 1;
+    see(rifle, gunA);
+    see(rifle, gunB);
+    EXPECT_EQ(chooseFireTarget(rifle), 88); // gunB at 2 hexes beats gunA at 3 (77)
+    EXPECT_EQ(gUnit[rifle].order, gunB);
+
+    gLoc[gunB].x = 13; // both at 3 hexes: the lower index wins
+    EXPECT_EQ(chooseFireTarget(rifle), 77);
+    EXPECT_EQ(gUnit[rifle].order, gunA);
+
+    struct Case {
+        const char* what;
+        void (*change)(int16_t target);
+    } excluded[] = {
+        {"abandoned", [](int16_t t) { gUnit[t].status = kStatusAbandoned; }},
+        {"a reinforcement", [](int16_t t) { gUnit[t].reinforceTurn = 3; }},
+        {"off-map support", [](int16_t t) { gUnit[t].offMapSupport = 1; }},
+        {"on the border", [](int16_t t) { gLoc[t].y = 0; }},
+        {"own side", [](int16_t t) { gUnit[t].side = 0; }},
+        {"a crew beyond two hexes", [](int16_t t) { gUnit[t].unitClass = 54; }},
+    };
+    for (const Case& c : excluded) {
+        SCOPED_TRACE(c.what);
+        resetGameState();
+        MapBuilder(40, 30);
+        addWeapon(1, 1, 1, 1, 20);
+        const int16_t firer = unit(0, 1, 10, 10, false);
+        const int16_t gun = unit(1, 6, 13, 10, false);
+        gUnit[gun].vehicleOrGun = 1;
+        see(firer, gun);
+        c.change(gun);
+        EXPECT_EQ(chooseFireTarget(firer), -1);
+        EXPECT_EQ(gUnit[firer].order, -1);
+    }
+
+    resetGameState();
+    MapBuilder(40, 30);
+    addWeapon(1, 1, 1, 1, 20);
+    const int16_t tank = unit(0, 13, 10, 10, true);
+    const int16_t squad = unit(1, 1, 13, 10, false);
+    EXPECT_EQ(chooseFireTarget(tank), -1) << "not seen";
+    see(tank, squad);
+    EXPECT_EQ(chooseFireTarget(tank), 5);
+    gUnit[squad].status = kStatusRouted;
+    EXPECT_EQ(chooseFireTarget(tank), -1);
+    gUnit[squad].status = kStatusReady;
+    gUnit[squad].unitClass = 54; // a crew two hexes off counts like any foot unit
+    gLoc[squad].x = 12;
+    EXPECT_EQ(chooseFireTarget(tank), 6);
+}
+
+// Against a vehicle an empty weapon slot scores 0: an unarmed unit still takes a seen vehicle as
+// its target, which a unit without any counting slot never does against a foot unit.
+TEST_F(FireTarget, EmptySlotsAgainstVehicles) {
+    const int16_t jeep = unit(0, 26, 10, 10, true);
+    gUnit[jeep].weaponSlot[0] = -1;
+    const int16_t truck = unit(1, 27, 14, 10, true);
+    see(jeep, truck);
+    EXPECT_EQ(chooseFireTarget(jeep), 0);
+    EXPECT_EQ(gUnit[jeep].order, truck);
+    gUnit[jeep].vehicleOrGun = 0;
+    gUnit[truck].isVehicle = 0;
+    gUnit[truck].vehicleOrGun = 0;
+    EXPECT_EQ(chooseFireTarget(jeep), -1) << "no slot with HE rounds";
+}
+
+} // namespace
