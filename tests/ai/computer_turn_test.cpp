@@ -2,6 +2,7 @@
 // enemy a unit picks to fire at.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "ai/computer_turn.h"
@@ -21,18 +22,32 @@ class ComputerTurn : public StateTest {
     void SetUp() override {
         StateTest::SetUp();
         resetTurnHooks();
+        fresh(5, 3);
+        gTurnHooks.handleTurnHotkeys = [] { ++sSteps; };
+    }
+    // A new battle on a 40 x 30 map, the computer playing both sides, side 1 on `mission`, turn
+    // `turn` of 20, no objectives.
+    static void fresh(int turn, int mission) {
+        resetGameState();
         resetAiGoals();
         MapBuilder(40, 30);
         gSideControl = 3;
         gScenario.turnLimit = 20;
-        gScenario.currentTurn = 5;
+        gScenario.currentTurn = static_cast<uint8_t>(turn);
+        gScenario.mission[1] = static_cast<uint8_t>(mission);
         for (auto& o : gScenario.objectiveOwner)
             o = 222;
         // The goal hexes are set, so the turn draws nothing for them.
         gAiGoalX[0] = gAiGoalX[1] = 20;
         gAiGoalY[0] = gAiGoalY[1] = 15;
         sSteps = 0;
-        gTurnHooks.handleTurnHotkeys = [] { ++sSteps; };
+    }
+    // Side 1's turn with the listed raw draws first, then zeros.
+    static void turnWith(std::vector<int32_t> script) {
+        ListThenZero draws(std::move(script));
+        setRandomSource(&draws);
+        runComputerTurn(1);
+        setRandomSource(nullptr);
     }
     void TearDown() override {
         resetTurnHooks();
@@ -80,22 +95,13 @@ TEST_F(ComputerTurn, OpeningReactionTurnsOfADefender) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit << " mission " << c.mission << " scenario "
                                         << c.scenario << " campaign " << c.campaign);
-        resetGameState();
-        MapBuilder(40, 30);
-        gSideControl = 3;
-        gAiGoalX[1] = 20;
-        gAiGoalY[1] = 15;
-        gScenario.currentTurn = 1;
+        fresh(1, c.mission);
         gScenario.turnLimit = static_cast<uint8_t>(c.limit);
-        gScenario.mission[1] = static_cast<uint8_t>(c.mission);
         gScenario.scenarioBattle = static_cast<uint8_t>(c.scenario);
         gCampNum = static_cast<uint8_t>(c.campaign);
         formation(3, 1, 0);
         formation(4, 0, 0); // the other side's formation is left alone
-        ListThenZero draws({c.plus, c.minus});
-        setRandomSource(&draws);
-        runComputerTurn(1);
-        setRandomSource(nullptr);
+        turnWith({c.plus, c.minus});
         EXPECT_EQ(gForm[3].reactionTurn, c.expected);
         EXPECT_EQ(gForm[4].reactionTurn, 0);
         EXPECT_EQ(gFormCon[3], 1) << "the computer takes the formations of the sides it plays";
@@ -119,16 +125,7 @@ TEST_F(ComputerTurn, ReleaseRollsOfHeldFormations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "reaction " << c.reaction << " turn " << c.turn);
-        resetGameState();
-        MapBuilder(40, 30);
-        gSideControl = 3;
-        gAiGoalX[1] = 20;
-        gAiGoalY[1] = 15;
-        gScenario.turnLimit = 20;
-        gScenario.currentTurn = static_cast<uint8_t>(c.turn);
-        gScenario.mission[1] = 3;
-        for (auto& o : gScenario.objectiveOwner)
-            o = 222;
+        fresh(c.turn, 3);
         if (c.enemyObjective) {
             gScenario.objectiveValue[0] = 40;
             gScenario.objectiveOwner[0] = 0;
@@ -137,10 +134,7 @@ TEST_F(ComputerTurn, ReleaseRollsOfHeldFormations) {
         }
         formation(2, 1, static_cast<uint8_t>(c.reaction));
         quietUnit(2, 1, 10, 10);
-        ListThenZero draws(c.draws);
-        setRandomSource(&draws);
-        runComputerTurn(1);
-        setRandomSource(nullptr);
+        turnWith(c.draws);
         EXPECT_EQ(gForm[2].reactionTurn, c.expected);
     }
 }
@@ -149,19 +143,13 @@ TEST_F(ComputerTurn, ReleaseRollsOfHeldFormations) {
 // formation after it stays held; an attacker's recce goes at once, whatever its reaction turn
 // (but 98).
 TEST_F(ComputerTurn, NeverReleasedFormationAndRecce) {
-    gScenario.mission[1] = 3;
     gScenario.objectiveValue[0] = 40;
     gScenario.objectiveOwner[0] = 0;
     formation(2, 1, 98);
     formation(3, 1, 10);
     quietUnit(2, 1, 10, 10);
     quietUnit(3, 1, 12, 10);
-    {
-        ListThenZero draws({99, 0, 0});
-        setRandomSource(&draws);
-        runComputerTurn(1);
-        setRandomSource(nullptr);
-    }
+    turnWith({99, 0, 0});
     EXPECT_EQ(gForm[2].reactionTurn, 98);
     EXPECT_EQ(gForm[3].reactionTurn, 10) << "a roll of 0 is not below a chance of 0";
 
@@ -169,10 +157,7 @@ TEST_F(ComputerTurn, NeverReleasedFormationAndRecce) {
     formation(3, 1, 120);
     gUnit[1].unitClass = 58; // Scout
     gUnit[0].unitClass = 58;
-    ListThenZero draws({99});
-    setRandomSource(&draws);
-    runComputerTurn(1);
-    setRandomSource(nullptr);
+    turnWith({99});
     EXPECT_EQ(gForm[3].reactionTurn, 0);
     EXPECT_EQ(gForm[2].reactionTurn, 98);
 }
@@ -187,16 +172,7 @@ TEST_F(ComputerTurn, ManoeuvreCycleCount) {
     } cases[] = {{0, 6}, {3, 6}, {6, 7}, {7, 8}, {10, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rests in " << c.restingCycles << " cycles");
-        resetGameState();
-        MapBuilder(40, 30);
-        gSideControl = 3;
-        gAiGoalX[1] = 20;
-        gAiGoalY[1] = 15;
-        gScenario.turnLimit = 20;
-        gScenario.currentTurn = 5;
-        gScenario.mission[1] = 3;
-        for (auto& o : gScenario.objectiveOwner)
-            o = 222;
+        fresh(5, 3);
         formation(2, 1, 0);
         const int16_t enemy = makeUnit(0, 1, 20, 10);
         gUnit[enemy].side = 0;
@@ -213,11 +189,7 @@ TEST_F(ComputerTurn, ManoeuvreCycleCount) {
                 script.insert(script.end(), {0, 0, 0});
             }
         }
-        sSteps = 0;
-        ListThenZero draws(script);
-        setRandomSource(&draws);
-        runComputerTurn(1);
-        setRandomSource(nullptr);
+        turnWith(script);
         EXPECT_EQ(sSteps - 4, c.cycles);
     }
 }
