@@ -7,7 +7,11 @@
 
 #include "ai/computer_turn.h"
 #include "ai/movement.h"
+#include "battleui/battle_state.h"
+#include "rules/hit.h"
+#include "rules/hooks_fire.h"
 #include "rules/hooks_turn.h"
+#include "state/prefs.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
@@ -191,6 +195,94 @@ TEST_F(ComputerTurn, ManoeuvreCycleCount) {
         }
         turnWith(script);
         EXPECT_EQ(sSteps - 4, c.cycles);
+    }
+}
+
+// A turn past 98 returns after the recorder: nothing is drawn, no formation is taken over.
+TEST_F(ComputerTurn, BattleOverDoesNothing) {
+    gScenario.currentTurn = 99;
+    formation(2, 1, 40);
+    quietUnit(2, 1, 10, 10);
+    ScopedScript s;
+    runComputerTurn(1);
+    EXPECT_EQ(s.script.drawsTaken(), 0u);
+    EXPECT_EQ(gFormCon[2], 0);
+    EXPECT_EQ(gForm[2].reactionTurn, 40);
+}
+
+// An attack helicopter pops up only in cycle 0, without a target, with every enemy beyond 15
+// hexes, on a 1 in 6 (the draw after the release chance's).
+TEST_F(ComputerTurn, AttackHelicopterPopUp) {
+    struct Case {
+        int enemyAt;
+        std::vector<int32_t> draws;
+        bool target;
+        int altitude;
+    } cases[] = {
+        {20, {0, 0}, false, 2}, {20, {0, 1}, false, 0}, {15, {0, 0}, false, 0}, {20, {0, 0}, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enemy at " << c.enemyAt << " first draw " << c.draws[1]);
+        fresh(5, 3);
+        formation(2, 1, 0);
+        const int16_t enemy = makeUnit(0, 1, static_cast<int16_t>(10 + c.enemyAt), 10);
+        gUnit[enemy].side = 0;
+        gLoc[enemy].owner = 0;
+        const int16_t heli = quietUnit(2, 203, 10, 10);
+        if (c.target) {
+            gScenario.visibility = 40; // in clear view, so the close-fire phase keeps the target
+            gUnit[heli].order = enemy;
+            gLosList[heli * tqz::kMaxUnits + enemy] = 1;
+        }
+        turnWith(c.draws);
+        EXPECT_EQ(gUnit[heli].altitude, c.altitude);
+    }
+}
+
+// A hidden unit whose best target scores below 30 neither fires nor shows itself in the fire loop
+// of the cycles; in the open the same unit fires there. The enemy stands 3 hexes off, out of reach
+// of the close-fire searches, and the held formation keeps the unit where it is. Fire actions
+// begun while the firer observes are the fire loop's.
+TEST_F(ComputerTurn, HiddenUnitKeepsStillForAPoorShot) {
+    static int loopShots = 0;
+    for (bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "in the open");
+        fresh(5, 3);
+        setDefaultPreferences();
+        gPref[PREF_AUTO_RALLY] = 0;
+        gScenario.visibility = 40;
+        addWeapon(1, 1, 1, 1, 8);
+        gWeapon[1].accuracy = 90;
+        gWeapon[1].heKill = 10;
+        formation(2, 1, 50);
+        const int16_t enemy = makeUnit(0, 1, 13, 10);
+        gUnit[enemy].side = 0;
+        gUnit[enemy].men = 8;
+        gUnit[enemy].size = 2;
+        gLoc[enemy].owner = 0;
+        const int16_t rifle = quietUnit(2, 1, 10, 10);
+        UnitRec& r = gUnit[rifle];
+        r.weaponSlot[0] = 1;
+        r.weaponReady[0] = 1;
+        r.rounds[0][0] = 40;
+        r.rateOfFire = 4;
+        r.moveUsed = 0;
+        r.men = 8;
+        r.experience = 70;
+        gLoc[rifle].hidden = hidden;
+        gLosList[rifle * tqz::kMaxUnits + enemy] = 1;
+        // The chance draws the leader's skill roll; the turn's draws are all 0 after the first.
+        ListThenZero zeros({});
+        setRandomSource(&zeros);
+        const int16_t score = computeHitChance(rifle, 1, enemy, 3, 0) / 2;
+        setRandomSource(nullptr);
+        ASSERT_GE(score, 5);
+        ASSERT_LT(score, 30);
+        loopShots = 0;
+        gFireHooks.setRecorderHooks = [](int16_t) { loopShots += gFirerObserves; };
+        turnWith({0});
+        resetFireHooks();
+        EXPECT_EQ(loopShots > 0, !hidden);
+        EXPECT_EQ(gLoc[rifle].x, 10);
     }
 }
 
