@@ -117,8 +117,9 @@ void pairCarriersWithInfantry(int16_t side) {
         int16_t best = -1, bestRange = 999;
         for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
             const UnitRec& c = gUnit[j];
+            // A carrier already carrying someone is not taken either, whatever its index.
             if (j == i || !c.inUse || c.side != side || pairingKind(j) != wanted || !partnerFit(c) ||
-                isMotorcycleClass(c.unitClass) || partnerOf(j) >= 0 ||
+                isMotorcycleClass(c.unitClass) || partnerOf(j) >= 0 || c.nextPassenger >= 0 ||
                 isSelfPropelledSupportClass(c.unitClass))
                 continue;
             const int16_t r = rangeBetweenUnits(i, j);
@@ -225,6 +226,6 @@ void scoutTowardTarget(int16_t unit) {
     }
     clampGoalIntoMap(x, y);
     for (int moves = 0; moves < 3; ++moves)
-        if (!moveUnitTowardHex(x, y, unit, 1, 1, 1, 0)) break;
+        if (!gComputerMoveStep(x, y, unit, 1, 1, 1, 0)) break;
     u.holdPosition = 1;
 }

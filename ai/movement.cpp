@@ -29,11 +29,12 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
-int16_t gAiGoalX[2], gAiGoalY[2];
+AiGoal gAiGoal;
+int16_t (*gComputerMoveStep)(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t,
+                             int16_t) = moveUnitTowardHex;
 
 void resetAiGoals() {
-    gAiGoalX[0] = gAiGoalX[1] = 0;
-    gAiGoalY[0] = gAiGoalY[1] = 0;
+    gAiGoal = AiGoal{{-1, -1}, {-1, -1}};
 }
 
 int32_t scaledGoalColumn(int32_t column100) {
@@ -49,7 +50,7 @@ int16_t moveUnitWhileItMoves(int16_t x, int16_t y, int16_t unit, int16_t insist)
     clampGoalIntoMap(x, y);
     int16_t moves = 0;
     // The movement points end every run; the cap only guards against a rule that never refuses.
-    while (moves < kMaxMovesPerCall && moveUnitTowardHex(x, y, unit, 1, 1, insist, 0))
+    while (moves < kMaxMovesPerCall && gComputerMoveStep(x, y, unit, 1, 1, insist, 0))
         ++moves;
     return moves;
 }
@@ -160,7 +161,7 @@ int16_t marchToWayPoint(int16_t unit, const WayPoint& goal) {
             gx = gPathSteps[n - 1].x;
             gy = gPathSteps[n - 1].y;
         }
-        stepped = moveUnitTowardHex(gx, gy, unit, tries, 1, 0, 0) != 0;
+        stepped = gComputerMoveStep(gx, gy, unit, tries, 1, 0, 0) != 0;
         if (n > 0) --n;
         d = hexDistance(l.x, l.y, goal.x, goal.y);
         if (stepped) ++moved;
@@ -356,7 +357,7 @@ int16_t moveComputerUnit(int16_t unit) {
             const int16_t stepX = turn % 3 == 0 ? 6 : 1;
             int16_t cx = static_cast<int16_t>(edge == 0 ? l.x + stepX : l.x - stepX), cy = l.y;
             clampGoalIntoMap(cx, cy);
-            return moveUnitTowardHex(cx, cy, unit, 1, 1, 1, 0);
+            return gComputerMoveStep(cx, cy, unit, 1, 1, 1, 0);
         }
         if (gBeach && mc == kMoveBoat && !carriesPassengers(unit)) {
             const int col = edge == 0 ? (cls == 46 ? 35 : 10) : (cls == 46 ? 65 : 90);
@@ -409,7 +410,7 @@ int16_t moveComputerUnit(int16_t unit) {
                 if (gUnit[b].unitClass == 41 && !carriesPassengers(b)) {
                     int16_t bx = gLoc[b].x, by = gLoc[b].y;
                     clampGoalIntoMap(bx, by);
-                    return moveUnitTowardHex(bx, by, unit, 1, 1, 0, 0);
+                    return gComputerMoveStep(bx, by, unit, 1, 1, 0, 0);
                 }
                 return 0;
             }
@@ -419,7 +420,7 @@ int16_t moveComputerUnit(int16_t unit) {
             int16_t cx = static_cast<int16_t>(ox < l.x ? l.x - 3 : (ox > l.x ? l.x + 3 : l.x));
             int16_t cy = gScenario.objectiveY[o];
             clampGoalIntoMap(cx, cy);
-            return moveUnitTowardHex(cx, cy, unit, 1, 1, 0, 0);
+            return gComputerMoveStep(cx, cy, unit, 1, 1, 0, 0);
         }
     }
 
@@ -493,21 +494,7 @@ int16_t moveComputerUnit(int16_t unit) {
         }
     }
     if ((dx == l.x && dy == l.y) || u.holdPosition) return 0;
-    return moveUnitTowardHex(dx, dy, unit, 1, 1, 0, 0);
-}
-
-uint16_t nearestVisibleEnemyRange(int16_t unit) {
-    gNearestSeenEnemy = -1;
-    if (!isUnitIndex(unit)) return 999;
-    const int16_t own = gLoc[unit].owner;
-    int16_t best = 999;
-    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
-        const UnitRec& t = gUnit[b];
-        if (!t.inUse || t.side == own || t.offMap || gLoc[b].hidden || t.status > kStatusPinned) continue;
-        const int16_t r = rangeBetweenUnits(unit, b);
-        if (r < best) best = r;
-    }
-    return static_cast<uint16_t>(best);
+    return gComputerMoveStep(dx, dy, unit, 1, 1, 0, 0);
 }
 
 bool isRowClearToObjective(int16_t unit) {
@@ -580,7 +567,7 @@ void flyTransportToGoal(int16_t unit) {
     UnitRec& u = gUnit[unit];
     const int side = sideOf(unit);
     if (!computerPlaysSide(side)) return;
-    if (gAiGoalX[side] < 1 || gAiGoalY[side] < 1) chooseGoalHex(static_cast<int16_t>(side));
+    if (gAiGoal.x[side] < 1 || gAiGoal.y[side] < 1) chooseGoalHex(static_cast<int16_t>(side));
     const bool loaded = carriesPassengers(unit);
     int16_t dx, dy;
     if (!loaded) {
@@ -589,15 +576,15 @@ void flyTransportToGoal(int16_t unit) {
         dy = static_cast<int16_t>(5 + r);
     } else {
         const int32_t hiX = std::max<int32_t>(5, gMaxX - 5), hiY = std::max<int32_t>(5, gMaxY - 5);
-        dx = gAiGoalX[side];
-        dy = gAiGoalY[side];
+        dx = gAiGoal.x[side];
+        dy = gAiGoal.y[side];
         for (int tryNo = 0; tryNo < 50; ++tryNo) {
             const int16_t ax = randomBelow(6);
             const int16_t bx = randomBelow(6);
-            dx = static_cast<int16_t>(std::clamp<int32_t>(gAiGoalX[side] + ax - bx, 5, hiX));
+            dx = static_cast<int16_t>(std::clamp<int32_t>(gAiGoal.x[side] + ax - bx, 5, hiX));
             const int16_t ay = randomBelow(6);
             const int16_t by = randomBelow(6);
-            dy = static_cast<int16_t>(std::clamp<int32_t>(gAiGoalY[side] + ay - by, 5, hiY));
+            dy = static_cast<int16_t>(std::clamp<int32_t>(gAiGoal.y[side] + ay - by, 5, hiY));
             constexpr uint32_t kNoLanding =
                 kTerTrees | kTerStream | kTerWater | kTerStoneBuilding | kTerWoodBuilding;
             if (!(hexFlags(dx, dy) & kNoLanding)) break;
@@ -717,6 +704,6 @@ void chooseGoalHex(int16_t side) {
             }
         }
     }
-    gAiGoalX[side] = static_cast<int16_t>(bx);
-    gAiGoalY[side] = static_cast<int16_t>(by);
+    gAiGoal.x[side] = static_cast<int16_t>(bx);
+    gAiGoal.y[side] = static_cast<int16_t>(by);
 }

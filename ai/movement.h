@@ -3,15 +3,18 @@
 // transport helicopters, the landing-barge choice of river crossings and the straight-row test.
 #include <cstdint>
 
+#include "ai/queries.h" // nearestVisibleEnemyRange sits with the other enemy queries
+
 // The goal hex of each side for its loaded transport helicopters; below 1 = not chosen yet.
-extern int16_t gAiGoalX[2], gAiGoalY[2];
-// Clears both goal hexes (a new battle chooses them again).
+struct AiGoal {
+    int16_t x[2], y[2];
+};
+extern AiGoal gAiGoal;
+// Both goal hexes unset (-1), as at start-up.
 void resetAiGoals();
 
 // One movement decision of a computer unit, carried out at once; 1 when the unit moved.
 int16_t moveComputerUnit(int16_t unit);
-// As nearestEnemyRange, but enemies whose map object is hidden do not count; 999 when none.
-uint16_t nearestVisibleEnemyRange(int16_t unit);
 // True when the unit can go straight along its row to its nearest objective.
 bool isRowClearToObjective(int16_t unit);
 // The landing barge the unit heads for (0 none); may board the unit at once (riverBoats 2).
@@ -27,6 +30,9 @@ void chooseGoalHex(int16_t side);
 int16_t landingZoneValue(int16_t x, int16_t y);
 
 // Shared by the computer's movement, carriers and scouts.
+// The one-hex move the computer's decisions make (moveUnitTowardHex; tests watch it in its place).
+extern int16_t (*gComputerMoveStep)(int16_t goalX, int16_t goalY, int16_t unit, int16_t tries, int16_t spot,
+                                    int16_t insist, int16_t reversing);
 // The most hexes one "as long as it moves" run takes; movement points end every run long before.
 constexpr int16_t kMaxMovesPerCall = 400;
 // A column given for a 100-column map, scaled to this map's width.
