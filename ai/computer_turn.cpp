@@ -840,7 +840,7 @@ int16_t chooseFireTarget(int16_t unit) {
 
 void runComputerTurn(int16_t side) {
     if (side != 0 && side != 1) return;
-    if (gAiGoalX[side] < 1 || gAiGoalY[side] < 1) chooseGoalHex(side);
+    if (gAiGoal.x[side] < 1 || gAiGoal.y[side] < 1) chooseGoalHex(side);
     poolCheck();
     startRecording(side);
     Turn turn;

@@ -42,8 +42,8 @@ class ComputerTurn : public StateTest {
         for (auto& o : gScenario.objectiveOwner)
             o = 222;
         // The goal hexes are set, so the turn draws nothing for them.
-        gAiGoalX[0] = gAiGoalX[1] = 20;
-        gAiGoalY[0] = gAiGoalY[1] = 15;
+        gAiGoal.x[0] = gAiGoal.x[1] = 20;
+        gAiGoal.y[0] = gAiGoal.y[1] = 15;
         sSteps = 0;
     }
     // Side 1's turn with the listed raw draws first, then zeros.
