@@ -222,23 +222,21 @@ void restoreState() {
     seedRandom(11);
 }
 
-void BM_ComputerTurn(benchmark::State& state) {
+// Side 0's half-turn from the same saved start every time.
+void sideTurnFromStart(benchmark::State& state, void (*half)(int16_t)) {
     for (auto _ : state) {
         state.PauseTiming();
         restoreState();
         state.ResumeTiming();
-        runComputerTurn(0);
+        half(0);
     }
 }
+void BM_ComputerTurn(benchmark::State& state) {
+    sideTurnFromStart(state, runComputerTurn);
+}
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void BM_EndOfTurn(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        restoreState();
-        state.ResumeTiming();
-        endSideTurn(0);
-    }
+    sideTurnFromStart(state, endSideTurn);
 }
 BENCHMARK(BM_EndOfTurn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
