@@ -76,6 +76,7 @@ TEST_F(ComputerBattleScreen, SixTurnsOnTheDefaultData) {
     EXPECT_TRUE(logged("MISSION")) << "the mission panel is drawn during the turns";
     EXPECT_TRUE(logged("Advance"));
     showWholeMap();
+    drawMissionPanel(1, gScenario.mission[1]);
     EXPECT_TRUE(writeShot("computer_turn_last.png"));
 }
 } // namespace
