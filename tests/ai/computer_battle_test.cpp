@@ -6,6 +6,7 @@
 #include "ai/movement.h"
 #include "battleui/hooks.h"
 #include "shell/hints.h"
+#include "rules/path.h"
 #include "tests/support/rules/battle_fixtures.h"
 
 namespace {
@@ -24,6 +25,7 @@ class ComputerBattle : public battlefix::FiveTurnBattle {
     struct Outcome {
         int moved[2] = {0, 0}, fired[2] = {0, 0}, menLost = 0;
         int objectivesTaken[2] = {0, 0};
+        int bombardments[2] = {0, 0}; // half-turns after which a mortar had a hex mission
         std::string state;
     };
     // Both sides attack two objectives in the middle; each half-turn is the computer's turn of the
@@ -34,6 +36,18 @@ class ComputerBattle : public battlefix::FiveTurnBattle {
         installRules();
         installComputerPlayer();
         gScenario.turnLimit = 10;
+        // A mortar behind each side's line, in the side's formation, for the fire-support calls.
+        const int16_t tube = statefix::addWeapon(3, 1, 3, 1, 20, 3);
+        std::snprintf(gWeapon[tube].name, sizeof gWeapon[tube].name, "Mortar");
+        int16_t mortars[2];
+        for (int side = 0; side < 2; ++side) {
+            mortars[side] = squad(side, 5, side == 0 ? 4 : 19, 8, tube, side == 0 ? "A Mortar" : "B Mortar");
+            gUnit[mortars[side]].moveAllowance = 0;
+            gUnit[mortars[side]].firesMissions = 1;
+            sMen[mortars[side]] = gUnit[mortars[side]].men;
+        }
+        countUnitsPerHex(0);
+        countUnitsPerHex(1);
         gScenario.mission[0] = 1;
         gScenario.mission[1] = 0;
         const int objectives[2][2] = {{11, 4}, {12, 11}};
@@ -43,6 +57,7 @@ class ComputerBattle : public battlefix::FiveTurnBattle {
             gScenario.objectiveValue[i] = 50;
             gScenario.objectiveOwner[i] = 2;
         }
+        Outcome out;
         int16_t startX[tqz::kMaxUnits], startY[tqz::kMaxUnits];
         for (int16_t u = 0; u < gUnitCount; ++u) {
             startX[u] = gLoc[u].x;
@@ -53,11 +68,11 @@ class ComputerBattle : public battlefix::FiveTurnBattle {
             for (int16_t side = 0; side < 2; ++side) {
                 runComputerTurn(side);
                 EXPECT_EQ(gActionUnderWay, 0);
+                if (gUnit[mortars[side]].order > 1000) ++out.bombardments[side];
                 endSideTurn(side);
                 expectConsistentTallies();
             }
         }
-        Outcome out;
         for (int16_t u = 0; u < gUnitCount; ++u) {
             const int side = gUnit[u].side;
             if (gLoc[u].x != startX[u] || gLoc[u].y != startY[u]) ++out.moved[side];
@@ -77,15 +92,16 @@ TEST_F(ComputerBattle, TenTurnsRepeatFromTheSeed) {
     for (int side = 0; side < 2; ++side) {
         EXPECT_GT(first.moved[side], 1) << "units of side " << side << " move";
         EXPECT_GT(first.fired[side], 1) << "units of side " << side << " spend rounds";
+        EXPECT_GT(first.bombardments[side], 0) << "side " << side << " calls its mortar";
     }
     EXPECT_GT(first.menLost, 0);
     EXPECT_GT(first.objectivesTaken[0] + first.objectivesTaken[1], 0) << "an objective changes hands";
     const Outcome again = play(7);
     EXPECT_EQ(first.menLost, again.menLost);
     EXPECT_TRUE(first.state == again.state) << "the same seed plays the same battle";
-    std::printf("moved %d/%d, weapons fired %d/%d, men lost %d, objectives %d/%d\n", first.moved[0],
-                first.moved[1], first.fired[0], first.fired[1], first.menLost, first.objectivesTaken[0],
-                first.objectivesTaken[1]);
+    std::printf("moved %d/%d, weapons fired %d/%d, bombardments %d/%d, men lost %d, objectives %d/%d\n",
+                first.moved[0], first.moved[1], first.fired[0], first.fired[1], first.bombardments[0],
+                first.bombardments[1], first.menLost, first.objectivesTaken[0], first.objectivesTaken[1]);
 }
 
 } // namespace
