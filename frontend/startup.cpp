@@ -1,5 +1,6 @@
 #include "frontend/startup.h"
 
+#include "ai/movement.h"
 #include "battleui/battle_state.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
@@ -60,6 +61,7 @@ void initGameState() {
     gCapturedMode = 0;
     gWideRiver = 0;
     gBeach = 0;
+    resetAiGoals();
     gEditorMode = 0;
     gStatusHintsOn = 0;
     gEncyclopaediaMode = 0;
