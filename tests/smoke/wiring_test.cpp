@@ -12,6 +12,7 @@
 #include "battleui/hooks.h"
 #include "battleui/install.h"
 #include "campaign/install.h"
+#include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
 #include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
@@ -231,4 +232,16 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.clearInput, state.clearInput);
     EXPECT_NE(gStateHooks.inputArrived, state.inputArrived);
     EXPECT_NE(gStateHooks.consumeKey, state.consumeKey);
+}
+
+TEST(Wiring, CampaignsFillTheMenuAndBetweenBattleEntries) {
+    resetTurnHooks();
+    resetCampaignHooks();
+    const TurnHooks turn = gTurnHooks;
+    installLikeTheGame();
+    EXPECT_NE(gCampaignHooks.runGeneratedCampaign, nullptr);
+    EXPECT_NE(gCampaignHooks.runLongCampaign, nullptr);
+    // The rules' between-battle steps close the battle list and paint the background for real.
+    EXPECT_NE(gTurnHooks.closeButtonList, turn.closeButtonList);
+    EXPECT_NE(gTurnHooks.drawTiledBackground, turn.drawTiledBackground);
 }
