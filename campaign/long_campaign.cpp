@@ -55,9 +55,9 @@ void drawChoice(int16_t choice) {
     setActiveButtonList(&gBattleButtons);
     gTextBackground = -1;
     setTableInk(0, 14);
-    printTextAt(70, 50, "%s", longCampaignTitle(choice));
+    printTextAt(36, 50, "%s", longCampaignTitle(choice));
     setTableInk(0, 242);
-    printTextAt(70, 70,
+    printTextAt(36, 70,
                 "(NB - Long Campaigns are NOT IMPLEMENTED in V1 - the list is for demo purposes ONLY!)");
     resetTextColours();
     for (int i = 0; i < 7; ++i) {
