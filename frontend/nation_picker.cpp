@@ -74,8 +74,8 @@ int buttonOfNation(int16_t n) {
     return n + 1;
 }
 
-// The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
-// years the player picker's flags cover.
+} // namespace
+
 void addNationGrid(bool postwarOnly) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
     for (int r = 0; r < 8; ++r)
@@ -90,6 +90,7 @@ void addNationGrid(bool postwarOnly) {
         }
 }
 
+namespace {
 void drawPicker(int16_t side) {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);

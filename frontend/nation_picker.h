@@ -15,3 +15,7 @@ uint16_t pickNation(int16_t p);
 // battle date.
 int16_t pickerNationOfButton(int id);
 bool pickerNationShown(int16_t nation);
+
+// The flag buttons of every nation shown at the battle date (ids as pickerNationOfButton reads
+// them) in the battle button list; with `postwarOnly`, none outside 1946..2020.
+void addNationGrid(bool postwarOnly);
