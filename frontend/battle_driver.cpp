@@ -1,0 +1,3 @@
+#include "frontend/battle_driver.h"
+
+void runBattle() {}
