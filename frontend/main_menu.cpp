@@ -9,6 +9,7 @@
 #include "battleui/orders_helpers.h"
 #include "battleui/prefs_screen.h"
 #include "frontend/battle_driver.h"
+#include "frontend/battle_setup_state.h"
 #include "frontend/campaign_hooks.h"
 #include "frontend/clear_side.h"
 #include "frontend/encyclopaedia.h"
@@ -37,8 +38,6 @@
 #include "state/state.h"
 #include "state/ui/pbem_screens.h"
 #include "state/ui/save_screens.h"
-
-void showSecurityMenu(int16_t side); // TEMP until merge
 
 namespace {
 
@@ -273,9 +272,10 @@ void startTournament(int slot) {
     prepareUnitsAfterLoad();
     holdReinforcementsOffMap();
     // Player 1 must protect the game: the tournament goes to player 2 by e-mail.
-    while (!pbemPasswordSet(0) && !shellQuitRequested())
-        showSecurityMenu(0);
-    if (!pbemPasswordSet(0)) return;
+    if (!pbemPasswordSet(0)) {
+        showStripMessage("Tournament games need the security menu\n", true);
+        return;
+    }
     gEmailSlot = static_cast<int16_t>(slot);
     updatePbemLedger(slot, 0, 0, 0);
     runSaveGameList(true);
