@@ -157,7 +157,7 @@ void drawEditor(const EditorState& e) {
     openButtonList(&gBattleButtons, 110, 330, -1, "");
     setActiveButtonList(&gBattleButtons);
     gTextBackground = -1;
-    selectFont(gFonts[kSpFont1].data ? gFonts[kSpFont1] : gDefaultFont);
+    selectFont(gDefaultFont);
     addNationGrid(false);
     setButtonHint(81, "%s", "United Nations 2");
 

@@ -22,6 +22,7 @@
 #include "tests/support/rules/battle_fixtures.h"
 #include "tests/support/shell/screen_steps.h"
 #include "tests/support/shell/shell_fixtures.h"
+#include "tests/frontend/menu_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -111,44 +112,7 @@ bool rowPressed(int id) {
     return b && (b->state & 7) == 2 && b->inactive;
 }
 
-class MainMenuScreen : public battlefix::DefaultDataBattle {
-  protected:
-    void SetUp() override {
-        DefaultDataBattle::SetUp();
-        if (!started) return;
-        winForceVirtualClockForTest(1);
-        resetBattleScreenState();
-        resetBattleUiHooks();
-        resetCampaignHooks();
-        // A folder of the test's own for the slots it writes, sharing the built game data.
-        folder = fs::current_path() /
-                 (std::string("menu-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder / "scenarios");
-        fs::create_directories(folder / "saved games");
-        fs::create_directory_symlink(fs::path(testGameDir()) / "game data", folder / "game data");
-        driver->setWindowProc(mainWindowProc);
-        shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(folder.string(), 640), 0);
-        resetMapLibrary();
-        initMapLibrary();
-        installBattleServices();
-        installBattleScreens();
-        installFrontEndPurchase();
-        shellfix::startSteps();
-    }
-    void TearDown() override {
-        shellfix::startSteps(false);
-        winForceVirtualClockForTest(-1);
-        resetBattleUiHooks();
-        resetCampaignHooks();
-        DefaultDataBattle::TearDown();
-    }
-    void writeText(const std::string& name, const std::string& text) {
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
-    fs::path folder;
-};
+using MainMenuScreen = MenuScreenTest;
 
 TEST_F(MainMenuScreen, CyclesTheListsAndPagesAScenarioText) {
     // A preview of three pages or so.
