@@ -59,6 +59,12 @@ GfxFont rowFont() {
     return menuFont(kFont1);
 }
 
+// The six live counters: loads, quits and failed checks of both players.
+void clearLiveSecurityCounters() {
+    for (int p = 0; p < 2; ++p)
+        gPbemCounters.loads[p] = gPbemCounters.quits[p] = gPbemCounters.fails[p] = 0;
+}
+
 void shapeButtonColours(ButtonRec*) {
     useMenuButtonColours();
 }
@@ -322,7 +328,7 @@ bool dispatchCommand(MainMenuState& m, int id) {
     switch (id) {
     case 4:
         gMusicWanted = 1;
-        gPbemCounters = PbemCounters{};
+        clearLiveSecurityCounters();
         gScenario.battlePhase = 0;
         setBattleHintBox();
         runBattle();
@@ -474,7 +480,7 @@ void applyMenuSelection(MainMenuState& m, int id) {
 
 void resetToNoLoadedGame() {
     gEndGameRequest = 0;
-    gPbemCounters = PbemCounters{};
+    clearLiveSecurityCounters();
     gPlannedEntryTurn = 1;
     gPlannedBombardTurn = 0;
     gScenario.scenarioBattle = 0;

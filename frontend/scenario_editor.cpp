@@ -304,7 +304,13 @@ void markAsScenario() {
 void nameLocation() {
     std::memset(gScenario.locationName, 0, sizeof gScenario.locationName);
     char buffer[32] = {};
-    promptText(kPaneMessage, buffer, "Location Name >", true, 29, -1, -1, "");
+    gLeftMargin = 1;
+    const int32_t saved = gCurrentPane;
+    gCurrentPane = kPaneMessage;
+    if (const GfxPane* p = paneFor(kPaneMessage)) gfxFillPane(p, 12);
+    flushKeys();
+    promptText(kPaneMessage, buffer, "Location Name >", true, 30, 3, 3, nullptr);
+    gCurrentPane = saved;
     std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", buffer);
 }
 

@@ -5,7 +5,9 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/scenario_editor.h"
+#include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"
+#include "shell/hints.h"
 #include "state/map_edges.h"
 #include "state/state.h"
 #include "state/titles.h"
@@ -103,6 +105,22 @@ TEST_F(ScenarioEditorScreen, SidesSeasonsRandomMapAndTheBackupOnExit) {
             }
         },
         onEditor);
+    // The line editor reads the keys itself: they follow the click at once.
+    shellfix::step([] {
+        if (!onEditor()) return false;
+        sysQueueInputLine("idle 20");
+        shellfix::queueButtonPress(199);
+        sysQueueInputLine("idle 5");
+        sysQueueInputLine("text Hill 112");
+        sysQueueInputLine("key ENTER");
+        return true;
+    });
+    check(
+        [] {
+            EXPECT_STREQ(gScenario.locationName, "Hill 112");
+            EXPECT_STREQ(buttonHint(199), "Name battle location (= Hill 112)\n");
+        },
+        [] { return onEditor() && gScenario.locationName[0] != 0 && buttonHint(199)[24] != ')'; });
     press(198, onEditor);
 
     gEditorMode = 1; // as the main menu's EDITOR sets it
