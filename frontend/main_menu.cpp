@@ -15,6 +15,8 @@
 #include "frontend/encyclopaedia.h"
 #include "frontend/purchase.h"
 #include "frontend/scenario_editor.h"
+#include "frontend/screen_frame.h"
+#include "frontend/startup.h"
 #include "mapgen/generator.h"
 #include "rules/reinforce.h"
 #include "shell/buttons.h"
@@ -81,31 +83,40 @@ void menuButton(int id, int x, int y, const char* label, const char* hint) {
 }
 
 void addMenuButtons(const MainMenuState& m) {
-    if (!m.campaignMode) {
-        switch (menuCycleButton(m.cycleCounter)) {
-        case 8:
-            menuButton(8, 58, 348, "PBEM GAMES", "Switch to PBEM Games");
-            break;
-        case 9:
-            menuButton(9, 58, 348, "TOURNAMENTS", "Switch to Tournament Scenarios");
-            break;
-        default:
-            menuButton(200, 58, 348, "SAVED GAMES", "Switch to saved games");
-            break;
-        }
-        menuButton(201, 190, 348, "SCENARIOS", "Switch to scenarios");
-        menuButton(202, 322, 348, "CAMPAIGNS", "Switch to campaigns");
-        menuButton(4, 58, 381, "BATTLE", "Build and play a battle");
-        menuButton(6, 454, 381, "EDITOR", "Build, Edit and Save Custom Scenarios");
-        menuButton(999, 454, 413, "EXIT", "Exit the Game and Return to your Desktop");
-    } else {
-        menuButton(801, 322, 348, "GENERATE", "Generate a campaign");
-        menuButton(203, 58, 348, "EDIT CAMPAIGN", "Edit the selected User campaign");
-        menuButton(205, 454, 413, "CANCEL", "Cancel Campaign mode and return to main screen");
+    enum Mode { kNormal, kCampaign, kBoth };
+    struct MenuButton {
+        int id, x, y;
+        Mode mode;
+        const char* label;
+        const char* hint;
+    };
+    static constexpr MenuButton kButtons[] = {
+        {201, 190, 348, kNormal, "SCENARIOS", "Switch to scenarios"},
+        {202, 322, 348, kNormal, "CAMPAIGNS", "Switch to campaigns"},
+        {801, 322, 348, kCampaign, "GENERATE", "Generate a campaign"},
+        {203, 58, 348, kCampaign, "EDIT CAMPAIGN", "Edit the selected User campaign"},
+        {998, 454, 348, kBoth, "HELP", "Go to the help screen"},
+        {4, 58, 381, kNormal, "BATTLE", "Build and play a battle"},
+        {100, 190, 381, kBoth, "PREFERENCES", "Set game preferences"},
+        {204, 322, 381, kBoth, "ENCYCLOPAEDIA", "Go to the Encyclopaedia"},
+        {6, 454, 381, kNormal, "EDITOR", "Build, Edit and Save Custom Scenarios"},
+        {999, 454, 413, kNormal, "EXIT", "Exit the Game and Return to your Desktop"},
+        {205, 454, 413, kCampaign, "CANCEL", "Cancel Campaign mode and return to main screen"},
+    };
+    // The cycling button offers the list that pressing it shows.
+    static constexpr MenuButton kCycle[3] = {
+        {200, 58, 348, kNormal, "SAVED GAMES", "Switch to saved games"},
+        {8, 58, 348, kNormal, "PBEM GAMES", "Switch to PBEM Games"},
+        {9, 58, 348, kNormal, "TOURNAMENTS", "Switch to Tournament Scenarios"},
+    };
+    const Mode mode = m.campaignMode ? kCampaign : kNormal;
+    if (mode == kNormal) {
+        const int16_t id = menuCycleButton(m.cycleCounter);
+        const MenuButton& c = kCycle[id == 8 ? 1 : (id == 9 ? 2 : 0)];
+        menuButton(c.id, c.x, c.y, c.label, c.hint);
     }
-    menuButton(998, 454, 348, "HELP", "Go to the help screen");
-    menuButton(100, 190, 381, "PREFERENCES", "Set game preferences");
-    menuButton(204, 322, 381, "ENCYCLOPAEDIA", "Go to the Encyclopaedia");
+    for (const MenuButton& b : kButtons)
+        if (b.mode == kBoth || b.mode == mode) menuButton(b.id, b.x, b.y, b.label, b.hint);
     menuButton(101, 58, 413, "START",
                m.campaignMode ? "Start the selected User Campaign" : "Start selection");
 }
@@ -147,14 +158,7 @@ void rebuildMenu(MainMenuState& m) {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
     resetToNoLoadedGame();
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("zevopen.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 210, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("zevopen.shp", "BIGLCD2.SHP", 210, 330, &ox, &oy);
     gTextBackground = -1;
     selectFont(titleFont());
     setTableInk(0, 58);
@@ -344,6 +348,7 @@ bool dispatchCommand(MainMenuState& m, int id) {
         return true;
     case 100:
         runPreferencesScreen(1, 1);
+        takePreferredMapSize(true); // held to the sizes a map can have, as at start-up
         backToTiles();
         return true;
     case 204:

@@ -18,6 +18,7 @@
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
+#include "frontend/screen_frame.h"
 #include "frontend/startup.h"
 #include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
@@ -146,16 +147,7 @@ void drawEditor(const EditorState& e) {
     int32_t ox = 0, oy = 0;
     seedRandomFromClock();
     recomputeLocation();
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    clearButtonHints();
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gTextBackground = -1;
     selectFont(gDefaultFont);
     addNationGrid(false);
@@ -174,23 +166,41 @@ void drawEditor(const EditorState& e) {
     drawMissionControls();
     drawDateAndVisibility();
 
-    label(135, 322, 14, "PLAYER 1");
-    shapeButton(1200, 135, 336, "BUY", "Buy Units for Player 1");
-    shapeButton(1302, 135, 360, "DEPLOY", "Deploy Units for Player 1");
-    shapeButton(1300, 135, 384, "AUTO", "Auto-Deploy Units for Player 1");
-    label(240, 322, 14, "PLAYER 2");
-    shapeButton(1201, 240, 336, "BUY", "Buy Units for Player 2");
-    shapeButton(1303, 240, 360, "DEPLOY", "Deploy Units for Player 2");
-    shapeButton(1301, 240, 384, "AUTO", "Auto-Deploy Units for Player 2");
-    label(345, 322, 14, "MAP");
-    shapeButton(1400, 345, 336, "RANDOM", "Let the Computer Generate a Random Map");
-    shapeButton(1401, 345, 360, "CUSTOM", "Load a saved Map");
-    shapeButton(1402, 345, 384, "EDIT", "Go to the Map Editor and Build a Map");
-    label(450, 322, 14, "SCENARIO");
-    shapeButton(1500, 450, 336, "Load", "Load a Scenario File");
-    shapeButton(1501, 450, 360, "Save", "Save a Scenario File");
+    struct Labelled {
+        int id, x, y; // id 0: a heading
+        const char* text;
+        const char* hint;
+    };
+    static constexpr Labelled kColumns[] = {
+        {0, 135, 322, "PLAYER 1", ""},
+        {1200, 135, 336, "BUY", "Buy Units for Player 1"},
+        {1302, 135, 360, "DEPLOY", "Deploy Units for Player 1"},
+        {1300, 135, 384, "AUTO", "Auto-Deploy Units for Player 1"},
+        {0, 240, 322, "PLAYER 2", ""},
+        {1201, 240, 336, "BUY", "Buy Units for Player 2"},
+        {1303, 240, 360, "DEPLOY", "Deploy Units for Player 2"},
+        {1301, 240, 384, "AUTO", "Auto-Deploy Units for Player 2"},
+        {0, 345, 322, "MAP", ""},
+        {1400, 345, 336, "RANDOM", "Let the Computer Generate a Random Map"},
+        {1401, 345, 360, "CUSTOM", "Load a saved Map"},
+        {1402, 345, 384, "EDIT", "Go to the Map Editor and Build a Map"},
+        {0, 450, 322, "SCENARIO", ""},
+        {1500, 450, 336, "Load", "Load a Scenario File"},
+        {1501, 450, 360, "Save", "Save a Scenario File"},
+        {0, 135, 410, "TERRAIN TYPE", ""},
+        {0, 240, 410, "MAP SIZE", ""},
+        {0, 345, 410, "LOCATION", ""},
+        {0, 450, 386, "MAP SIDES", ""},
+        {197, 240, 450, "PREFERENCES", "Go to the Preference Menu"},
+        {198, 450, 450, "EXIT", "Cancel this battle"},
+    };
+    for (const Labelled& b : kColumns) {
+        if (b.id == 0)
+            label(b.x, b.y, 14, b.text);
+        else
+            shapeButton(b.id, b.x, b.y, b.text, b.hint);
+    }
 
-    label(135, 410, 14, "TERRAIN TYPE");
     switch (gScenario.season) {
     case 0:
         shapeButton(1600, 135, 424, "Desert",
@@ -205,14 +215,11 @@ void drawEditor(const EditorState& e) {
                     "Use Summer Terrain for map Builds-- Press once for Desert, Press twice for Winter");
         break;
     }
-    label(240, 410, 14, "MAP SIZE");
     addShapeButton(&gBattleButtons, 209, 240, 424, gInterfaceShape, 253, "%dx%d", gMaxY, gMaxX);
     setButtonHint(209, "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.", gMaxY,
                   gMaxX);
-    label(345, 410, 14, "LOCATION");
     shapeButton(199, 345, 424, "NAME", "");
     setButtonHint(199, "Name battle location (= %.30s)\n", gScenario.locationName);
-    label(450, 386, 14, "MAP SIDES");
     if (gMapSidesLocked) {
         shapeButton(1902, 450, 400, "Locked", "Scenario Map Sides are LOCKED - press to allow exchange");
         shapeButton(1906, 450, 424, "Tourney", "Save this scenario as a Tournament Game Scenario");
@@ -220,8 +227,6 @@ void drawEditor(const EditorState& e) {
         shapeButton(1902, 450, 400, "Free", "Scenario Map Sides are UNLOCKED - press to LOCK map sides");
         shapeButton(1903, 450, 424, "Swap", "Exchange player map sides for the scenario");
     }
-    shapeButton(197, 240, 450, "PREFERENCES", "Go to the Preference Menu");
-    shapeButton(198, 450, 450, "EXIT", "Cancel this battle");
     resetTextColours();
     updateScreenForPane(kPaneScreen);
 }

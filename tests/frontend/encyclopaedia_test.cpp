@@ -31,6 +31,7 @@
 #include "tests/support/rules/battle_fixtures.h"
 #include "tests/support/shell/screen_steps.h"
 #include "tests/support/shell/shell_fixtures.h"
+#include "tests/frontend/menu_fixture.h"
 
 namespace {
 
@@ -201,22 +202,11 @@ bool onEncyclopaedia() {
     return shellfix::buttonShown(55) && shellfix::buttonShown(204);
 }
 
-class EncyclopaediaScreens : public battlefix::DefaultDataBattle {
+class EncyclopaediaScreens : public MenuScreenTest {
   protected:
     void SetUp() override {
-        DefaultDataBattle::SetUp();
+        MenuScreenTest::SetUp();
         if (!started) return;
-        winForceVirtualClockForTest(1);
-        resetBattleScreenState();
-        resetBattleUiHooks();
-        driver->setWindowProc(mainWindowProc);
-        shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
-        resetMapLibrary();
-        initMapLibrary();
-        installBattleServices();
-        installBattleScreens();
-        installFrontEndPurchase();
         std::filesystem::create_directories(shotsDir());
         gScenario.nation[0] = 7;
         gScenario.nation[1] = 11;
@@ -224,15 +214,11 @@ class EncyclopaediaScreens : public battlefix::DefaultDataBattle {
         gScenario.month = 6;
         gEncyclopaediaSort = 0;
         gEncyclopaediaDateFilter = 0;
-        shellfix::startSteps();
     }
     void TearDown() override {
-        shellfix::startSteps(false);
         gEncyclopaediaSort = 0;
         gEncyclopaediaDateFilter = 0;
-        winForceVirtualClockForTest(-1);
-        resetBattleUiHooks();
-        DefaultDataBattle::TearDown();
+        MenuScreenTest::TearDown();
     }
     void shot(const std::string& name, std::function<bool()> when) {
         shellfix::shot((shotsDir() / name).string(), when);
