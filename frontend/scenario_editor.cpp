@@ -91,7 +91,7 @@ void drawMissionControls() {
     const int choice = editorMissionChoice(gScenario.mission[0], gScenario.mission[1]);
     const GfxPane* pane = paneFor(kPaneScreen);
     setTableInk(0, 14);
-    printCentred(398, -266, 228, 0, "%s", kMissionPairs[choice].caption);
+    printCentred(398, -268, 228, 0, "%s", kMissionPairs[choice].caption);
     const char* const kMarks[5] = {"2A", "2>", "ME", "1>", "1A"};
     for (int k = 0; k < 5; ++k) {
         const int x0 = 228 + 34 * k, x1 = x0 + 33;
@@ -154,12 +154,12 @@ void drawEditor(const EditorState& e) {
     setButtonHint(81, "%s", "United Nations 2");
 
     const bool rightSide0 = gScenario.mapEdge[0] != 0;
-    label(40, 266, 14, rightSide0 ? "PLAYER 1 (RIGHT)" : "PLAYER 1 (LEFT)");
-    label(470, 266, 14, rightSide0 ? "PLAYER 2 (LEFT)" : "PLAYER 2 (RIGHT)");
-    addImageButton(&gBattleButtons, 1000, 60, 280, gInterfaceShape,
+    label(40, 270, 14, rightSide0 ? "PLAYER 1 (RIGHT)" : "PLAYER 1 (LEFT)");
+    label(470, 270, 14, rightSide0 ? "PLAYER 2 (LEFT)" : "PLAYER 2 (RIGHT)");
+    addImageButton(&gBattleButtons, 1000, 60, 285, gInterfaceShape,
                    getNationPictureFrame(gScenario.nation[0], 1), 0);
     setButtonHint(1000, "Set player 1 nationality (%s)", nationShortName(gScenario.nation[0]));
-    addImageButton(&gBattleButtons, 1001, 490, 280, gInterfaceShape,
+    addImageButton(&gBattleButtons, 1001, 490, 285, gInterfaceShape,
                    getNationPictureFrame(gScenario.nation[1], 1), 0);
     setButtonHint(1001, "Set player 2 nationality (%s)", nationShortName(gScenario.nation[1]));
     setButtonState(&gBattleButtons, e.gridSide == 0 ? 1000 : 1001, 2);
