@@ -9,7 +9,7 @@
 #include "battleui/orders_helpers.h"
 #include "battleui/prefs_screen.h"
 #include "frontend/battle_driver.h"
-#include "frontend/battle_setup_state.h"
+#include "frontend/security.h"
 #include "frontend/campaign_hooks.h"
 #include "frontend/clear_side.h"
 #include "frontend/encyclopaedia.h"
@@ -193,10 +193,6 @@ bool passesPbemSecurity(int slot) {
     return result == kPbemCountsDiffer || result == kPbemOpponentReloaded;
 }
 
-void showPlayerControl(int16_t origin) {
-    if (gBattleUiHooks.showPlayerControlScreen) gBattleUiHooks.showPlayerControlScreen(origin);
-}
-
 void notAvailable() {
     showStripMessage("Campaigns are not available\n", true);
 }
@@ -225,14 +221,14 @@ void resumeLoadedGame(int slot) {
         else if (pbemAnyPassword())
             gSideControl = 2;
         else
-            showPlayerControl(-1);
+            showPlayerControlScreen(-1);
         prepareUnitsAfterLoad();
         setBattleHintBox();
         runBattle();
     } else {
         gSideControl = 1;
         setBattleHintBox();
-        showPlayerControl(-1);
+        showPlayerControlScreen(-1);
         prepareUnitsAfterLoad();
         switch (gCampNum) {
         case 1:
@@ -257,7 +253,7 @@ void resumeLoadedGame(int slot) {
 
 void startScenario(int slot) {
     if (!loadScenarioSlot(slot)) return;
-    showPlayerControl(-11);
+    showPlayerControlScreen(-11);
     gScenario.scenarioBattle = 1;
     prepareUnitsAfterLoad();
     holdReinforcementsOffMap();
@@ -281,9 +277,11 @@ void startTournament(int slot) {
     countUnits(-1);
     prepareUnitsAfterLoad();
     holdReinforcementsOffMap();
-    // Player 1 must protect the game: the tournament goes to player 2 by e-mail.
+    // Player 1 must protect the game: the tournament goes to player 2 by e-mail. The security
+    // menu can be left without a password; the tournament then does not start.
+    showSecurityMenu(0);
     if (!pbemPasswordSet(0)) {
-        showStripMessage("Tournament games need the security menu\n", true);
+        showStripMessage("A tournament game needs player 1's password\n", true);
         return;
     }
     gEmailSlot = static_cast<int16_t>(slot);

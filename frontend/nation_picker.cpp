@@ -75,9 +75,9 @@ int buttonOfNation(int16_t n) {
     return n + 1;
 }
 
-} // namespace
-
-void addNationGrid(bool postwarOnly) {
+// The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
+// years the player picker's flags cover.
+void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t) = hintName) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 12; ++c) {
@@ -87,11 +87,10 @@ void addNationGrid(bool postwarOnly) {
             // The last row's nation 91 stands a pixel left of its column.
             const int x = n == 91 ? 454 : 50 + 45 * c;
             addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
-            setButtonHint(id, "%s", hintName(n));
+            setButtonHint(id, "%s", hint(n));
         }
 }
 
-namespace {
 void drawPicker(int16_t side) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
@@ -218,4 +217,8 @@ uint16_t pickNation(int16_t p) {
     }
     leavePicker(photo, panel);
     return gScenario.nation[p];
+}
+
+void addNationPickerGrid(const char* (*hint)(int16_t)) {
+    addNationGrid(false, hint);
 }

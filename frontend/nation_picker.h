@@ -15,7 +15,6 @@ uint16_t pickNation(int16_t p);
 // battle date.
 int16_t pickerNationOfButton(int id);
 bool pickerNationShown(int16_t nation);
-
-// The flag buttons of every nation shown at the battle date (ids as pickerNationOfButton reads
-// them) in the battle button list; with `postwarOnly`, none outside 1946..2020.
-void addNationGrid(bool postwarOnly);
+// The grid's flag buttons (ids 2..93) in gBattleButtons for the nations shown at the battle date,
+// each with the hint the function gives.
+void addNationPickerGrid(const char* (*hint)(int16_t nation));

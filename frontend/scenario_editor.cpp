@@ -10,7 +10,8 @@
 #include "battleui/mission_plan.h"
 #include "battleui/orders_helpers.h"
 #include "battleui/prefs_screen.h"
-#include "frontend/battle_setup_state.h"
+#include "frontend/battle_driver.h"
+#include "frontend/battle_setup.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
@@ -44,23 +45,20 @@
 #include "state/titles.h"
 #include "state/ui/save_screens.h"
 
+uint8_t gMapTextOn = 1;
+
 namespace {
 
 constexpr int kBackupSlot = 999;
 
-struct MissionPair {
-    uint8_t side0, side1;
-    const char* caption;
-};
-// Assault 0, Advance 1, Delay 2, Defend 3.
-constexpr MissionPair kMissionPairs[5] = {
-    {3, 0, "PLAYER 2 ASSAULTS PLAYER 1"}, {2, 1, "PLAYER 2 ADVANCES"},          {1, 1, "MEETING ENGAGEMENT"},
-    {1, 2, "PLAYER 1 ADVANCES"},          {0, 3, "PLAYER 1 ASSAULTS PLAYER 2"},
-};
-
 constexpr const char* kMonthNames[13] = {"",        "January",  "February", "March",  "April",
                                          "May",     "June",     "July",     "August", "September",
                                          "October", "November", "December"};
+
+// The editor's flags are the set-up screen's, but for the United Nations.
+const char* editorHintName(int16_t nation) {
+    return nation == 80 ? "United Nations 2" : setupHintName(nation);
+}
 
 struct EditorState {
     int16_t gridSide = 0; // the player whose nation the grid sets
@@ -91,7 +89,7 @@ void drawMissionControls() {
     const int choice = editorMissionChoice(gScenario.mission[0], gScenario.mission[1]);
     const GfxPane* pane = paneFor(kPaneScreen);
     setTableInk(0, 14);
-    printCentred(398, -268, 228, 0, "%s", kMissionPairs[choice].caption);
+    printCentred(398, -268, 228, 0, "%s", kMissionChoices[choice].caption);
     const char* const kMarks[5] = {"2A", "2>", "ME", "1>", "1A"};
     for (int k = 0; k < 5; ++k) {
         const int x0 = 228 + 34 * k, x1 = x0 + 33;
@@ -150,8 +148,7 @@ void drawEditor(const EditorState& e) {
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gTextBackground = -1;
     selectFont(gDefaultFont);
-    addNationGrid(false);
-    setButtonHint(81, "%s", "United Nations 2");
+    addNationPickerGrid(editorHintName);
 
     const bool rightSide0 = gScenario.mapEdge[0] != 0;
     label(40, 270, 14, rightSide0 ? "PLAYER 1 (RIGHT)" : "PLAYER 1 (LEFT)");
@@ -541,13 +538,13 @@ uint8_t editorNextSeason(uint8_t season) {
 
 void editorMissionPair(int choice, uint8_t* mission0, uint8_t* mission1) {
     if (choice < 0 || choice > 4) choice = 2;
-    *mission0 = kMissionPairs[choice].side0;
-    *mission1 = kMissionPairs[choice].side1;
+    *mission0 = kMissionChoices[choice].mission0;
+    *mission1 = kMissionChoices[choice].mission1;
 }
 
 int editorMissionChoice(uint8_t mission0, uint8_t mission1) {
     for (int k = 0; k < 5; ++k)
-        if (kMissionPairs[k].side0 == mission0 && kMissionPairs[k].side1 == mission1) return k;
+        if (kMissionChoices[k].mission0 == mission0 && kMissionChoices[k].mission1 == mission1) return k;
     return 2;
 }
 

@@ -4,6 +4,9 @@
 // sides; saves the result as a scenario or a tournament scenario.
 #include <cstdint>
 
+// The map's place names shown (the editor turns them on with every map it loads).
+extern uint8_t gMapTextOn;
+
 // The editor's year step: below 46 becomes 120 and above 120 becomes 46.
 int16_t editorYearStep(int16_t year, int16_t delta);
 // The TERRAIN TYPE button's next season: desert (0) to winter (2), summer (1) to desert, winter to
