@@ -2,7 +2,8 @@
 // set-up screen takes its defaults with five battles, the core and support purchases buy a few
 // formations, the computer deploys and plays both sides, and every notice, report and summary is
 // continued. After the second battle the game is saved; when the campaign has finished, that save
-// is loaded and the campaign resumed between the battles and played to its end again.
+// is loaded and the campaign resumed between the battles and played to its end again; last, the
+// same game taken as a long campaign in 2003 ends after the steps between two battles.
 //   campaign_runner <seed>
 // Prints each battle's result and the tallies; exits 0 when both runs finished with tallies that
 // add up to the battles fought.
@@ -21,6 +22,7 @@
 #include "campaign/battle_steps.h"
 #include "campaign/generated.h"
 #include "campaign/install.h"
+#include "campaign/long_campaign.h"
 #include "frontend/install.h"
 #include "frontend/unit_list.h"
 #include "mapgen/genhooks.h"
@@ -140,7 +142,24 @@ void runnerCampaign() {
     }
     std::printf("resumed at phase %u after %u battles\n", gScenario.battlePhase, gScenario.battlesFought);
     runGeneratedCampaign();
-    if (finishedConsistently("resumed run")) gExitCode = 0;
+    if (!finishedConsistently("resumed run")) return;
+    // The same game as a long campaign in 2003, between two battles: it ends at once with the
+    // final summary and the battle report.
+    gCampNum = 4;
+    gScenario.year = 103;
+    gScenario.battlePhase = 5;
+    gScenario.campaignBattle = 1;
+    const uint16_t fought = gScenario.battlesFought;
+    sysSetTextLogCapture(true);
+    runLongCampaign();
+    bool finalShown = false, reportShown = false;
+    for (const std::string& line : sysCapturedTextLog()) {
+        if (line.find("THE CAMPAIGN IS FINISHED !!") != std::string::npos) finalShown = true;
+        if (line.find("BATTLE REPORT") != std::string::npos) reportShown = true;
+    }
+    std::printf("long campaign in 2003: %u battles, final summary %s, report %s\n", gScenario.battlesFought,
+                finalShown ? "shown" : "missing", reportShown ? "shown" : "missing");
+    if (finalShown && reportShown && gScenario.battlesFought == fought + 1) gExitCode = 0;
 }
 } // namespace
 
