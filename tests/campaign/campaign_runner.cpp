@@ -3,7 +3,8 @@
 // formations, the computer deploys and plays both sides, and every notice, report and summary is
 // continued. After the second battle the game is saved; when the campaign has finished, that save
 // is loaded and the campaign resumed between the battles and played to its end again; last, the
-// same game taken as a long campaign in 2003 ends after the steps between two battles.
+// same game taken as a long campaign in 2003 ends after the steps between two battles, and a
+// player who leaves in the deployment menu goes back without the battle counting.
 //   campaign_runner <seed>
 // Prints each battle's result and the tallies; exits 0 when both runs finished with tallies that
 // add up to the battles fought.
@@ -159,7 +160,19 @@ void runnerCampaign() {
     }
     std::printf("long campaign in 2003: %u battles, final summary %s, report %s\n", gScenario.battlesFought,
                 finalShown ? "shown" : "missing", reportShown ? "shown" : "missing");
-    if (finalShown && reportShown && gScenario.battlesFought == fought + 1) gExitCode = 0;
+    if (!finalShown || !reportShown || gScenario.battlesFought != fought + 1) return;
+    // A player who leaves in the deployment menu returns to the menu: nothing of the battle counts.
+    gCampNum = 1;
+    gScenario.year = 90;
+    gScenario.battlePhase = 1;
+    gCampaignBattleSteps.showDeployMenu = [](int16_t) { gScenario.currentTurn = 99; };
+    int16_t tallies[10];
+    std::memcpy(tallies, gScenario.campaignTallies, sizeof tallies);
+    runGeneratedCampaign();
+    const bool untouched = std::memcmp(tallies, gScenario.campaignTallies, sizeof tallies) == 0;
+    std::printf("left in the deployment: phase %u, %u battles, tallies %s\n", gScenario.battlePhase,
+                gScenario.battlesFought, untouched ? "unchanged" : "changed");
+    if (gScenario.battlePhase == 1 && gScenario.battlesFought == fought + 1 && untouched) gExitCode = 0;
 }
 } // namespace
 
