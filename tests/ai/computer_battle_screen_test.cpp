@@ -20,8 +20,8 @@ class ComputerBattleScreen : public DefaultDataBattle {
 };
 
 // Side 0 advances with two tanks and four sections, side 1 defends the hill and the woods; the
-// computer plays six turns of both with the display on (mission panel, pop-ups, mini-map follow).
-TEST_F(ComputerBattleScreen, SixTurnsOnTheDefaultData) {
+// computer plays ten turns of both with the display on (mission panel, pop-ups, mini-map follow).
+TEST_F(ComputerBattleScreen, TenTurnsOnTheDefaultData) {
     restart();
     installComputerPlayer();
     resetAiGoals();
@@ -45,7 +45,7 @@ TEST_F(ComputerBattleScreen, SixTurnsOnTheDefaultData) {
     for (int16_t u = 0; u < gUnitCount; ++u)
         if (gUnit[u].inUse) gUnit[u].formation = gUnit[u].side;
     gSideControl = 3;
-    gScenario.turnLimit = 12;
+    gScenario.turnLimit = 14;
     gScenario.mission[0] = 1;
     gScenario.mission[1] = 3;
     gScenario.mapEdge[0] = 0;
@@ -62,7 +62,7 @@ TEST_F(ComputerBattleScreen, SixTurnsOnTheDefaultData) {
         startX[u] = gLoc[u].x;
     endSideTurn(0);
     endSideTurn(1);
-    for (int turn = 3; turn <= 8; ++turn) {
+    for (int turn = 3; turn <= 12; ++turn) {
         gScenario.currentTurn = static_cast<uint8_t>(turn);
         for (int16_t side = 0; side < 2; ++side) {
             runComputerTurn(side);
