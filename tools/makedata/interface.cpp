@@ -424,6 +424,8 @@ bool buildBattleShapes(const Ctx& ctx) {
     for (int sdx = 0; sdx < 5; ++sdx) {
         s.put(8 + sdx, ui::button(text, 120, 24, sdx, Theme::Olive));
         s.put(253 + sdx, ui::button(text, 100, 22, sdx, Theme::Olive));
+        // The slot rows of the save and load lists, 14 pixels apart beside their numbers.
+        s.put(258 + sdx, ui::button(text, 270, 13, sdx, Theme::Olive));
         s.put(275 + sdx, arrowButton(16, 12, sdx, true, text));
         s.put(280 + sdx, arrowButton(16, 12, sdx, false, text));
     }
