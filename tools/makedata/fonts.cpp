@@ -15,7 +15,7 @@ const std::vector<FontSpec>& fontSpecs() {
     // fixed-width mode inside 640 pixels; the title fonts fit 12-14 pixel line steps.
     static const std::vector<FontSpec> specs = {
         {"font1", Face::Mono, 10, 0, 11},            // small text: lists, tables (fixed-width columns), hints
-        {"font2", Face::CondensedBold, 10, 0, 11},   // small bold
+        {"font2", Face::Condensed, 9, -1, 10},       // small: labels of 10-pixel rows in narrow panels
         {"spfont4", Face::CondensedBold, 10, 0, 12}, // default font: button labels, general text
         {"spfont6", Face::SansBold, 12, 0, 14},      // medium headings
         {"spfont1", Face::SansBold, 13, 1, 15},      // title font
