@@ -278,6 +278,12 @@ bool buildButtonSets(const Ctx& ctx) {
         const std::pair<int, const char*> hqButtons[] = {{510, "WAY"}, {515, "HUM"}, {520, "CPU"}};
         for (const auto& [f, label] : hqButtons)
             putButton(s, st, text, f, 22, 19, Theme::Olive, label, Face::CondensedBold, 7);
+        // The orders panel's replay button stands at y 24, between the flag and the first row of
+        // the grid at y 43.
+        const std::pair<int, const char*> replayButtons[] = {
+            {900, "REPLY"}, {905, "REPLY"}, {910, "REC/OFF"}};
+        for (const auto& [f, label] : replayButtons)
+            putButton(s, st, text, f, 30, 18, Theme::Olive, label, Face::CondensedBold, 7);
         for (int sdx = 0; sdx < 5; ++sdx) {
             s.put(850 + sdx, goOnButton(30, 28, sdx, text));
             st[850 + sdx] = sdx;
