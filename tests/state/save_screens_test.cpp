@@ -42,6 +42,10 @@ class SaveScreens : public statefix::StateTest {
         for (const char* s : {"BATTLE", "BIGLCD"})
             shellfix::writeFile(folder + "/game data/Graphics/" + s + ".shp",
                                 shellfix::makeShape(263, 40, 12));
+        startIn();
+    }
+    // Starts the shell on the folder made by SetUp, with the save screens installed.
+    void startIn() {
         ASSERT_EQ(shellfix::startShell(folder), 0);
         setGameFolder(std::string(folder));
         driver.setWindowProc(mainWindowProc);
@@ -268,14 +272,7 @@ class DefaultArtSaveScreens : public SaveScreens {
         for (const char* d : {"fonts", "graphics", "pictures"})
             std::filesystem::create_directory_symlink(game / "game data" / d,
                                                       std::filesystem::path(folder) / "game data" / d);
-        ASSERT_EQ(shellfix::startShell(folder), 0);
-        setGameFolder(std::string(folder));
-        driver.setWindowProc(mainWindowProc);
-        driver.clearTextLog();
-        resetSaveHooks();
-        gSaveUiHooks = SaveUiHooks{};
-        installSaveUi();
-        savefix::fillBattleState(31);
+        startIn();
     }
 };
 
@@ -298,7 +295,6 @@ TEST_F(DefaultArtSaveScreens, EveryRowAndPageButtonIsItsOwn) {
     EXPECT_EQ(driver.run([&] { loaded = runLoadMapList(); }), SysScreenDriver::Outcome::Returned);
     EXPECT_FALSE(loaded);
 }
-
 
 TEST_F(DefaultArtSaveScreens, MainMenuRowsDoNotOverlap) {
     ButtonListRec list;
