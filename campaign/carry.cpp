@@ -46,10 +46,10 @@ struct CarryBlocks {
         return oldUnit && oldLeader && oldForm && newUnit && newLeader && newForm && newLoc;
     }
     ~CarryBlocks() {
-        for (void* p : {static_cast<void*>(oldUnit), static_cast<void*>(oldLeader),
-                        static_cast<void*>(oldForm), static_cast<void*>(newUnit),
-                        static_cast<void*>(newLeader), static_cast<void*>(newForm),
-                        static_cast<void*>(newLoc)})
+        for (void* p :
+             {static_cast<void*>(oldUnit), static_cast<void*>(oldLeader), static_cast<void*>(oldForm),
+              static_cast<void*>(newUnit), static_cast<void*>(newLeader), static_cast<void*>(newForm),
+              static_cast<void*>(newLoc)})
             if (p) poolFree(p);
     }
 };
@@ -93,8 +93,8 @@ struct CarryBuild {
     }
 
     // Takes one unit record into the new tables. False when a limit is passed.
-    bool take(const UnitRec& unit, const LeaderRec& leader, Source from, bool fromLoadedForm,
-              uint8_t control, bool numberForm) {
+    bool take(const UnitRec& unit, const LeaderRec& leader, Source from, bool fromLoadedForm, uint8_t control,
+              bool numberForm) {
         if (i >= kMaxUnits) return false;
         const int16_t form = takeFormation(unit, fromLoadedForm, control, numberForm);
         if (form < 0) return false;
@@ -254,8 +254,8 @@ uint8_t carryCoreForce(int16_t campaignNumber, int16_t node, uint8_t fixedCore) 
     const bool built = buildTables(*build, fixedCore, withAuxiliaries);
     delete build;
     if (!built) {
-        loadSaveImage(reinterpret_cast<const uint8_t*>(before.data()), before.size(),
-                      kSaveCampaignNode, gDefaultChunkList, "carry");
+        loadSaveImage(reinterpret_cast<const uint8_t*>(before.data()), before.size(), kSaveCampaignNode,
+                      gDefaultChunkList, "carry");
         return 0;
     }
     installTables(blocks, mineBuy);

@@ -96,7 +96,8 @@ uint8_t savePbemRegistry() {
 }
 
 void clearPbemSlotStates() {
-    for (auto& slot : gPbemRegistry) slot.state = 0;
+    for (auto& slot : gPbemRegistry)
+        slot.state = 0;
 }
 
 void fillPbemSlotPlaceholders() {

@@ -36,8 +36,7 @@ int32_t nodeSupport() {
 
 // The victory levels and the divisor stand in the record in the scoring's own order.
 static_assert(offsetof(UserCampaignRec, drawLevel) == offsetof(UserCampaignRec, marginalLossLevel) + 2);
-static_assert(offsetof(UserCampaignRec, buyPointDivisor) ==
-              offsetof(UserCampaignRec, marginalLossLevel) + 8);
+static_assert(offsetof(UserCampaignRec, buyPointDivisor) == offsetof(UserCampaignRec, marginalLossLevel) + 8);
 static_assert(sizeof(UserCampaignScoring) == 10);
 } // namespace
 
@@ -53,7 +52,8 @@ void userCampaignFileName(char* out, size_t cap, int32_t number) {
 
 void sanitiseUserCampaign(UserCampaignRec& rec) {
     rec.campaignName[sizeof rec.campaignName - 1] = 0;
-    for (auto& name : rec.nodeName) name[sizeof name - 1] = 0;
+    for (auto& name : rec.nodeName)
+        name[sizeof name - 1] = 0;
     for (auto& next : rec.nodeNext)
         for (int16_t& link : next)
             if (link < 0 || link > kUserCampaignMax) link = kUserCampaignMax;

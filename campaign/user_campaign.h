@@ -6,8 +6,8 @@
 
 #include "state/titles.h"
 
-constexpr int kUserNodes = 999;       // nodes 0..998
-constexpr int kUserNodeEnd = 999;     // a following node at or above this ends the campaign
+constexpr int kUserNodes = 999;        // nodes 0..998
+constexpr int kUserNodeEnd = 999;      // a following node at or above this ends the campaign
 constexpr int kUserCampaignMax = 1000; // campaign numbers 0..1000
 
 #pragma pack(push, 1)
@@ -21,7 +21,7 @@ struct UserCampaignRec {
     uint16_t drawLevel;
     uint16_t marginalVictoryLevel;
     uint16_t decisiveVictoryLevel;
-    uint16_t buyPointDivisor; // 0 = ignore
+    uint16_t buyPointDivisor;     // 0 = ignore
     int16_t nodeYear[kUserNodes]; // year - 1900
     int16_t nodeMonth[kUserNodes];
     int16_t nodeOpponent[kUserNodes];

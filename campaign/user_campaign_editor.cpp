@@ -148,8 +148,7 @@ void UserCampaignEditor::choose(int id) {
             if (askNumber && askNumber("Amount of buy points (0-> game default) : ", &value))
                 r.nodeBuyPoints[n] = clampNodePoints(value);
         } else if (id < 1300) {
-            if (askNumber &&
-                askNumber("Amount of support troop buy points (0-> game default) : ", &value))
+            if (askNumber && askNumber("Amount of support troop buy points (0-> game default) : ", &value))
                 r.nodeSupportPoints[n] = clampNodePoints(value);
         } else if (askNumber &&
                    askNumber("Amount of air strikes (-1[=use preferences value] or 0[=none] to 50) : ",
@@ -266,12 +265,11 @@ void drawEditor(const UserCampaignEditor& e) {
         const uint16_t levels[5] = {r.marginalLossLevel, r.drawLevel, r.marginalVictoryLevel,
                                     r.decisiveVictoryLevel, r.buyPointDivisor};
         const char* const labels[5] = {"ML Level", "== Level", "MV Level", "DV Level", "BPR Div"};
-        const char* const hints[5] = {
-            "Change the score to achieve a MARGINAL LOSS for the campaign",
-            "Change the score to achieve a DRAW for the campaign",
-            "Change the score to achieve a MARGINAL VICTORY for the campaign",
-            "Change the score to achieve a DECISIVE VICTORY for the campaign",
-            "Change the VP allocated for remaining buy points (0=ignore)"};
+        const char* const hints[5] = {"Change the score to achieve a MARGINAL LOSS for the campaign",
+                                      "Change the score to achieve a DRAW for the campaign",
+                                      "Change the score to achieve a MARGINAL VICTORY for the campaign",
+                                      "Change the score to achieve a DECISIVE VICTORY for the campaign",
+                                      "Change the VP allocated for remaining buy points (0=ignore)"};
         const int ys[5] = {390, 400, 410, 420, 435};
         for (int k = 0; k < 5; ++k) {
             printTextAt(335, ys[k], "%s", labels[k]);
@@ -280,18 +278,28 @@ void drawEditor(const UserCampaignEditor& e) {
         addTextButtonAt(65, 225, 400, &gBattleButtons, "%s", r.coreType == 1 ? "FIXED Core" : "OPEN Core");
         setButtonHint(65, "%s", "Change the Campaign to a 'Fixed Core' or 'Open Core' Campaign");
         setTableInk(0, 14);
-        const char* const heads[9] = {"Node                Scenario Name", " DL", " ML", "<-==+>", " MV",
-                                      " DV", "Build", "Support", "Flights"};
+        const char* const heads[9] = {"Node                Scenario Name",
+                                      " DL",
+                                      " ML",
+                                      "<-==+>",
+                                      " MV",
+                                      " DV",
+                                      "Build",
+                                      "Support",
+                                      "Flights"};
         const int headX[9] = {55, 315, 345, 375, 405, 435, 475, 515, 560};
-        for (int k = 0; k < 9; ++k) printTextAt(headX[k], 73, "%s", heads[k]);
+        for (int k = 0; k < 9; ++k)
+            printTextAt(headX[k], 73, "%s", heads[k]);
         for (int i = 0; i < kRows; ++i) {
             const int n = e.page + i;
             if (n >= kUserNodes) break;
             const int y = 90 + 10 * i;
-            addRowButton(1000 + i, 55, y, "Select this number, then click on a scenario link to change it", "%.3d", n);
+            addRowButton(1000 + i, 55, y, "Select this number, then click on a scenario link to change it",
+                         "%.3d", n);
             addTextButtonAt(200 + i, 80, y, &gBattleButtons, "%.31s",
                             r.nodeName[n][0] ? r.nodeName[n] : "-------------- No Scenario --------------");
-            setButtonHint(200 + i, "%s", "Link a scenario to this spot in the campaign. Press again to delete link.");
+            setButtonHint(200 + i, "%s",
+                          "Link a scenario to this spot in the campaign. Press again to delete link.");
             const char* const linkHints[5] = {"Change the scenario link for decisive loss result",
                                               "Change the scenario link for marginal loss result",
                                               "Change the scenario link for a draw result",
@@ -301,13 +309,16 @@ void drawEditor(const UserCampaignEditor& e) {
                 addRowButton(kLinkBase[k] + i, 315 + 30 * k, y, linkHints[k], "%.4d", r.nodeNext[n][k]);
             addRowButton(1100 + i, 475, y, "Select this to change buy points for this scenario node", "%.5d",
                          int(r.nodeBuyPoints[n]));
-            addRowButton(1200 + i, 515, y, "Select this to change battle support points for this scenario node",
-                         "%.5d", int(r.nodeSupportPoints[n]));
-            addRowButton(1300 + i, 560, y, "Select this to change the air strike number for this scenario node",
-                         "%.2d", r.nodeAirStrikes[n]);
+            addRowButton(1200 + i, 515, y,
+                         "Select this to change battle support points for this scenario node", "%.5d",
+                         int(r.nodeSupportPoints[n]));
+            addRowButton(1300 + i, 560, y,
+                         "Select this to change the air strike number for this scenario node", "%.2d",
+                         r.nodeAirStrikes[n]);
         }
         addTextButtonAt(50, 45, 360, &gBattleButtons, "%s", "1000 -> End Campaign");
-        setButtonHint(50, "%s", "Select this number, then click on a scenario link to end the campaign at that point");
+        setButtonHint(50, "%s",
+                      "Select this number, then click on a scenario link to end the campaign at that point");
         addTextButtonAt(51, 255, 360, &gBattleButtons, "%s", "NEXT");
         setButtonHint(51, "%s", "-> To next page of scenario nodes");
         if (e.page > 0) {

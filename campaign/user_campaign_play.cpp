@@ -353,12 +353,14 @@ uint8_t showUserCampaignText(int16_t number, int16_t node, int16_t textIndex, co
             gTextBackground = savedBackground;
             openButtonList(&gBattleButtons, ox + 110, oy + 330, -1, "");
             if (next >= 0) {
-                if (page > 0) addShapeButton(&gBattleButtons, 1, ox + 540, oy + 415, gInterfaceShape, 25, "%s", "");
+                if (page > 0)
+                    addShapeButton(&gBattleButtons, 1, ox + 540, oy + 415, gInterfaceShape, 25, "%s", "");
                 if (next != 999999)
                     addShapeButton(&gBattleButtons, 2, ox + 540, oy + 435, gInterfaceShape, 30, "%s", "");
             }
             addShapeButton(&gBattleButtons, 3, ox + 294, oy + 422, gInterfaceShape, 20, "%s", goOnLabel);
-            if (withExit) addShapeButton(&gBattleButtons, kEsc, ox + 294, oy + 436, gInterfaceShape, 20, "Exit");
+            if (withExit)
+                addShapeButton(&gBattleButtons, kEsc, ox + 294, oy + 436, gInterfaceShape, 20, "Exit");
             setActiveButtonList(&gBattleButtons);
             presentBackBuffer();
         }
