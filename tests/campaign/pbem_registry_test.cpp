@@ -47,7 +47,9 @@ TEST_F(PbemRegistry, TheFileIsTheHeaderAndTheStreamAndReadsBackTheSameTable) {
     const int32_t length = int32_t(first[85] | first[86] << 8 | first[87] << 16 | first[88] << 24);
     EXPECT_EQ(first.size(), 110u + size_t(length));
     for (size_t k = 40; k < 110; ++k) {
-        if (k < 85 || k >= 89) EXPECT_LT(first[k], 255) << k;
+        if (k < 85 || k >= 89) {
+            EXPECT_LT(first[k], 255) << k;
+        }
     }
 
     std::memset(gPbemRegistry, 0, sizeof gPbemRegistry);
@@ -59,7 +61,9 @@ TEST_F(PbemRegistry, TheFileIsTheHeaderAndTheStreamAndReadsBackTheSameTable) {
     const auto second = fileBytes(registry());
     ASSERT_EQ(second.size(), first.size());
     for (size_t k = 0; k < first.size(); ++k) {
-        if (k < 40 || (k >= 85 && k < 89) || k >= 110) EXPECT_EQ(first[k], second[k]) << k;
+        if (k < 40 || (k >= 85 && k < 89) || k >= 110) {
+            EXPECT_EQ(first[k], second[k]) << k;
+        }
     }
 }
 
