@@ -361,7 +361,6 @@ struct InfoScreen {
             }
             result = 1;
         } else if (r.altitude == 1) {
-            if (between && r.unitClass == 47) return;
             const int16_t x = gLoc[unit].x, y = gLoc[unit].y;
             const bool onMap = x >= 0 && y >= 0 && x < gMaxX && y < gMaxY;
             if (onMap && (gBlock[hexIndex(x, y)].terrainFlags & kCannotLand)) {

@@ -235,6 +235,23 @@ void advanceCampaignDate() {
     g.year = uint8_t(year > kCampaignOver ? kCampaignOver : year);
 }
 
+void beginNewCampaign(uint8_t kind, uint8_t air[2]) {
+    removeSideFormations(0);
+    removeSideFormations(1);
+    removeSideUnits(0);
+    removeSideUnits(1);
+    gSideControl = 1;
+    gCampNum = kind;
+    air[0] = gAirControl[0];
+    air[1] = gAirControl[1];
+    gAirControl[0] = gAirControl[1] = 0;
+    gCamp = 1;
+    gSpent = 0;
+    gMineBuy = 0;
+    gMoney = 0;
+    gScenario.battlesFought = 0;
+}
+
 void runCampaignBattles(bool longCampaign) {
     ScenarioRec& g = gScenario;
     while (!shellQuitRequested()) {
@@ -284,20 +301,9 @@ void runCampaignBattles(bool longCampaign) {
 void runGeneratedCampaign() {
     ScenarioRec& g = gScenario;
     if (g.campaignBattle == 0) {
-        removeSideFormations(0);
-        removeSideFormations(1);
-        removeSideUnits(0);
-        removeSideUnits(1);
-        gSideControl = 1;
-        gCampNum = 1;
+        uint8_t air[2];
+        beginNewCampaign(1, air);
         gQuitToMainMenu = 0;
-        const uint8_t air[2] = {gAirControl[0], gAirControl[1]};
-        gAirControl[0] = gAirControl[1] = 0;
-        gCamp = 1;
-        gSpent = 0;
-        gMineBuy = 0;
-        gMoney = 0;
-        g.battlesFought = 0;
         if (!showCampaignSetupScreen()) return;
         g.nation[0] = uint8_t(g.campNations[0]);
         g.nation[1] = uint8_t(g.campNations[1]);

@@ -20,5 +20,9 @@ uint16_t firstCampaignPurchasePoints();
 // to 121 when the end date, the year 2020 or the last battle is passed.
 void advanceCampaignDate();
 
+// The first steps of a new generated (kind 1) or long (kind 4) campaign: both sides cleared, the
+// computer on side 1, the air strikes set aside into `air` and made 0, the core purchase mode, and
+// nothing spent, no money and no battle fought.
+void beginNewCampaign(uint8_t kind, uint8_t air[2]);
 // The loop shared by the generated and the long campaign, entered with the campaign under way.
 void runCampaignBattles(bool longCampaign);

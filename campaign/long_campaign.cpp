@@ -2,7 +2,6 @@
 
 #include "battleui/battle_state.h"
 #include "campaign/generated.h"
-#include "frontend/clear_side.h"
 #include "frontend/location.h"
 #include "mapgen/location_table.h"
 #include "shell/buttons.h"
@@ -55,9 +54,9 @@ void drawChoice(int16_t choice) {
     setActiveButtonList(&gBattleButtons);
     gTextBackground = -1;
     setTableInk(0, 14);
-    printTextAt(70, 50, "%s", longCampaignTitle(choice));
+    printTextAt(36, 50, "%s", longCampaignTitle(choice));
     setTableInk(0, 242);
-    printTextAt(70, 70,
+    printTextAt(36, 70,
                 "(NB - Long Campaigns are NOT IMPLEMENTED in V1 - the list is for demo purposes ONLY!)");
     resetTextColours();
     for (int i = 0; i < 7; ++i) {
@@ -115,23 +114,12 @@ void resetBattleMapFlags() {
 void runLongCampaign() {
     ScenarioRec& g = gScenario;
     if (g.campaignBattle == 0) {
-        removeSideFormations(0);
-        removeSideFormations(1);
-        removeSideUnits(0);
-        removeSideUnits(1);
-        gSideControl = 1;
-        gCampNum = 4;
-        const uint8_t air[2] = {gAirControl[0], gAirControl[1]};
-        gAirControl[0] = gAirControl[1] = 0;
+        uint8_t air[2];
+        beginNewCampaign(4, air);
         gLocationUrban = 0;
         gWideRiver = 0;
         gBeach = 0;
-        gCamp = 1;
-        gSpent = 0;
-        gMineBuy = 0;
-        gMoney = 0;
         clearPlaceName();
-        g.battlesFought = 0;
         if (!showLongCampaignSetup()) return;
         // No long campaign can be chosen; should one ever be, its air strikes come back here.
         gAirControl[0] = air[0];

@@ -228,9 +228,9 @@ void drawSetup(const CampaignSetup& setup) {
     char text[40];
     setTableInk(0, 242);
     formatCampaignDate(text, sizeof text, setup.startMonth, setup.startYear);
-    printTextAt(320, 332, "%s", text);
+    printTextAt(318, 332, "%s", text);
     formatCampaignDate(text, sizeof text, setup.endMonth, setup.endYear);
-    printTextAt(320, 392, "%s", text);
+    printTextAt(318, 392, "%s", text);
     printTextAt(180, 392, "%d", setup.battles);
     printTextAt(60, 332, "%s", campaignDifficultyText(setup.difficulty));
     resetTextColours();

@@ -128,8 +128,7 @@ void showCampaignSummary(bool final) {
     y += 20;
     printLine(y, "Campaign Score", score);
     y += 10;
-    printTextAt(kTextX, y, "Last Result:");
-    printTextAt(kTextX + 80, y, "%s", campaignResultText(gScenario.battleResult));
+    printTextAt(kTextX, y, "Last Result: %s", campaignResultText(gScenario.battleResult));
     if (final && gCampNum == 3 && gUserCampaignScoring) {
         y += 20;
         printTextAt(kTextX, y, "Campaign Result");

@@ -4,6 +4,7 @@
 #include "battleui/hooks.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
+#include "frontend/screen_frame.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
@@ -115,16 +116,7 @@ void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t) = hintName) {
 
 void drawPicker(int16_t side) {
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    clearButtonHints();
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     addNationGrid(false);
     const int16_t picked = gScenario.nation[side];
     addImageButton(&gBattleButtons, 1000, 297, 325, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
@@ -199,16 +191,7 @@ int16_t pickAlliedNation(int16_t side) {
 namespace {
 void drawPlayerPicker(int16_t p) {
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("BATTLE.SHP");
-    showInterfaceShape("BIGLCD2.SHP");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("BATTLE.SHP", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     updateStatusLine(15, false);
     addNationGrid(true);
     const int16_t picked = gScenario.nation[p];

@@ -26,6 +26,10 @@ bool hexOrNone(int x, int y) {
 bool locOnMapOrOff(const LocRec& l) {
     return hexOrNone(l.x, l.y);
 }
+// The map generator marks a priority target it has not placed with 222 in both coordinates.
+bool notPlaced(const PriorityTargetRec& p) {
+    return p.x == 222 && p.y == 222;
+}
 } // namespace
 
 bool validUnitRecord(const UnitRec& u, std::string* why) {
@@ -47,7 +51,9 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
     if (u.status > kStatusBurning) return fail(why, "status %d", u.status);
     // 8 marks a unit that cannot move (class 216 has it by default); the move rules refuse it a move.
     if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
-    if (u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows)
+    // A destroyed unit's mission hex is cleared to 255, 255.
+    const bool noTarget = u.targetX == 255 && u.targetY == 255;
+    if ((u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows) && !noTarget)
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)
         return fail(why, "arrival hex %d, %d", u.arrivalX, u.arrivalY);
@@ -129,7 +135,7 @@ bool validateSavedState(const SavedStateView& v, std::string* why) {
                 return fail(why, "way-point %d of formation %d", w, f);
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < tqz::kPriTargets; ++i)
-            if (!hexOrNone(v.pri[s][i].x, v.pri[s][i].y))
+            if (!hexOrNone(v.pri[s][i].x, v.pri[s][i].y) && !notPlaced(v.pri[s][i]))
                 return fail(why, "priority target %d of side %d", i, s);
 
     const ScenarioRec& sc = *v.scenario;

@@ -208,6 +208,43 @@ TEST_F(RebuildScreen, ThePreferencesFileKeepsThePlayersAirStrikes) {
     fs::remove_all(folder);
 }
 
+TEST_F(RebuildScreen, AHelicopterOffTheMapMayLandButNotInTrees) {
+    UnitRec& heli = gUnit[units.tank];
+    heli.unitClass = 53;
+    heli.airUnit = 1;
+    heli.altitude = 1;
+    gLoc[units.tank].x = gLoc[units.tank].y = -1;
+    uint8_t changed = 0;
+    ASSERT_TRUE(play([&] { changed = showRebuildUnitData(units.tank); }, {
+                                                                             [&] { press(200); },
+                                                                             [&] { press(9999); },
+                                                                         }));
+    EXPECT_EQ(heli.altitude, 0) << "off the map no hex is read, and it lands";
+    EXPECT_EQ(changed, 1);
+    heli.altitude = 1;
+    gLoc[units.tank].x = 7;
+    gLoc[units.tank].y = 5;
+    gBlock[hexIndex(7, 5)].terrainFlags |= kTerTrees;
+    ASSERT_TRUE(play([&] { changed = showRebuildUnitData(units.tank); }, {
+                                                                             [&] { press(200); },
+                                                                             [&] { press(9999); },
+                                                                         }));
+    EXPECT_EQ(heli.altitude, 1);
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(logged("<<<YOU CANNOT LAND HERE>>>"));
+}
+
+TEST_F(RebuildScreen, AircraftShowOnlyTheirStatsPanel) {
+    gUnit[units.tank].unitClass = 44;
+    gActiveSide = 0;
+    uint8_t changed = 9;
+    driver->queue({"idle 5", "key SPACE"});
+    driver->run([&] { changed = showRebuildUnitData(units.tank); });
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(logged("Durability ")) << "the stats panel";
+    EXPECT_FALSE(logged("Unit Class: ")) << "not the unit sheet";
+}
+
 class SpecialBattleNotice : public RebuildScreen {
   protected:
     uint8_t roll(std::vector<int32_t> draws, int id) {

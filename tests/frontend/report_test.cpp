@@ -69,7 +69,8 @@ TEST_F(Report, ScoringTheFixtureBattleShowsTheReport) {
     ASSERT_GT(squadCost, 0u);
     // The play area lies at (192, 144) of the 1024 x 768 screen.
     driver->queue({"idle 20", shot("frontend-report.png"), "click 382 554", "idle 60", "key ESC", "idle 60",
-                   "click 662 554", "idle 60", "key q", "idle 60", "key ESC", "idle 60", shot("frontend-result.png"), "click 347 570", "idle 5"});
+                   "click 662 554", "idle 60", "key q", "idle 60", "key ESC", "idle 60",
+                   shot("frontend-result.png"), "click 347 570", "idle 5"});
     EXPECT_EQ(driver->run([] { scoreBattle(); }), SysScreenDriver::Outcome::Returned);
 
     EXPECT_EQ(gScenario.battleScore[0], 150 + squadCost);

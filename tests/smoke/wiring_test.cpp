@@ -11,8 +11,10 @@
 #include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
-#include "campaign/install.h"
+#include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
+#include "frontend/main_menu.h"
+#include "game/install.h"
 #include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
@@ -38,15 +40,7 @@ namespace {
 
 // What the game's main does before it starts the shell.
 void installLikeTheGame() {
-    initMapLibrary();
-    installBattleServices();
-    installMapGenScreenHooks();
-    installBattleScreens();
-    installComputerPlayer();
-    installFrontEndScreens();
-    installCampaigns();
-    installPbemSecurity();
-    installPbemUi();
+    installGameLibraries();
 }
 
 } // namespace
@@ -63,6 +57,9 @@ TEST(Wiring, InstallersJoinTheLibraries) {
     EXPECT_NE(gSaveHooks.scrambleByte, nullptr);
     EXPECT_NE(gShellHooks.initGameState, nullptr);
     EXPECT_NE(gShellHooks.applyBattleDefaults, nullptr);
+    EXPECT_EQ(gShellHooks.runMainMenu, runMainMenu);
+    EXPECT_NE(gSaveUiHooks.drawTextFilePage, nullptr);
+    EXPECT_EQ(gSaveUiHooks.rowDrawHook, menuRowColours);
     EXPECT_STREQ(gIndirectHooks.nationName(12), "U.S.Army");
     EXPECT_STREQ(gIndirectHooks.nationName(44), "West Germany");
 }
@@ -231,4 +228,16 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.clearInput, state.clearInput);
     EXPECT_NE(gStateHooks.inputArrived, state.inputArrived);
     EXPECT_NE(gStateHooks.consumeKey, state.consumeKey);
+}
+
+TEST(Wiring, CampaignsFillTheMenuAndBetweenBattleEntries) {
+    resetTurnHooks();
+    resetCampaignHooks();
+    const TurnHooks turn = gTurnHooks;
+    installLikeTheGame();
+    EXPECT_NE(gCampaignHooks.runGeneratedCampaign, nullptr);
+    EXPECT_NE(gCampaignHooks.runLongCampaign, nullptr);
+    // The rules' between-battle steps close the battle list and paint the background for real.
+    EXPECT_NE(gTurnHooks.closeButtonList, turn.closeButtonList);
+    EXPECT_NE(gTurnHooks.drawTiledBackground, turn.drawTiledBackground);
 }
