@@ -3,6 +3,7 @@
 #include "battleui/battle_state.h"
 #include "campaign/generated.h"
 #include "campaign/long_campaign.h"
+#include "campaign/pbem_menu.h"
 #include "campaign/user_campaign.h"
 #include "frontend/campaign_hooks.h"
 #include "rules/hooks_turn.h"
@@ -25,6 +26,7 @@ void installCampaigns() {
     gCampaignHooks.runUserCampaign = runUserCampaign;
     gCampaignHooks.editUserCampaign = editUserCampaign;
     gCampaignHooks.clearUserCampaign = clearUserCampaign;
+    gCampaignHooks.showPbemCampaignMenu = showPbemCampaignMenu;
     installUserCampaignRecord();
     gTurnHooks.closeButtonList = closeBattleList;
     gTurnHooks.drawTiledBackground = tiledBackground;

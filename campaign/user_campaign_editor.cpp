@@ -252,6 +252,9 @@ void drawEditor(const UserCampaignEditor& e) {
     if (r.campaignName[0] == 0) std::snprintf(r.campaignName, sizeof r.campaignName, "%s", kNoName);
     setTableInk(0, 14);
     printTextAt(178, 35, "Linked Scenario Array for Campaign #%.4d", e.number);
+    // The screen takes the small list font, so that a full scenario name ends before the links.
+    const GfxFont savedFont = gCurrentFont;
+    if (gFonts[kFont1].data) selectFont(gFonts[kFont1]);
     if (e.linkNode < 0) {
         addTextButtonAt(3, 55, 55, &gBattleButtons, "%.31s", r.campaignName);
         setButtonHint(3, "%s", "Name the campaign");
@@ -341,6 +344,7 @@ void drawEditor(const UserCampaignEditor& e) {
             setButtonInactive(&gBattleButtons, 200 + row, 1);
         }
     }
+    selectFont(savedFont.data ? savedFont : gDefaultFont);
     r.linkedNodeCount = countLinkedNodes(r);
     presentBackBuffer();
 }
