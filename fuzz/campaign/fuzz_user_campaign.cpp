@@ -6,12 +6,11 @@
 #include <cstring>
 
 #include "campaign/user_campaign.h"
-#include "campaign/user_campaign_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     userCampaignFromBytes(data, size);
     const UserCampaignRec& r = gUserCampaign;
-    if (std::strlen(userCampaignDisplayName()) > 31) std::abort();
+    if (std::strlen(r.campaignName) > 31) std::abort();
     for (int n = 0; n < kUserNodes; ++n) {
         if (std::strlen(r.nodeName[n]) > 31) std::abort();
         for (int16_t next : r.nodeNext[n])
