@@ -5,6 +5,7 @@
 
 #include "campaign/core_reset.h"
 #include "campaign/summary.h"
+#include "mapgen/location_table.h"
 #include "shell/datafile.h"
 #include "state/state.h"
 
@@ -54,6 +55,10 @@ void sanitiseUserCampaign(UserCampaignRec& rec) {
     rec.campaignName[sizeof rec.campaignName - 1] = 0;
     for (auto& name : rec.nodeName)
         name[sizeof name - 1] = 0;
+    // Missions index the mission tables: a code outside 0..3 becomes an assault.
+    for (auto& pair : rec.nodeMissions)
+        for (int16_t& m : pair)
+            if (m < 0 || m > 3) m = 0;
     for (auto& next : rec.nodeNext)
         for (int16_t& link : next)
             if (link < 0 || link > kUserCampaignMax) link = kUserCampaignMax;
@@ -74,6 +79,16 @@ bool readUserCampaignFile(int32_t number) {
     std::fclose(f);
     sanitiseUserCampaign(gUserCampaign);
     return got > 0;
+}
+
+uint16_t userCampaignStartLocation(const UserCampaignRec& rec) {
+    return isDefinedLocation(rec.startLocation) ? uint16_t(rec.startLocation) : kNoLocation;
+}
+
+uint8_t userNodeMonth(const UserCampaignRec& rec, int node) {
+    if (node < 0 || node >= kUserNodes) return 1;
+    const int16_t m = rec.nodeMonth[node];
+    return uint8_t(m < 1 ? 1 : (m > 12 ? 12 : m));
 }
 
 uint16_t countLinkedNodes(const UserCampaignRec& rec) {

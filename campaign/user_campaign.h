@@ -78,8 +78,13 @@ void userCampaignFileName(char* out, size_t cap, int32_t number);
 bool readUserCampaignFile(int32_t number);
 // The same on bytes already in memory.
 void userCampaignFromBytes(const uint8_t* data, size_t n);
-// Ends the name and the node names within their fields and holds the following nodes to 0..1000.
+// Ends the name and the node names within their fields, holds the following nodes to 0..1000 and
+// makes a mission outside 0..3 an assault.
 void sanitiseUserCampaign(UserCampaignRec& rec);
+// The start location checked against the location table (none when it names no location), and a
+// node's month held to 1..12.
+uint16_t userCampaignStartLocation(const UserCampaignRec& rec);
+uint8_t userNodeMonth(const UserCampaignRec& rec, int node);
 // Nodes 0..998 with a linked scenario.
 uint16_t countLinkedNodes(const UserCampaignRec& rec);
 

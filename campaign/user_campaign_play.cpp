@@ -97,13 +97,13 @@ bool startNewCampaign(int16_t number) {
     gAllowed = userCampaignCorePoints(rec().nodeBuyPoints[0], gPref[PREF_POINT0]);
     g.nation[0] = rec().playerNation;
     g.year = uint8_t(rec().nodeYear[0]);
-    g.month = uint8_t(rec().nodeMonth[0]);
+    g.month = userNodeMonth(rec(), 0);
     g.userCampaignNode = 0;
     std::memset(g.campaignTallies, 0, sizeof g.campaignTallies);
     g.nation[1] = uint8_t(rec().nodeOpponent[0]);
     g.mission[0] = uint8_t(rec().nodeMissions[0][0]);
     g.mission[1] = uint8_t(rec().nodeMissions[0][1]);
-    g.location = uint16_t(rec().startLocation);
+    g.location = userCampaignStartLocation(rec());
     clearLossTotals();
     gHomeNation[0] = g.nation[0];
     gHomeNation[1] = g.nation[1];
@@ -130,7 +130,7 @@ bool prepareNode(int16_t number, bool* fixedPending) {
     if (n >= kUserNodes) return false;
     g.location = uint16_t(n);
     g.nation[1] = uint8_t(rec().nodeOpponent[n]);
-    g.month = uint8_t(rec().nodeMonth[n]);
+    g.month = userNodeMonth(rec(), n);
     g.year = uint8_t(rec().nodeYear[n]);
     g.mission[0] = uint8_t(rec().nodeMissions[n][0]);
     g.mission[1] = uint8_t(rec().nodeMissions[n][1]);
@@ -179,7 +179,7 @@ bool prepareNode(int16_t number, bool* fixedPending) {
     }
     clearLostUnitsOfSide(0);
     g.year = uint8_t(rec().nodeYear[n]);
-    g.month = uint8_t(rec().nodeMonth[n]);
+    g.month = userNodeMonth(rec(), n);
     g.campaignBattle = 1;
     gCamp = 1;
     g.turnLimit = uint8_t(rec().nodeTurnLimit[n]);
@@ -236,7 +236,7 @@ bool betweenNodes() {
     if (m < kUserNodeEnd) {
         g.battlePhase = 0;
         g.year = uint8_t(rec().nodeYear[m]);
-        g.month = uint8_t(rec().nodeMonth[m]);
+        g.month = userNodeMonth(rec(), m);
         presentBackBuffer();
         remanVehiclesAtStart();
         resetCoreAfterBattle();

@@ -160,6 +160,7 @@ TEST_F(UserCampaign, TheReaderStopsAtTheRecordAndBoundsWhatItTakes) {
     EXPECT_EQ(std::strlen(gUserCampaign.nodeName[998]), 31u);
     EXPECT_EQ(gUserCampaign.nodeNext[0][0], 1000); // past the editor's range: ends the campaign
     EXPECT_EQ(gUserCampaign.reserved122925[17979], 'x');
+    EXPECT_EQ(gUserCampaign.nodeMissions[3][1], 0); // no such mission: an assault
 
     // A short file leaves the rest zero; a missing one a zeroed record.
     {
@@ -171,6 +172,24 @@ TEST_F(UserCampaign, TheReaderStopsAtTheRecordAndBoundsWhatItTakes) {
     EXPECT_EQ(gUserCampaign.nodeBuyPoints[0], 0);
     EXPECT_FALSE(readUserCampaignFile(6));
     EXPECT_EQ(gUserCampaign.campaignName[0], 0);
+}
+
+TEST_F(UserCampaign, StartLocationsAndMonthsAreCheckedBeforeUse) {
+    UserCampaignRec& r = gUserCampaign;
+    struct Case {
+        int16_t location;
+        uint16_t used;
+    } const locations[] = {{0, 0}, {12, 12}, {249, 249}, {250, 999}, {-4, 999}, {30000, 999}};
+    for (const Case& c : locations) {
+        r.startLocation = c.location;
+        EXPECT_EQ(userCampaignStartLocation(r), c.used) << c.location;
+    }
+    const int16_t months[][2] = {{0, 1}, {1, 1}, {12, 12}, {13, 12}, {-7, 1}};
+    for (const auto& m : months) {
+        r.nodeMonth[5] = m[0];
+        EXPECT_EQ(userNodeMonth(r, 5), m[1]) << m[0];
+    }
+    EXPECT_EQ(userNodeMonth(r, 999), 1);
 }
 
 TEST_F(UserCampaign, TextFilesAndTheirFallbacks) {
