@@ -26,7 +26,9 @@
 #include "campaign/user_campaign.h"
 #include "frontend/battle_driver.h"
 #include "frontend/battle_setup.h"
+#include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
+#include "frontend/main_menu.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
 #include "frontend/unit_list.h"
@@ -47,7 +49,7 @@
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
-constexpr int kCampaign = 999;
+constexpr int kCampaign = 7; // the eighth row of the menu's first page
 int gExitCode = 1;
 int gNodeBeingMade = 0;
 bool gNodeWritten = false;
@@ -61,6 +63,22 @@ std::vector<Played> gPlayed;
 using shellfix::buttonShown;
 using shellfix::queueButtonPress;
 
+// The main menu: CAMPAIGNS, the campaign's row, START; back on the menu afterwards, the window
+// closes.
+int gMenuStep = 0;
+bool menuStep() {
+    const bool onMenu = buttonShown(101) && buttonShown(204) && buttonShown(100);
+    if (!onMenu) return false;
+    if (gMenuStep == 0 && buttonShown(202) && queueButtonPress(202)) {
+        gMenuStep = 1;
+    } else if (gMenuStep == 1 && buttonShown(203) && queueButtonPress(500 + kCampaign)) {
+        gMenuStep = 2;
+    } else if (gMenuStep == 2 && queueButtonPress(101)) {
+        gMenuStep = 3;
+    }
+    return true;
+}
+
 // Plays the player's part on whatever screen is up, as the generated campaign's runner does.
 void autopilot() {
     static int quiet = 0;
@@ -70,6 +88,7 @@ void autopilot() {
     }
     if (++quiet < 4) return;
     quiet = 0;
+    if (menuStep()) return;
     if (gFormationBuyOpen) {
         queueButtonPress(gOnFormationScreen ? 4 : 2);
         if (gOnFormationScreen) ++gBoughtOnScreen;
@@ -165,13 +184,16 @@ bool makeNode(int node) {
     r.nodeMonth[node] = s.month;
     r.nodeMissions[node][0] = s.mission[0];
     r.nodeMissions[node][1] = s.mission[1];
-    r.nodeTurnLimit[node] = 6; // short battles: the campaign, not the fighting, is under test
+    r.nodeTurnLimit[node] = 3; // short battles: the campaign, not the fighting, is under test
     r.nodeVisibility[node] = s.visibility;
     r.nodeAirStrikes[node] = -1;
     return true;
 }
 
 // ---- the campaign ----
+
+UserCampaignRec made;
+void removeCampaignFiles();
 
 int gBattlesStarted = 0;
 void computerDeploys(int16_t side) {
@@ -201,44 +223,7 @@ void recordBranch() {
     std::fflush(stdout);
 }
 
-void runnerCampaign() {
-    gWaitsEnabled = 0;
-    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
-    static UserCampaignRec made;
-    for (int node = 0; node < 3; ++node)
-        if (!makeNode(node)) return;
-    made = gUserCampaign;
-    std::snprintf(made.campaignName, sizeof made.campaignName, "%s", "Runner Three Nodes");
-    made.playerNation = 7;
-    made.marginalLossLevel = 1;
-    made.drawLevel = 2;
-    made.marginalVictoryLevel = 4;
-    made.decisiveVictoryLevel = 6;
-    made.nodeBuyPoints[0] = 1500;
-    for (int k = 0; k < 5; ++k) {
-        made.nodeNext[0][k] = int16_t(k == 4 ? 2 : 1);
-        made.nodeNext[1][k] = 2;
-        made.nodeNext[2][k] = 1000;
-    }
-    gUserCampaign = made;
-    if (!writeUserCampaign(kCampaign)) {
-        std::printf("the campaign file was not written\n");
-        return;
-    }
-    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
-
-    // As the main menu starts a campaign from its list.
-    sysSetTextLogCapture(true);
-    sysSetServiceObserver(autopilot);
-    gCampaignBattleSteps.showDeployMenu = computerDeploys;
-    gCampaignBattleSteps.runComputerTurn = quietComputerTurn;
-    gCampaignBattleSteps.showTurnStartMenu = nullptr;
-    gCampaignBattleSteps.offerSave = recordBranch;
-    resetGameState();
-    gScenario.campaignBattle = 0;
-    gScenario.battlePhase = 0;
-    runUserCampaign(kCampaign);
-
+void checkCampaign() {
     bool linksFollowed = !gPlayed.empty() && gPlayed.front().node == 0;
     for (const Played& p : gPlayed)
         if (p.next != made.nodeNext[p.node][p.result + 2]) linksFollowed = false;
@@ -262,6 +247,56 @@ void runnerCampaign() {
     if (linksFollowed && properEnd && finalShown && verdictShown && gPlayed.size() >= 2 &&
         gScenario.battlesFought == gPlayed.size())
         gExitCode = 0;
+}
+
+// START on the menu's campaign list: the campaign runs, then the run is judged and the program
+// ends with its verdict (the menu would otherwise wait for the player).
+void startedFromTheMenu(int16_t number) {
+    std::printf("main menu: campaign %d started from its list\n", number);
+    runUserCampaign(number);
+    checkCampaign();
+    std::fflush(stdout);
+    removeCampaignFiles();
+    std::_Exit(gExitCode);
+}
+
+void runnerCampaign() {
+    gWaitsEnabled = 0;
+    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+    for (int node = 0; node < 3; ++node)
+        if (!makeNode(node)) return;
+    made = gUserCampaign;
+    std::snprintf(made.campaignName, sizeof made.campaignName, "%s", "Runner Three Nodes");
+    made.playerNation = 7;
+    made.marginalLossLevel = 1;
+    made.drawLevel = 2;
+    made.marginalVictoryLevel = 4;
+    made.decisiveVictoryLevel = 6;
+    made.nodeBuyPoints[0] = 1500;
+    for (int k = 0; k < 5; ++k) {
+        made.nodeNext[0][k] = int16_t(k == 4 ? 2 : 1);
+        made.nodeNext[1][k] = 2;
+        made.nodeNext[2][k] = 1000;
+    }
+    gUserCampaign = made;
+    if (!writeUserCampaign(kCampaign)) {
+        std::printf("the campaign file was not written\n");
+        return;
+    }
+    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+
+    // The main menu starts the campaign from its list.
+    sysSetTextLogCapture(true);
+    sysSetServiceObserver(autopilot);
+    gCampaignBattleSteps.showDeployMenu = computerDeploys;
+    gCampaignBattleSteps.runComputerTurn = quietComputerTurn;
+    gCampaignBattleSteps.showTurnStartMenu = nullptr;
+    gCampaignBattleSteps.offerSave = recordBranch;
+    resetGameState();
+    // The menu's START runs the campaign through its hook; what follows it is checked on return.
+    gCampaignHooks.runUserCampaign = startedFromTheMenu;
+    runMainMenu();
+    std::printf("main menu: left without starting the campaign\n");
 }
 
 void removeCampaignFiles() {
