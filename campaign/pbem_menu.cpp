@@ -8,6 +8,7 @@
 #include "campaign/setup_screen.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
+#include "frontend/screen_frame.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
@@ -56,17 +57,8 @@ void addMenuShapeButton(int id, int x, int y, const char* label, const char* hin
 // The backdrop, shape set, hint box and list every screen of the menu opens with.
 void openMenuScreen() {
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
     clearActiveButtonLists();
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    showInterfaceShape("BIGLCD2.SHP");
-    loadInterfaceShapeFile("zevopen.shp");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("zevopen.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gTextBackground = -1;
 }
 
@@ -263,16 +255,7 @@ void drawArrows(int up, int down, int x, int y, const char* upHint, const char* 
 
 void drawSetup(const PbemSetup& s) {
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gScenario.month = uint8_t(s.startMonth);
     gScenario.year = uint8_t(s.startYear);
     addNationFlagGrid(pickerNationShown, nullptr);

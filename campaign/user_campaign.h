@@ -110,6 +110,9 @@ void installUserCampaignRecord();
 // The main menu's rebuild: the record zeroed, its first support value and gUsrCampNum := 0.
 void clearUserCampaign();
 
+// A one-line message in the pop-up pane of the campaign screens: until a key or a click, or for a
+// second (a key ends it sooner). Nothing is shown when no pop-up pane is free.
+void showUserCampaignPopup(const char* message, bool untilKey);
 // The campaign editor (EDIT CAMPAIGN) and the player (START on the campaign list).
 void editUserCampaign(int16_t number);
 void runUserCampaign(int16_t number);

@@ -8,6 +8,7 @@
 #include "campaign/user_campaign.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
+#include "frontend/screen_frame.h"
 #include "shell/map/nation.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -218,14 +219,7 @@ int16_t screenPickNation(int16_t current) {
 }
 
 void screenNotify(const char* message) {
-    int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    const int pane = openPopupPane(ox + 190, oy + 41, ox + 190 + 260, oy + 41 + 14);
-    if (pane < 0) return;
-    printCentred(260, 12, 1, 1, "%.60s", message);
-    presentBackBuffer();
-    waitOrKey(1000);
-    closePopupPane(pane);
+    showUserCampaignPopup(message, false);
 }
 
 void addRowButton(int id, int x, int y, const char* hint, const char* format, int value) {
@@ -236,16 +230,7 @@ void addRowButton(int id, int x, int y, const char* hint, const char* format, in
 void drawEditor(const UserCampaignEditor& e) {
     UserCampaignRec& r = gUserCampaign;
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gTextBackground = -1;
     addImageButton(&gBattleButtons, 2, 560, 40, gInterfaceShape, getNationPictureFrame(r.playerNation, 1), 0);
     setButtonHint(2, "Pick a nation for this campaign, currently %s", nationShortName(r.playerNation));

@@ -39,6 +39,7 @@
 #include "shell/sysglue.h"
 #include "shell/text.h"
 #include "state/container.h"
+#include "state/helpers.h"
 #include "state/prefs.h"
 #include "state/state.h"
 
@@ -53,19 +54,6 @@ void hourglass(bool on) {
 void clearLossTotals() {
     std::memset(gScenario.menLostTotal, 0, sizeof gScenario.menLostTotal);
     std::memset(gScenario.lossesTotal, 0, sizeof gScenario.lossesTotal);
-}
-
-// "Error loading %s [enter]!" in a one-line pop-up until a key or a click.
-void showLoadError(const char* fileName) {
-    int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    const int pane = openPopupPane(ox + 190, oy + 41, ox + 190 + 260, oy + 41 + 14);
-    if (pane < 0) return;
-    printCentred(260, 12, 1, 1, "Error loading %.200s [enter]!", fileName);
-    presentBackBuffer();
-    waitForKeyOrClick();
-    gLastKey = 0;
-    closePopupPane(pane);
 }
 
 const UserCampaignRec& rec() {
@@ -253,6 +241,22 @@ bool betweenNodes() {
 }
 } // namespace
 
+void showUserCampaignPopup(const char* message, bool untilKey) {
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    const int pane = openPopupPane(ox + 190, oy + 41, ox + 190 + 260, oy + 41 + 14);
+    if (pane < 0) return; // no pane free: nothing is shown
+    printCentred(260, 12, 1, 1, "%.60s", message);
+    presentBackBuffer();
+    if (untilKey) {
+        waitForKeyOrClick();
+        gLastKey = 0;
+    } else {
+        waitOrKey(1000);
+    }
+    closePopupPane(pane);
+}
+
 void runUserCampaign(int16_t number) {
     number = clampUserCampaignNumber(number);
     ScenarioRec& g = gScenario;
@@ -260,7 +264,9 @@ void runUserCampaign(int16_t number) {
     if (gUserCampaign.campaignName[0] == 0) {
         char name[64];
         userCampaignFileName(name, sizeof name, number);
-        showLoadError(name);
+        char message[96];
+        std::snprintf(message, sizeof message, "Error loading %.60s [enter]!", name);
+        showUserCampaignPopup(message, true);
         return;
     }
     gCampNum = 3;
