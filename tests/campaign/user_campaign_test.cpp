@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "campaign/core_reset.h"
@@ -61,6 +62,20 @@ TEST_F(UserCampaign, ANewCampaignSavedUnchangedIsTheWholeRecordWithItsDefaults) 
     EXPECT_EQ(le32(b, 108937), 100);          // node 0 support points
     EXPECT_EQ(le32(b, 112933 + 4), 0);        // node 1 untouched
     EXPECT_EQ(b[122923] | b[122924] << 8, 0); // OPEN core
+}
+
+std::string sNotice;
+void notice(const char* message) {
+    sNotice = message;
+}
+
+TEST_F(UserCampaign, ASaveThatFailsIsReported) {
+    std::ofstream(folder / "campaigns") << "a file where the folder should be";
+    editor.notify = notice;
+    sNotice.clear();
+    editor.open(3, 5);
+    editor.choose(10);
+    EXPECT_EQ(sNotice, "Error: Unable to save this campaign");
 }
 
 TEST_F(UserCampaign, NumbersPastTheEndsAreHeldAndNameTheRightFile) {
