@@ -257,8 +257,8 @@ void showUserCampaignPopup(const char* message, bool untilKey) {
     closePopupPane(pane);
 }
 
-void runUserCampaign(int16_t number) {
-    number = clampUserCampaignNumber(number);
+namespace {
+void playUserCampaign(int16_t number) {
     ScenarioRec& g = gScenario;
     readUserCampaignFile(number);
     if (gUserCampaign.campaignName[0] == 0) {
@@ -278,8 +278,9 @@ void runUserCampaign(int16_t number) {
     while (!shellQuitRequested()) {
         shellServiceMessages();
         requestMiniMapRefresh();
-        gPref[PREF_POINT0] = 0;
-        gPref[PREF_POINT1] = 0;
+        // Held in memory only: the player's preferences file keeps its own values.
+        holdPreferenceForCampaign(PREF_POINT0, 0);
+        holdPreferenceForCampaign(PREF_POINT1, 0);
         if (g.battlePhase == 0 && !prepareNode(number, &fixedPending)) return;
         const int n = g.userCampaignNode < kUserNodes ? g.userCampaignNode : 0;
         if (g.battlePhase == 1) {
@@ -295,12 +296,10 @@ void runUserCampaign(int16_t number) {
             g.currentTurn = 0;
             g.battlePhase = 3;
         }
-        if (g.battlePhase == 3 || g.battlePhase == 4) {
-            for (int side = 0; side < 2; ++side)
-                if (gPlayerIsComputer[side] == 0) entrenchSide(int16_t(side));
-            refreshUnitFlagMarkers();
-            playTurns(n);
-        }
+        for (int side = 0; side < 2; ++side)
+            if (gPlayerIsComputer[side] == 0) entrenchSide(int16_t(side));
+        refreshUnitFlagMarkers();
+        if (g.battlePhase == 3 || g.battlePhase == 4) playTurns(n);
         if (g.currentTurn > 98) return;
         if (gQuitToMainMenu == 1) return;
         if (g.battlePhase != 5) {
@@ -319,6 +318,13 @@ void runUserCampaign(int16_t number) {
         }
         if (!betweenNodes()) return;
     }
+}
+
+} // namespace
+
+void runUserCampaign(int16_t number) {
+    playUserCampaign(clampUserCampaignNumber(number));
+    releaseCampaignPreferences();
 }
 
 uint8_t showUserCampaignText(int16_t number, int16_t node, int16_t textIndex, const char* goOnLabel,
