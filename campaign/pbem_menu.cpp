@@ -67,7 +67,7 @@ int pollOnce() {
     if (shellQuitRequested()) return kEscId;
     const int id = pollButtons(true);
     updateStatusLine(0, false);
-    presentBackBuffer();
+    updateScreen();
     return id;
 }
 

@@ -358,7 +358,7 @@ void editUserCampaign(int16_t number) {
             e.choose(id);
             redraw = true;
         }
-        presentBackBuffer();
+        updateScreen();
     }
     gTextBackground = savedBackground;
     closeButtonList(&gBattleButtons);

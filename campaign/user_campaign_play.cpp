@@ -387,7 +387,7 @@ uint8_t showUserCampaignText(int16_t number, int16_t node, int16_t textIndex, co
             redraw = true;
         }
         updateStatusLine(0, false);
-        presentBackBuffer();
+        updateScreen(); // serves the frame hook too
     }
     if (id == 3) answer = 1;
     presentBackBuffer();

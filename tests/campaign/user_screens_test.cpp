@@ -9,6 +9,7 @@
 
 #include "campaign/pbem_menu.h"
 #include "campaign/user_campaign.h"
+#include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"
 #include "state/container.h"
 #include "state/titles.h"
@@ -150,6 +151,44 @@ TEST_F(UserCampaignScreens, TheEmailCampaignMenuPagesShowsASlotAndSetsUp) {
     EXPECT_TRUE(fs::exists(folder / "PBEM GAMES" / "PBEMRegistry.dat") ||
                 fs::exists(folder / "PBEM Games" / "PBEMRegistry.dat"));
     gPbemPage = 0;
+}
+
+TEST_F(UserCampaignScreens, CampaignTextsGoOnOrLeaveAndFallBack) {
+    ASSERT_TRUE(started);
+    fs::create_directories(folder / "campaigns");
+    fs::create_directories(folder / "scenarios");
+    writeText("campaigns/U007i003.txt", "THE BRIDGE AT DAWN\nHold the crossing until relieved.\n");
+    writeText("scenarios/scendv.txt", "FALLBACK VICTORY\n");
+    const auto onText = [] { return shown(3); };
+    struct Case {
+        int16_t textIndex;
+        uint8_t withExit;
+        int button; // 3 go on, 9999 Exit, -1 the ESC key
+        uint8_t answer;
+        const char* shows;
+    } const cases[] = {
+        {5, 1, 3, 1, "THE BRIDGE AT DAWN"},  {5, 1, 9999, 0, "THE BRIDGE AT DAWN"},
+        {4, 0, 3, 1, "FALLBACK VICTORY"},    // the result's own file is missing
+        {5, 1, -1, 0, "THE BRIDGE AT DAWN"}, // ESC leaves where Exit is offered
+        {4, 0, -1, 1, "FALLBACK VICTORY"},   // and goes on where it is not
+    };
+    for (const Case& c : cases) {
+        driver->clearTextLog();
+        shellfix::startSteps();
+        if (c.button < 0)
+            shellfix::input("key ESC", onText);
+        else
+            shellfix::press(c.button, onText);
+        uint8_t answer = 9;
+        EXPECT_EQ(driver->run([&] { answer = showUserCampaignText(7, 3, c.textIndex, "Start", c.withExit); },
+                              20000),
+                  SysScreenDriver::Outcome::Returned);
+        EXPECT_EQ(answer, c.answer) << c.textIndex << " " << c.button;
+        EXPECT_TRUE(logged(c.shows)) << c.shows;
+        EXPECT_EQ(logged("Exit"), c.withExit == 1);
+    }
+    // No text and no fall-back: nothing is shown and the answer is go on.
+    EXPECT_EQ(showUserCampaignText(7, 4, 5, "Start", 1), 1);
 }
 
 TEST(PbemSetupButtons, DatesWrapAndNationsGoToTheSelectedPlayer) {
