@@ -3,7 +3,8 @@
 // the campaign file links them (node 0 goes to node 2 on a decisive victory and to node 1 on any
 // other result; node 1 goes to node 2; node 2 ends the campaign), and the campaign is played from
 // its start: the core purchase buys a few formations, the computer deploys and plays both sides,
-// and every text, summary and purchase is continued.
+// and every text, summary and purchase is continued. The game saved after the first battle is then
+// loaded and resumed between the nodes, and played to its end again.
 //   user_campaign_runner <seed>
 // Prints each node's result and the node chosen after it; exits 0 when every branch followed its
 // link, at least two nodes were fought and branched from, the campaign ended by its last link or by
@@ -46,6 +47,7 @@
 #include "state/random.h"
 #include "state/state.h"
 #include "state/ui/pbem_screens.h"
+#include "state/ui/save_screens.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -150,6 +152,7 @@ void nodeSetup() {
 
 // Both sides stand deployed: the state is the node's scenario. The battle is then left at once.
 void writeNodeAndStop() {
+    gScenario.userCampaignNumber = kCampaign; // as the editor's link stores it
     gNodeWritten = writeSaveFile(kSaveCampaignNode, kCampaign, gNodeBeingMade, nullptr);
     gScenario.currentTurn = 99;
 }
@@ -213,7 +216,10 @@ void quietComputerTurn(int16_t side) {
     runComputerTurn(side);
     gScreenOutputOn = was;
 }
-// The save-game list after each battle: the branch has been taken by now.
+constexpr int kSaveSlot = 997;
+bool gSaved = false;
+// The save-game list after each battle: the branch has been taken by now. The game is saved there
+// after the first battle, to be resumed later.
 void recordBranch() {
     Played p{int(gPlayed.empty() ? 0 : gPlayed.back().next), gScenario.battleResult,
              gScenario.userCampaignNode};
@@ -221,6 +227,11 @@ void recordBranch() {
     std::printf("node %d: result %d, next node %d, %u units on side 0\n", p.node, p.result, p.next,
                 unsigned(countUnits(0)));
     std::fflush(stdout);
+    if (gSaved || gPlayed.size() != 1) return;
+    ChunkList list;
+    chunkListForKind(kSaveGame, list);
+    gSaved = writeSaveFile(kSaveGame, kSaveSlot, 0, list);
+    std::printf("saved after the first battle: %s\n", gSaved ? "yes" : lastSaveError());
 }
 
 void checkCampaign() {
@@ -255,6 +266,24 @@ void startedFromTheMenu(int16_t number) {
     std::printf("main menu: campaign %d started from its list\n", number);
     runUserCampaign(number);
     checkCampaign();
+    // The game saved after the first battle resumes between the nodes, as the menu resumes it.
+    if (gExitCode == 0) {
+        gExitCode = 1;
+        const Played first = gPlayed.front();
+        gPlayed.clear();
+        gPlayed.push_back(first); // the branch the save already took
+        gBattlesStarted = 1;
+        if (gSaved && loadSavedGameSlot(kSaveSlot, false)) {
+            std::printf("resumed at phase %u, node %u, %u battles fought\n", gScenario.battlePhase,
+                        gScenario.userCampaignNode, gScenario.battlesFought);
+            gUsrCampNum = int16_t(gScenario.userCampaignNumber);
+            sysSetTextLogCapture(true);
+            runUserCampaign(gUsrCampNum);
+            checkCampaign();
+        } else {
+            std::printf("the save did not load: %s\n", lastSaveError());
+        }
+    }
     std::fflush(stdout);
     removeCampaignFiles();
     std::_Exit(gExitCode);
@@ -305,6 +334,7 @@ void removeCampaignFiles() {
     std::remove(name);
     for (int node = 0; node < 3; ++node)
         if (buildSaveFileName(name, sizeof name, kSaveCampaignNode, kCampaign, node)) std::remove(name);
+    if (buildSaveFileName(name, sizeof name, kSaveGame, kSaveSlot, 0)) std::remove(name);
 }
 } // namespace
 
