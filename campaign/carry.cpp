@@ -127,7 +127,7 @@ struct CarryBuild {
 };
 
 // The header fields that belong to the campaign rather than to the node.
-void keepCampaignFields(const ScenarioRec& before) {
+void keepCampaignFields(const ScenarioRec& before, int16_t campaignNumber) {
     ScenarioRec& g = gScenario;
     g.nation[0] = before.nation[0];
     g.location = before.location;
@@ -149,6 +149,9 @@ void keepCampaignFields(const ScenarioRec& before) {
     std::memcpy(g.lossesBattle, before.lossesBattle, sizeof g.lossesBattle);
     std::memcpy(g.battleScore, before.battleScore, sizeof g.battleScore);
     g.mapEdge[1] = uint8_t(1 - g.mapEdge[0]);
+    // The campaign being played, whatever number a copied or renamed node file still holds: a game
+    // saved in this battle must resume this campaign.
+    g.userCampaignNumber = uint16_t(campaignNumber);
 }
 
 bool buildTables(CarryBuild& c, uint8_t fixedCore, bool withAuxiliaries) {
@@ -247,7 +250,7 @@ uint8_t carryCoreForce(int16_t campaignNumber, int16_t node, uint8_t fixedCore) 
     buildShorelines();
     applyBuildingFootprints();
     gMoney = money;
-    keepCampaignFields(scenarioBefore);
+    keepCampaignFields(scenarioBefore, campaignNumber);
 
     auto* build = new CarryBuild(blocks);
     const bool withAuxiliaries = campNumOnEntry == 3 && gSecondCarry == 0 && node > 0;

@@ -156,6 +156,7 @@ TEST_F(Carry, TheForceComesFirstThenTheAuxiliariesThenSideOneWithEveryLinkRenumb
     EXPECT_EQ(gScenario.nation[1], 14);
     EXPECT_EQ(gScenario.turnLimit, 17);
     EXPECT_EQ(gScenario.mapEdge[1], 1);
+    EXPECT_EQ(gScenario.userCampaignNumber, 7); // the node file holds 0
 
     // The second carry brings the auxiliaries along as part of side 0, not a second time.
     gSecondCarry = 1;
