@@ -191,6 +191,43 @@ TEST_F(UserCampaignScreens, CampaignTextsGoOnOrLeaveAndFallBack) {
     EXPECT_EQ(showUserCampaignText(7, 4, 5, "Start", 1), 1);
 }
 
+TEST_F(UserCampaignScreens, ALongTextShowsAtMostThirtyPages) {
+    ASSERT_TRUE(started);
+    fs::create_directories(folder / "campaigns");
+    std::string text;
+    for (int k = 0; k < 9000; ++k)
+        text += "LINE " + std::to_string(10000 + k) + "\n";
+    writeText("campaigns/U007b004.txt", text); // node 4's marginal defeat
+    const auto highestLine = [&] {
+        int best = -1;
+        for (int k = 0; k < 9000; ++k)
+            if (logged("LINE " + std::to_string(10000 + k))) best = k;
+        return best;
+    };
+    const auto onText = [] { return shown(3); };
+    // One page only: its lines give the page length.
+    driver->clearTextLog();
+    shellfix::startSteps();
+    shellfix::press(3, onText);
+    EXPECT_EQ(driver->run([] { showUserCampaignText(7, 4, 1, "Go On", 0); }, 20000),
+              SysScreenDriver::Outcome::Returned);
+    const int perPage = highestLine() + 1;
+    ASSERT_GT(perPage, 5);
+    ASSERT_LT(perPage * 30, 9000); // the text is longer than thirty pages
+    // Forty presses of the next-page button stop on the thirtieth page.
+    driver->clearTextLog();
+    shellfix::startSteps();
+    for (int k = 0; k < 40; ++k)
+        shellfix::press(2, onText);
+    shellfix::press(3, onText);
+    EXPECT_EQ(driver->run([] { showUserCampaignText(7, 4, 1, "Go On", 0); }, 200000),
+              SysScreenDriver::Outcome::Returned);
+    // The text flows, so pages differ by a few entries: the last shown lies on the thirtieth page.
+    const int last = highestLine();
+    EXPECT_GT(last, perPage * 29);
+    EXPECT_LT(last, perPage * 31);
+}
+
 TEST(PbemSetupButtons, DatesWrapAndNationsGoToTheSelectedPlayer) {
     PbemSetup s;
     s.startYear = 50;
