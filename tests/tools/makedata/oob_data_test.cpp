@@ -21,7 +21,7 @@
 
 namespace {
 
-const int kNations[] = {1,  3,  4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 17, 19, 20, 22, 23, 24,
+const int kNations[] = {1,  3,  4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 17, 19, 20, 22, 23, 24,
                         27, 28, 29, 30, 31, 32, 34, 35, 36, 40, 41, 42, 43, 44, 49, 50, 65, 66};
 
 std::string oobPath(int nation, bool defaultSet) {
