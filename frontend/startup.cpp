@@ -1,8 +1,8 @@
 #include "frontend/startup.h"
 
+#include "ai/movement.h"
 #include "battleui/mission_plan.h"
 #include "frontend/battle_driver.h"
-
 #include "battleui/battle_state.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
@@ -65,6 +65,7 @@ void initGameState() {
     gCapturedMode = 0;
     gWideRiver = 0;
     gBeach = 0;
+    resetAiGoals();
     gEditorMode = 0;
     gStatusHintsOn = 0;
     gEncyclopaediaMode = 0;
