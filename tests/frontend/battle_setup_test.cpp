@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "battleui/battle_state.h"
 #include "frontend/battle_driver.h"
+#include "frontend/battle_menus.h"
 #include "frontend/battle_setup.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
@@ -222,6 +224,75 @@ TEST_F(SecurityMenu, PlayerTwoIsAskedForAPasswordButMayLeaveWithout) {
     run(1, {"idle 5", kPassword, kSettle, "text two", "key ENTER", kSettle, kContinue, kSettle});
     EXPECT_TRUE(pbemPasswordSet(1));
     EXPECT_FALSE(drawn("A Password is Required!"));
+}
+
+// ---- The turn-start and deploy menus ----
+
+class BattleMenus : public SecurityMenu {
+  protected:
+    uint8_t turnMenu(int16_t side, std::initializer_list<std::string> script) {
+        driver.queue(script);
+        uint8_t result = 9;
+        EXPECT_EQ(driver.run([&] { result = showTurnStartMenu(static_cast<uint8_t>(side)); }),
+                  SysScreenDriver::Outcome::Returned);
+        return result;
+    }
+    void deployMenu(int16_t side, std::initializer_list<std::string> script) {
+        driver.queue(script);
+        EXPECT_EQ(driver.run([&] { showDeployMenu(side); }), SysScreenDriver::Outcome::Returned);
+    }
+};
+
+// The 40 x 12 fixture buttons of the menus at x 250: rows from y 120, 40 apart.
+std::string row(int i) {
+    return "click 260 " + std::to_string(125 + 40 * i);
+}
+
+TEST_F(BattleMenus, TurnStartMenuQuitOrdersAndExitGame) {
+    gScenario.currentTurn = 1;
+    EXPECT_EQ(turnMenu(0, {"idle 5", row(2), kSettle}), 1) << "QUIT ORDERS";
+    EXPECT_EQ(gScenario.currentTurn, 1);
+    EXPECT_TRUE(drawn("SAVE GAME"));
+    EXPECT_TRUE(drawn("U.S.Army Player"));
+
+    // EXIT GAME answered with any other key: back in the menu; then 'Y' leaves the game.
+    EXPECT_EQ(turnMenu(0, {"idle 5", row(3), kSettle, "key n", kSettle, row(3), kSettle, "key Y", kSettle}),
+              1);
+    EXPECT_TRUE(drawn("DO YOU REALLY WANT TO END THE GAME?  Y/N "));
+    EXPECT_EQ(gScenario.currentTurn, 99);
+    EXPECT_EQ(gBattleAbandoned, 1);
+}
+
+TEST_F(BattleMenus, EmailGamesAskThePasswordAndOfferOnlyStartTurn) {
+    setPbemPassword(0, "one");
+    gScenario.currentTurn = 3;
+    // Three wrong answers close the menu.
+    EXPECT_EQ(turnMenu(0, {"idle 5", "text xx", "key ENTER", kSettle, "text yy", "key ENTER", kSettle,
+                           "text zz", "key ENTER", kSettle}),
+              0);
+    EXPECT_FALSE(drawn("START TURN"));
+
+    driver.clearTextLog();
+    deployMenu(0, {"idle 5", "text one", "key ENTER", kSettle, row(2), kSettle});
+    EXPECT_TRUE(drawn("AUTO DEPLOY"));
+    EXPECT_TRUE(drawn("HUMAN DEPLOY"));
+    EXPECT_TRUE(drawn("QUIT DEPLOY"));
+    EXPECT_TRUE(drawn("EXIT GAME"));
+    EXPECT_TRUE(drawn("Mission"));
+    EXPECT_FALSE(drawn("SAVE GAME"));
+    EXPECT_TRUE(drawn("PASSWORD: *"));
+    EXPECT_EQ(gScenario.currentTurn, 3);
+}
+
+TEST_F(BattleMenus, DeployMenuInAUserCampaignHasNoAutoDeploy) {
+    gCampNum = 3;
+    gScenario.currentTurn = 0;
+    // HUMAN DEPLOY is the first row now, QUIT DEPLOY the second, EXIT GAME the fourth.
+    deployMenu(1, {"idle 5", row(3), kSettle, "key y", kSettle});
+    EXPECT_FALSE(drawn("AUTO DEPLOY"));
+    EXPECT_TRUE(drawn("DO YOU REALLY WANT TO END THE GAME ? Y/N "));
+    EXPECT_EQ(gScenario.currentTurn, 99);
+    gCampNum = 0;
 }
 
 } // namespace
