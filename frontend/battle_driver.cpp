@@ -94,6 +94,7 @@ void buildBattleMap() {
 }
 
 void showBoughtUnits(int16_t side) {
+    setMouseCursor(nullptr, 0); // the computer's purchase left the hourglass up
     showUnitList(1, firstUnitOfSide(side), 0, 0, -1);
 }
 
