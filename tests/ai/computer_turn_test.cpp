@@ -286,6 +286,36 @@ TEST_F(ComputerTurn, HiddenUnitKeepsStillForAPoorShot) {
     }
 }
 
+// An advancing side's tank waits out cycles 0 to 3 and sets off in cycle 4; an armoured car sets
+// off in cycle 0. Each step of a unit begins with the hot keys (two close-fire steps, then one per
+// cycle), so the step of the first one-hex move tells the cycle.
+TEST_F(ComputerTurn, ArmourStartsInCycleFour) {
+    static int firstMoveStep = -1;
+    for (uint8_t cls : {uint8_t{13}, uint8_t{11}}) {
+        SCOPED_TRACE(testing::Message() << "class " << int(cls));
+        fresh(10, 1); // past an attacker's opening wait for its objective
+        gScenario.objectiveX[0] = 34;
+        gScenario.objectiveY[0] = 10;
+        gScenario.objectiveValue[0] = 40;
+        gScenario.objectiveOwner[0] = 0;
+        formation(2, 1, 0);
+        const int16_t u = quietUnit(2, cls, 10, 10);
+        gUnit[u].moveUsed = 0;
+        gUnit[u].moveAllowance = 40;
+        gUnit[u].movementClass = gClassMovement[cls];
+        gUnit[u].isVehicle = 1;
+        firstMoveStep = -1;
+        const auto saved = gComputerMoveStep;
+        gComputerMoveStep = [](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+            if (firstMoveStep < 0) firstMoveStep = sSteps;
+            return 0;
+        };
+        turnWith({0});
+        gComputerMoveStep = saved;
+        EXPECT_EQ(firstMoveStep - 3, cls == 13 ? 4 : 0);
+    }
+}
+
 class FireTarget : public StateTest {
   protected:
     void SetUp() override {
