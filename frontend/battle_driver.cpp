@@ -239,6 +239,9 @@ bool newBattle() {
     gWideRiver = 0;
     gBeach = 0;
     gMineBuy = 0;
+    // A new battle buys both forces: preset forces left from a scenario would leave it without a
+    // purchase phase and nobody to play it.
+    gPresetForces = 0;
     removeSideFormations(0);
     removeSideFormations(1);
     removeSideUnits(0);

@@ -430,6 +430,18 @@ TEST_F(PhaseTable, ComputerMinimumPointsForSideZero) {
     }
 }
 
+TEST_F(PhaseTable, ANewBattleBuysBothForcesEvenAfterAPresetScenario) {
+    computerBoth();
+    gPresetForces = 1;
+    gScenario.battlePhase = 0;
+    gScenario.turnLimit = 1;
+    runBattle();
+    EXPECT_EQ(gPresetForces, 0);
+    EXPECT_NE(gLog.find("security0 compbuy1:"), std::string::npos) << gLog;
+    EXPECT_NE(gLog.find("compdeploy1 compdeploy0 entrench0 entrench1 opening"), std::string::npos) << gLog;
+    EXPECT_EQ(gScenario.battlePhase, kPhaseOver);
+}
+
 TEST_F(PhaseTable, TheSideZeroTurnAfterTheLastOne) {
     computerBoth();
     gScenario.battlePhase = kPhaseSide0Turn;
