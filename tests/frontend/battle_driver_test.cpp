@@ -277,6 +277,20 @@ TEST_F(BattleDriver, AirStrikesByTableDrawsBonusAndFixedValues) {
     }
 }
 
+TEST_F(BattleDriver, CampaignBattlesKeepTheirDrawnAirStrikes) {
+    ScopedScript s;
+    s.script.raw({6, 2, 3, 10});
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.year = 85;
+    gScenario.campaignBattle = 1;
+    gPref[38] = 0; // fixed air: no no-air draws, but a campaign battle keeps what was drawn
+    gPref[39] = 5;
+    allocateAirStrikes();
+    EXPECT_EQ(gAirControl[0], 4);
+    EXPECT_EQ(gAirControl[1], 0);
+}
+
 TEST_F(BattleDriver, AirEras) {
     const int years[][2] = {{38, 0}, {39, 1},  {44, 6},  {45, 7},  {49, 7},  {50, 8},
                             {69, 9}, {70, 10}, {89, 11}, {90, 12}, {120, 12}};
