@@ -2,6 +2,7 @@
 // security menu driven headless (password set or not, basic or full security, player 2's refusal).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -224,6 +225,41 @@ TEST_F(SecurityMenu, PlayerTwoIsAskedForAPasswordButMayLeaveWithout) {
     run(1, {"idle 5", kPassword, kSettle, "text two", "key ENTER", kSettle, kContinue, kSettle});
     EXPECT_TRUE(pbemPasswordSet(1));
     EXPECT_FALSE(drawn("A Password is Required!"));
+}
+
+TEST_F(SecurityMenu, PlayerControlScreenOffersTheLastChoiceAgain) {
+    auto control = [&](int16_t origin, std::initializer_list<std::string> script) {
+        driver.queue(script);
+        EXPECT_EQ(driver.run([origin] { showPlayerControlScreen(origin); }),
+                  SysScreenDriver::Outcome::Returned);
+    };
+    const char* player1 = "click 160 200";
+    const char* player2 = "click 160 300";
+    const char* next = "click 457 401";
+    std::memset(&gEmail, 0, sizeof gEmail);
+    gScenario.currentTurn = 5;
+    control(-1, {"idle 5", player1, kSettle, next, kSettle});
+    EXPECT_TRUE(drawn("SET PLAYER CONTROL"));
+    EXPECT_EQ(gSideControl, 3);
+    EXPECT_EQ(gEmail.sideControl, 3);
+    EXPECT_EQ(gEmail.controlChosen, 1);
+    EXPECT_EQ(gEmail.playerIsComputer[0], 1);
+    EXPECT_EQ(gEmail.playerIsComputer[1], 1);
+
+    // Loaded again: the same choice stands; in a campaign battle player 2 stays as it is.
+    gSideControl = 2;
+    gCamp = 1;
+    control(-1, {"idle 5", player2, kSettle, next, kSettle});
+    EXPECT_EQ(gSideControl, 3);
+    gCamp = 0;
+
+    // Two humans at a battle's start: side 1's points and purchase come next.
+    gScenario.currentTurn = 0;
+    gPresetForces = 1;
+    control(-1, {"idle 5", player1, kSettle, player2, kSettle, next, kSettle});
+    EXPECT_EQ(gSideControl, 2);
+    EXPECT_EQ(gScenario.battlePhase, kPhaseSide1Buys);
+    EXPECT_EQ(gPresetForces, 0);
 }
 
 // ---- The turn-start and deploy menus ----
