@@ -47,7 +47,10 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
     if (u.status > kStatusBurning) return fail(why, "status %d", u.status);
     // 8 marks a unit that cannot move (class 216 has it by default); the move rules refuse it a move.
     if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
-    if (u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows)
+    // Besides a hex, the rules write the "no hex" marks themselves: one past the map's last column
+    // and row when a hex order is cancelled, 255 when the unit is destroyed.
+    auto targetMark = [](int v, int count) { return v <= count || v == 255; };
+    if (!targetMark(u.targetX, tqz::kMapCols) || !targetMark(u.targetY, tqz::kMapRows))
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)
         return fail(why, "arrival hex %d, %d", u.arrivalX, u.arrivalY);
@@ -128,9 +131,12 @@ bool validateSavedState(const SavedStateView& v, std::string* why) {
             if (!hexOrNone(v.way[f][w].x, v.way[f][w].y))
                 return fail(why, "way-point %d of formation %d", w, f);
     for (int s = 0; s < 2; ++s)
-        for (int i = 0; i < tqz::kPriTargets; ++i)
-            if (!hexOrNone(v.pri[s][i].x, v.pri[s][i].y))
-                return fail(why, "priority target %d of side %d", i, s);
+        for (int i = 0; i < tqz::kPriTargets; ++i) {
+            // The map generator marks an unused priority hex 222, 222, as it marks an unused objective.
+            const PriorityTargetRec& p = v.pri[s][i];
+            if (p.x == 222 && p.y == 222) continue;
+            if (!hexOrNone(p.x, p.y)) return fail(why, "priority target %d of side %d", i, s);
+        }
 
     const ScenarioRec& sc = *v.scenario;
     for (int i = 0; i < tqz::kObjectives; ++i) {
