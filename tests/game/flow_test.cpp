@@ -2,6 +2,7 @@
 // battle against the computer played to its report, then back to the menu and out.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "frontend/battle_driver.h"
 #include "frontend/main_menu.h"
 #include "state/prefs.h"
+#include "tests/support/paths.h"
 #include "state/ui/save_screens.h"
 #include "game/install.h"
 #include "platform/syslayer/sys_test.h"
@@ -45,6 +47,10 @@ void scoringWithSteps() {
     gReportTurn = gScenario.currentTurn;
     shellfix::resumeSteps();
     sysQueueInputLine("idle 20");
+    if (gReports == 1)
+        sysQueueInputLine(
+            "shot " +
+            (std::filesystem::path(testGameDir()).parent_path() / "shots" / "battle_report.png").string());
     sysQueueInputLine("key ESC");
     gRealScoring(); // the scoring shows the report
 }
