@@ -42,7 +42,8 @@ int16_t countSeenEnemies(int16_t unit) {
     return n;
 }
 
-int16_t nearestEnemyRange(int16_t unit) {
+namespace {
+int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
     gNearestSeenEnemy = -1;
     if (!isUnitIndex(unit)) return 999;
     const int16_t own = gLoc[unit].owner;
@@ -50,10 +51,20 @@ int16_t nearestEnemyRange(int16_t unit) {
     for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own || t.offMap || t.status > kStatusPinned) continue;
+        if (!hiddenToo && gLoc[b].hidden) continue;
         const int16_t r = rangeBetweenUnits(unit, b);
         if (r < best) best = r;
     }
     return best;
+}
+} // namespace
+
+int16_t nearestEnemyRange(int16_t unit) {
+    return nearestFitEnemyRange(unit, true);
+}
+
+uint16_t nearestVisibleEnemyRange(int16_t unit) {
+    return static_cast<uint16_t>(nearestFitEnemyRange(unit, false));
 }
 
 int16_t nearestObjective(int16_t unit) {

@@ -94,6 +94,7 @@ void buildBattleMap() {
 }
 
 void showBoughtUnits(int16_t side) {
+    setMouseCursor(nullptr, 0); // the computer's purchase left the hourglass up
     showUnitList(1, firstUnitOfSide(side), 0, 0, -1);
 }
 
@@ -238,6 +239,9 @@ bool newBattle() {
     gWideRiver = 0;
     gBeach = 0;
     gMineBuy = 0;
+    // A new battle buys both forces: preset forces left from a scenario would leave it without a
+    // purchase phase and nobody to play it.
+    gPresetForces = 0;
     removeSideFormations(0);
     removeSideFormations(1);
     removeSideUnits(0);

@@ -78,8 +78,8 @@ void drawMenuScreen(int16_t side, int nationY, bool passwordShown) {
         const bool same = side == 1 && gScenario.nation[0] == gScenario.nation[1];
         const int frame = getNationPictureFrame(same ? 100 : gScenario.nation[side & 1], 3);
         drawShapeFrame(kPaneScreen, gInterfaceShape, frame, same ? 320 : 317, same ? nationY : 85);
-        loadInterfaceShapeFile("BATTLE.SHP");
     }
+    loadInterfaceShapeFile("BATTLE.SHP"); // the buttons' set again, whether the pictures loaded or not
     drawMenuPhotos(50, 430);
     if (passwordShown) printTextAt(270, 400, "PASSWORD: %s", shownPassword(side & 1));
     resetTextColours();

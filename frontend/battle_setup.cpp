@@ -116,83 +116,90 @@ void drawSetupScreen(int choice, int gridPlayer, int bits) {
     gfxLine(screen, mx, 308, mx, 338, 14);
     gfxLine(screen, mx + 44, 308, mx + 44, 338, 14);
 
+    // The two players' columns: control, purchase and deployment, each human or computer.
     for (int p = 0; p < 2; ++p) {
-        const int x = p == 0 ? 40 : 520;
-        printTextAt(x, 290, "PLAYER %d", p + 1);
-        drawChoiceArea(p == 0 ? 180 : 182, x, 304, (bits >> p) & 1, "%s %s, press to change", nationName(p));
-        printTextAt(x, 336, "PURCHASE");
-        drawChoiceArea(p == 0 ? 380 : 382, x, 348, gCompBuy[p] != 0, "%s Purchase %s", nationName(p));
-        printTextAt(x, 380, "DEPLOY");
-        drawChoiceArea(p == 0 ? 480 : 482, x, 392, gCompDeploy[p] != 0, "%s Deploy %s", nationName(p));
+        const int x = p == 0 ? 40 : 548;
+        printTextAt(x, 272, "PLAYER %d", p + 1);
+        drawChoiceArea(p == 0 ? 180 : 182, x, 284, (bits >> p) & 1, "%s %s, press to change", nationName(p));
+        printTextAt(x, 332, "PURCHASE");
+        drawChoiceArea(p == 0 ? 380 : 382, x, 344, gCompBuy[p] != 0, "%s Purchase %s", nationName(p));
+        printTextAt(x, 392, "DEPLOY");
+        drawChoiceArea(p == 0 ? 480 : 482, x, 404, gCompDeploy[p] != 0, "%s Deploy %s", nationName(p));
     }
 
-    // The mission picture and its five segments.
+    // The mission pairs: the caption over a strip of five segments, the chosen one lit.
     printCentred(403, 282, 233, 272, "%s", kMissionChoices[choice].caption);
-    drawShapeFrame(kPaneScreen, gInterfaceShape, choice + 1, 233, 284);
     static const char* const kHints[5] = {"%s Assaults %s", "%s Advances vs %s",
                                           "Meeting Engagement between %s and %s", "%s Advances vs %s",
                                           "%s Assaults %s"};
+    static const char* const kMarks[5] = {"<<", "<", "<>", ">", ">>"};
     for (int c = 0; c < 5; ++c) {
         const int x0 = 233 + c * 34;
-        addClickArea(&gBattleButtons, 170 + c, x0, 284, x0 + 33, 304);
+        for (int y = 286; y < 304; ++y)
+            gfxLine(screen, x0 + 1, y, x0 + 32, y, c == choice ? 14 : 8);
+        printCentred(x0 + 34, 304, x0, 286, "%s", kMarks[c]);
+        addClickArea(&gBattleButtons, 170 + c, x0, 286, x0 + 33, 304);
         const bool player2First = c < 2;
         setButtonHint(170 + c, kHints[c], nationName(player2First ? 1 : 0), nationName(player2First ? 0 : 1));
     }
 
-    printTextAt(40, 430, "MAP TYPE");
-    addShapeButton(&gBattleButtons, 151, 40, 442, gInterfaceShape, 8, "%s", "Custom");
+    if (sideAssaults()) {
+        const int w = std::clamp<int>(gWaterSetting, 0, 3);
+        printTextAt(412, 306, "WATER CONDITIONS");
+        printTextAt(412, 318, "%s", kWaterSettingNames[w]);
+        addShapeButton(&gBattleButtons, 1902, 412, 332, gInterfaceShape, 275, "%s", "");
+        setButtonHint(1902, "current setting is %s, press to increment", kWaterSettingNames[w]);
+        addShapeButton(&gBattleButtons, 1903, 432, 332, gInterfaceShape, 280, "%s", "");
+        setButtonHint(1903, "current setting is %s, press to decrement", kWaterSettingNames[w]);
+    }
+
+    printTextAt(140, 350, "MAP TYPE");
+    addShapeButton(&gBattleButtons, 151, 140, 362, gInterfaceShape, 253, "%s", "Custom");
     setButtonHint(151, "%s", "Use a Custom Battle Map");
-    addShapeButton(&gBattleButtons, 150, 110, 442, gInterfaceShape, 8, "%s", "Random");
+    addShapeButton(&gBattleButtons, 150, 245, 362, gInterfaceShape, 253, "%s", "Random");
     setButtonHint(150, "%s", "Use a Random Generated Battle Map");
     const int current = 150 + gCustomMap;
     setButtonState(&gBattleButtons, current, 1);
     setButtonInactive(&gBattleButtons, current, 1);
 
-    printTextAt(190, 430, "MAP SIZE");
-    addShapeButton(&gBattleButtons, 209, 190, 442, gInterfaceShape, 8, "%dx%d", gMaxY, gMaxX);
+    printTextAt(380, 350, "MAP SIZE");
+    addShapeButton(&gBattleButtons, 209, 380, 362, gInterfaceShape, 253, "%dx%d", gMaxY, gMaxX);
     setButtonHint(209, "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.", gMaxY,
                   gMaxX);
 
-    if (sideAssaults()) {
-        const int w = std::clamp<int>(gWaterSetting, 0, 3);
-        printTextAt(420, 310, "WATER CONDITIONS");
-        printTextAt(420, 322, "%s", kWaterSettingNames[w]);
-        addShapeButton(&gBattleButtons, 1902, 420, 336, gInterfaceShape, 8, "%s", "+");
-        setButtonHint(1902, "current setting is %s, press to increment", kWaterSettingNames[w]);
-        addShapeButton(&gBattleButtons, 1903, 460, 336, gInterfaceShape, 8, "%s", "-");
-        setButtonHint(1903, "current setting is %s, press to decrement", kWaterSettingNames[w]);
-    }
-
-    printTextAt(290, 430, "VISIBILITY");
-    printTextAt(300, 442, "%d", s.visibility);
-    addShapeButton(&gBattleButtons, 1900, 330, 440, gInterfaceShape, 8, "%s", "+");
+    printTextAt(140, 396, "VISIBILITY");
+    printTextAt(140, 410, "%d", s.visibility);
+    addShapeButton(&gBattleButtons, 1900, 180, 408, gInterfaceShape, 275, "%s", "");
     setButtonHint(1900, "visibility is %d, press to increase", s.visibility);
-    addShapeButton(&gBattleButtons, 1901, 360, 440, gInterfaceShape, 8, "%s", "-");
+    addShapeButton(&gBattleButtons, 1901, 200, 408, gInterfaceShape, 280, "%s", "");
     setButtonHint(1901, "visibility is %d, press to decrease", s.visibility);
 
-    printTextAt(400, 380, "BATTLE DATE");
+    printTextAt(250, 396, "BATTLE DATE");
     const char* month = kMonthNames[std::clamp<int>(s.month, 1, 12) - 1];
     if (s.year < 100)
-        printTextAt(400, 392, "%s 19%d", month, s.year);
+        printTextAt(250, 410, "%s 19%d", month, s.year);
     else
-        printTextAt(400, 392, "%s 20%.2d", month, s.year - 100);
+        printTextAt(250, 410, "%s 20%.2d", month, s.year - 100);
+    // Month, year and decade, each an up and a down arrow.
     static const struct {
-        int id, x;
-        const char* label;
+        int id, x, frame;
         const char* hint;
-    } kDate[6] = {{237, 400, "<<", "Previous Decade"}, {239, 430, "<", "Previous Year"},
-                  {201, 460, "-", "Previous Month"},   {202, 490, "+", "Next Month"},
-                  {240, 520, ">", "Next Year"},        {238, 550, ">>", "Next Decade"}};
+    } kDate[6] = {{202, 380, 275, "Next Month"},  {201, 396, 280, "Previous Month"},
+                  {240, 420, 275, "Next Year"},   {239, 436, 280, "Previous Year"},
+                  {238, 460, 275, "Next Decade"}, {237, 476, 280, "Previous Decade"}};
     for (const auto& d : kDate) {
-        addShapeButton(&gBattleButtons, d.id, d.x, 404, gInterfaceShape, 8, "%s", d.label);
+        addShapeButton(&gBattleButtons, d.id, d.x, 408, gInterfaceShape, d.frame, "%s", "");
         setButtonHint(d.id, "%s", d.hint);
     }
+    printTextAt(382, 396, "M");
+    printTextAt(422, 396, "Y");
+    printTextAt(462, 396, "D");
 
-    addShapeButton(&gBattleButtons, 197, 420, 442, gInterfaceShape, 8, "%s", "PREFERENCES");
+    addShapeButton(&gBattleButtons, 197, 140, 446, gInterfaceShape, 253, "%s", "PREFERENCES");
     setButtonHint(197, "%s", "Go to the Preference Menu");
-    addShapeButton(&gBattleButtons, 198, 500, 442, gInterfaceShape, 8, "%s", "EXIT");
+    addShapeButton(&gBattleButtons, 198, 270, 446, gInterfaceShape, 253, "%s", "EXIT");
     setButtonHint(198, "%s", "Cancel this battle");
-    addShapeButton(&gBattleButtons, 199, 560, 442, gInterfaceShape, 8, "%s", "CONTINUE");
+    addShapeButton(&gBattleButtons, 199, 400, 446, gInterfaceShape, 253, "%s", "CONTINUE");
     setButtonHint(199, "%s", "Build this battle");
     resetTextColours();
     updateScreenForPane(kPaneScreen);

@@ -303,6 +303,7 @@ int16_t allocateUnit(int16_t side) {
         u.leader = -1;
         u.formation = -1;
         u.spotterUnit = -1;
+        u.pairedUnit = -1; // 0 would name unit 0 as its carrier partner
         u.side = static_cast<uint8_t>(side);
         return i;
     }

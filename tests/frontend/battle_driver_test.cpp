@@ -277,6 +277,20 @@ TEST_F(BattleDriver, AirStrikesByTableDrawsBonusAndFixedValues) {
     }
 }
 
+TEST_F(BattleDriver, CampaignBattlesKeepTheirDrawnAirStrikes) {
+    ScopedScript s;
+    s.script.raw({6, 2, 3, 10});
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.year = 85;
+    gScenario.campaignBattle = 1;
+    gPref[38] = 0; // fixed air: no no-air draws, but a campaign battle keeps what was drawn
+    gPref[39] = 5;
+    allocateAirStrikes();
+    EXPECT_EQ(gAirControl[0], 4);
+    EXPECT_EQ(gAirControl[1], 0);
+}
+
 TEST_F(BattleDriver, AirEras) {
     const int years[][2] = {{38, 0}, {39, 1},  {44, 6},  {45, 7},  {49, 7},  {50, 8},
                             {69, 9}, {70, 10}, {89, 11}, {90, 12}, {120, 12}};
@@ -428,6 +442,18 @@ TEST_F(PhaseTable, ComputerMinimumPointsForSideZero) {
         const std::string want = mission < 2 ? "compbuy0:300" : "compbuy0:150";
         EXPECT_NE(gLog.find(want), std::string::npos) << mission << ": " << gLog;
     }
+}
+
+TEST_F(PhaseTable, ANewBattleBuysBothForcesEvenAfterAPresetScenario) {
+    computerBoth();
+    gPresetForces = 1;
+    gScenario.battlePhase = 0;
+    gScenario.turnLimit = 1;
+    runBattle();
+    EXPECT_EQ(gPresetForces, 0);
+    EXPECT_NE(gLog.find("security0 compbuy1:"), std::string::npos) << gLog;
+    EXPECT_NE(gLog.find("compdeploy1 compdeploy0 entrench0 entrench1 opening"), std::string::npos) << gLog;
+    EXPECT_EQ(gScenario.battlePhase, kPhaseOver);
 }
 
 TEST_F(PhaseTable, TheSideZeroTurnAfterTheLastOne) {

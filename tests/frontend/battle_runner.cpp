@@ -1,7 +1,9 @@
 // A whole battle, computer against computer, run headless through the battle driver with the
 // display off and the virtual clock. Prints each half turn's totals and the final score; the same
 // arguments give the same output.
-//   battle_runner <nation 0> <nation 1> <month> <year> <missions 0..4> <width> <height> <seed>
+//   battle_runner <nation 0> <nation 1> <month> <year> <missions 0..4> <width> <height> <seed> [setup]
+// With "setup" the battle starts from the real set-up screen and runs the game's own screens
+// throughout, driven by the TQZ_INPUT script (a human against the computer, say).
 // missions: 0 player 2 assaults, 1 player 2 advances, 2 meeting engagement, 3 player 1 advances,
 // 4 player 1 assaults. The game folder is TQZ_GAME_DIR_DEFAULT, or the TQZ_RUNNER_GAME environment
 // variable.
@@ -41,6 +43,7 @@ struct Args {
     long nation[2], month, year, choice, width, height, seed;
 };
 Args gArgs;
+bool gRealScreens = false;
 int gExit = 1;
 
 bool parse(const char* text, long lo, long hi, long* out) {
@@ -129,9 +132,15 @@ void runnerBattle() {
     seedRandom(static_cast<uint32_t>(gArgs.seed));
     gScenario.battlePhase = 0;
     gScenario.currentTurn = 0;
-    gBattleDriverCalls.showBattleSetupScreen = computerSetup;
     gBattleDriverCalls.afterHalfTurn = printHalfTurn;
-    gBattleDriverCalls.scoreBattle = scoreAndLeaveReport;
+    if (gRealScreens) {
+        gScreenOutputOn = 1;
+        gScenario.nation[0] = static_cast<uint8_t>(gArgs.nation[0]);
+        gScenario.nation[1] = static_cast<uint8_t>(gArgs.nation[1]);
+    } else {
+        gBattleDriverCalls.showBattleSetupScreen = computerSetup;
+        gBattleDriverCalls.scoreBattle = scoreAndLeaveReport;
+    }
     runBattle();
     const ScenarioRec& s = gScenario;
     std::printf("location %u \"%.30s\" map %dx%d visibility %u air %u/%u\n", s.location, s.locationName,
@@ -146,10 +155,12 @@ void runnerBattle() {
 
 int main(int argc, char** argv) {
     Args& a = gArgs;
-    if (argc != 9 || !parse(argv[1], 1, 92, &a.nation[0]) || !parse(argv[2], 1, 92, &a.nation[1]) ||
-        !parse(argv[3], 1, 12, &a.month) || !parse(argv[4], 1946, 2020, &a.year) ||
-        !parse(argv[5], 0, 4, &a.choice) || !parse(argv[6], 20, 160, &a.width) ||
-        !parse(argv[7], 20, 200, &a.height) || !parse(argv[8], 0, 0x7FFFFFFF, &a.seed)) {
+    gRealScreens = argc == 10 && std::string(argv[9]) == "setup";
+    if ((argc != 9 && !gRealScreens) || !parse(argv[1], 1, 92, &a.nation[0]) ||
+        !parse(argv[2], 1, 92, &a.nation[1]) || !parse(argv[3], 1, 12, &a.month) ||
+        !parse(argv[4], 1946, 2020, &a.year) || !parse(argv[5], 0, 4, &a.choice) ||
+        !parse(argv[6], 20, 160, &a.width) || !parse(argv[7], 20, 200, &a.height) ||
+        !parse(argv[8], 0, 0x7FFFFFFF, &a.seed)) {
         std::fprintf(stderr,
                      "usage: battle_runner <nation 1..92> <nation 1..92> <month 1..12> <year 1946..2020> "
                      "<missions 0..4> <width 20..160> <height 20..200> <seed>\n");
@@ -167,7 +178,7 @@ int main(int argc, char** argv) {
     setenv("TQZ_SEED", seed.c_str(), 1);
     setenv("TQZ_HEADLESS", "1", 1);
     setenv("TQZ_FAST", "1", 1);
-    sysSetCloseAtScriptEnd(false);
+    if (!gRealScreens) sysSetCloseAtScriptEnd(false);
 
     initMapLibrary();
     installBattleServices();
