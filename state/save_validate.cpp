@@ -53,8 +53,10 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
     if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
     // Besides a hex, the rules write the "no hex" marks themselves: one past the map's last column
     // and row when a hex order is cancelled, 255 when the unit is destroyed.
-    auto targetMark = [](int v, int count) { return v <= count || v == 255; };
-    if (!targetMark(u.targetX, tqz::kMapCols) || !targetMark(u.targetY, tqz::kMapRows))
+    const bool onMap = u.targetX < tqz::kMapCols && u.targetY < tqz::kMapRows;
+    const bool cancelled = u.targetX == tqz::kMapCols && u.targetY == tqz::kMapRows;
+    const bool destroyed = u.targetX == 255 && u.targetY == 255;
+    if (!onMap && !cancelled && !destroyed)
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)
         return fail(why, "arrival hex %d, %d", u.arrivalX, u.arrivalY);
