@@ -24,6 +24,7 @@
 #include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/location_table.h"
+#include "mapgen/screens/map_edit_screen.h"
 #include "mapgen/terrain.h"
 #include "rules/unit_icons.h"
 #include "shell/buttons.h"
@@ -467,8 +468,9 @@ bool runEditorCommand(EditorState& e, int id) {
         drawTiledBackground(0);
         break;
     case 1402:
-        // The map edit screen comes with the map editor's screens.
-        showStripMessage("The map editor is not available here\n", true);
+        runMapEditScreen();
+        requestMiniMapRefresh();
+        drawTiledBackground(0);
         break;
     case 197:
     case 209:

@@ -105,6 +105,15 @@ TEST_F(ScenarioEditorScreen, SidesSeasonsRandomMapAndTheBackupOnExit) {
             }
         },
         onEditor);
+    // EDIT opens the map edit screen; ESC there comes back to the set-up.
+    press(1402, onEditor);
+    shellfix::step([] {
+        if (onEditor() || !shown(111)) return false;
+        sysQueueInputLine("idle 20");
+        sysQueueInputLine("key ESC");
+        sysQueueInputLine("idle 5");
+        return true;
+    });
     // The line editor reads the keys itself: they follow the click at once.
     shellfix::step([] {
         if (!onEditor()) return false;
