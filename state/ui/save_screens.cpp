@@ -23,6 +23,9 @@ constexpr int kIdPrevious = 100;
 constexpr int kIdNext = 101;
 constexpr int kIdFirstRow = 2;
 constexpr int kPictureRows = 93;
+// The command buttons' frames in "BATTLE.SHP" (a 100 x 22 button); frame 0 of that set is the
+// whole-screen panel, which as a button would cover the list.
+constexpr int kCommandFrame = 253;
 
 ButtonListRec sList; // the screens' one button list
 
@@ -71,17 +74,18 @@ void drawListFrame(const ListStyle& s) {
 void addRow(const ListStyle& s, int r, int slot, const char* label) {
     const int y = s.rowY0 + 14 * r;
     printTextAt(300, y, "%3.3d", slot);
-    addShapeButton(&sList, s.rowIdBase + r, 333, y, gInterfaceShape, 0, "%s", label);
+    // Rows stand 14 pixels apart: a text button each, so that every row can be chosen.
+    addTextButtonAt(s.rowIdBase + r, 333, y, &sList, "%s", label);
 }
 
 void addPageButtons(const ListStyle& s, int first) {
     if (first > 0)
-        addShapeButton(&sList, kIdPrevious, 333, 423, gInterfaceShape, 0, "%s",
+        addShapeButton(&sList, kIdPrevious, 333, 423, gInterfaceShape, kCommandFrame, "%s",
                        s.mapLabels ? "Previous" : "PREVIOUS");
     if (first < s.lastFirst)
-        addShapeButton(&sList, kIdNext, s.nextX, 423, gInterfaceShape, 0, "%s",
+        addShapeButton(&sList, kIdNext, s.nextX, 423, gInterfaceShape, kCommandFrame, "%s",
                        s.mapLabels ? "Next" : "NEXT");
-    addShapeButton(&sList, kEscId, s.exitX, 423, gInterfaceShape, 0, "%s", s.mapLabels ? "Exit" : "EXIT");
+    addShapeButton(&sList, kEscId, s.exitX, 423, gInterfaceShape, kCommandFrame, "%s", s.mapLabels ? "Exit" : "EXIT");
 }
 
 // Reads a slot's title into the family's buffer and gives the label to show.
@@ -343,13 +347,13 @@ bool runScenarioList() {
                            ? gSaveUiHooks.drawTextFilePage(file, ox + 50, oy + 70, ox + 250, oy + 355, false,
                                                            shownFrom)
                            : -1;
-                addShapeButton(&sList, kIdLoad, 210, 423, gInterfaceShape, 0, "%s", "LOAD");
+                addShapeButton(&sList, kIdLoad, 210, 423, gInterfaceShape, kCommandFrame, "%s", "LOAD");
                 if (shownFrom > 0 && next == 999999) {
-                    addShapeButton(&sList, kIdBeginning, 50, 360, gInterfaceShape, 0, "%s", "BEGINNING");
+                    addShapeButton(&sList, kIdBeginning, 50, 360, gInterfaceShape, kCommandFrame, "%s", "BEGINNING");
                     setButtonHint(kIdBeginning, "%s", "Show text from the start");
                 }
                 if (next >= 0 && next <= 999998) {
-                    addShapeButton(&sList, kIdMore, 150, 360, gInterfaceShape, 0, "%s", "MORE");
+                    addShapeButton(&sList, kIdMore, 150, 360, gInterfaceShape, kCommandFrame, "%s", "MORE");
                     setButtonHint(kIdMore, "%s", "Show more text");
                 }
             }

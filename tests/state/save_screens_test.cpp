@@ -38,7 +38,7 @@ class SaveScreens : public statefix::StateTest {
         ASSERT_TRUE(driver.started());
         folder = shellfix::makeGameFolder("savescreens");
         for (const char* s : {"BATTLE", "BIGLCD"})
-            shellfix::writeFile(folder + "/game data/Graphics/" + s + ".shp", shellfix::makeShape(4, 40, 12));
+            shellfix::writeFile(folder + "/game data/Graphics/" + s + ".shp", shellfix::makeShape(258, 40, 12));
         ASSERT_EQ(shellfix::startShell(folder), 0);
         setGameFolder(std::string(folder));
         driver.setWindowProc(mainWindowProc);

@@ -123,8 +123,10 @@ void deploySide(int16_t side) {
 // What the editor's Save does before it writes: a battle at turn 0 of its start phase, every unit
 // and work hidden until it is spotted.
 void markAsScenario() {
-    for (int i = 0; i < tqz::kMaxUnits; ++i) gLoc[i].hidden = 1;
-    for (int i = kFirstWorksObject; i <= kLastWorksObject && i < tqz::kMaxLoc; ++i) gLoc[i].hidden = 1;
+    for (int i = 0; i < tqz::kMaxUnits; ++i)
+        gLoc[i].hidden = 1;
+    for (int i = kFirstWorksObject; i <= kLastWorksObject && i < tqz::kMaxLoc; ++i)
+        gLoc[i].hidden = 1;
     gScenario.currentTurn = 0;
     gScenario.battlePhase = 3;
     gScenario.scenarioBattle = 1;
@@ -279,7 +281,8 @@ bool buildCampaign(const CampaignDef& def, std::string* errors) {
     record.buyPointDivisor = def.buyPointDivisor;
     record.nodeBuyPoints[0] = def.coreBuyPoints;
     record.nodeSupportPoints[0] = def.coreSupportPoints;
-    for (int n = 0; n < kUserCampaignNodes; ++n) record.nodeAirStrikes[n] = -1;
+    for (int n = 0; n < kUserCampaignNodes; ++n)
+        record.nodeAirStrikes[n] = -1;
 
     // Each node as the campaign editor links it: the stored scenario loaded, copied into the node
     // file, and its battle's values taken into the record.
@@ -313,7 +316,8 @@ bool buildCampaign(const CampaignDef& def, std::string* errors) {
         record.nodeDeployLine[n][1] = s.deployLine[1];
         record.nodeLinked[n] = 1;
         std::snprintf(record.nodeName[n], 32, "%.31s", gScenarioTitle);
-        for (int r = 0; r < 5; ++r) record.nodeNext[n][r] = node.next[r];
+        for (int r = 0; r < 5; ++r)
+            record.nodeNext[n][r] = node.next[r];
         ++record.linkedNodeCount;
 
         static const char kLetters[] = "abcde";

@@ -6,17 +6,27 @@ namespace content {
 
 namespace {
 // Nations with order-of-battle files in the default data.
-constexpr uint8_t kEgypt = 1, kSyria = 3, kIsrael = 4, kBritain = 7, kRussia = 11, kMarines = 13,
-                  kIraq = 17, kNorthKorea = 19, kSouthKorea = 20, kMujahadeen = 22, kGreen = 42,
-                  kRed = 43;
+constexpr uint8_t kEgypt = 1, kSyria = 3, kIsrael = 4, kBritain = 7, kRussia = 11, kMarines = 13, kIraq = 17,
+                  kNorthKorea = 19, kSouthKorea = 20, kMujahadeen = 22, kGreen = 42, kRed = 43;
 // Missions.
 constexpr uint8_t kAssault = 0, kAdvance = 1, kDelay = 2, kDefend = 3;
 } // namespace
 
 const std::vector<ScenarioDef>& scenarios() {
     static const std::vector<ScenarioDef> kScenarios = {
-        {0, "Weser Line 1: Hold at Dawn", "Weser Uplands, Germany", {kBritain, kRussia}, 8, 85,
-         {kDefend, kAssault}, 80, 60, {2600, 4200}, 24, 40, 0,
+        {0,
+         "Weser Line 1: Hold at Dawn",
+         "Weser Uplands, Germany",
+         {kBritain, kRussia},
+         8,
+         85,
+         {kDefend, kAssault},
+         80,
+         60,
+         {2600, 4200},
+         24,
+         40,
+         0,
          "WESER LINE 1: HOLD AT DAWN**"
          "August 1985. The Northern Army Group has been at war for three days. A Soviet tank regiment "
          "has broken through the covering force and is driving for the Weser crossings.**"
@@ -28,8 +38,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "Expect a heavy artillery preparation followed by two motor rifle battalions supported by "
          "T-72 and T-80 tanks. Enemy helicopters have been seen over the front.**"
          "Side 1: Great Britain, defending. Side 2: Soviet Union, assaulting."},
-        {1, "Weser Line 2: Fighting Withdrawal", "Hildesheimer Wald, Germany", {kBritain, kRussia}, 8, 85,
-         {kDelay, kAdvance}, 100, 60, {2400, 3600}, 22, 35, 0,
+        {1,
+         "Weser Line 2: Fighting Withdrawal",
+         "Hildesheimer Wald, Germany",
+         {kBritain, kRussia},
+         8,
+         85,
+         {kDelay, kAdvance},
+         100,
+         60,
+         {2400, 3600},
+         22,
+         35,
+         0,
          "WESER LINE 2: FIGHTING WITHDRAWAL**"
          "The line on the Weser has given way. Soviet forward detachments are across the river and "
          "pushing east through the forest, and the corps needs time to form a new line behind you.**"
@@ -37,8 +58,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "Delay the enemy advance. Trade ground for time, but make him pay for every kilometre: "
          "ambush, fall back, and ambush again. Keep your force intact; you will need it.**"
          "Side 1: Great Britain, delaying. Side 2: Soviet Union, advancing."},
-        {2, "Weser Line 3: Counter-stroke", "Leine Valley, Germany", {kBritain, kRussia}, 9, 85,
-         {kAssault, kDefend}, 80, 80, {4000, 2400}, 26, 45, 0,
+        {2,
+         "Weser Line 3: Counter-stroke",
+         "Leine Valley, Germany",
+         {kBritain, kRussia},
+         9,
+         85,
+         {kAssault, kDefend},
+         80,
+         80,
+         {4000, 2400},
+         26,
+         45,
+         0,
          "WESER LINE 3: COUNTER-STROKE**"
          "The Soviet advance has outrun its supplies. Their leading regiment has gone over to the "
          "defence in the villages of the Leine valley to wait for the second echelon.**"
@@ -47,8 +79,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "them. Use your artillery to blind his anti-tank guns and attack with tanks and infantry "
          "together.**"
          "Side 1: Great Britain, assaulting. Side 2: Soviet Union, defending."},
-        {3, "Weser Line 4: The Crossroads", "Alfeld Crossroads, Germany", {kBritain, kRussia}, 9, 85,
-         {kAdvance, kAdvance}, 60, 60, {3000, 3000}, 20, 50, 0,
+        {3,
+         "Weser Line 4: The Crossroads",
+         "Alfeld Crossroads, Germany",
+         {kBritain, kRussia},
+         9,
+         85,
+         {kAdvance, kAdvance},
+         60,
+         60,
+         {3000, 3000},
+         20,
+         50,
+         0,
          "WESER LINE 4: THE CROSSROADS**"
          "Both armies are regrouping and both want the same road junction. Whoever holds it will "
          "decide where the next battle is fought.**"
@@ -56,8 +99,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "A meeting engagement. Advance, seize the crossroads and the high ground around it, and hold "
          "them against the enemy's own advance guard.**"
          "Side 1: Great Britain. Side 2: Soviet Union. Both sides advance."},
-        {4, "Golan Heights, October 1973", "Golan Heights", {kSyria, kIsrael}, 10, 73,
-         {kAssault, kDefend}, 60, 50, {4200, 2200}, 22, 60, 0,
+        {4,
+         "Golan Heights, October 1973",
+         "Golan Heights",
+         {kSyria, kIsrael},
+         10,
+         73,
+         {kAssault, kDefend},
+         60,
+         50,
+         {4200, 2200},
+         22,
+         60,
+         0,
          "GOLAN HEIGHTS, OCTOBER 1973**"
          "Yom Kippur. At two in the afternoon the Syrian army attacks along the whole of the Purple "
          "Line with three infantry divisions and hundreds of tanks.**"
@@ -66,8 +120,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "reserves arrive. The Syrians have the numbers and night-fighting equipment; the Israelis "
          "have the ground and the better gunnery.**"
          "Side 1: Syria, assaulting. Side 2: Israel, defending."},
-        {5, "Into the Sinai, June 1967", "Sinai Desert", {kIsrael, kEgypt}, 6, 67,
-         {kAdvance, kDelay}, 120, 60, {3400, 2600}, 26, 70, 0,
+        {5,
+         "Into the Sinai, June 1967",
+         "Sinai Desert",
+         {kIsrael, kEgypt},
+         6,
+         67,
+         {kAdvance, kDelay},
+         120,
+         60,
+         {3400, 2600},
+         26,
+         70,
+         0,
          "INTO THE SINAI, JUNE 1967**"
          "The Six-Day War. Israeli armoured divisions have broken the Egyptian front at Rafah and Abu "
          "Ageila and are racing west for the passes.**"
@@ -75,8 +140,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "An Egyptian rearguard with tanks and anti-tank guns tries to hold the road long enough for "
          "the army to escape. The Israeli brigade must break through quickly across open desert.**"
          "Side 1: Israel, advancing. Side 2: Egypt, delaying."},
-        {6, "The Naktong Perimeter, 1950", "Naktong River, Korea", {kNorthKorea, kSouthKorea}, 8, 50,
-         {kAssault, kDefend}, 50, 40, {2600, 1600}, 20, 30, 1,
+        {6,
+         "The Naktong Perimeter, 1950",
+         "Naktong River, Korea",
+         {kNorthKorea, kSouthKorea},
+         8,
+         50,
+         {kAssault, kDefend},
+         50,
+         40,
+         {2600, 1600},
+         20,
+         30,
+         1,
          "THE NAKTONG PERIMETER, 1950**"
          "August 1950. The North Korean People's Army has driven the defenders back to a last line "
          "behind the Naktong river. If the perimeter breaks, the war is lost.**"
@@ -84,8 +160,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "North Korean infantry with T-34/85 tanks must force a crossing of the river. The South "
          "Korean defenders have few anti-tank weapons but hold the hills above the water.**"
          "Side 1: North Korea, assaulting across the river. Side 2: South Korea, defending."},
-        {7, "Highway 8, February 1991", "Southern Iraq", {kMarines, kIraq}, 2, 91,
-         {kAssault, kDefend}, 140, 100, {5000, 3200}, 30, 60, 0,
+        {7,
+         "Highway 8, February 1991",
+         "Southern Iraq",
+         {kMarines, kIraq},
+         2,
+         91,
+         {kAssault, kDefend},
+         140,
+         100,
+         {5000, 3200},
+         30,
+         60,
+         0,
          "HIGHWAY 8, FEBRUARY 1991**"
          "The ground war has begun. Marine task forces have breached the minefields and are driving "
          "north against dug-in Iraqi brigades.**"
@@ -93,8 +180,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "A wide desert battle. The Marines have air support, night sights and long-range missiles; "
          "the Iraqis have prepared positions, mines and a counter-attack force of T-72 tanks.**"
          "Side 1: U.S. Marine Corps, assaulting. Side 2: Iraq, defending."},
-        {8, "Panjshir Valley, 1984", "Panjshir Valley, Afghanistan", {kRussia, kMujahadeen}, 5, 84,
-         {kAdvance, kDelay}, 70, 70, {3600, 1800}, 24, 40, 0,
+        {8,
+         "Panjshir Valley, 1984",
+         "Panjshir Valley, Afghanistan",
+         {kRussia, kMujahadeen},
+         5,
+         84,
+         {kAdvance, kDelay},
+         70,
+         70,
+         {3600, 1800},
+         24,
+         40,
+         0,
          "PANJSHIR VALLEY, 1984**"
          "The seventh Panjshir offensive. A Soviet motor rifle column with air support pushes up the "
          "valley to destroy the resistance bases.**"
@@ -103,8 +201,19 @@ const std::vector<ScenarioDef>& scenarios() {
          "guns and RPGs, then melt away. The Soviet commander must clear the heights before the "
          "column can pass.**"
          "Side 1: Soviet Union, advancing. Side 2: Mujahadeen, delaying."},
-        {9, "Winter Exercise: Red against Green", "Exercise Area North", {kRed, kGreen}, 1, 88,
-         {kAdvance, kAdvance}, 40, 30, {2000, 2000}, 16, 25, 0,
+        {9,
+         "Winter Exercise: Red against Green",
+         "Exercise Area North",
+         {kRed, kGreen},
+         1,
+         88,
+         {kAdvance, kAdvance},
+         40,
+         30,
+         {2000, 2000},
+         16,
+         25,
+         0,
          "WINTER EXERCISE: RED AGAINST GREEN**"
          "A small training battle between the two hypothetical armies, fought in deep winter on a "
          "small map. A good first battle.**"

@@ -32,8 +32,10 @@ std::string gErrors;
 
 void buildAll() {
     bool ok = true;
-    for (const content::ScenarioDef& s : content::scenarios()) ok = content::buildScenario(s, &gErrors) && ok;
-    for (const content::MapDef& m : content::maps()) ok = content::buildMap(m, &gErrors) && ok;
+    for (const content::ScenarioDef& s : content::scenarios())
+        ok = content::buildScenario(s, &gErrors) && ok;
+    for (const content::MapDef& m : content::maps())
+        ok = content::buildMap(m, &gErrors) && ok;
     ok = content::buildCampaign(content::campaign(), &gErrors) && ok;
     gExit = ok ? 0 : 1;
 }
@@ -79,12 +81,14 @@ int main(int argc, char** argv) {
     if (gameMain() != 0 && gExit == 0) gExit = 1;
 
     std::string text;
-    for (const std::string& f : content::writtenFiles()) text += f + "\n";
+    for (const std::string& f : content::writtenFiles())
+        text += f + "\n";
     if (!list.empty() && !winWriteFileAtomic(list, text)) {
         gErrors += "cannot write the list " + list + "\n";
         gExit = 1;
     }
     if (!gErrors.empty()) std::fprintf(stderr, "makecontent: %s", gErrors.c_str());
-    std::printf("makecontent: %zu files%s\n", content::writtenFiles().size(), gExit == 0 ? "" : ", with errors");
+    std::printf("makecontent: %zu files%s\n", content::writtenFiles().size(),
+                gExit == 0 ? "" : ", with errors");
     return gExit;
 }
