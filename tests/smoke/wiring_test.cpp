@@ -23,6 +23,7 @@
 #include "shell/hooks.h"
 #include "shell/map/maphooks.h"
 #include "shell/map/mapview.h"
+#include "shell/map/textpages.h"
 #include "shell/map/nation.h"
 #include "state/container.h"
 #include "state/hooks.h"
@@ -233,4 +234,12 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.clearInput, state.clearInput);
     EXPECT_NE(gStateHooks.inputArrived, state.inputArrived);
     EXPECT_NE(gStateHooks.consumeKey, state.consumeKey);
+}
+
+// The scenario list's briefing preview is drawn by the map library's text pages.
+TEST(Wiring, ScenarioListPreviewUsesTheTextPages) {
+    gSaveUiHooks.drawTextFilePage = nullptr;
+    initMapLibrary();
+    installBattleServices();
+    EXPECT_EQ(gSaveUiHooks.drawTextFilePage, &drawTextFilePage);
 }

@@ -77,6 +77,16 @@ int locationRowNamed(const char* name) {
     return -1;
 }
 
+// The battle at a location row: the season drawn for its climate and the month, and its climate
+// class, as the location rule sets them for the row it chooses.
+void placeAtRow(int code) {
+    const LocationRec& r = locationRecord(code);
+    gScenario.location = static_cast<uint16_t>(code);
+    const int16_t w = winterChance(r.climate, gScenario.month);
+    chooseSeason(r.climate, w);
+    gScenario.climateClass = r.climate == 1 ? 3 : (r.climate == 0 ? 0 : 2);
+}
+
 // Both sides gone, the map and the generator's inputs back to their start-up state.
 void clearBattle() {
     for (int16_t side = 0; side < 2; ++side) {
@@ -171,9 +181,14 @@ bool buildScenario(const ScenarioDef& def, std::string* errors) {
     const int16_t wind = randomBelow(6);
     s.windDirection = static_cast<uint8_t>(wind);
 
-    // The location the game's own rule picks for these nations and this date, then the designer's
-    // name for the place.
-    chooseBattleLocation();
+    // The designer's location row: its ground, climate and season, as the location rule takes
+    // them from the row it picks.
+    const int row = locationRowNamed(def.row);
+    if (row < 0) {
+        fail(errors, "no location row for", dat, def.row);
+        return false;
+    }
+    placeAtRow(row);
     assignMapEdgesByNations();
     assignSideIconSets();
     s.visibility = def.visibility;

@@ -14,6 +14,7 @@ struct ScenarioDef {
     int slot;            // "scenarios/tqscn%3.3d.dat"
     const char* title;   // its line in the scenario list
     const char* place;   // the battle location's shown name
+    const char* row;     // the location row whose ground and climate fit the place
     uint8_t nation[2];   // side 0, side 1 (both with order-of-battle data)
     uint8_t month, year; // year after 1900
     uint8_t mission[2];  // 0 Assault, 1 Advance, 2 Delay, 3 Defend

@@ -123,6 +123,23 @@ TEST_F(PreparedContent, EveryScenarioLoadsFromTheScenarioListAsDesigned) {
     EXPECT_GE(sizes.size(), 6u);
 }
 
+TEST_F(PreparedContent, ScenarioListPreviewsTheBriefing) {
+    if (!started) return;
+    const content::ScenarioDef& golan = content::scenarios()[4];
+    driver->queue({"idle 2", "key ESC", "idle 2"});
+    driver->run([] { runScenarioList(); });
+    const std::string row = clickOnLabel(*driver, golan.title);
+    driver->clearTextLog();
+    const std::string shot = (shotsDir() / "scenario-list-preview.png").string();
+    std::filesystem::create_directories(shotsDir());
+    driver->queue({"idle 2", row, "idle 2", "shot " + shot, "idle 2"});
+    // Left without loading: the window closes when the script runs out.
+    driver->run([] { runScenarioList(); }, 400);
+    EXPECT_TRUE(driver->textLogHas("GOLAN HEIGHTS, OCTOBER"));
+    EXPECT_TRUE(driver->textLogHas("MORE"));
+    std::printf("screenshot: %s\n", shot.c_str());
+}
+
 TEST_F(PreparedContent, EveryMapLoadsFromTheMapListAtItsSize) {
     if (!started) return;
     for (const content::MapDef& def : content::maps()) {
@@ -145,6 +162,10 @@ TEST_F(PreparedContent, EveryMapLoadsFromTheMapListAtItsSize) {
             for (int y = 0; y < gMaxY; ++y)
                 if (gTerrain[hexIndex(x, y)] <= 0) ++blank;
         EXPECT_EQ(blank, 0);
+        if (def.slot == 2 || def.slot == 4) {
+            showWholeMap();
+            EXPECT_TRUE(writeShot("prepared-map-" + std::to_string(def.slot) + ".png"));
+        }
     }
     EXPECT_TRUE(driver->textLogHas("Farmland (small, 40x30)"));
 }
