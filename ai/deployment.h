@@ -22,6 +22,9 @@ void layWireLines(int16_t side, int16_t n, int16_t edge);
 void layDefensiveWorks();
 // The nearest obstacle between the unit and its objective (a visible one counts half); 999 none.
 int16_t nearestObstacleTowardObjective(int16_t unit);
+// A transport of the side takes the nearest fit foot unit as its partner (pairedUnit, mutual) and
+// boards it when it stands next to it, or before the first turn with more of its formation.
+void pairTransportWithPassengers(int16_t transport, int16_t side);
 // Whether the unit may be deployed on the hex.
 bool isDeployHexLegal(int16_t x, int16_t y, int16_t unit);
 // Moves a unit out of the top or bottom four rows when a legal hex turns up.

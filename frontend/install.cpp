@@ -3,6 +3,7 @@
 #include "ai/hooks.h"
 #include "battleui/hooks.h"
 #include "frontend/encyclopaedia.h"
+#include "frontend/security.h"
 #include "frontend/location.h"
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
@@ -47,6 +48,7 @@ void installFrontEndScreens() {
     gSaveHooks.assignSideIconSets = assignSideIconSets;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
     gBattleUiHooks.showEncyclopaedia = showEncyclopaedia;
+    gBattleUiHooks.showPlayerControlScreen = showPlayerControlScreen;
     installFrontEndPurchase();
     // The computer purchase buys through the same formation purchase as the screens.
     gAiHooks.chooseFormationUnitTypes = chooseFormationUnitTypes;

@@ -76,7 +76,7 @@ int buttonOfNation(int16_t n) {
 
 // The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
 // years the player picker's flags cover.
-void addNationGrid(bool postwarOnly) {
+void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t) = hintName) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 12; ++c) {
@@ -86,7 +86,7 @@ void addNationGrid(bool postwarOnly) {
             // The last row's nation 91 stands a pixel left of its column.
             const int x = n == 91 ? 454 : 50 + 45 * c;
             addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
-            setButtonHint(id, "%s", hintName(n));
+            setButtonHint(id, "%s", hint(n));
         }
 }
 
@@ -234,4 +234,8 @@ uint16_t pickNation(int16_t p) {
     }
     leavePicker(photo, panel);
     return gScenario.nation[p];
+}
+
+void addNationPickerGrid(const char* (*hint)(int16_t)) {
+    addNationGrid(false, hint);
 }

@@ -15,3 +15,6 @@ uint16_t pickNation(int16_t p);
 // battle date.
 int16_t pickerNationOfButton(int id);
 bool pickerNationShown(int16_t nation);
+// The grid's flag buttons (ids 2..93) in gBattleButtons for the nations shown at the battle date,
+// each with the hint the function gives.
+void addNationPickerGrid(const char* (*hint)(int16_t nation));

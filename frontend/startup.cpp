@@ -1,6 +1,8 @@
 #include "frontend/startup.h"
 
 #include "ai/movement.h"
+#include "battleui/mission_plan.h"
+#include "frontend/battle_driver.h"
 #include "battleui/battle_state.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
@@ -50,7 +52,9 @@ void initGameState() {
     gSmoothMove = 1;
     gScenario.scenarioBattle = 0;
     gMapSidesLocked = 0;
+    gPlannedEntryTurn = 1;
     gPurchaseNoExit = 0;
+    gUrbanDensity = 0;
 
     initGameResources();
     shellSysOptionValue(startPaletteTimer() ? 1 : 0);
@@ -86,7 +90,9 @@ void initGameState() {
     removeSideUnits(1);
     gWideRiverRandom = 0;
     gWaterSetting = 0;
+    gLightLevel = 5;
     gSetupUrban = -1;
+    gUrbanDensity = 0;
     gBogDivisor = 60;
 
     createPbemLedger();

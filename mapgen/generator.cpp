@@ -278,7 +278,7 @@ void generateRandomMap(int16_t streamLevel, int16_t hillDensity, int16_t urbanis
     gRoadVerges = -1;
 }
 
-void generateMapForLocation(bool recentre) {
+const MapGeneratorPreset& prepareMapForLocation() {
     gPalmTrees = gScenario.climateClass == 3 ? 1 : 0;
     // A code outside the table reads as the empty row (every pass off).
     const LocationRec& r = locationRecord(gScenario.location);
@@ -294,6 +294,11 @@ void generateMapForLocation(bool recentre) {
     marshLevel = r.marshLevel;
     const MapGeneratorPreset& p = r.preset;
     fieldLevel = p.fieldLevel;
+    return p;
+}
+
+void generateMapForLocation(bool recentre) {
+    const MapGeneratorPreset& p = prepareMapForLocation();
     generateRandomMap(p.streamLevel, p.hillDensity, p.urbanisation, p.treeLevel, p.maxHillHeight,
                       p.hillBaseSize, p.grassLevel, p.roughLevel);
     if (recentre) centreMapView(gCursorX, gCursorY, false, 0);

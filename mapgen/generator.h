@@ -46,6 +46,9 @@ void resetMapGeneratorInputs();
 void generateRandomMap(int16_t streamLevel, int16_t hillDensity, int16_t urbanisation, int16_t treeLevel,
                        int16_t maxHillHeight, int16_t hillBaseSize, int16_t grassLevel,
                        int16_t roughLevelArg);
+// Copies the battle location's generator settings into the inputs of the next run and answers its
+// preset row (the eight arguments of generateRandomMap).
+const MapGeneratorPreset& prepareMapForLocation();
 void generateMapForLocation(bool recentre);
 void clearMap();
 void resetMapBorder();

@@ -231,11 +231,12 @@ bool loadTournamentSlot(int slot) {
     return loadWithBox(kSaveTournament, slot);
 }
 
-void runSaveGameList(bool isEmail) {
+bool runSaveGameList(bool isEmail) {
+    bool saved = false;
     const ListStyle& style = isEmail ? kEmailList : kGameList;
     TitleFn title = isEmail ? [](int slot, char* l, size_t c) { saveTitleLabel(slot, l, c, true); }
                             : [](int slot, char* l, size_t c) { saveTitleLabel(slot, l, c, false); };
-    auto onRow = [isEmail](int slot) {
+    auto onRow = [isEmail, &saved](int slot) {
         int32_t ox, oy;
         origin(&ox, &oy);
         readSaveTitle(slot, isEmail);
@@ -250,9 +251,11 @@ void runSaveGameList(bool isEmail) {
         if (isEmail && gSaveUiHooks.updatePbemLedger) gSaveUiHooks.updatePbemLedger(slot, 0, 0, 0);
         if (!writeSaveFile(kind, slot, 0, list)) return false;
         writeSaveTitle(slot, isEmail);
+        saved = true;
         return true;
     };
     runSlotList(style, title, onRow, style.lastFirst);
+    return saved;
 }
 
 void runSaveMapList() {

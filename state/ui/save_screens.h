@@ -33,7 +33,8 @@ void showLoadFailedBox();
 // untilKey); skipped when no pop-up pane is free.
 void showStripMessage(const char* text, bool untilKey);
 
-void runSaveGameList(bool isEmail);
+// True when the game was written to a slot; false when the list was left without saving.
+bool runSaveGameList(bool isEmail);
 void runSaveMapList();
 void runScenarioSaveList();
 void runTournamentSaveList();

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "frontend/install.h"
+#include "battleui/mission_plan.h"
+#include "frontend/battle_driver.h"
 #include "frontend/startup.h"
+#include "mapgen/location_table.h"
 #include "rules/battle_services.h"
 #include "shell/map/mapview.h"
 #include "state/prefs.h"
@@ -69,6 +72,11 @@ TEST_F(StartUp, DebugLogEmptiedOnlyWithTheSwitch) {
         EXPECT_EQ(gScenario.nation[0], 7); // the settings file's defaults, not the start values
         EXPECT_EQ(gScenario.nation[1], 11);
         EXPECT_EQ(gScenario.season, 1);
+        // Start values of the battle set-up.
+        EXPECT_EQ(gLightLevel, 5);
+        EXPECT_EQ(gUrbanDensity, 0);
+        EXPECT_EQ(gSetupUrban, -1);
+        EXPECT_EQ(gPlannedEntryTurn, 1);
         shellfix::stopShell();
     }
 }

@@ -1,0 +1,21 @@
+#pragma once
+// The BATTLE set-up screen of a generated single battle: nations, who plays, buys and deploys each
+// side, the missions, the date, the map type and size, the water of an assault and the visibility.
+#include <cstdint>
+
+// One of the five mission pairs the screen offers.
+struct MissionChoice {
+    const char* caption;
+    uint8_t mission0, mission1; // side 0 (player 1), side 1 (player 2)
+};
+extern const MissionChoice kMissionChoices[5];
+// "NO MAJOR WATER", "WIDE RIVER (N to S)", "BEACH", "WIDE RIVER (Random)".
+extern const char* const kWaterSettingNames[4];
+
+// On return gMoveInterrupted is 1 after EXIT; otherwise the chosen set-up stands in the globals.
+void showBattleSetupScreen();
+
+// The visibility the screen opens with (draws from the game's generator).
+uint8_t drawSetupVisibility();
+// The screen's command on the set-up state (no drawing); the choice is the current MissionChoice.
+void applySetupCommand(int id, int* choice, int* gridPlayer, int* controlBits);
