@@ -2,6 +2,7 @@
 // screens and passes the loader's checks with the battle its designer set up; the campaign's links
 // lead only to linked nodes whose files load, and every node can be reached from the first.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,35 @@ TEST_F(PreparedContent, CampaignLinksLeadToLinkedNodesWhoseFilesLoad) {
     EXPECT_TRUE(someBranch);
     std::snprintf(name, sizeof name, "campaigns/Ucamp%.3d.txt", def.number);
     EXPECT_FALSE(readFile(game / name).empty());
+}
+
+} // namespace
+
+namespace {
+
+std::string fileBytes(const std::string& rel) {
+    return readFile(std::filesystem::path(testGameDir()) / rel);
+}
+
+// The same build makes the same bytes: every draw comes from the seeded generator, nothing from the
+// clock. The builder runs again over the installation and every file it lists comes out unchanged.
+TEST(PreparedContentBuild, SameBytesEveryRun) {
+    const std::string list = readFile(TQZ_MAKECONTENT_LIST);
+    ASSERT_FALSE(list.empty());
+    std::vector<std::string> files;
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = list.find('\n', at);
+        files.push_back(list.substr(at, end - at));
+        at = end == std::string::npos ? list.size() : end + 1;
+    }
+    std::vector<std::string> before;
+    for (const std::string& f : files)
+        before.push_back(fileBytes(f));
+    const std::string command =
+        std::string("\"") + TQZ_MAKECONTENT + "\" --game \"" + testGameDir() + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(fileBytes(files[i]), before[i]) << files[i];
 }
 
 } // namespace
