@@ -13,11 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/install.h"
-#include "battleui/install.h"
-#include "frontend/install.h"
 #include "shell/buttons.h"
-#include "shell/entry.h"
 #include "shell/layout.h"
 #include "state/container.h"
 #include "state/oob_tables.h"
@@ -25,7 +21,7 @@
 #include "state/titles.h"
 #include "state/ui/save_screens.h"
 #include "state/user_campaign.h"
-#include "tests/support/rules/battle_fixtures.h"
+#include "tests/tools/makecontent/prepared_fixture.h"
 #include "tools/makecontent/content.h"
 
 namespace {
@@ -50,19 +46,7 @@ std::string readFile(const std::filesystem::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class PreparedContent : public battlefix::DefaultDataBattle {
-  protected:
-    void SetUp() override {
-        DefaultDataBattle::SetUp();
-        if (!started) return;
-        installBattleScreens();
-        installComputerPlayer();
-        installFrontEndScreens();
-        game = testGameDir();
-        driver->setWindowProc(mainWindowProc);
-    }
-    std::filesystem::path game;
-};
+using PreparedContent = PreparedGame;
 
 TEST_F(PreparedContent, EveryScenarioLoadsFromTheScenarioListAsDesigned) {
     if (!started) return;

@@ -3,11 +3,8 @@
 // fault, the turns run in order and the battle ends with its score.
 #include <gtest/gtest.h>
 
-#include "ai/install.h"
 #include "battleui/battle_state.h"
-#include "battleui/install.h"
 #include "frontend/battle_driver.h"
-#include "frontend/install.h"
 #include "rules/reinforce.h"
 #include "shell/buttons.h"
 #include "state/container.h"
@@ -16,7 +13,7 @@
 #include "state/random.h"
 #include "state/state.h"
 #include "state/ui/save_screens.h"
-#include "tests/support/rules/battle_fixtures.h"
+#include "tests/tools/makecontent/prepared_fixture.h"
 #include "tools/makecontent/content.h"
 
 namespace {
@@ -30,18 +27,11 @@ void noteScore() {
     ++gScored;
 }
 
-class PreparedBattles : public battlefix::DefaultDataBattle {
+class PreparedBattles : public PreparedGame {
   protected:
-    void SetUp() override {
-        DefaultDataBattle::SetUp();
-        if (!started) return;
-        installBattleScreens();
-        installComputerPlayer();
-        installFrontEndScreens();
-    }
     void TearDown() override {
         resetBattleDriverCalls();
-        DefaultDataBattle::TearDown();
+        PreparedGame::TearDown();
     }
 };
 
