@@ -71,11 +71,16 @@ void drawListFrame(const ListStyle& s) {
     printAtInColour(s.headingX, 45, &gTextColours[2], "%s", s.heading);
 }
 
+// The rows, 14 pixels apart, are plain text buttons: a shape button of frame 0 takes the frame's
+// size, and in the default battle shapes that is a whole-screen backdrop, so the first row would
+// cover every other and each save would go to slot 0.
 void addRow(const ListStyle& s, int r, int slot, const char* label) {
     const int y = s.rowY0 + 14 * r;
     printTextAt(300, y, "%3.3d", slot);
-    // Rows stand 14 pixels apart: a text button each, so that every row can be chosen.
+    gButtonStyleOverride = {};
+    gButtonStyleOverride.on = 1;
     addTextButtonAt(s.rowIdBase + r, 333, y, &sList, "%s", label);
+    gButtonStyleOverride = {};
 }
 
 void addPageButtons(const ListStyle& s, int first) {
