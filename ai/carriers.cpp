@@ -33,12 +33,6 @@ bool isSelfPropelledSupportClass(int cls) {
     return inList(cls, {21, 22, 38, 128, 130, 133, 137, 181, 245});
 }
 
-bool isBoardingCarrierClass(int cls) {
-    return inList(cls,
-                  {23,  24,  25,  26,  27,  28,  32,  33,  34,  41,  42,  47,  53,  60,  120, 121, 122, 123,
-                   124, 125, 126, 127, 136, 138, 167, 183, 204, 205, 217, 219, 220, 237, 238, 239, 245, 251});
-}
-
 bool isNeverBoardedClass(int cls) {
     return isMotorcycleClass(cls) || inList(cls, {3, 45, 63, 143, 147, 150, 164, 229, 235, 242, 243, 249});
 }
@@ -92,6 +86,12 @@ void headForObjective(int16_t u) {
 }
 
 } // namespace
+
+bool isBoardingCarrierClass(int cls) {
+    return inList(cls,
+                  {23,  24,  25,  26,  27,  28,  32,  33,  34,  41,  42,  47,  53,  60,  120, 121, 122, 123,
+                   124, 125, 126, 127, 136, 138, 167, 183, 204, 205, 217, 219, 220, 237, 238, 239, 245, 251});
+}
 
 void pairCarriersWithInfantry(int16_t side) {
     if (side < 0 || side > 1 || gScenario.mission[side] > 1 || !computerPlaysSide(side)) return;

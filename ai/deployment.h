@@ -42,9 +42,6 @@ void unstackSide(int16_t side);
 // Places the formation in a rear or flank strip (flag 1: a flank rather than the rear) and sets
 // when it may move.
 void holdFormationInRearZone(int16_t formation, int16_t flag);
-// Pairs a transport with the best passenger of its side and, before the first turn, boards the
-// passenger and its formation mates; also used during the computer's turns.
-void pairTransportWithPassengers(int16_t transport, int16_t side);
 // Puts a boat on the first free open-water hex inside its side's deployment columns and rows.
 void placeBoat(int16_t unit);
 // A defending gActiveSide posts its first infantry formation forward along the path from

@@ -22,27 +22,6 @@ namespace {
 bool validUnit(int32_t u) {
     return u >= 0 && u < tqz::kMaxUnits;
 }
-bool isTransportClass(int c) {
-    return (c >= 23 && c <= 28) || (c >= 120 && c <= 127) || (c >= 237 && c <= 239) ||
-           inList(c, {32, 33, 34, 41, 42, 47, 53, 60, 136, 138, 167, 183, 204, 205, 217, 219, 220, 245, 251});
-}
-// The classes that may still carry on a beach map without swimming.
-bool isBeachCarrier(int c) {
-    return inList(c, {60, 47, 53, 204, 205});
-}
-// The classes that may still carry on a wide-river map without swimming.
-bool isRiverCarrier(int c) {
-    return inList(c, {60, 47, 53, 42, 41, 34, 33, 204, 205});
-}
-// Observers, HQ and snipers never ride (a para sniper only when it was bought to ride).
-bool neverRides(const UnitRec& r) {
-    const int c = r.unitClass;
-    if (c == 143) return r.buyGroup != 1;
-    return inList(c, {55, 63, 229, 243, 45, 235, 242, 249, 164, 147});
-}
-int liftMen(const UnitRec& t) {
-    return t.liftCapacity % 100;
-}
 } // namespace
 
 int16_t formationTypeOf(int16_t formation) {
@@ -50,57 +29,6 @@ int16_t formationTypeOf(int16_t formation) {
     const int16_t oob = gForm[formation].oobFormation;
     if (oob < 1 || oob >= oobl::kFormationEntries) return 1;
     return gOobBuffer[oobl::kFormType + oob];
-}
-
-void pairTransportWithPassengers(int16_t transport, int16_t side) {
-    if (!validUnit(transport) || !gUnit[transport].inUse) return;
-    UnitRec& t = gUnit[transport];
-    // The side is the one whose map object the transport is.
-    side = gLoc[transport].owner;
-    const int c = t.unitClass;
-    if (gBeach == 1 && t.swimSpeed == 0 && !isBeachCarrier(c)) return;
-    if (!isTransportClass(c)) return;
-    if (gWideRiver == 1 && t.swimSpeed == 0 && !isRiverCarrier(c)) return;
-
-    const bool setUp = gScenario.currentTurn == 0;
-    const int count = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
-    int16_t best = -1;
-    int32_t bestScore = 999;
-    bool done = false;
-    for (int pass = 0; pass < 6 && !done; ++pass) {
-        for (int16_t u = 0; u < count; ++u) {
-            const UnitRec& p = gUnit[u];
-            if (u == transport || !p.inUse || p.side != side) continue;
-            if (p.status != kStatusReady && p.status != kStatusPinned) continue;
-            if (p.pairedUnit >= 0 || p.carriedBy != -1 || p.men > liftMen(t)) continue;
-            const int fam = gClassFamily[p.unitClass];
-            if (fam != 4 && fam != 5) continue;
-            int32_t score = setUp ? 1 : rangeBetweenUnits(transport, u);
-            if (neverRides(p)) score = 9999;
-            if (pass < 2 && p.formation != t.formation) score = 9999;
-            if (score < bestScore) {
-                bestScore = score;
-                best = u;
-            }
-            if (setUp && pass == 0 && fam == 4 && score < 9999) {
-                done = true;
-                break;
-            }
-        }
-    }
-    if (best < 0) return;
-    t.pairedUnit = best;
-    gUnit[best].pairedUnit = transport;
-    if (!setUp && bestScore != 1) return;
-    if (gUnit[best].buyGroup == 1) return;
-    int16_t next = best;
-    while (loadPassenger(transport, next) >= 0 && gScenario.currentTurn == 0) {
-        ++next;
-        if (!validUnit(next)) break;
-        const UnitRec& n = gUnit[next];
-        const int fam = gClassFamily[n.unitClass];
-        if (!n.inUse || (fam != 4 && fam != 5) || n.formation != t.formation || n.men > liftMen(t)) break;
-    }
 }
 
 void placeBoat(int16_t unit) {

@@ -1,5 +1,6 @@
 #include <initializer_list>
 
+#include "ai/carriers.h"
 #include "ai/deployment.h"
 #include "rules/hit.h"
 #include "rules/transport.h"
@@ -12,10 +13,6 @@ bool oneOf(int c, std::initializer_list<int> set) {
     for (int v : set)
         if (v == c) return true;
     return false;
-}
-bool isTransportClass(int c) {
-    return (c >= 23 && c <= 28) || (c >= 120 && c <= 127) || (c >= 237 && c <= 239) ||
-           oneOf(c, {32, 33, 34, 41, 42, 47, 53, 60, 136, 138, 167, 183, 204, 205, 217, 219, 220, 245, 251});
 }
 // Observers, HQ and snipers ride with nobody; a Para Sniper only when bought with its group.
 bool staysOnFoot(const UnitRec& r) {
@@ -36,7 +33,7 @@ void pairTransportWithPassengers(int16_t transport, int16_t side) {
     side = gLoc[transport].owner;
     const int c = t.unitClass;
     if (gBeach && !t.swimSpeed && !oneOf(c, {60, 47, 53, 204, 205})) return;
-    if (!isTransportClass(c)) return;
+    if (!isBoardingCarrierClass(c)) return;
     if (gWideRiver && !t.swimSpeed && !oneOf(c, {60, 47, 53, 42, 41, 34, 33, 204, 205})) return;
 
     const bool beforeBattle = gScenario.currentTurn == 0;

@@ -81,6 +81,7 @@ void drawKillBadges(int kills, int y) {
 
 struct InfoScreen {
     int16_t unit;
+    bool between = false; // the rebuild screen's form between two campaign battles
     int armourView = 0;
     int badge = 6;
     uint8_t result = 0;
@@ -163,6 +164,7 @@ struct InfoScreen {
         row("Carry capacity ", " %3d\n", carrierCapacity(unit));
         const bool ewClass = inList(r.unitClass, {53,  203, 204, 205, 221, 222, 8,  16,  22,  29,  30, 128,
                                                   181, 44,  47,  50,  60,  61,  62, 214, 215, 223, 253});
+        if (between) return;
         if (ewClass || !r.isVehicle || r.ew < 1 || r.ew > 4)
             row("EW ", " %3d\n", r.ew);
         else if (r.ew == 1)
@@ -198,6 +200,13 @@ struct InfoScreen {
 
     void armour() {
         const UnitRec& r = u();
+        if (between) {
+            // One fixed view of the armour: there is no hit to read it against between battles.
+            if (!gClassArmoured[r.unitClass] && r.unitClass != 0) return;
+            printAtTextCursor("\n");
+            drawUnitArmourDiagram(kLeft, gTextY + 4, unit, false, 0);
+            return;
+        }
         if (gClassMovement[r.unitClass] == 0 && r.unitClass != 0) return;
         printAtTextCursor("\n");
         int y = gTextY + 4;
@@ -262,7 +271,7 @@ struct InfoScreen {
         setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
         openButtonList(&gBattleButtons, 110, 330, -1, "");
         const UnitRec& r = u();
-        const bool full = gLoc[unit].owner == gActiveSide || gEditorMode == 1;
+        const bool full = between || gLoc[unit].owner == gActiveSide || gEditorMode == 1;
         gLeftMargin = kLeft;
         if (full) {
             plainButtons(true);
@@ -290,8 +299,10 @@ struct InfoScreen {
         font("spfont1");
         addShapeButton(&gBattleButtons, kEscId, 298, 400, gInterfaceShape, 8, "Continue");
         setButtonHint(kEscId, "Exit this screen.");
-        addShapeButton(&gBattleButtons, 25, 464, 400, gInterfaceShape, 8, "Information");
-        setButtonHint(25, "Show full Encyclopaedia data for the unit");
+        if (!between) {
+            addShapeButton(&gBattleButtons, 25, 464, 400, gInterfaceShape, 8, "Information");
+            setButtonHint(25, "Show full Encyclopaedia data for the unit");
+        }
         if (r.airUnit && isHelicopterClass(r.unitClass)) {
             drawShapeFrame(kPaneScreen, gInterfaceShape, 291, 373, 55);
             addImageButton(&gBattleButtons, 100, 525, 58, gInterfaceShape, 275, 0);
@@ -322,7 +333,7 @@ struct InfoScreen {
         gCurrentPane = kPaneScreen;
     }
 
-    bool inPlay() const { return !gEditorMode && gScenario.currentTurn > 0; }
+    bool inPlay() const { return !between && !gEditorMode && gScenario.currentTurn > 0; }
 
     void climb() {
         UnitRec& r = u();
@@ -400,7 +411,7 @@ struct InfoScreen {
             updateStatusLine(15, false);
             if (id == kEscId) break;
             UnitRec& r = u();
-            const bool full = gLoc[unit].owner == gActiveSide || gEditorMode == 1;
+            const bool full = between || gLoc[unit].owner == gActiveSide || gEditorMode == 1;
             switch (id) {
             case 1:
                 if (full && r.oobIndex != 249) rename(r.name, "New Unit Name : ");
@@ -418,7 +429,7 @@ struct InfoScreen {
                 redraw = true;
                 break;
             case 25:
-                dataSheet();
+                if (!between) dataSheet();
                 redraw = true;
                 break;
             case 50:
@@ -426,6 +437,7 @@ struct InfoScreen {
                 redraw = true;
                 break;
             case 51:
+                if (between) break;
                 armourView = (armourView + 1) % 3;
                 redraw = true;
                 break;
@@ -453,8 +465,8 @@ struct InfoScreen {
 };
 } // namespace
 
-bool runUnitInfoScreen(int16_t unit) {
+bool runUnitInfoScreen(int16_t unit, bool betweenBattles) {
     if (unit < 0 || unit >= unitLimit()) return false;
-    InfoScreen screen{unit};
+    InfoScreen screen{unit, betweenBattles};
     return screen.run() != 0;
 }

@@ -4,4 +4,6 @@
 // and moves a helicopter up or down. True when the unit's altitude changed.
 #include <cstdint>
 
-bool runUnitInfoScreen(int16_t unit);
+// betweenBattles gives the form the campaign's rebuild screen shows: every detail of a unit off the
+// map, a fixed armour view, and no link to the encyclopaedia.
+bool runUnitInfoScreen(int16_t unit, bool betweenBattles = false);

@@ -36,7 +36,8 @@ namespace {
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 
-// The grid writes a few nations as this screen's flags do.
+} // namespace
+
 const char* setupHintName(int16_t n) {
     switch (n) {
     case 7:
@@ -63,6 +64,8 @@ const char* setupHintName(int16_t n) {
         return nationShortName(n);
     }
 }
+
+namespace {
 
 bool sideAssaults() {
     return gScenario.mission[0] == 0 || gScenario.mission[1] == 0;

@@ -19,3 +19,5 @@ void showBattleSetupScreen();
 uint8_t drawSetupVisibility();
 // The screen's command on the set-up state (no drawing); the choice is the current MissionChoice.
 void applySetupCommand(int id, int* choice, int* gridPlayer, int* controlBits);
+// The grid writes a few nations as the set-up screens' flags do (the hint of each flag button).
+const char* setupHintName(int16_t nation);

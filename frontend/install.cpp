@@ -5,6 +5,7 @@
 #include "frontend/encyclopaedia.h"
 #include "frontend/security.h"
 #include "frontend/location.h"
+#include "frontend/main_menu.h"
 #include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/scoring.h"
@@ -14,12 +15,14 @@
 #include "rules/hooks_turn.h"
 #include "rules/unit_icons.h"
 #include "shell/hooks.h"
+#include "shell/map/textpages.h"
 #include "state/container.h"
 #include "state/hooks.h"
 #include "state/oob_tables.h"
 #include "state/pbem.h"
 #include "state/state.h"
 #include "state/titles.h"
+#include "state/ui/save_screens.h"
 
 namespace {
 const char* nationName(int nation) {
@@ -45,6 +48,9 @@ void installFrontEndScreens() {
     gIndirectHooks.nationName = nationShortName;
     gShellHooks.initGameState = initGameState;
     gShellHooks.applyBattleDefaults = applyBattleDefaults;
+    gShellHooks.runMainMenu = runMainMenu;
+    gSaveUiHooks.drawTextFilePage = drawTextFilePage;
+    gSaveUiHooks.rowDrawHook = menuRowColours;
     gSaveHooks.assignSideIconSets = assignSideIconSets;
     gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
     gBattleUiHooks.showEncyclopaedia = showEncyclopaedia;

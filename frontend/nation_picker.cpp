@@ -4,6 +4,7 @@
 #include "battleui/hooks.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
+#include "frontend/screen_frame.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
@@ -61,10 +62,26 @@ int16_t pickerNationOfButton(int id) {
     return -1;
 }
 
-bool pickerNationShown(int16_t nation) {
+void pickerNationWindow(int16_t nation, int16_t& firstMonth, int16_t& firstYear, int16_t& lastMonth,
+                        int16_t& lastYear) {
+    firstMonth = 1;
+    firstYear = 46;
+    lastMonth = 12;
+    lastYear = 120;
     for (const Window& w : kWindows)
-        if (w.nation == nation) return isAvailableOnBattleDate(w.fromMonth, w.fromYear, w.toMonth, w.toYear);
-    return nation >= 1 && nation <= 92;
+        if (w.nation == nation) {
+            firstMonth = w.fromMonth;
+            firstYear = w.fromYear;
+            lastMonth = w.toMonth;
+            lastYear = w.toYear;
+        }
+}
+
+bool pickerNationShown(int16_t nation) {
+    if (nation < 1 || nation > 92) return false;
+    int16_t fm, fy, lm, ly;
+    pickerNationWindow(nation, fm, fy, lm, ly);
+    return isAvailableOnBattleDate(fm, fy, lm, ly);
 }
 
 namespace {
@@ -73,35 +90,33 @@ int buttonOfNation(int16_t n) {
     if (n >= 1 && n <= 43) return n + 2;
     return n + 1;
 }
+} // namespace
+
+void addNationFlagGrid(bool (*shown)(int16_t nation), const char* (*hint)(int16_t nation)) {
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 12; ++c) {
+            const int16_t n = kGrid[r][c];
+            if (n < 0 || !shown(n)) continue;
+            const int id = buttonOfNation(n);
+            // The last row's nation 91 stands a pixel left of its column.
+            const int x = n == 91 ? 454 : 50 + 45 * c;
+            addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
+            if (hint) setButtonHint(id, "%s", hint(n));
+        }
+}
+
+namespace {
 
 // The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
 // years the player picker's flags cover.
 void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t) = hintName) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 12; ++c) {
-            const int16_t n = kGrid[r][c];
-            if (n < 0 || !pickerNationShown(n)) continue;
-            const int id = buttonOfNation(n);
-            // The last row's nation 91 stands a pixel left of its column.
-            const int x = n == 91 ? 454 : 50 + 45 * c;
-            addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
-            setButtonHint(id, "%s", hint(n));
-        }
+    addNationFlagGrid(pickerNationShown, hint);
 }
 
 void drawPicker(int16_t side) {
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    clearButtonHints();
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     addNationGrid(false);
     const int16_t picked = gScenario.nation[side];
     addImageButton(&gBattleButtons, 1000, 297, 325, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
@@ -176,16 +191,7 @@ int16_t pickAlliedNation(int16_t side) {
 namespace {
 void drawPlayerPicker(int16_t p) {
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("BATTLE.SHP");
-    showInterfaceShape("BIGLCD2.SHP");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("BATTLE.SHP", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     updateStatusLine(15, false);
     addNationGrid(true);
     const int16_t picked = gScenario.nation[p];

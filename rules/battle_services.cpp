@@ -21,7 +21,6 @@
 #include "shell/map/maphooks.h"
 #include "shell/map/mapdraw.h"
 #include "shell/map/mapview.h"
-#include "shell/map/textpages.h"
 #include "shell/map/minimap.h"
 #include "shell/map/nation.h"
 #include "shell/map/sprites.h"
@@ -266,8 +265,6 @@ void installBattleServices() {
     linkTurnRules();
     // The recorder's toolkit side: drawn texts and pane clears recorded, playback drawing and sounds.
     installSaveUi();
-    // The scenario list previews each slot's briefing with the text pages of the map library.
-    gSaveUiHooks.drawTextFilePage = drawTextFilePage;
 
     FireHooks& f = gFireHooks;
     f.animateShot = shot;

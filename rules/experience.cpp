@@ -254,7 +254,9 @@ void updateUnitsBetweenBattles() {
     int result = gScenario.battleResult;
     if (result < -2) result = -2;
     if (result > 2) result = 2;
-    gScenario.campaignTallies[result + 2] = static_cast<int16_t>(gScenario.campaignTallies[result + 2] + 1);
+    // Two entries a result, from a decisive defeat up; the summary reads the first of each pair.
+    int16_t& tally = gScenario.campaignTallies[(result + 2) * 2];
+    tally = static_cast<int16_t>(tally + 1);
     for (int16_t j = 0; j < tqz::kMaxUnits; ++j) {
         const UnitRec& u = gUnit[j];
         if (u.inUse && u.coreUnit && u.side == 0) updateCoreUnit(j, result);

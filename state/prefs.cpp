@@ -80,12 +80,23 @@ int16_t applyPrefRule(const PrefKey& k, int32_t raw) {
     return k.def;
 }
 
+namespace {
+bool sHeld[tqz::kPrefCount];
+int16_t sOwnValue[tqz::kPrefCount];
+} // namespace
+
 void setDefaultPreferences() {
     for (const PrefKey& k : gPrefKeys)
         gPref[k.index] = k.def;
+    // Fresh values: no campaign holds any of them.
+    for (bool& held : sHeld)
+        held = false;
 }
 
 void readPreferencesFile() {
+    // The file holds the player's own values: a campaign puts its own back after a read.
+    for (bool& held : sHeld)
+        held = false;
     const std::string path = preferencesFilePath();
     for (const PrefKey& k : gPrefKeys) {
         int32_t raw = k.def;
@@ -104,7 +115,7 @@ bool writePrefs(const std::string& path, bool defaults) {
     if (path.empty()) return false;
     bool ok = true;
     for (const PrefKey& k : gPrefKeys) {
-        const int16_t v = defaults ? k.def : gPref[k.index];
+        const int16_t v = defaults ? k.def : sHeld[k.index] ? sOwnValue[k.index] : gPref[k.index];
         const int32_t shown = k.rule == kPrefPoints ? int32_t(static_cast<uint16_t>(v)) : int32_t(v);
         ok = winWritePrivateProfileInt(kSection, k.key, shown, path) && ok;
     }
@@ -118,4 +129,21 @@ bool writePreferencesFile() {
 
 bool writeDefaultPreferencesFile(const std::string& path) {
     return writePrefs(path, true);
+}
+
+void holdPreferenceForCampaign(int16_t index, int16_t value) {
+    if (index < 0 || index >= tqz::kPrefCount) return;
+    if (!sHeld[index]) {
+        sHeld[index] = true;
+        sOwnValue[index] = gPref[index];
+    }
+    gPref[index] = value;
+}
+
+void releaseCampaignPreferences() {
+    for (int i = 0; i < tqz::kPrefCount; ++i)
+        if (sHeld[i]) {
+            gPref[i] = sOwnValue[i];
+            sHeld[i] = false;
+        }
 }

@@ -79,3 +79,10 @@ bool writePreferencesFile();
 void setDefaultPreferences();
 // Writes a preferences file with every key at its default to path (for the data builder).
 bool writeDefaultPreferencesFile(const std::string& path);
+
+// A campaign's own change of a preference (its air strikes, its battle points) lasts only while it
+// runs: gPref takes the value, but the preferences file keeps the player's own, and
+// releaseCampaignPreferences puts that back into gPref. Reading the file ends every hold (gPref gets
+// the player's values, as the preferences screen shows them); the campaign holds its own again.
+void holdPreferenceForCampaign(int16_t index, int16_t value);
+void releaseCampaignPreferences();

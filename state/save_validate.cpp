@@ -51,7 +51,9 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
     if (u.status > kStatusBurning) return fail(why, "status %d", u.status);
     // 8 marks a unit that cannot move (class 216 has it by default); the move rules refuse it a move.
     if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
-    if (u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows)
+    // A destroyed unit's mission hex is cleared to 255, 255.
+    const bool noTarget = u.targetX == 255 && u.targetY == 255;
+    if ((u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows) && !noTarget)
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)
         return fail(why, "arrival hex %d, %d", u.arrivalX, u.arrivalY);

@@ -307,8 +307,16 @@ struct ScenarioRec {
     char locationName[30];
     uint8_t reserved167[80];
     int16_t linkCopies[3];
-    int16_t genCampaign[9]; // generated-campaign values
-    uint8_t reserved271[4];
+    // The generated campaign: battles, start and end date, the date step and its accumulator in
+    // hundredths of a month, and the nations of players 1 to 4.
+    int16_t campBattleCount;
+    int16_t campStartMonth;
+    int16_t campStartYear;
+    int16_t campEndMonth;
+    int16_t campEndYear;
+    int16_t campDateStep;
+    int16_t campDateAccum;
+    int16_t campNations[4];
     uint16_t menLostTotal[2];
     int32_t lossesTotal[2][10];
     int32_t menLostBattle[2];
@@ -317,7 +325,8 @@ struct ScenarioRec {
     int16_t longCampaignIndex; // 999 none
     uint32_t battleScore[2];
     uint8_t securedEmailGame;
-    uint8_t campaignBytes460[4];
+    int16_t campTerrain; // the generated campaign's battle terrain: 999 the locations' own maps
+    uint8_t campaignBytes462[2];
     uint16_t userCampaignNumber;
     uint8_t campaignByte466;
     int16_t deployLine[2];  // user-campaign node values
@@ -575,7 +584,8 @@ static_assert(offsetof(ScenarioRec, battlesFought) == 115);
 static_assert(offsetof(ScenarioRec, campaignTallies) == 117);
 static_assert(offsetof(ScenarioRec, locationName) == 137);
 static_assert(offsetof(ScenarioRec, linkCopies) == 247);
-static_assert(offsetof(ScenarioRec, genCampaign) == 253);
+static_assert(offsetof(ScenarioRec, campBattleCount) == 253);
+static_assert(offsetof(ScenarioRec, campNations) == 267);
 static_assert(offsetof(ScenarioRec, menLostTotal) == 275);
 static_assert(offsetof(ScenarioRec, lossesTotal) == 279);
 static_assert(offsetof(ScenarioRec, menLostBattle) == 359);
@@ -584,6 +594,7 @@ static_assert(offsetof(ScenarioRec, recordingSide) == 447);
 static_assert(offsetof(ScenarioRec, longCampaignIndex) == 449);
 static_assert(offsetof(ScenarioRec, battleScore) == 451);
 static_assert(offsetof(ScenarioRec, securedEmailGame) == 459);
+static_assert(offsetof(ScenarioRec, campTerrain) == 460);
 static_assert(offsetof(ScenarioRec, userCampaignNumber) == 464);
 static_assert(offsetof(ScenarioRec, deployLine) == 467);
 static_assert(offsetof(ScenarioRec, scenarioBattle) == 471);

@@ -164,7 +164,11 @@ void MapGeneratorScreen::draw() {
     loadInterfaceShapeFile("newbut.shp");
     redrawMap(false, kViewSide);
     gCurrentPane = kPaneRight;
+    // The title in the small font: the larger ones run past the panel.
+    const GfxFont titleSaved = gCurrentFont;
+    selectFont(fontByName("font2"));
     openButtonList(&gBattleButtons, 4, 1, -1, " MAP GENERATOR");
+    selectFont(titleSaved);
     struct Button {
         int16_t id, x, y, frame;
         char key;
@@ -186,9 +190,13 @@ void MapGeneratorScreen::draw() {
     const bool winterMap = gScenario.season == 2;
     if (winterMap) arid_ = savannah_ = 0;
     useGeneratorButtonColours();
-    // The small font: a label and its value share the panel's width.
+    // The small bold font: a label and its value share the 106-pixel panel in rows 10 pixels apart,
+    // and the values are plain so that each row keeps to its own step.
     const GfxFont font = gCurrentFont;
-    selectFont(fontByName("spfont4"));
+    selectFont(fontByName("font2"));
+    const ButtonStyleOverride savedStyle = gButtonStyleOverride;
+    gButtonStyleOverride = ButtonStyleOverride{};
+    gButtonStyleOverride.on = 1;
     int y = 100;
     for (const Row& row : kRows) {
         if (winterMap && (row.id == kIdArid || row.id == kIdSavannah)) continue;
@@ -200,6 +208,7 @@ void MapGeneratorScreen::draw() {
         setButtonHint(row.id, "%s", row.hint);
         y += 10;
     }
+    gButtonStyleOverride = savedStyle;
     selectFont(font);
     drawMiniMap(kViewSide, false);
     drawBattleStatusLine();

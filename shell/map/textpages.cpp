@@ -283,7 +283,7 @@ void showHelpScreen(int topic) {
             gCurrentPane = kPaneScreen;
             openButtonList(&list, ox + 110, oy + 330, 0, "");
             const GfxFont savedFont = gCurrentFont;
-            if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
+            if (gFonts[kSpFont4].data) selectFont(gFonts[kSpFont4]);
             printAtInColour(ox + kTitles[topic].x, oy + 45, &gTextColours[2], "%s", kTitles[topic].text);
             selectFont(savedFont.data ? savedFont : gDefaultFont);
             char file[64];

@@ -23,9 +23,10 @@ constexpr int kIdPrevious = 100;
 constexpr int kIdNext = 101;
 constexpr int kIdFirstRow = 2;
 constexpr int kPictureRows = 93;
-// The command buttons' frames in "BATTLE.SHP" (a 100 x 22 button); frame 0 of that set is the
-// whole-screen panel, which as a button would cover the list.
-constexpr int kCommandFrame = 253;
+// Faces of "BATTLE.SHP": frame 0 is a whole-screen backdrop, so the rows and the page buttons
+// have their own frames.
+constexpr int kRowFrame = 258;
+constexpr int kPageFrame = 253;
 
 ButtonListRec sList; // the screens' one button list
 
@@ -71,26 +72,21 @@ void drawListFrame(const ListStyle& s) {
     printAtInColour(s.headingX, 45, &gTextColours[2], "%s", s.heading);
 }
 
-// The rows, 14 pixels apart, are plain text buttons: a shape button of frame 0 takes the frame's
-// size, and in the default battle shapes that is a whole-screen backdrop, so the first row would
-// cover every other and each save would go to slot 0.
 void addRow(const ListStyle& s, int r, int slot, const char* label) {
     const int y = s.rowY0 + 14 * r;
     printTextAt(300, y, "%3.3d", slot);
-    gButtonStyleOverride = {};
-    gButtonStyleOverride.on = 1;
-    addTextButtonAt(s.rowIdBase + r, 333, y, &sList, "%s", label);
-    gButtonStyleOverride = {};
+    addShapeButton(&sList, s.rowIdBase + r, 333, y, gInterfaceShape, kRowFrame, "%s", label);
 }
 
 void addPageButtons(const ListStyle& s, int first) {
     if (first > 0)
-        addShapeButton(&sList, kIdPrevious, 333, 423, gInterfaceShape, kCommandFrame, "%s",
+        addShapeButton(&sList, kIdPrevious, 333, 423, gInterfaceShape, kPageFrame, "%s",
                        s.mapLabels ? "Previous" : "PREVIOUS");
     if (first < s.lastFirst)
-        addShapeButton(&sList, kIdNext, s.nextX, 423, gInterfaceShape, kCommandFrame, "%s",
+        addShapeButton(&sList, kIdNext, s.nextX, 423, gInterfaceShape, kPageFrame, "%s",
                        s.mapLabels ? "Next" : "NEXT");
-    addShapeButton(&sList, kEscId, s.exitX, 423, gInterfaceShape, kCommandFrame, "%s", s.mapLabels ? "Exit" : "EXIT");
+    addShapeButton(&sList, kEscId, s.exitX, 423, gInterfaceShape, kPageFrame, "%s",
+                   s.mapLabels ? "Exit" : "EXIT");
 }
 
 // Reads a slot's title into the family's buffer and gives the label to show.
@@ -355,13 +351,14 @@ bool runScenarioList() {
                            ? gSaveUiHooks.drawTextFilePage(file, ox + 50, oy + 70, ox + 250, oy + 355, false,
                                                            shownFrom)
                            : -1;
-                addShapeButton(&sList, kIdLoad, 210, 423, gInterfaceShape, kCommandFrame, "%s", "LOAD");
+                addShapeButton(&sList, kIdLoad, 210, 423, gInterfaceShape, kPageFrame, "%s", "LOAD");
                 if (shownFrom > 0 && next == 999999) {
-                    addShapeButton(&sList, kIdBeginning, 50, 360, gInterfaceShape, kCommandFrame, "%s", "BEGINNING");
+                    addShapeButton(&sList, kIdBeginning, 50, 360, gInterfaceShape, kPageFrame, "%s",
+                                   "BEGINNING");
                     setButtonHint(kIdBeginning, "%s", "Show text from the start");
                 }
                 if (next >= 0 && next <= 999998) {
-                    addShapeButton(&sList, kIdMore, 150, 360, gInterfaceShape, kCommandFrame, "%s", "MORE");
+                    addShapeButton(&sList, kIdMore, 150, 360, gInterfaceShape, kPageFrame, "%s", "MORE");
                     setButtonHint(kIdMore, "%s", "Show more text");
                 }
             }
@@ -436,6 +433,10 @@ void runLoadListPanel(ButtonListRec* list, int listKind, int first) {
         printTextAt(90, y, "%3.3d", slot);
         if (label[0]) {
             addTextButtonAt(500 + r, 125, y, list, "%s", label);
+            // The rows stand 10 pixels apart; a taller font must not let a row take the clicks
+            // meant for the one below it.
+            if (ButtonRec* b = findButton(list, 500 + r); b && b->y1 > y + 10)
+                b->y1 = static_cast<int16_t>(y + 10);
             if (gSaveUiHooks.rowDrawHook) setButtonDrawHook(list, 500 + r, gSaveUiHooks.rowDrawHook);
         }
     }

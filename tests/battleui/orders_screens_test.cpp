@@ -1,6 +1,8 @@
 // The screens of this library opened from their caller: in side 1's orders phase of the default
 // battle the player plans a bombardment (key b), looks at the roster (key j) and the HQ menu (key
 // h), then ends the turn; the mission lands at the end of side 0's next turn.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "battleui/mission_plan.h"
@@ -94,6 +96,32 @@ TEST_F(OrdersScreens, BombardmentPlannedFromTheOrdersPhaseLandsAtTheEndOfTheTurn
     }
     EXPECT_GE(gLastImpactX, 0) << "the bombardment landed";
     EXPECT_LE(hexDistance(gLastImpactX, gLastImpactY, 10, 7), 3);
+}
+
+// On the default art no two buttons of the orders panel overlap, so each picture shows whole and
+// each click reaches the button under it (the REPLY button stands between the flag and row 1).
+TEST_F(OrdersScreens, PanelButtonsDoNotOverlap) {
+    gActiveSide = gDisplaySide = 0;
+    gScenario.currentTurn = 3;
+    EXPECT_TRUE(play([] { runOrdersPhase(0); }, {[&] {
+                         std::vector<const ButtonRec*> shown;
+                         for (const ButtonRec* b = gBattleButtons.first; b; b = b->next)
+                             if (b->id > 0 && b->x1 > b->x0 && b->x0 >= 0 && b->x0 < 106) shown.push_back(b);
+                         EXPECT_GE(shown.size(), 23u);
+                         for (size_t i = 0; i < shown.size(); ++i)
+                             for (size_t j = i + 1; j < shown.size(); ++j) {
+                                 const ButtonRec* a = shown[i];
+                                 const ButtonRec* c = shown[j];
+                                 const bool apart =
+                                     a->x1 <= c->x0 || c->x1 <= a->x0 || a->y1 <= c->y0 || c->y1 <= a->y0;
+                                 EXPECT_TRUE(apart) << a->id << " and " << c->id;
+                             }
+                         park();
+                         key("q");
+                         driver->queue("idle 20");
+                         key("y");
+                     }},
+                     60000));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The roster, the unit information screen and the unit data sheet on the default battle: the
 // roster paged and a unit picked; weapons, names and a helicopter's altitude changed on the
 // information screen; the data sheet of the tank's type. Screenshots go to <build>/shots/.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "battleui/data_sheet.h"
 #include "battleui/roster.h"
 #include "battleui/unit_info.h"
+#include "platform/gfx/gfx.h"
 #include "shell/hints.h"
+#include "shell/text.h"
 #include "state/formations.h"
 #include "state/oob_tables.h"
 #include "tests/battleui/screens_fixture.h"
@@ -178,6 +181,16 @@ TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) 
     EXPECT_TRUE(logged("Unit Class: "));
     EXPECT_TRUE(logged("CHQ Link     "));
     EXPECT_EQ(gUnit[tank].weaponReady[0], 0);
+    // The tank's sheet, the longest kind, ends above the exit line at y 445 of the screen pane.
+    int costY = -1;
+    for (const std::string& line : driver->textLog()) {
+        int pane = 0, x = 0, y = 0;
+        if (line.find("Cost (at exp=70)") != std::string::npos &&
+            std::sscanf(line.c_str(), "%d %d %d", &pane, &x, &y) == 3)
+            costY = y;
+    }
+    ASSERT_GE(costY, 0);
+    EXPECT_LE(costY + gfxFontLineHeight(fontByName("font1")), 445);
 }
 
 TEST_F(UnitScreens, EnemyUnitsShowNoDetailsAndCrewUnitsKeepTheirName) {

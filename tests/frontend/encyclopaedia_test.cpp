@@ -29,7 +29,9 @@
 #include "state/oob_tables.h"
 #include "state/unit_classes.h"
 #include "tests/support/rules/battle_fixtures.h"
+#include "tests/support/shell/screen_steps.h"
 #include "tests/support/shell/shell_fixtures.h"
+#include "tests/frontend/menu_fixture.h"
 
 namespace {
 
@@ -187,40 +189,9 @@ TEST(EncyclopaediaSortPhotos, FixedEntriesAndMenuPhotoRange) {
 
 // ---- the screens on the default data ----
 
-std::deque<std::function<bool()>> gSteps;
-bool gRunOn = false; // the step just run queued input the next one need not wait for
+using shellfix::check;
+using shellfix::press;
 
-void runSteps(int) {
-    // A check queues no input, so the step after it runs on the same frame.
-    bool first = true;
-    while ((first || sysPendingInputLines() == 0 || gRunOn) && !gSteps.empty()) {
-        if (first && sysPendingInputLines() > 0) return;
-        first = false;
-        gRunOn = false;
-        const bool done = gSteps.front()();
-        if (std::getenv("ENC_DEBUG")) std::fprintf(stderr, "step %zu -> %d\n", gSteps.size(), done);
-        if (!done) return;
-        gSteps.pop_front();
-    }
-}
-
-// A press once the screen shows the button: the player idles a while before each click.
-void press(
-    int id, std::function<bool()> when = [] { return true; }) {
-    gSteps.push_back([id, when] {
-        if (!when() || !shellfix::buttonShown(id)) return false;
-        sysQueueInputLine("idle 20");
-        return shellfix::queueButtonPress(id);
-    });
-}
-void check(std::function<void()> fn, std::function<bool()> when) {
-    gSteps.push_back([fn, when] {
-        if (!when()) return false;
-        fn();
-        gRunOn = true; // queues nothing: what follows need not wait for a frame
-        return true;
-    });
-}
 bool onPicker() {
     return shellfix::buttonShown(1000) && shellfix::buttonShown(198);
 }
@@ -231,22 +202,11 @@ bool onEncyclopaedia() {
     return shellfix::buttonShown(55) && shellfix::buttonShown(204);
 }
 
-class EncyclopaediaScreens : public battlefix::DefaultDataBattle {
+class EncyclopaediaScreens : public MenuScreenTest {
   protected:
     void SetUp() override {
-        DefaultDataBattle::SetUp();
+        MenuScreenTest::SetUp();
         if (!started) return;
-        winForceVirtualClockForTest(1);
-        resetBattleScreenState();
-        resetBattleUiHooks();
-        driver->setWindowProc(mainWindowProc);
-        shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
-        resetMapLibrary();
-        initMapLibrary();
-        installBattleServices();
-        installBattleScreens();
-        installFrontEndPurchase();
         std::filesystem::create_directories(shotsDir());
         gScenario.nation[0] = 7;
         gScenario.nation[1] = 11;
@@ -254,27 +214,14 @@ class EncyclopaediaScreens : public battlefix::DefaultDataBattle {
         gScenario.month = 6;
         gEncyclopaediaSort = 0;
         gEncyclopaediaDateFilter = 0;
-        gSteps.clear();
-        setFrameHook(runSteps);
     }
     void TearDown() override {
-        setFrameHook(nullptr);
-        gSteps.clear();
         gEncyclopaediaSort = 0;
         gEncyclopaediaDateFilter = 0;
-        winForceVirtualClockForTest(-1);
-        resetBattleUiHooks();
-        DefaultDataBattle::TearDown();
+        MenuScreenTest::TearDown();
     }
     void shot(const std::string& name, std::function<bool()> when) {
-        const std::string path = (shotsDir() / name).string();
-        gSteps.push_back([path, when] {
-            if (!when()) return false;
-            sysQueueInputLine("idle 20");
-            sysQueueInputLine("shot " + path);
-            gRunOn = true;
-            return true;
-        });
+        shellfix::shot((shotsDir() / name).string(), when);
     }
 };
 
@@ -290,7 +237,7 @@ TEST_F(EncyclopaediaScreens, PickerRestoresOnExitAndNeverReturnsNationZero) {
     };
     for (const Case& c : cases) {
         gScenario.nation[0] = 7;
-        gSteps.clear();
+        shellfix::startSteps();
         press(c.button, onPicker);
         check([&] { EXPECT_EQ(gScenario.nation[0], pickerNationOfButton(c.button)); }, onPicker);
         press(c.close, onPicker);
@@ -317,7 +264,7 @@ TEST_F(EncyclopaediaScreens, PickerShowsTheNationsOfTheBattleDate) {
     for (const Case& c : cases) {
         gScenario.month = uint8_t(c.month);
         gScenario.year = uint8_t(c.year);
-        gSteps.clear();
+        shellfix::startSteps();
         check(
             [&] {
                 for (int id : c.shown)
@@ -388,7 +335,7 @@ TEST_F(EncyclopaediaScreens, BrowsesSortsChangesNationAndRestoresSideZero) {
     press(199, onEncyclopaedia);
 
     EXPECT_EQ(driver->run([] { showEncyclopaedia(); }, 60000), SysScreenDriver::Outcome::Returned);
-    EXPECT_TRUE(gSteps.empty()) << gSteps.size() << " steps left";
+    EXPECT_EQ(shellfix::stepsLeft(), 0);
     EXPECT_GT(firstCount, 0);
     EXPECT_EQ(gScenario.nation[0], 7);
     EXPECT_EQ(gOobNation, 7);
@@ -407,7 +354,7 @@ TEST_F(EncyclopaediaScreens, SortScreenDateLineAndHintAfter2000) {
           onSortScreen);
     press(9999, onSortScreen);
     EXPECT_EQ(driver->run([] { showEncyclopaediaSortScreen(); }, 20000), SysScreenDriver::Outcome::Returned);
-    EXPECT_TRUE(gSteps.empty());
+    EXPECT_EQ(shellfix::stepsLeft(), 0);
     EXPECT_EQ(gEncyclopaediaDateFilter, 1);
 }
 

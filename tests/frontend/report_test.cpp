@@ -9,6 +9,7 @@
 #include "battleui/battle_state.h"
 #include "battleui/install.h"
 #include "battleui/panels.h"
+#include "battleui/roster.h"
 #include "frontend/install.h"
 #include "frontend/report.h"
 #include "frontend/scoring.h"
@@ -16,6 +17,7 @@
 #include "shell/entry.h"
 #include "shell/hooks.h"
 #include "state/hooks.h"
+#include "state/formations.h"
 #include "state/pbem.h"
 #include "tests/support/rules/battle_fixtures.h"
 
@@ -67,11 +69,25 @@ TEST_F(Report, ScoringTheFixtureBattleShowsTheReport) {
     gUnit[units.tank].lossPoints = 30;
     const uint32_t squadCost = static_cast<uint16_t>(squad.cost);
     ASSERT_GT(squadCost, 0u);
+    // Player 1's units in a formation of their own, as bought units are: the roster lists them.
+    const int16_t f = allocateFormation(0);
+    ASSERT_GE(f, 0);
+    gForm[f].inUse = 1;
+    gForm[f].side = 0;
+    gForm[f].leadUnit = units.tank;
+    gUnit[units.tank].formation = gUnit[units.section].formation = f;
+    gUnit[units.section].formPlace = 1;
     // The play area lies at (192, 144) of the 1024 x 768 screen.
-    driver->queue({"idle 20", shot("frontend-report.png"), "click 382 554", "idle 60", "key ESC", "idle 60",
-                   "click 662 554", "idle 60", "key q", "idle 60", "key ESC", "idle 60", shot("frontend-result.png"), "click 347 570", "idle 5"});
+    driver->queue({"idle 20", shot("frontend-report.png"), "click 382 554", "idle 60",
+                   shot("frontend-roster-player1.png"), "key ESC", "idle 60", "click 662 554", "idle 60",
+                   "key q", "idle 60", "key ESC", "idle 60", shot("frontend-result.png"), "click 347 570",
+                   "idle 5"});
     EXPECT_EQ(driver->run([] { scoreBattle(); }), SysScreenDriver::Outcome::Returned);
 
+    ASSERT_EQ(gRosterLineCount, 2);
+    EXPECT_EQ(gRosterLines[0].unit, units.tank);
+    EXPECT_EQ(gRosterLines[1].unit, units.section);
+    EXPECT_TRUE(logged("Chieftain Mk5"));
     EXPECT_EQ(gScenario.battleScore[0], 150 + squadCost);
     EXPECT_EQ(gScenario.battleScore[1], 45u + 30u);
     const int16_t expected = battleResultForScores(150 + squadCost, 75);

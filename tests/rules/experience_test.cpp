@@ -71,7 +71,9 @@ TEST_F(ExperienceTest, BetweenBattlesExperienceStopsAfterItsSteps) {
     EXPECT_EQ(gUnitExp[u], 0);
     EXPECT_GE(gUnit[u].morale, 49);
     EXPECT_LE(gUnit[u].morale, 90);
-    EXPECT_EQ(int(gScenario.campaignTallies[2]), 1);
+    // A draw counts in the third pair of tallies.
+    EXPECT_EQ(int(gScenario.campaignTallies[4]), 1);
+    EXPECT_EQ(int(gScenario.campaignTallies[2]), 0);
 }
 
 TEST_F(ExperienceTest, CommandersArePromotedOrReplaced) {

@@ -48,3 +48,54 @@ TEST(InstalledGame, StartsOnTheDefaultDataAndEndsWithZero) {
     std::fclose(f);
     EXPECT_EQ(runInGameFolder("winTQZEV", script), 0);
 }
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+// Runs the game on a script of input lines and answers its text log.
+std::string playScript(const std::string& name, const std::string& lines, int* exitCode) {
+    namespace fs = std::filesystem;
+    const fs::path script = fs::current_path() / (name + ".txt");
+    const fs::path log = fs::current_path() / (name + ".log");
+    if (FILE* f = std::fopen(script.c_str(), "w")) {
+        std::fputs(lines.c_str(), f);
+        std::fclose(f);
+    }
+    fs::remove(log);
+    setenv("TQZ_TEXTLOG", log.c_str(), 1);
+    setenv("TQZ_FAST", "1", 1);
+    *exitCode = runInGameFolder("winTQZEV", script.string());
+    unsetenv("TQZ_TEXTLOG");
+    unsetenv("TQZ_FAST");
+    return readFile(log);
+}
+
+} // namespace
+
+TEST(InstalledGame, MainMenuOpensTheEncyclopaediaAndExits) {
+    if (!std::filesystem::exists(std::filesystem::path(testGameDir()) / "game data" / "fonts"))
+        GTEST_SKIP() << "no installation folder with game data in this build";
+    // Screen positions of a 640-pixel window: the menu's ENCYCLOPAEDIA and EXIT, the
+    // encyclopaedia's EXIT.
+    const std::string script = "idle 5\n"
+                               "move 384 395\nidle 3\nclick 384 395\nidle 10\n"
+                               "move 569 451\nidle 3\nclick 569 451\nidle 10\n"
+                               "move 514 425\nidle 3\nclick 514 425\nidle 20\n";
+    int rc = -1;
+    const std::string log = playScript("menu_encyclopaedia", script, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(log.find("WinTQZEV "), std::string::npos);
+    EXPECT_NE(log.find("SORT"), std::string::npos) << "the encyclopaedia was shown";
+    EXPECT_NE(log.find("Closing Down ...."), std::string::npos) << "the menu's EXIT ends on the exit screen";
+}

@@ -11,14 +11,10 @@
 #include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
-#include "ai/computer_turn.h"
-#include "ai/deployment.h"
-#include "frontend/battle_driver.h"
-#include "frontend/battle_menus.h"
-#include "frontend/battle_setup.h"
+#include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
-#include "frontend/scoring.h"
-#include "frontend/security.h"
+#include "frontend/main_menu.h"
+#include "game/install.h"
 #include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
 #include "rules/hooks_fire.h"
@@ -30,7 +26,6 @@
 #include "shell/hooks.h"
 #include "shell/map/maphooks.h"
 #include "shell/map/mapview.h"
-#include "shell/map/textpages.h"
 #include "shell/map/nation.h"
 #include "state/container.h"
 #include "state/hooks.h"
@@ -45,14 +40,7 @@ namespace {
 
 // What the game's main does before it starts the shell.
 void installLikeTheGame() {
-    initMapLibrary();
-    installBattleServices();
-    installMapGenScreenHooks();
-    installBattleScreens();
-    installComputerPlayer();
-    installFrontEndScreens();
-    installPbemSecurity();
-    installPbemUi();
+    installGameLibraries();
 }
 
 } // namespace
@@ -69,6 +57,9 @@ TEST(Wiring, InstallersJoinTheLibraries) {
     EXPECT_NE(gSaveHooks.scrambleByte, nullptr);
     EXPECT_NE(gShellHooks.initGameState, nullptr);
     EXPECT_NE(gShellHooks.applyBattleDefaults, nullptr);
+    EXPECT_EQ(gShellHooks.runMainMenu, runMainMenu);
+    EXPECT_NE(gSaveUiHooks.drawTextFilePage, nullptr);
+    EXPECT_EQ(gSaveUiHooks.rowDrawHook, menuRowColours);
     EXPECT_STREQ(gIndirectHooks.nationName(12), "U.S.Army");
     EXPECT_STREQ(gIndirectHooks.nationName(44), "West Germany");
 }
@@ -123,19 +114,6 @@ TEST(Wiring, FrontEndFillsTheComputerPurchase) {
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the
 // settings file's nations and date, the e-mail ledger and an empty report file.
-// The battle driver calls the game's own screens, the computer's turn among them.
-TEST(Wiring, BattleDriverCallsTheGamesScreens) {
-    installLikeTheGame();
-    resetBattleDriverCalls();
-    EXPECT_EQ(gBattleDriverCalls.runComputerTurn, &runComputerTurn);
-    EXPECT_EQ(gBattleDriverCalls.showTurnStartMenu, &showTurnStartMenu);
-    EXPECT_EQ(gBattleDriverCalls.showDeployMenu, &showDeployMenu);
-    EXPECT_EQ(gBattleDriverCalls.showSecurityMenu, &showSecurityMenu);
-    EXPECT_EQ(gBattleDriverCalls.showBattleSetupScreen, &showBattleSetupScreen);
-    EXPECT_EQ(gBattleDriverCalls.deployComputerSide, &deployComputerSide);
-    EXPECT_EQ(gBattleDriverCalls.scoreBattle, &scoreBattle);
-}
-
 TEST(Wiring, StartUpSetsTheStuckRiskDivisor) {
     installLikeTheGame();
     gBogDivisor = 70;
@@ -212,8 +190,6 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.createLeader, state.createLeader);
     EXPECT_NE(gBattleUiHooks.showChangeUnitMenu, ui.showChangeUnitMenu);
     EXPECT_NE(gBattleUiHooks.offerLandingCraftPurchase, ui.offerLandingCraftPurchase);
-    // Front end: the player control screen the deployment screen opens.
-    EXPECT_NE(gBattleUiHooks.showPlayerControlScreen, ui.showPlayerControlScreen);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
     EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
@@ -258,10 +234,14 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.consumeKey, state.consumeKey);
 }
 
-// The scenario list's briefing preview is drawn by the map library's text pages.
-TEST(Wiring, ScenarioListPreviewUsesTheTextPages) {
-    gSaveUiHooks.drawTextFilePage = nullptr;
-    initMapLibrary();
-    installBattleServices();
-    EXPECT_EQ(gSaveUiHooks.drawTextFilePage, &drawTextFilePage);
+TEST(Wiring, CampaignsFillTheMenuAndBetweenBattleEntries) {
+    resetTurnHooks();
+    resetCampaignHooks();
+    const TurnHooks turn = gTurnHooks;
+    installLikeTheGame();
+    EXPECT_NE(gCampaignHooks.runGeneratedCampaign, nullptr);
+    EXPECT_NE(gCampaignHooks.runLongCampaign, nullptr);
+    // The rules' between-battle steps close the battle list and paint the background for real.
+    EXPECT_NE(gTurnHooks.closeButtonList, turn.closeButtonList);
+    EXPECT_NE(gTurnHooks.drawTiledBackground, turn.drawTiledBackground);
 }

@@ -204,6 +204,21 @@ TEST_F(OobTablesTest, UnitsThatCannotMoveSaveAsAStateThatLoads) {
     EXPECT_FALSE(validateSavedState(liveStateView(), &why));
 }
 
+TEST_F(OobTablesTest, DestroyedUnitsMissionHexSavesAsAStateThatLoads) {
+    MapBuilder map(20, 20);
+    const int16_t u = createUnit(0, 2);
+    ASSERT_GE(u, 0);
+    std::string why;
+    // Destroying a unit clears its mission hex to 255, 255.
+    gUnit[u].targetX = gUnit[u].targetY = 255;
+    EXPECT_TRUE(validUnitRecord(gUnit[u], &why)) << why;
+    gUnit[u].targetY = 3;
+    EXPECT_FALSE(validUnitRecord(gUnit[u], &why));
+    gUnit[u].targetX = 3;
+    gUnit[u].targetY = 255;
+    EXPECT_FALSE(validUnitRecord(gUnit[u], &why));
+}
+
 TEST_F(OobTablesTest, AllocationLimits) {
     for (int i = 0; i < 500; ++i) {
         int16_t u = allocateUnit(0);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "state/ui/save_screens.h"
 #include "tests/state/save_fixture.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/paths.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -38,7 +40,12 @@ class SaveScreens : public statefix::StateTest {
         ASSERT_TRUE(driver.started());
         folder = shellfix::makeGameFolder("savescreens");
         for (const char* s : {"BATTLE", "BIGLCD"})
-            shellfix::writeFile(folder + "/game data/Graphics/" + s + ".shp", shellfix::makeShape(258, 40, 12));
+            shellfix::writeFile(folder + "/game data/Graphics/" + s + ".shp",
+                                shellfix::makeShape(263, 40, 12));
+        startIn();
+    }
+    // Starts the shell on the folder made by SetUp, with the save screens installed.
+    void startIn() {
         ASSERT_EQ(shellfix::startShell(folder), 0);
         setGameFolder(std::string(folder));
         driver.setWindowProc(mainWindowProc);
@@ -245,6 +252,60 @@ TEST_F(SaveScreens, MainMenuRowsAndTheEmailListEnd) {
     EXPECT_NE(findButton(&list, 601), nullptr);
     EXPECT_EQ(findButton(&list, 600), nullptr);
     EXPECT_STREQ(findButton(&list, 503)->label, "Tournament-3 (empty)");
+    closeButtonList(&list);
+}
+
+// The same screens on the default art and fonts of the built game folder, whose interface sets
+// hold whole-screen backdrops beside the buttons: every row and page button must be its own.
+class DefaultArtSaveScreens : public SaveScreens {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        ASSERT_TRUE(driver.started());
+        const std::filesystem::path game = testGameDir();
+        if (!std::filesystem::exists(game / "game data" / "graphics" / "battle.shp"))
+            GTEST_SKIP() << "no built game data in " << game;
+        shellfix::FolderOptions none;
+        none.palette = none.fonts = none.shapes = false;
+        folder = shellfix::makeGameFolder("savescreens_art", none);
+        // The default data read-only through links; saves land in the fresh folder.
+        for (const char* d : {"fonts", "graphics", "pictures"})
+            std::filesystem::create_directory_symlink(game / "game data" / d,
+                                                      std::filesystem::path(folder) / "game data" / d);
+        startIn();
+    }
+};
+
+TEST_F(DefaultArtSaveScreens, EveryRowAndPageButtonIsItsOwn) {
+    // Row 3, then (a second visit) NEXT and row 1 of the second page: slots 3 and 26.
+    driver.queue("idle 2");
+    // TQZ_SHOT_DIR keeps a picture of the list for a look by eye.
+    if (const char* dir = std::getenv("TQZ_SHOT_DIR"))
+        driver.queue("shot " + std::string(dir) + "/save_list.png");
+    driver.queue({rowClick(3), "idle 2", "key ENTER", "idle 2"});
+    EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(std::filesystem::exists(path("saved games/TqSv003.dat")));
+    EXPECT_FALSE(std::filesystem::exists(path("saved games/TqSv000.dat")));
+    driver.queue({"idle 2", "click 480 427", "idle 2", rowClick(1), "idle 2", "key ENTER", "idle 2"});
+    EXPECT_EQ(driver.run([] { runSaveMapList(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(std::filesystem::exists(path("maps/tqmap26.dat")));
+    // EXIT of the load screen leaves without loading.
+    driver.queue({"idle 2", "click 120 427", "idle 2"});
+    bool loaded = true;
+    EXPECT_EQ(driver.run([&] { loaded = runLoadMapList(); }), SysScreenDriver::Outcome::Returned);
+    EXPECT_FALSE(loaded);
+}
+
+TEST_F(DefaultArtSaveScreens, MainMenuRowsDoNotOverlap) {
+    ButtonListRec list;
+    openButtonList(&list, 0, 0, -1, "");
+    runLoadListPanel(&list, 0, 0);
+    for (int r = 0; r + 1 < 25; ++r) {
+        const ButtonRec* a = findButton(&list, 500 + r);
+        const ButtonRec* b = findButton(&list, 501 + r);
+        ASSERT_TRUE(a && b) << r;
+        EXPECT_LE(a->y1, b->y0) << "row " << r << " " << a->y0 << ".." << a->y1;
+    }
     closeButtonList(&list);
 }
 

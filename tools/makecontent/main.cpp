@@ -12,18 +12,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "ai/install.h"
-#include "battleui/install.h"
-#include "frontend/install.h"
-#include "mapgen/genhooks.h"
 #include "platform/syslayer/sys_test.h"
 #include "platform/win/files.h"
-#include "rules/battle_services.h"
+#include "game/install.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
-#include "shell/map/mapview.h"
-#include "state/pbem.h"
-#include "state/ui/pbem_screens.h"
 #include "tools/makecontent/content.h"
 
 namespace {
@@ -69,14 +62,7 @@ int main(int argc, char** argv) {
     unsetenv("TQZ_TEXTLOG");
     sysSetCloseAtScriptEnd(false);
 
-    initMapLibrary();
-    installBattleServices();
-    installMapGenScreenHooks();
-    installBattleScreens();
-    installComputerPlayer();
-    installFrontEndScreens();
-    installPbemSecurity();
-    installPbemUi();
+    installGameLibraries();
     gShellHooks.runMainMenu = buildAll;
     if (gameMain() != 0 && gExit == 0) gExit = 1;
 

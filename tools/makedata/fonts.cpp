@@ -14,8 +14,9 @@ const std::vector<FontSpec>& fontSpecs() {
     // Sizes follow the screens' fixed line spacings: the small text font keeps table columns in
     // fixed-width mode inside 640 pixels; the title fonts fit 12-14 pixel line steps.
     static const std::vector<FontSpec> specs = {
-        {"font1", Face::Mono, 10, 0, 11},            // small text: lists, tables (fixed-width columns), hints
-        {"font2", Face::CondensedBold, 10, 0, 11},   // small bold
+        {"font1", Face::Mono, 8, 0, 8}, // small text: lists, tables (fixed-width columns), hints; the unit
+                                        // data sheet flows some 45 lines of it down one screen
+        {"font2", Face::Condensed, 9, -1, 10},       // small: labels of 10-pixel rows in narrow panels
         {"spfont4", Face::CondensedBold, 10, 0, 12}, // default font: button labels, general text
         {"spfont6", Face::SansBold, 12, 0, 14},      // medium headings
         {"spfont1", Face::SansBold, 13, 1, 15},      // title font
@@ -29,9 +30,10 @@ std::vector<uint8_t> buildFontFile(TextRaster& raster, const FontSpec& spec) {
     FontMetrics m = raster.metrics(spec.face, spec.size);
     if (m.lineHeight <= 0) return {};
     if (spec.lineHeight > 0) {
-        // Keep the descenders: the baseline sits a fifth of the size above the cell's bottom.
+        // Keep the descenders: the baseline sits a fifth of the size above the cell's bottom. The
+        // smallest sizes keep one row below it, which leaves the capitals whole.
         m.lineHeight = spec.lineHeight;
-        m.baseline = spec.lineHeight - (spec.size + 3) / 5 - 1;
+        m.baseline = spec.lineHeight - (spec.size <= 8 ? 1 : (spec.size + 3) / 5 + 1);
     }
     std::vector<GfxGlyph> glyphs(256);
     for (unsigned ch = 32; ch <= 126; ++ch) {

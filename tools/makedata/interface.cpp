@@ -135,6 +135,20 @@ Canvas arrowButton(int w, int h, int state, bool up, TextRaster& text) {
     return c;
 }
 
+// Two right-pointing arrow heads: "go on". Screens share this picture for ending the turn,
+// generating a map and turning the editor's page, so it carries no word of any one of them.
+Canvas goOnButton(int w, int h, int state, TextRaster& text) {
+    Canvas c = ui::button(text, w, h, state, Theme::Olive);
+    const int off = state >= 2 && state <= 3 ? 1 : 0;
+    const int cx = w / 2 + off, cy = h / 2 + off, s = std::min(w, h) / 4;
+    const uint8_t ink = state == 1 || state == 3 ? kYellow : state == 4 ? kGrey6 : kWhite;
+    for (int k = 0; k < 2; ++k) {
+        const int x0 = cx - s - 1 + k * (s + 1);
+        c.polygon({{x0, cy - s}, {x0, cy + s}, {x0 + s, cy}}, ink);
+    }
+    return c;
+}
+
 Canvas arrowMark(int w, int h, bool up) {
     Canvas c(w, h);
     int cx = w / 2;
@@ -264,6 +278,25 @@ bool buildButtonSets(const Ctx& ctx) {
         const std::pair<int, const char*> hqButtons[] = {{510, "WAY"}, {515, "HUM"}, {520, "CPU"}};
         for (const auto& [f, label] : hqButtons)
             putButton(s, st, text, f, 22, 19, Theme::Olive, label, Face::CondensedBold, 7);
+        // The orders panel's replay button stands at y 24, between the flag and the first row of
+        // the grid at y 43.
+        const std::pair<int, const char*> replayButtons[] = {
+            {900, "REPLY"}, {905, "REPLY"}, {910, "REC/OFF"}};
+        for (const auto& [f, label] : replayButtons)
+            putButton(s, st, text, f, 30, 18, Theme::Olive, label, Face::CondensedBold, 7);
+        for (int sdx = 0; sdx < 5; ++sdx) {
+            s.put(850 + sdx, goOnButton(30, 28, sdx, text));
+            st[850 + sdx] = sdx;
+            // The map editor writes the hill level ("4", "+", ...) across the middle of this face,
+            // so its word keeps to the top rows.
+            Canvas hill = ui::button(text, 30, 28, sdx, Theme::Olive);
+            const int off = sdx == 2 || sdx == 3 ? 1 : 0;
+            const uint8_t ink = sdx == 2 || sdx == 3 ? kGreen : sdx == 1 ? kYellow : kWhite;
+            text.drawCentred(hill, off + 1, off + 2, 30, 8, "HILL", Face::CondensedBold, 8, kBlack);
+            text.drawCentred(hill, off, off + 1, 30, 8, "HILL", Face::CondensedBold, 8, ink);
+            s.put(340 + sdx, hill);
+            st[340 + sdx] = sdx;
+        }
         for (auto& [f, label] : labels["newbut.shp"])
             putButton(s, st, text, f, 30, 28, Theme::Olive, label);
         fillRange(s, st, text, 0, 1080, 30, 28, Theme::Olive);
@@ -424,6 +457,8 @@ bool buildBattleShapes(const Ctx& ctx) {
     for (int sdx = 0; sdx < 5; ++sdx) {
         s.put(8 + sdx, ui::button(text, 120, 24, sdx, Theme::Olive));
         s.put(253 + sdx, ui::button(text, 100, 22, sdx, Theme::Olive));
+        // The slot rows of the save and load lists, 14 pixels apart beside their numbers.
+        s.put(258 + sdx, ui::button(text, 270, 13, sdx, Theme::Olive));
         s.put(275 + sdx, arrowButton(16, 12, sdx, true, text));
         s.put(280 + sdx, arrowButton(16, 12, sdx, false, text));
     }

@@ -1,5 +1,6 @@
 // The MAP GENERATOR screen: its variables from the location's presets, the range each entry is
 // brought into, the arid and savannah pair, generating and the winter rows.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,7 +9,9 @@
 #include "mapgen/generator.h"
 #include "mapgen/location_table.h"
 #include "mapgen/screens/map_generator_screen.h"
+#include "platform/gfx/gfx.h"
 #include "shell/buttons.h"
+#include "shell/layout.h"
 #include "tests/mapgen/screens/map_screens_fixture.h"
 
 namespace {
@@ -106,6 +109,39 @@ TEST_F(GeneratorScreen, GenerateMakesANewMapAndWinterHasNoAridRows) {
                                escape();
                            }}));
     EXPECT_EQ(aridTerrain, 0);
+}
+
+// With the default fonts every label ends before its value at x 82 and every value keeps to its
+// own 10-pixel row inside the 106-pixel panel, so each reads and takes its own clicks.
+TEST_F(GeneratorScreen, RowsFitThePanel) {
+    gScenario.location = 30;
+    gScenario.season = 1;
+    EXPECT_TRUE(generator({[&] {
+        const GfxPane* pane = paneFor(kPaneRight);
+        const uint8_t* px = gfxSurfacePixels(gBackSurface);
+        const int w = gfxSurfaceWidth(gBackSurface);
+        ASSERT_TRUE(pane && px);
+        int labels = 0;
+        for (const std::string& line : driver->textLog()) {
+            int p = 0, x = 0, y = 0, ink = 0, n = 0;
+            if (std::sscanf(line.c_str(), "%d %d %d %d %n", &p, &x, &y, &ink, &n) != 4) continue;
+            if (p != kPaneRight || x != 2 || y < 100) continue;
+            ++labels;
+            const ButtonRec* value = nullptr;
+            for (const ButtonRec* b = gBattleButtons.first; b; b = b->next)
+                if (b->y0 == y && b->x0 == 82) value = b;
+            ASSERT_NE(value, nullptr) << line;
+            EXPECT_LE(value->y1, y + 10) << line;
+            EXPECT_LE(value->x1, pane->x1 - pane->x0) << line;
+            // A one-pixel gap of no label ink before the value column.
+            bool gap = true;
+            for (int yy = y; yy < y + 10; ++yy)
+                gap = gap && px[(pane->y0 + yy) * w + pane->x0 + 81] != ink;
+            EXPECT_TRUE(gap) << line.substr(n);
+        }
+        EXPECT_EQ(labels, 21);
+        escape();
+    }}));
 }
 
 } // namespace

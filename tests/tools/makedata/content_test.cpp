@@ -65,7 +65,7 @@ TEST(MakedataFonts, EveryFontHasThePrintableCharacters) {
         std::string data = readGameFile(std::string("game data/fonts/") + name + ".dat");
         GfxFont font{reinterpret_cast<const uint8_t*>(data.data()), data.size()};
         ASSERT_TRUE(gfxValidateFont(font));
-        EXPECT_GE(gfxFontLineHeight(font), 9);
+        EXPECT_GE(gfxFontLineHeight(font), 8); // the small text font: 8-pixel lines of the data sheet
         EXPECT_LE(gfxFontLineHeight(font), 16);
         EXPECT_EQ(gfxFontBackground(font), 255);
         for (int ch = 32; ch <= 126; ++ch)

@@ -10,9 +10,13 @@
 
 namespace {
 
-int runGameIn(const std::string& folder) {
+// Every run gets an input script: the game waits at its main menu, and the script's end closes
+// the window.
+int runGameIn(const std::string& folder, const std::string& script = "idle 3\n") {
+    shellfix::writeText(folder + "/input.txt", script);
     std::string cmd = "cd '" + folder +
-                      "' && TQZ_HEADLESS=1 TQZ_FAST=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                      "' && TQZ_HEADLESS=1 TQZ_FAST=1 TQZ_INPUT=input.txt TQZ_TEXTLOG=text.log "
+                      "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
                       std::string(TQZ_GAME_EXE) + "' > run.log 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,0 +1,440 @@
+#include "campaign/setup_screen.h"
+
+#include <cstdio>
+
+#include "battleui/battle_state.h"
+#include "battleui/hooks.h"
+#include "campaign/nation_window.h"
+#include "frontend/battle_driver.h"
+#include "frontend/location.h"
+#include "frontend/nation_picker.h"
+#include "frontend/nations.h"
+#include "shell/buttons.h"
+#include "shell/hints.h"
+#include "shell/layout.h"
+#include "shell/map/nation.h"
+#include "shell/resources.h"
+#include "shell/settings.h"
+#include "shell/sysglue.h"
+#include "shell/text.h"
+#include "state/random.h"
+#include "state/state.h"
+
+int16_t gCampaignNations[4] = {11, 7, 12, 30};
+
+namespace {
+constexpr int kIdPreferences = 197, kIdExit = 198, kIdContinue = 199, kIdTerrain = 2000;
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+// The grid's hints in id order 2..93 (some padded with blanks, as the flags have always shown them).
+const char* const kGridHints[92] = {
+    "West Germany",
+    "Egypt            ",
+    "Poland",
+    "Syria            ",
+    "Israel           ",
+    "Japan",
+    "France",
+    "Great Britain",
+    "PLO              ",
+    "Jordan           ",
+    "Iran             ",
+    "Soviet Union",
+    "USA",
+    "USMC",
+    "China",
+    "Australia",
+    "Gulf States",
+    "Iraq             ",
+    "India",
+    "North Korea",
+    "South Korea",
+    "Taiwan           ",
+    "Mujadeen         ",
+    "North Vietnam    ",
+    "South Vietnam    ",
+    "Pakistan         ",
+    "Afghanistan      ",
+    "Belgium",
+    "Netherlands",
+    "Norway",
+    "Canada",
+    "Greece",
+    "Turkey",
+    "Spain",
+    "Italy",
+    "Denmark",
+    "East Germany",
+    "Czechoslovakia",
+    "Hungary",
+    "Romania",
+    "Libya",
+    "Yugoslavia",
+    "Green",
+    "Red",
+    "Argentina",
+    "Austria",
+    "Cyprus",
+    "Brazil",
+    "Cuba",
+    "Algeria",
+    "Slovakia",
+    "South Africa",
+    "Switzerland",
+    "Thailand",
+    "Albania",
+    "Angola",
+    "Bosnia-Herzogovina",
+    "Cambodia",
+    "Chile",
+    "Croatia",
+    "Nigeria",
+    "Chad",
+    "Ethiopia",
+    "Saudi Arabia",
+    "Finland",
+    "Sweden",
+    "Sudan",
+    "Lebanon",
+    "Kenya",
+    "Chechnya",
+    "Indonesia",
+    "Viet Cong",
+    "Portugal",
+    "Malaysia",
+    "Zimbabwe",
+    "South Yemen",
+    "Yemen",
+    "Eritrea",
+    "Ukraine",
+    "United Nations 5",
+    "Mozambique",
+    "Ecuador",
+    "El Salvador",
+    "Nicaragua",
+    "Peru",
+    "Rhodesia",
+    "Bulgaria",
+    "Somalia",
+    "Tanzania",
+    "Uganda",
+    "Uruguay",
+    "Paraguay",
+};
+
+const char* terrainLabel(int16_t terrain) {
+    static const char* const kLabels[5] = {"Plains", "Forest", "Mountains", "Jungle", "Desert"};
+    if (terrain >= 0 && terrain <= 4) return kLabels[terrain];
+    return "DEFAULT MAP";
+}
+
+// The dates the grid filter reads while the screen draws.
+const CampaignSetup* sDrawn = nullptr;
+bool gridFilter(int16_t nation) {
+    return sDrawn && campaignGridShowsNation(nation, *sDrawn);
+}
+
+// A year step of the start (or end) date, held inside the common window; on reaching the window's
+// end the month goes to that end's month.
+void stepYear(int16_t& month, int16_t& year, int16_t by) {
+    const DateWindow w = commonDateWindow(gCampaignNations);
+    int32_t y = int32_t(year) + by;
+    if (by < 0) {
+        if (y < w.firstYear) y = w.firstYear;
+        year = int16_t(y);
+        if (year == w.firstYear) month = w.firstMonth;
+    } else {
+        if (y > w.lastYear) y = w.lastYear;
+        year = int16_t(y);
+        if (year == w.lastYear) month = w.lastMonth;
+    }
+}
+
+void stepMonth(int16_t& month, int16_t by) {
+    month = int16_t(month + by);
+    if (month < 1) month = 12;
+    if (month > 12) month = 1;
+}
+
+void drawArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
+    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
+    setButtonHint(up, "%s", upHint);
+    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
+    setButtonHint(down, "%s", downHint);
+}
+
+void drawSetup(const CampaignSetup& setup) {
+    gSideControl = 1;
+    gScenario.month = uint8_t(setup.startMonth);
+    gScenario.year = uint8_t(setup.startYear);
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    setActiveButtonList(&gBattleButtons);
+    closeButtonList(&gBattleButtons);
+    gCurrentPane = kPaneScreen;
+    loadInterfaceShapeFile("battle.shp");
+    showInterfaceShape("BIGLCD2.SHP");
+    clearButtonHints();
+    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
+    openButtonList(&gBattleButtons, 110, 330, -1, "");
+    setActiveButtonList(&gBattleButtons);
+    if (nationCoversCampaignDates(1, 46, 12, 120, setup.startMonth, setup.startYear, setup.endMonth,
+                                  setup.endYear)) {
+        sDrawn = &setup;
+        addNationFlagGrid(gridFilter, nullptr);
+        sDrawn = nullptr;
+    }
+    for (int id = 2; id <= 93; ++id)
+        setButtonHint(id, "%s", kGridHints[id - 2]);
+    gTextBackground = -1;
+    setTableInk(0, 14);
+    printTextAt(470, 285, "CAMPAIGN SET UP");
+    for (int p = 0; p < 4; ++p) {
+        const int x = 50 + 62 * p;
+        const int16_t n = gCampaignNations[p];
+        setTableInk(0, p == setup.selectedPlayer ? 242 : 14);
+        printTextAt(x, 271, "PLAYER %d", p + 1);
+        addImageButton(&gBattleButtons, 1000 + p, x, 281, gInterfaceShape, getNationPictureFrame(n, 1), 0);
+        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
+    }
+    setButtonState(&gBattleButtons, 1000 + setup.selectedPlayer, 2);
+    setButtonInactive(&gBattleButtons, 1000 + setup.selectedPlayer, 1);
+    const int16_t terrain = gScenario.campTerrain;
+    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
+    setButtonHint(kIdTerrain, "Battle location is : %s",
+                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
+    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
+    setButtonHint(kIdPreferences, "Go to the Preference Menu");
+    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
+    setButtonHint(kIdExit, "Cancel this campaign");
+    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
+    setButtonHint(kIdContinue, "Start this campaign");
+    drawArrows(212, 211, 299, 326, "Next Month", "Previous Month");
+    drawArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
+    drawArrows(230, 229, 430, 326, "Next Year", "Previous Year");
+    drawArrows(202, 201, 299, 386, "Next Month", "Previous Month");
+    drawArrows(238, 237, 418, 386, "Next Decade", "Previous Decade");
+    drawArrows(240, 239, 430, 386, "Next Year", "Previous Year");
+    drawArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
+    drawArrows(400, 401, 257, 326, "Increase campaign difficulty level",
+               "Decrease campaign difficulty level");
+    setTableInk(0, 14);
+    printTextAt(320, 312, "START DATE");
+    printTextAt(320, 372, "END DATE");
+    printTextAt(150, 372, "BATTLES");
+    printTextAt(60, 316, "DIFFICULTY LEVEL");
+    char text[40];
+    setTableInk(0, 242);
+    formatCampaignDate(text, sizeof text, setup.startMonth, setup.startYear);
+    printTextAt(318, 332, "%s", text);
+    formatCampaignDate(text, sizeof text, setup.endMonth, setup.endYear);
+    printTextAt(318, 392, "%s", text);
+    printTextAt(180, 392, "%d", setup.battles);
+    printTextAt(60, 332, "%s", campaignDifficultyText(setup.difficulty));
+    resetTextColours();
+    updateScreenForPane(kPaneScreen);
+}
+
+void leaveSetup() {
+    closeButtonList(&gBattleButtons);
+    gEmail.sideControl = gSideControl;
+    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
+    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
+    gEmail.controlChosen = 1;
+    drawTiledBackground(0);
+}
+} // namespace
+
+void resetCampaignSetup(CampaignSetup& setup) {
+    setup = CampaignSetup{};
+    gCampaignNations[0] = 11;
+    gCampaignNations[1] = 7;
+    gCampaignNations[2] = 12;
+    gCampaignNations[3] = 30;
+    gScenario.campTerrain = 999;
+}
+
+void clampCampaignDates(int16_t& sm, int16_t& sy, int16_t& em, int16_t& ey) {
+    const DateWindow w = commonDateWindow(gCampaignNations);
+    if (sy < w.firstYear) {
+        sy = w.firstYear;
+        sm = w.firstMonth;
+    }
+    if (sy == w.firstYear && sm < w.firstMonth) sm = w.firstMonth;
+    if (sy > ey) {
+        sy = ey;
+        sm = em;
+    }
+    if (ey > w.lastYear) {
+        ey = w.lastYear;
+        em = w.lastMonth;
+    }
+    if (ey == w.lastYear && em > w.lastMonth) em = w.lastMonth;
+    if (ey == sy) {
+        if (sy == w.firstYear) {
+            if (sm < w.firstMonth) sm = w.firstMonth;
+            if (em < w.firstMonth) em = w.firstMonth;
+        } else if (sy == w.lastYear) {
+            if (sm > w.lastMonth) sm = w.lastMonth;
+            if (em > w.lastMonth) em = w.lastMonth;
+        }
+    }
+}
+
+bool applyCampaignSetupCommand(CampaignSetup& s, int id) {
+    const int16_t nation = pickerNationOfButton(id);
+    if (nation >= 0) {
+        gCampaignNations[s.selectedPlayer] = nation;
+        return true;
+    }
+    switch (id) {
+    case 1000:
+    case 1001:
+    case 1002:
+    case 1003:
+        s.selectedPlayer = int16_t(id - 1000);
+        return true;
+    case kIdTerrain: {
+        int16_t& t = gScenario.campTerrain;
+        if (t == 999)
+            t = 0;
+        else if (++t > 4)
+            t = 999;
+        return true;
+    }
+    case 211:
+    case 212:
+        stepMonth(s.startMonth, id == 212 ? 1 : -1);
+        break;
+    case 201:
+    case 202:
+        stepMonth(s.endMonth, id == 202 ? 1 : -1);
+        break;
+    case 227:
+    case 228:
+    case 229:
+    case 230:
+        stepYear(s.startMonth, s.startYear, int16_t(id == 227 ? -10 : id == 228 ? 10 : id == 229 ? -1 : 1));
+        break;
+    case 237:
+    case 238:
+    case 239:
+    case 240:
+        stepYear(s.endMonth, s.endYear, int16_t(id == 237 ? -10 : id == 238 ? 10 : id == 239 ? -1 : 1));
+        break;
+    case 300:
+        if (s.battles < 200) ++s.battles;
+        return true;
+    case 301:
+        if (s.battles > 5) --s.battles;
+        return true;
+    case 400:
+        if (s.difficulty < 3) ++s.difficulty;
+        return true;
+    case 401:
+        if (s.difficulty > -3) --s.difficulty;
+        return true;
+    default:
+        return false;
+    }
+    clampCampaignDates(s.startMonth, s.startYear, s.endMonth, s.endYear);
+    return true;
+}
+
+int16_t campaignDateStep(int16_t battles, int16_t startMonth, int16_t startYear, int16_t endMonth,
+                         int16_t endYear) {
+    const int32_t months = (int32_t(endYear) - startYear) * 12 + (int32_t(endMonth) - startMonth);
+    if (months < 1 || battles < 1) return 0;
+    const int32_t step = months * 100 / battles;
+    return int16_t(step > 32767 ? 32767 : step);
+}
+
+void writeCampaignFields(const CampaignSetup& s) {
+    ScenarioRec& g = gScenario;
+    g.campBattleCount = s.battles;
+    g.campDifficulty = s.difficulty;
+    for (int i = 0; i < 4; ++i)
+        g.campNations[i] = gCampaignNations[i];
+    g.campStartMonth = s.startMonth;
+    g.month = uint8_t(s.startMonth);
+    g.campStartYear = s.startYear;
+    g.year = uint8_t(s.startYear);
+    g.campEndMonth = s.endMonth;
+    g.campEndYear = s.endYear;
+    g.campDateStep = campaignDateStep(s.battles, s.startMonth, s.startYear, s.endMonth, s.endYear);
+    g.campDateAccum = 0;
+}
+
+bool campaignGridShowsNation(int16_t nation, const CampaignSetup& s) {
+    int16_t fm, fy, lm, ly;
+    pickerNationWindow(nation, fm, fy, lm, ly);
+    return nationCoversCampaignDates(fm, fy, lm, ly, s.startMonth, s.startYear, s.endMonth, s.endYear);
+}
+
+const char* campaignDifficultyText(int8_t difficulty) {
+    static const char* const kTexts[7] = {
+        "Easiest (repair +20%)", "Easier (repair +10%)", "Easy (repair +5%)",    "Normal",
+        "Hard (repair -5%)",     "Harder (repair -10%)", "Hardest (repair -20%)"};
+    if (difficulty < -3 || difficulty > 3) return "Normal";
+    return kTexts[difficulty + 3];
+}
+
+void formatCampaignDate(char* out, int size, int16_t month, int16_t year) {
+    const char* name = month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
+    if (year < 100)
+        std::snprintf(out, size_t(size), "%s 19%d", name, year);
+    else
+        std::snprintf(out, size_t(size), "%s 20%.2d", name, year - 100);
+}
+
+bool showCampaignSetupScreen() {
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    clearActiveButtonLists();
+    resetMouseState();
+    clearButtonHints();
+    readGameIniGame();
+    CampaignSetup setup;
+    resetCampaignSetup(setup);
+    gCustomMap = 0;
+    gRulesSwitch = 0;
+    gSideControl = 1;
+    gPlayerIsComputer[0] = 0;
+    gPlayerIsComputer[1] = 1;
+    gCompBuy[0] = 0;
+    gCompBuy[1] = 1;
+    gCompDeploy[0] = 0;
+    gCompDeploy[1] = 1;
+    gPurchaseMode = 1;
+    bool redraw = true, answer = false;
+    while (!shellQuitRequested()) {
+        shellServiceMessages();
+        if (redraw) {
+            drawSetup(setup);
+            redraw = false;
+        }
+        // The one seed source: the clock, unless TQZ_SEED fixes it.
+        seedRandomFromClock();
+        const int id = pollButtons(true);
+        updateStatusLine(15, false);
+        presentBackBuffer();
+        if (id == kIdExit) break;
+        if (id == kIdContinue) {
+            writeCampaignFields(setup);
+            answer = true;
+            break;
+        }
+        if (id == kIdPreferences) {
+            closeButtonList(&gBattleButtons);
+            if (gBattleUiHooks.runPreferencesScreen) gBattleUiHooks.runPreferencesScreen(0, 0);
+            drawTiledBackground(0);
+            redraw = true;
+        } else if (applyCampaignSetupCommand(setup, id)) {
+            redraw = true;
+        }
+    }
+    leaveSetup();
+    return answer;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The CAMPAIGN SET UP screen of a generated campaign: the nations of the four players, the terrain,
+// the start and end date, the number of battles and the difficulty.
+#include <cstdint>
+
+// The four chosen nations (players 1 to 4); the date clamps read them.
+extern int16_t gCampaignNations[4];
+
+// The screen's working values besides the nations and the terrain (which lives in gScenario).
+struct CampaignSetup {
+    int16_t selectedPlayer = 0;
+    int16_t startMonth = 4, startYear = 76;
+    int16_t endMonth = 9, endYear = 76;
+    int16_t battles = 10;
+    int8_t difficulty = 0;
+};
+
+// The defaults: Russia, GB, U.S. Army and Canada, April .. September 1976, 10 battles, Normal,
+// the default map.
+void resetCampaignSetup(CampaignSetup& setup);
+
+// Clamps the dates in place to the common window of gCampaignNations.
+void clampCampaignDates(int16_t& startMonth, int16_t& startYear, int16_t& endMonth, int16_t& endYear);
+
+// Acts on one button of the screen (nation grid, players, terrain, the date, battle and difficulty
+// arrows); false for an id it does not know.
+bool applyCampaignSetupCommand(CampaignSetup& setup, int id);
+
+// Hundredths of a month the date moves after each battle: 0 for less than one month, else months x
+// 100 / battles. Worked in 32 bits (a span of decades does not fit 16) and held to the field.
+int16_t campaignDateStep(int16_t battles, int16_t startMonth, int16_t startYear, int16_t endMonth,
+                         int16_t endYear);
+// CONTINUE: writes the choices into the campaign fields of gScenario.
+void writeCampaignFields(const CampaignSetup& setup);
+
+// Whether the grid button of a nation shows for the dates.
+bool campaignGridShowsNation(int16_t nation, const CampaignSetup& setup);
+// The text of a difficulty -3..+3 (as printed, a single '%').
+const char* campaignDifficultyText(int8_t difficulty);
+// "April 1976" / "January 2005".
+void formatCampaignDate(char* out, int size, int16_t month, int16_t year);
+
+// The screen; true on CONTINUE (the campaign fields are written), false on EXIT.
+bool showCampaignSetupScreen();

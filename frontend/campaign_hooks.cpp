@@ -1,0 +1,7 @@
+#include "frontend/campaign_hooks.h"
+
+CampaignHooks gCampaignHooks{};
+
+void resetCampaignHooks() {
+    gCampaignHooks = CampaignHooks{};
+}
