@@ -3,6 +3,8 @@
 #include "battleui/battle_state.h"
 #include "campaign/generated.h"
 #include "campaign/long_campaign.h"
+#include "campaign/pbem_menu.h"
+#include "campaign/user_campaign.h"
 #include "frontend/campaign_hooks.h"
 #include "rules/hooks_turn.h"
 #include "shell/buttons.h"
@@ -21,6 +23,11 @@ void tiledBackground() {
 void installCampaigns() {
     gCampaignHooks.runGeneratedCampaign = runGeneratedCampaign;
     gCampaignHooks.runLongCampaign = runLongCampaign;
+    gCampaignHooks.runUserCampaign = runUserCampaign;
+    gCampaignHooks.editUserCampaign = editUserCampaign;
+    gCampaignHooks.clearUserCampaign = clearUserCampaign;
+    gCampaignHooks.showPbemCampaignMenu = showPbemCampaignMenu;
+    installUserCampaignRecord();
     gTurnHooks.closeButtonList = closeBattleList;
     gTurnHooks.drawTiledBackground = tiledBackground;
 }

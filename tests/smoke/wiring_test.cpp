@@ -241,6 +241,10 @@ TEST(Wiring, CampaignsFillTheMenuAndBetweenBattleEntries) {
     installLikeTheGame();
     EXPECT_NE(gCampaignHooks.runGeneratedCampaign, nullptr);
     EXPECT_NE(gCampaignHooks.runLongCampaign, nullptr);
+    EXPECT_NE(gCampaignHooks.runUserCampaign, nullptr);
+    EXPECT_NE(gCampaignHooks.editUserCampaign, nullptr);
+    EXPECT_NE(gCampaignHooks.showPbemCampaignMenu, nullptr);
+    EXPECT_NE(gCampaignHooks.clearUserCampaign, nullptr);
     // The rules' between-battle steps close the battle list and paint the background for real.
     EXPECT_NE(gTurnHooks.closeButtonList, turn.closeButtonList);
     EXPECT_NE(gTurnHooks.drawTiledBackground, turn.drawTiledBackground);

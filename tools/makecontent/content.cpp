@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ai/deployment.h"
+#include "campaign/user_campaign.h"
 #include "battleui/lineup.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
@@ -23,7 +24,6 @@
 #include "state/save_validate.h"
 #include "state/state.h"
 #include "state/titles.h"
-#include "state/user_campaign.h"
 
 namespace content {
 namespace {
@@ -284,7 +284,8 @@ bool buildMap(const MapDef& def, std::string* errors) {
 }
 
 bool buildCampaign(const CampaignDef& def, std::string* errors) {
-    static UserCampaignRec record; // 140,905 bytes: not on the stack
+    // The game's own record, which the campaign writer saves.
+    UserCampaignRec& record = gUserCampaign;
     std::memset(&record, 0, sizeof record);
     const std::string dat = fileName("campaigns/ucamp%3.3d.dat", def.number);
     std::snprintf(record.campaignName, sizeof record.campaignName, "%s", def.name);
@@ -296,7 +297,7 @@ bool buildCampaign(const CampaignDef& def, std::string* errors) {
     record.buyPointDivisor = def.buyPointDivisor;
     record.nodeBuyPoints[0] = def.coreBuyPoints;
     record.nodeSupportPoints[0] = def.coreSupportPoints;
-    for (int n = 0; n < kUserCampaignNodes; ++n)
+    for (int n = 0; n < kUserNodes; ++n)
         record.nodeAirStrikes[n] = -1;
 
     // Each node as the campaign editor links it: the stored scenario loaded, copied into the node
@@ -351,10 +352,7 @@ bool buildCampaign(const CampaignDef& def, std::string* errors) {
         }
     }
 
-    setUserCampaignRecord(reinterpret_cast<uint8_t*>(&record));
-    const bool written = writeUserCampaign(def.number);
-    setUserCampaignRecord(nullptr);
-    if (!written) {
+    if (!writeUserCampaign(def.number)) {
         fail(errors, "cannot write", dat);
         return false;
     }

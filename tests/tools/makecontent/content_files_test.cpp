@@ -20,7 +20,7 @@
 #include "state/state.h"
 #include "state/titles.h"
 #include "state/ui/save_screens.h"
-#include "state/user_campaign.h"
+#include "campaign/user_campaign.h"
 #include "tests/tools/makecontent/prepared_fixture.h"
 #include "tools/makecontent/content.h"
 
@@ -165,8 +165,10 @@ TEST_F(PreparedContent, CampaignLinksLeadToLinkedNodesWhoseFilesLoad) {
     std::snprintf(name, sizeof name, "campaigns/ucamp%3.3d.dat", def.number);
     const std::string bytes = readFile(game / name);
     ASSERT_EQ(bytes.size(), sizeof(UserCampaignRec));
+    // Read by the campaign player's own reader, then kept apart from the node loads below.
+    ASSERT_TRUE(readUserCampaignFile(def.number));
     static UserCampaignRec rec;
-    std::memcpy(&rec, bytes.data(), sizeof rec);
+    rec = gUserCampaign;
     EXPECT_EQ(rec.playerNation, def.playerNation);
     EXPECT_EQ(rec.nodeBuyPoints[0], def.coreBuyPoints);
     EXPECT_GE(rec.linkedNodeCount, 4);
@@ -184,8 +186,8 @@ TEST_F(PreparedContent, CampaignLinksLeadToLinkedNodesWhoseFilesLoad) {
         for (int r = 0; r < 5; ++r) {
             const int next = rec.nodeNext[n][r];
             targets.insert(next);
-            if (next >= kUserCampaignEnd) continue;
-            ASSERT_LT(next, kUserCampaignNodes);
+            if (next >= kUserNodeEnd) continue;
+            ASSERT_LT(next, kUserNodes);
             EXPECT_EQ(rec.nodeLinked[next], 1) << "result " << r - 2 << " leads to " << next;
             if (reached.insert(next).second) open.push_back(next);
         }

@@ -1,0 +1,157 @@
+#include "campaign/user_campaign.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "campaign/core_reset.h"
+#include "campaign/summary.h"
+#include "mapgen/location_table.h"
+#include "shell/datafile.h"
+#include "state/state.h"
+
+// Aligned so that the scoring view over the victory levels reads whole 16-bit words.
+alignas(8) UserCampaignRec gUserCampaign;
+
+namespace {
+const char* const kTextLetters[6] = {"a", "b", "c", "d", "e", "i"};
+const char* const kFallbackTexts[5] = {"scenarios/scendd.txt", "scenarios/scenmd.txt",
+                                       "scenarios/scendrw.txt", "scenarios/scenmv.txt",
+                                       "scenarios/scendv.txt"};
+
+bool currentNode(int* node) {
+    const int n = gScenario.userCampaignNode;
+    if (n < 0 || n >= kUserNodes) return false;
+    *node = n;
+    return true;
+}
+
+int32_t nodeBuy() {
+    int n = 0;
+    return currentNode(&n) ? gUserCampaign.nodeBuyPoints[n] : 0;
+}
+
+int32_t nodeSupport() {
+    int n = 0;
+    return currentNode(&n) ? gUserCampaign.nodeSupportPoints[n] : 0;
+}
+
+// The victory levels and the divisor stand in the record in the scoring's own order.
+static_assert(offsetof(UserCampaignRec, drawLevel) == offsetof(UserCampaignRec, marginalLossLevel) + 2);
+static_assert(offsetof(UserCampaignRec, buyPointDivisor) == offsetof(UserCampaignRec, marginalLossLevel) + 8);
+static_assert(sizeof(UserCampaignScoring) == 10);
+} // namespace
+
+int16_t clampUserCampaignNumber(int32_t number) {
+    if (number < 0) return 0;
+    if (number > kUserCampaignMax) return kUserCampaignMax;
+    return int16_t(number);
+}
+
+void userCampaignFileName(char* out, size_t cap, int32_t number) {
+    std::snprintf(out, cap, "campaigns/ucamp%3.3d.dat", clampUserCampaignNumber(number));
+}
+
+void sanitiseUserCampaign(UserCampaignRec& rec) {
+    rec.campaignName[sizeof rec.campaignName - 1] = 0;
+    for (auto& name : rec.nodeName)
+        name[sizeof name - 1] = 0;
+    // Missions index the mission tables: a code outside 0..3 becomes an assault.
+    for (auto& pair : rec.nodeMissions)
+        for (int16_t& m : pair)
+            if (m < 0 || m > 3) m = 0;
+    for (auto& next : rec.nodeNext)
+        for (int16_t& link : next)
+            if (link < 0 || link > kUserCampaignMax) link = kUserCampaignMax;
+}
+
+void userCampaignFromBytes(const uint8_t* data, size_t n) {
+    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+    std::memcpy(&gUserCampaign, data, n < sizeof gUserCampaign ? n : sizeof gUserCampaign);
+    sanitiseUserCampaign(gUserCampaign);
+}
+
+bool readUserCampaignFile(int32_t number) {
+    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+    std::FILE* f = openDataFile("campaigns/ucamp%3.3d.dat", clampUserCampaignNumber(number));
+    if (!f) return false;
+    // Never past the record: a longer file is cut at its size.
+    const size_t got = std::fread(&gUserCampaign, 1, sizeof gUserCampaign, f);
+    std::fclose(f);
+    sanitiseUserCampaign(gUserCampaign);
+    return got > 0;
+}
+
+uint16_t userCampaignStartLocation(const UserCampaignRec& rec) {
+    return isDefinedLocation(rec.startLocation) ? uint16_t(rec.startLocation) : kNoLocation;
+}
+
+uint8_t userNodeMonth(const UserCampaignRec& rec, int node) {
+    if (node < 0 || node >= kUserNodes) return 1;
+    const int16_t m = rec.nodeMonth[node];
+    return uint8_t(m < 1 ? 1 : (m > 12 ? 12 : m));
+}
+
+uint16_t countLinkedNodes(const UserCampaignRec& rec) {
+    uint16_t count = 0;
+    for (int n = 0; n < kUserNodes; ++n)
+        if (rec.nodeLinked[n] != 0) ++count;
+    return count;
+}
+
+int16_t clampNodeLink(int32_t typed) {
+    const uint16_t v = uint16_t(typed);
+    return int16_t(v > kUserCampaignMax ? kUserCampaignMax : v);
+}
+
+uint16_t clampVictoryLevel(int32_t typed) {
+    const uint16_t v = uint16_t(typed);
+    return v > 9000 ? 9000 : v;
+}
+
+uint16_t clampBuyPointDivisor(int32_t typed) {
+    const uint16_t v = uint16_t(typed);
+    return v > 9999 ? 9999 : v;
+}
+
+int32_t clampNodePoints(int32_t typed) {
+    return typed > 50000 ? 50000 : typed;
+}
+
+int16_t clampNodeAirStrikes(int32_t typed) {
+    if (typed < -1) return -1;
+    if (typed > 50) return 50;
+    return int16_t(typed);
+}
+
+uint16_t userCampaignCorePoints(int32_t nodeZeroBuyPoints, int16_t prefPoint0) {
+    int64_t points = nodeZeroBuyPoints < 0 ? -int64_t(nodeZeroBuyPoints) : nodeZeroBuyPoints;
+    if (points > 65535) points = 65535;
+    if (points == 0 && prefPoint0 != 0) points = uint16_t(prefPoint0);
+    return uint16_t(points);
+}
+
+void userCampaignTextName(char* out, size_t cap, int32_t number, int32_t node, int32_t textIndex) {
+    if (textIndex < 0) textIndex = 0;
+    if (textIndex > 5) textIndex = 5;
+    std::snprintf(out, cap, "campaigns/U%.3d%s%.3d.txt", clampUserCampaignNumber(number),
+                  kTextLetters[textIndex], node);
+}
+
+const char* userCampaignFallbackText(int32_t textIndex) {
+    if (textIndex < 0) textIndex = 0;
+    if (textIndex >= 5) return nullptr;
+    return kFallbackTexts[textIndex];
+}
+
+void installUserCampaignRecord() {
+    setUserCampaignRecord(reinterpret_cast<uint8_t*>(&gUserCampaign));
+    gUserNodePoints.buyPoints = nodeBuy;
+    gUserNodePoints.supportPoints = nodeSupport;
+    gUserCampaignScoring = reinterpret_cast<UserCampaignScoring*>(&gUserCampaign.marginalLossLevel);
+}
+
+void clearUserCampaign() {
+    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+    gUserCampaign.nodeSupportPoints[0] = 0;
+    gUsrCampNum = 0;
+}
