@@ -5,6 +5,7 @@
 
 #include "ai/deployment.h"
 #include "campaign/user_campaign.h"
+#include "campaign/user_campaign_editor.h"
 #include "battleui/lineup.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
@@ -300,41 +301,23 @@ bool buildCampaign(const CampaignDef& def, std::string* errors) {
     for (int n = 0; n < kUserNodes; ++n)
         record.nodeAirStrikes[n] = -1;
 
-    // Each node as the campaign editor links it: the stored scenario loaded, copied into the node
-    // file, and its battle's values taken into the record.
+    // Each node linked by the campaign editor's own step: the stored scenario loaded, copied into
+    // the node file, and its battle's values taken into the record.
+    UserCampaignEditor editor;
+    editor.number = static_cast<int16_t>(def.number);
     for (size_t i = 0; i < def.nodes.size(); ++i) {
         const CampaignNodeDef& node = def.nodes[i];
         const int n = static_cast<int>(i);
-        std::string why;
-        if (!readsBack(kSaveScenario, node.scenarioSlot, 0, gDefaultChunkList, &why)) {
-            fail(errors, "cannot load the scenario of node", std::to_string(n), why.c_str());
-            return false;
-        }
-        readScenarioTitle(node.scenarioSlot);
-        gScenario.userCampaignNumber = static_cast<uint16_t>(def.number);
         const std::string nodeFile = fileName("campaigns/C%.3ds%.3d.dat", def.number, n);
-        if (!writeSaveFile(kSaveCampaignNode, def.number, n, gDefaultChunkList)) {
-            fail(errors, "cannot write", nodeFile, lastSaveError());
+        editor.linkNode = static_cast<int16_t>(n);
+        editor.linkScenario(static_cast<int16_t>(node.scenarioSlot));
+        if (record.nodeLinked[n] != 1) {
+            fail(errors, "cannot link", nodeFile, lastSaveError());
             return false;
         }
         sWritten.push_back(nodeFile);
-        const ScenarioRec& s = gScenario;
-        record.nodeOpponent[n] = s.nation[1];
-        record.nodeTurnLimit[n] = s.turnLimit;
-        record.nodeMissions[n][0] = s.mission[0];
-        record.nodeMissions[n][1] = s.mission[1];
-        record.nodeWideRiver[n] = gWideRiver;
-        record.nodeBeach[n] = gBeach;
-        record.nodeVisibility[n] = s.visibility;
-        record.nodeMonth[n] = s.month;
-        record.nodeYear[n] = s.year;
-        record.nodeDeployLine[n][0] = s.deployLine[0];
-        record.nodeDeployLine[n][1] = s.deployLine[1];
-        record.nodeLinked[n] = 1;
-        std::snprintf(record.nodeName[n], 32, "%.31s", gScenarioTitle);
         for (int r = 0; r < 5; ++r)
             record.nodeNext[n][r] = node.next[r];
-        ++record.linkedNodeCount;
 
         static const char kLetters[] = "abcde";
         if (node.intro && !writeText(fileName("campaigns/U%.3di%.3d.txt", def.number, n), node.intro)) {
@@ -352,6 +335,7 @@ bool buildCampaign(const CampaignDef& def, std::string* errors) {
         }
     }
 
+    record.linkedNodeCount = countLinkedNodes(record);
     if (!writeUserCampaign(def.number)) {
         fail(errors, "cannot write", dat);
         return false;
