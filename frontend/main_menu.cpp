@@ -185,7 +185,7 @@ void rebuildMenu(MainMenuState& m) {
 
 // The e-mail security check of a loaded e-mail game: true when the game may start.
 bool passesPbemSecurity(int slot) {
-    if (!pbemAnyPassword() || gPBEMMode == kBasicSecurity) return true;
+    if (!pbemSecurityCheckNeeded()) return true;
     const int result = checkPbemSecurity(slot);
     if (result == kPbemPassed) return true;
     const char* text = pbemResultMessage(result);
@@ -397,6 +397,10 @@ bool dispatchCommand(MainMenuState& m, int id) {
 }
 
 } // namespace
+
+bool pbemSecurityCheckNeeded() {
+    return pbemAnyPassword() && gPBEMMode != kBasicSecurity;
+}
 
 void menuRowColours(ButtonRec*) {
     useGeneratorButtonColours(); // the list rows' and text buttons' preset

@@ -32,6 +32,10 @@ bool applyMenuListCommand(MainMenuState& m, int id);
 // then becomes the selection with its text from the start.
 void applyMenuSelection(MainMenuState& m, int id);
 
+// A loaded e-mail game goes through the security check only when a player has a password and the
+// game is not in basic security (333).
+bool pbemSecurityCheckNeeded();
+
 // The menu; returns when the player chooses EXIT (after the exit screen) or the window closes.
 void runMainMenu();
 // "Closing Down" with a random closing quotation.

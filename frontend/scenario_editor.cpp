@@ -305,7 +305,7 @@ void markAsScenario() {
 
 void nameLocation() {
     std::memset(gScenario.locationName, 0, sizeof gScenario.locationName);
-    char buffer[32] = {};
+    char buffer[sizeof gScenario.locationName] = {};
     gLeftMargin = 1;
     const int32_t saved = gCurrentPane;
     gCurrentPane = kPaneMessage;

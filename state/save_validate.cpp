@@ -51,9 +51,12 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
     if (u.status > kStatusBurning) return fail(why, "status %d", u.status);
     // 8 marks a unit that cannot move (class 216 has it by default); the move rules refuse it a move.
     if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
-    // A destroyed unit's mission hex is cleared to 255, 255.
-    const bool noTarget = u.targetX == 255 && u.targetY == 255;
-    if ((u.targetX >= tqz::kMapCols || u.targetY >= tqz::kMapRows) && !noTarget)
+    // Besides a hex, the rules write the "no hex" marks themselves: one past the map's last column
+    // and row when a hex order is cancelled, 255 when the unit is destroyed.
+    const bool onMap = u.targetX < tqz::kMapCols && u.targetY < tqz::kMapRows;
+    const bool cancelled = u.targetX == tqz::kMapCols && u.targetY == tqz::kMapRows;
+    const bool destroyed = u.targetX == 255 && u.targetY == 255;
+    if (!onMap && !cancelled && !destroyed)
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)
         return fail(why, "arrival hex %d, %d", u.arrivalX, u.arrivalY);

@@ -72,6 +72,9 @@ void drawListFrame(const ListStyle& s) {
     printAtInColour(s.headingX, 45, &gTextColours[2], "%s", s.heading);
 }
 
+// The rows, 14 pixels apart, are plain text buttons: a shape button of frame 0 takes the frame's
+// size, and in the default battle shapes that is a whole-screen backdrop, so the first row would
+// cover every other and each save would go to slot 0.
 void addRow(const ListStyle& s, int r, int slot, const char* label) {
     const int y = s.rowY0 + 14 * r;
     printTextAt(300, y, "%3.3d", slot);

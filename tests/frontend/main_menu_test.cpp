@@ -220,6 +220,25 @@ TEST_F(MainMenuScreen, CampaignModeAndCommandsWithoutCampaigns) {
     EXPECT_EQ(gCamp, 0) << "the menu's rebuild clears the campaign state";
 }
 
+TEST(MainMenuState, EmailGamesSkipTheCheckInBasicSecurityOrWithoutPasswords) {
+    struct Case {
+        bool password0, password1;
+        int32_t mode;
+        bool check;
+    } cases[] = {
+        {false, false, 0, false}, {false, false, 333, false}, {true, false, 333, false},
+        {true, false, 0, true},   {false, true, 1, true},     {true, true, 333, false},
+    };
+    for (const Case& c : cases) {
+        resetGameState();
+        if (c.password0) setPbemPassword(0, "alpha");
+        if (c.password1) setPbemPassword(1, "bravo");
+        gPBEMMode = c.mode;
+        EXPECT_EQ(pbemSecurityCheckNeeded(), c.check) << c.password0 << c.password1 << " " << c.mode;
+    }
+    resetGameState();
+}
+
 TEST(MainMenuState, NoLoadedGameClearsWhatTheLastGameLeft) {
     resetGameState();
     gCamp = 1;

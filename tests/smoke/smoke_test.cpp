@@ -99,3 +99,30 @@ TEST(InstalledGame, MainMenuOpensTheEncyclopaediaAndExits) {
     EXPECT_NE(log.find("SORT"), std::string::npos) << "the encyclopaedia was shown";
     EXPECT_NE(log.find("Closing Down ...."), std::string::npos) << "the menu's EXIT ends on the exit screen";
 }
+
+TEST(InstalledGame, PlaysAGeneratedBattleToItsReportByScript) {
+    if (!std::filesystem::exists(std::filesystem::path(testGameDir()) / "game data" / "fonts"))
+        GTEST_SKIP() << "no installation folder with game data in this build";
+    // Screen positions of a 640-pixel window. The menu's BATTLE; on the set-up screen player 1's
+    // control, purchase and deployment switched to the computer, then CONTINUE. The battle plays
+    // itself; the script then keeps offering the report's Continue, the result page's Go On and the
+    // menu's EXIT (each harmless where it lands before its screen is up) until the game ends.
+    std::string script = "idle 5\n"
+                         "move 120 395\nidle 3\nclick 120 395\nidle 10\n"
+                         "move 75 298\nidle 3\nclick 75 298\nidle 5\n"
+                         "move 75 358\nidle 3\nclick 75 358\nidle 5\n"
+                         "move 75 418\nidle 3\nclick 75 418\nidle 5\n"
+                         "move 450 457\nidle 3\nclick 450 457\n";
+    for (int i = 0; i < 400; ++i)
+        script += "idle 5000\n"
+                  "move 107 411\nidle 3\nclick 107 411\nidle 50\n"
+                  "move 170 431\nidle 3\nclick 170 431\nidle 50\n"
+                  "move 514 425\nidle 3\nclick 514 425\n";
+    setenv("TQZ_SEED", "7", 1);
+    int rc = -1;
+    const std::string log = playScript("battle", script, &rc);
+    unsetenv("TQZ_SEED");
+    EXPECT_EQ(rc, 0);
+    EXPECT_NE(log.find("BATTLE REPORT"), std::string::npos) << "the battle was played to its report";
+    EXPECT_NE(log.find("Closing Down ...."), std::string::npos) << "and the game left from its menu";
+}

@@ -11,9 +11,16 @@
 #include "ai/install.h"
 #include "battleui/hooks.h"
 #include "battleui/install.h"
+#include "ai/computer_turn.h"
+#include "ai/deployment.h"
+#include "frontend/battle_driver.h"
+#include "frontend/battle_menus.h"
+#include "frontend/battle_setup.h"
 #include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
 #include "frontend/main_menu.h"
+#include "frontend/scoring.h"
+#include "frontend/security.h"
 #include "game/install.h"
 #include "mapgen/genhooks.h"
 #include "rules/battle_services.h"
@@ -114,6 +121,19 @@ TEST(Wiring, FrontEndFillsTheComputerPurchase) {
 
 // What a started game holds, not what a test fixture sets: the stuck-risk divisor of play, the
 // settings file's nations and date, the e-mail ledger and an empty report file.
+// The battle driver calls the game's own screens, the computer's turn among them.
+TEST(Wiring, BattleDriverCallsTheGamesScreens) {
+    installLikeTheGame();
+    resetBattleDriverCalls();
+    EXPECT_EQ(gBattleDriverCalls.runComputerTurn, &runComputerTurn);
+    EXPECT_EQ(gBattleDriverCalls.showTurnStartMenu, &showTurnStartMenu);
+    EXPECT_EQ(gBattleDriverCalls.showDeployMenu, &showDeployMenu);
+    EXPECT_EQ(gBattleDriverCalls.showSecurityMenu, &showSecurityMenu);
+    EXPECT_EQ(gBattleDriverCalls.showBattleSetupScreen, &showBattleSetupScreen);
+    EXPECT_EQ(gBattleDriverCalls.deployComputerSide, &deployComputerSide);
+    EXPECT_EQ(gBattleDriverCalls.scoreBattle, &scoreBattle);
+}
+
 TEST(Wiring, StartUpSetsTheStuckRiskDivisor) {
     installLikeTheGame();
     gBogDivisor = 70;
@@ -190,6 +210,8 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.createLeader, state.createLeader);
     EXPECT_NE(gBattleUiHooks.showChangeUnitMenu, ui.showChangeUnitMenu);
     EXPECT_NE(gBattleUiHooks.offerLandingCraftPurchase, ui.offerLandingCraftPurchase);
+    // Front end: the player control screen the deployment screen opens.
+    EXPECT_NE(gBattleUiHooks.showPlayerControlScreen, ui.showPlayerControlScreen);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
     EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);

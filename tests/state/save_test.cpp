@@ -175,6 +175,34 @@ TEST_F(SaveTest, ExperienceOfTheSecondHalfOfTheUnitsIsKept) {
     EXPECT_EQ(gLeadExp[999][3], 66);
 }
 
+TEST_F(SaveTest, NoHexMarksTheGameWritesLoadAgain) {
+    // The generator marks every priority hex it has not placed 222, 222; a destroyed unit's mission
+    // hex is 255, 255 and a cancelled hex order's one past the map. A game saved with them loads
+    // again; other positions past the map are still refused.
+    fillBattleState(3);
+    ASSERT_TRUE(gUnit[5].inUse);
+    gUnit[5].targetX = gUnit[5].targetY = 255;
+    gUnit[6].targetX = tqz::kMapCols;
+    gUnit[6].targetY = tqz::kMapRows;
+    for (auto& side : gPri)
+        for (PriorityTargetRec& p : side)
+            p = PriorityTargetRec{0, 0, 222, 222};
+    gPri[1][4] = PriorityTargetRec{1, 0, 12, 30};
+    ASSERT_TRUE(writeSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+    gPri[1][4].x = 0;
+    ASSERT_TRUE(readSaveFile(kSaveGame, 1, 0, listOf(kSaveGame))) << lastSaveError();
+    EXPECT_EQ(gPri[1][4].x, 12);
+    EXPECT_EQ(gPri[0][0].y, 222);
+    EXPECT_EQ(gUnit[5].targetX, 255);
+    gPri[0][2] = PriorityTargetRec{0, 0, 222, 5};
+    ASSERT_TRUE(writeSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+    EXPECT_FALSE(readSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+    gPri[0][2] = PriorityTargetRec{0, 0, 222, 222};
+    gUnit[6].targetX = 200;
+    ASSERT_TRUE(writeSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+    EXPECT_FALSE(readSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+}
+
 TEST_F(SaveTest, OldTwelveByteHeaderLoads) {
     fillBattleState(4);
     std::string image;

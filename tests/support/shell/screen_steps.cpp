@@ -37,6 +37,10 @@ void startSteps(bool on) {
     setFrameHook(on ? runSteps : nullptr);
 }
 
+void resumeSteps() {
+    setFrameHook(runSteps);
+}
+
 int stepsLeft() {
     return static_cast<int>(gSteps.size());
 }

@@ -8,6 +8,8 @@ namespace shellfix {
 
 // Empties the steps and runs them from the toolkit's frame hook (off with false).
 void startSteps(bool on = true);
+// Runs the steps left from the frame hook again (after a screen put its own hook there).
+void resumeSteps();
 // Steps not run yet.
 int stepsLeft();
 // A press once the screen shows the button and `when` holds: the player idles a while first.
