@@ -25,6 +25,7 @@
 #include "campaign/install.h"
 #include "campaign/long_campaign.h"
 #include "frontend/install.h"
+#include "game/install.h"
 #include "frontend/unit_list.h"
 #include "mapgen/genhooks.h"
 #include "platform/syslayer/sys_test.h"
@@ -196,15 +197,7 @@ int main(int argc, char** argv) {
     setenv("TQZ_FAST", "1", 1);
     sysSetCloseAtScriptEnd(false);
 
-    initMapLibrary();
-    installBattleServices();
-    installMapGenScreenHooks();
-    installBattleScreens();
-    installComputerPlayer();
-    installFrontEndScreens();
-    installCampaigns();
-    installPbemSecurity();
-    installPbemUi();
+    installGameLibraries();
     gShellHooks.runMainMenu = runnerCampaign;
     gameMain();
     // The save is the runner's own.

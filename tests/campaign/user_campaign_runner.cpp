@@ -29,6 +29,7 @@
 #include "frontend/battle_setup.h"
 #include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
+#include "game/install.h"
 #include "frontend/main_menu.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
@@ -357,15 +358,7 @@ int main(int argc, char** argv) {
     setenv("TQZ_FAST", "1", 1);
     sysSetCloseAtScriptEnd(false);
 
-    initMapLibrary();
-    installBattleServices();
-    installMapGenScreenHooks();
-    installBattleScreens();
-    installComputerPlayer();
-    installFrontEndScreens();
-    installCampaigns();
-    installPbemSecurity();
-    installPbemUi();
+    installGameLibraries();
     gShellHooks.runMainMenu = runnerCampaign;
     gameMain();
     removeCampaignFiles();

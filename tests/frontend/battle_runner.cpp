@@ -20,6 +20,7 @@
 #include "frontend/battle_driver.h"
 #include "frontend/battle_setup.h"
 #include "frontend/install.h"
+#include "game/install.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
 #include "frontend/nations.h"
@@ -180,14 +181,7 @@ int main(int argc, char** argv) {
     setenv("TQZ_FAST", "1", 1);
     if (!gRealScreens) sysSetCloseAtScriptEnd(false);
 
-    initMapLibrary();
-    installBattleServices();
-    installMapGenScreenHooks();
-    installBattleScreens();
-    installComputerPlayer();
-    installFrontEndScreens();
-    installPbemSecurity();
-    installPbemUi();
+    installGameLibraries();
     gShellHooks.runMainMenu = runnerBattle;
     gameMain();
     return gExit;
