@@ -170,9 +170,6 @@ TEST_F(CampaignScreens, SlotPagesAndTheirArrows) {
     showSlotListPage(1, 0);
     EXPECT_FALSE(shown(600));
     EXPECT_TRUE(shown(601));
-    ButtonRec* row = findButton(&gBattleButtons, 500);
-    ASSERT_NE(row, nullptr);
-    EXPECT_STREQ(row->label, "-- Empty Scenario --");
     closeButtonList(&gBattleButtons);
     openButtonList(&gBattleButtons, 110, 330, -1, "");
     setActiveButtonList(&gBattleButtons);
@@ -180,6 +177,10 @@ TEST_F(CampaignScreens, SlotPagesAndTheirArrows) {
     EXPECT_TRUE(shown(600));
     EXPECT_FALSE(shown(601));
     EXPECT_TRUE(shown(524));
+    // The installation's prepared scenarios hold the first slots; the last page is empty.
+    ButtonRec* row = findButton(&gBattleButtons, 500);
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->label, "-- Empty Scenario --");
     closeButtonList(&gBattleButtons);
 }
 

@@ -207,3 +207,29 @@ TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
 }
 
 } // namespace
+
+// The installation's prepared maps in the editor's map list: their titles listed, and a chosen one
+// opened in the map screen.
+TEST(InstalledEditor, ListsThePreparedMapsAndOpensOne) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    if (!fs::exists(fs::path(testGameDir()) / "maps" / "tqmap02.dat")) GTEST_SKIP() << "no prepared maps";
+    const fs::path folder = fs::current_path() / "editor-prepared";
+    makeSessionFolder(folder);
+    for (const auto& e : fs::directory_iterator(fs::path(testGameDir()) / "maps"))
+        fs::copy_file(e.path(), folder / "maps" / e.path().filename());
+    const fs::path shots = fs::path(testGameDir()).parent_path() / "shots";
+    fs::create_directories(shots);
+    std::string s = "idle 3\nmove 470 400\nclick 470 400\nidle 12\n"; // Load map
+    s += "shot " + (shots / "editor-map-list.png").string() + "\n";
+    s += "click 540 246\nidle 30\n"; // row 2 of the list at 192 + 333, 144 + 70 + 28
+    s += "shot " + (shots / "editor-prepared-map.png").string() + "\n";
+    const std::string log = (folder / "text.log").string();
+    runEditor(folder, s, log);
+    const std::string text = readText(log);
+    EXPECT_NE(text.find("LOAD MAP LIST"), std::string::npos);
+    EXPECT_NE(text.find("Farmland (small, 40x30)"), std::string::npos);
+    EXPECT_NE(text.find("Mountains (largest, 160x200)"), std::string::npos);
+    // The river map is open in the map screen: its panel shows the editing tools.
+    EXPECT_NE(text.find(" Select\n"), std::string::npos);
+    fs::remove_all(folder);
+}

@@ -373,10 +373,10 @@ TEST_F(MapEdit, QuitAsksFirstAndOnlyYesLeaves) {
 
 // A map painted and generated in the screen, saved to a slot and loaded back is the same map.
 TEST_F(MapEdit, PaintedGeneratedMapSavedAndLoadedKeepsItsHash) {
-    // The first row: the rows' pictures of the default data overlap, and the first one takes a click.
-    constexpr int kSlot = 0;
-    const std::filesystem::path files[2] = {std::filesystem::path(testGameDir()) / "maps" / "tqmap00.dat",
-                                            std::filesystem::path(testGameDir()) / "maps" / "tqmap00.cmt"};
+    // The last row of the first page: the installation's prepared maps hold the first slots.
+    constexpr int kSlot = 24;
+    const std::filesystem::path files[2] = {std::filesystem::path(testGameDir()) / "maps" / "tqmap24.dat",
+                                            std::filesystem::path(testGameDir()) / "maps" / "tqmap24.cmt"};
     for (const auto& f : files)
         ASSERT_FALSE(std::filesystem::exists(f)) << f << " would be overwritten";
     // A map file holds at least 20 rows: the generator makes a new map of 30 x 24.
