@@ -267,3 +267,42 @@ std::string iniRemoveSection(std::string_view text, std::string_view section) {
     }
     return join(kept);
 }
+
+// Mirrors iniSetKey line by line: the first header of the name is the model's first section of it,
+// and the key lines below it up to the next header are that section's keys in order. A new line
+// reads back with its name trimmed and its value trimmed, whatever the line ending.
+void iniSetKeyInModel(IniModel* m, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view wantKey = trim(key);
+    const std::string_view wantValue = trim(value);
+    IniSection* sec = nullptr;
+    for (IniSection& s : m->sections)
+        if (iniEqualNoCase(s.name, section)) {
+            sec = &s;
+            break;
+        }
+    if (!sec) {
+        // A new header at the end of the file; its name reads back trimmed.
+        m->sections.push_back({std::string(trim(section)), {}, {}, true});
+        m->sectionIndex.emplace(iniLowered(m->sections.back().name), m->sections.size() - 1);
+        sec = &m->sections.back();
+    }
+    for (IniKey& k : sec->keys)
+        if (iniEqualNoCase(k.name, wantKey)) {
+            k.value.assign(wantValue);
+            return;
+        }
+    sec->keys.push_back({std::string(wantKey), std::string(wantValue)});
+    sec->keyIndex.emplace(iniLowered(wantKey), sec->keys.size() - 1);
+}
+
+bool operator==(const IniKey& a, const IniKey& b) {
+    return a.name == b.name && a.value == b.value;
+}
+
+bool operator==(const IniSection& a, const IniSection& b) {
+    return a.name == b.name && a.keys == b.keys;
+}
+
+bool operator==(const IniModel& a, const IniModel& b) {
+    return a.sections == b.sections;
+}
