@@ -53,20 +53,34 @@ struct RawLine {
     std::string_view eol;
 };
 
-std::vector<RawLine> splitLines(std::string_view text) {
-    std::vector<RawLine> lines;
+// The lines of a text one at a time, each with where it starts.
+struct LineCursor {
+    std::string_view text;
     size_t pos = 0;
-    while (pos < text.size()) {
+    bool next(RawLine* l, size_t* start) {
+        if (pos >= text.size()) return false;
+        *start = pos;
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) {
-            lines.push_back({text.substr(pos), {}});
-            break;
+            *l = {text.substr(pos), {}};
+            pos = text.size();
+            return true;
         }
         size_t bodyEnd = nl;
         if (bodyEnd > pos && text[bodyEnd - 1] == '\r') --bodyEnd;
-        lines.push_back({text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)});
+        *l = {text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)};
         pos = nl + 1;
+        return true;
     }
+};
+
+std::vector<RawLine> splitLines(std::string_view text) {
+    std::vector<RawLine> lines;
+    LineCursor cursor{text};
+    RawLine l;
+    size_t start = 0;
+    while (cursor.next(&l, &start))
+        lines.push_back(l);
     return lines;
 }
 
@@ -203,27 +217,6 @@ bool iniValidValue(std::string_view value) {
 }
 
 namespace {
-
-// The lines of a text one at a time, each with where it starts and ends, as splitLines gives them.
-struct LineCursor {
-    std::string_view text;
-    size_t pos = 0;
-    bool next(RawLine* l, size_t* start) {
-        if (pos >= text.size()) return false;
-        *start = pos;
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string_view::npos) {
-            *l = {text.substr(pos), {}};
-            pos = text.size();
-            return true;
-        }
-        size_t bodyEnd = nl;
-        if (bodyEnd > pos && text[bodyEnd - 1] == '\r') --bodyEnd;
-        *l = {text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)};
-        pos = nl + 1;
-        return true;
-    }
-};
 
 // A write of a value, spliced into the text: the same result as editing the split lines and joining
 // them, without copying every line of the file into a list first (a settings form writes a key at a
