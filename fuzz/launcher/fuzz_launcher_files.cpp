@@ -18,17 +18,24 @@ namespace {
 // The two files live in memory: the paths the launcher builds are handed to the profile layer's
 // memory files, so no input is written to disk.
 std::string gNations, gSettings;
+std::string gNationsPath, gSettingsPath;
+
+// Hands the two paths to the memory files afresh: the parse an input left behind is dropped, so
+// that it is not counted as the next input's leak.
+void useMemoryFiles() {
+    winUseMemoryProfile(gNationsPath, &gNations);
+    winUseMemoryProfile(gSettingsPath, &gSettings);
+}
 
 const std::string& root() {
     static const std::string dir = [] {
         const std::string d = fuzzScratchFolder();
         mkdir((d + "/gelvorn").c_str(), 0755);
         mkdir((d + "/game data").c_str(), 0755);
-        std::string nations, settings;
-        if (!winRootPath(d, "\\gelvorn\\rurod.ini", &nations) || !winRootPath(d, kSettingsFile, &settings))
+        if (!winRootPath(d, "\\gelvorn\\rurod.ini", &gNationsPath) ||
+            !winRootPath(d, kSettingsFile, &gSettingsPath))
             std::abort();
-        winUseMemoryProfile(nations, &gNations);
-        winUseMemoryProfile(settings, &gSettings);
+        useMemoryFiles();
         return d;
     }();
     return dir;
@@ -68,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every settings key the form writes edits the text and the next read parses it again; a
     // settings file of more than a few kilobytes only costs time here (the nation names and the
     // shell's targets read long files).
-    if (!settings || size > 2048) return 0;
+    if (!settings || size > 2048) {
+        useMemoryFiles();
+        return 0;
+    }
 
     gSettings.assign(reinterpret_cast<const char*>(data + 1), size - 1);
     NullView view;
@@ -79,5 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options.Settings().screenWidth < 640) std::abort();
     options.ApplyScreen640Rule();
     options.CloseSettings();
+    useMemoryFiles();
     return 0;
 }

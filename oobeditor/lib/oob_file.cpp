@@ -31,12 +31,13 @@ bool isBlank(char c) {
 // The text with oobTrim's ends removed, as a view of it: a file holds thousands of names, and a
 // temporary string for each cost more than the rest of the record.
 std::string_view trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b]))
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b < e && isBlank(*b))
         ++b;
-    while (e > b && isBlank(s[e - 1]))
+    while (e > b && isBlank(e[-1]))
         --e;
-    return s.substr(b, e - b);
+    return std::string_view(b, static_cast<size_t>(e - b)); // within s: no range check needed
 }
 
 // oobTrim in place, touching a name only when it has blanks to lose (most have none).

@@ -1,6 +1,7 @@
 #include "oobeditor/lib/oob_vocab.h"
 
 #include <cstdio>
+#include <utility>
 #include <limits>
 
 #include "oobeditor/lib/oob_file.h"
@@ -165,11 +166,14 @@ std::string oobConversionErrorText(std::string_view text) {
 
 std::string PickLine(PickKind kind, int number, const std::string& text) {
     char buf[16];
-    if (kind == PickUnit || kind == PickFormation || kind == PickUnitWeapon)
-        std::snprintf(buf, sizeof buf, "%.3d", number);
-    else
-        std::snprintf(buf, sizeof buf, "%.2d", number);
-    return std::string(buf) + " - " + text;
+    const int n = kind == PickUnit || kind == PickFormation || kind == PickUnitWeapon
+                      ? std::snprintf(buf, sizeof buf, "%.3d", number)
+                      : std::snprintf(buf, sizeof buf, "%.2d", number);
+    // Built in one piece: a list fills a thousand lines.
+    std::string line;
+    line.reserve(static_cast<size_t>(n) + 3 + text.size());
+    line.append(buf, static_cast<size_t>(n)).append(" - ").append(text);
+    return line;
 }
 
 PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType) {
@@ -213,6 +217,8 @@ PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType)
         top = 10;
         break;
     }
+    p.lines.reserve(static_cast<size_t>(top) + 1);
+    p.texts.reserve(static_cast<size_t>(top) + 1);
     for (int n = 0; n <= top; ++n) {
         std::string t;
         switch (kind) {
@@ -251,7 +257,7 @@ PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType)
             break;
         }
         p.lines.push_back(PickLine(kind, n, t));
-        p.texts.push_back(t);
+        p.texts.push_back(std::move(t));
     }
     return p;
 }

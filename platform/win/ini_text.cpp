@@ -53,20 +53,34 @@ struct RawLine {
     std::string_view eol;
 };
 
-std::vector<RawLine> splitLines(std::string_view text) {
-    std::vector<RawLine> lines;
+// The lines of a text one at a time, each with where it starts.
+struct LineCursor {
+    std::string_view text;
     size_t pos = 0;
-    while (pos < text.size()) {
+    bool next(RawLine* l, size_t* start) {
+        if (pos >= text.size()) return false;
+        *start = pos;
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) {
-            lines.push_back({text.substr(pos), {}});
-            break;
+            *l = {text.substr(pos), {}};
+            pos = text.size();
+            return true;
         }
         size_t bodyEnd = nl;
         if (bodyEnd > pos && text[bodyEnd - 1] == '\r') --bodyEnd;
-        lines.push_back({text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)});
+        *l = {text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, nl + 1 - bodyEnd)};
         pos = nl + 1;
+        return true;
     }
+};
+
+std::vector<RawLine> splitLines(std::string_view text) {
+    std::vector<RawLine> lines;
+    LineCursor cursor{text};
+    RawLine l;
+    size_t start = 0;
+    while (cursor.next(&l, &start))
+        lines.push_back(l);
     return lines;
 }
 
@@ -202,8 +216,70 @@ bool iniValidValue(std::string_view value) {
     return value.find_first_of("\r\n") == std::string_view::npos;
 }
 
+namespace {
+
+// A write of a value, spliced into the text: the same result as editing the split lines and joining
+// them, without copying every line of the file into a list first (a settings form writes a key at a
+// time).
+std::string setKeyValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    const size_t firstNl = text.find('\n');
+    const std::string_view eol =
+        firstNl != std::string_view::npos && firstNl > 0 && text[firstNl - 1] == '\r' ? "\r\n" : "\n";
+    LineCursor lines{text};
+    RawLine l, last;
+    size_t start = 0;
+    bool found = false;
+    while (lines.next(&l, &start)) {
+        last = l;
+        std::string_view name;
+        if (headerName(l.body, &name) && iniEqualNoCase(name, section)) {
+            found = true;
+            break;
+        }
+    }
+    const std::string_view wantKey = trim(key);
+    std::string out;
+    if (!found) {
+        out.reserve(text.size() + section.size() + wantKey.size() + value.size() + 4 * eol.size() + 3);
+        out.assign(text);
+        if (!out.empty() && out.back() != '\n') out.append(eol);
+        if (!text.empty() && !trim(last.body).empty()) out.append(eol);
+        out.append("[").append(section).append("]").append(eol);
+        out.append(wantKey).append("=").append(value).append(eol);
+        return out;
+    }
+    // After the last key line of the section (or its header) when the key is not there.
+    size_t insertAt = lines.pos;
+    bool insertNeedsEol = l.eol.empty();
+    while (lines.next(&l, &start)) {
+        std::string_view name, v;
+        if (headerName(l.body, &name)) break;
+        if (!keyLine(l.body, &name, &v)) continue;
+        if (iniEqualNoCase(name, wantKey)) {
+            // Keep the spelling already in the file.
+            const std::string_view lineEol = l.eol.empty() ? eol : l.eol;
+            out.reserve(text.size() + value.size() + eol.size());
+            out.assign(text.substr(0, start)).append(name).append("=").append(value).append(lineEol);
+            out.append(text.substr(lines.pos));
+            return out;
+        }
+        insertAt = lines.pos;
+        insertNeedsEol = l.eol.empty();
+    }
+    out.reserve(text.size() + wantKey.size() + value.size() + 2 * eol.size() + 1);
+    out.assign(text.substr(0, insertAt));
+    if (insertNeedsEol) out.append(eol);
+    out.append(wantKey).append("=").append(value).append(eol);
+    out.append(text.substr(insertAt));
+    return out;
+}
+
+} // namespace
+
 std::string iniSetKey(std::string_view text, std::string_view section, std::string_view key,
                       std::optional<std::string_view> value) {
+    if (value) return setKeyValue(text, section, key, *value);
     std::vector<RawLine> lines = splitLines(text);
     const std::string_view eol = fileEol(lines);
     std::string newLine; // must outlive the views in lines
@@ -266,4 +342,43 @@ std::string iniRemoveSection(std::string_view text, std::string_view section) {
         if (!inside) kept.push_back(l);
     }
     return join(kept);
+}
+
+// Mirrors iniSetKey line by line: the first header of the name is the model's first section of it,
+// and the key lines below it up to the next header are that section's keys in order. A new line
+// reads back with its name trimmed and its value trimmed, whatever the line ending.
+void iniSetKeyInModel(IniModel* m, std::string_view section, std::string_view key, std::string_view value) {
+    const std::string_view wantKey = trim(key);
+    const std::string_view wantValue = trim(value);
+    IniSection* sec = nullptr;
+    for (IniSection& s : m->sections)
+        if (iniEqualNoCase(s.name, section)) {
+            sec = &s;
+            break;
+        }
+    if (!sec) {
+        // A new header at the end of the file; its name reads back trimmed.
+        m->sections.push_back({std::string(trim(section)), {}, {}, true});
+        m->sectionIndex.emplace(iniLowered(m->sections.back().name), m->sections.size() - 1);
+        sec = &m->sections.back();
+    }
+    for (IniKey& k : sec->keys)
+        if (iniEqualNoCase(k.name, wantKey)) {
+            k.value.assign(wantValue);
+            return;
+        }
+    sec->keys.push_back({std::string(wantKey), std::string(wantValue)});
+    sec->keyIndex.emplace(iniLowered(wantKey), sec->keys.size() - 1);
+}
+
+bool operator==(const IniKey& a, const IniKey& b) {
+    return a.name == b.name && a.value == b.value;
+}
+
+bool operator==(const IniSection& a, const IniSection& b) {
+    return a.name == b.name && a.keys == b.keys;
+}
+
+bool operator==(const IniModel& a, const IniModel& b) {
+    return a.sections == b.sections;
 }

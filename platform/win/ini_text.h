@@ -44,3 +44,10 @@ bool iniValidValue(std::string_view value);
 std::string iniSetKey(std::string_view text, std::string_view section, std::string_view key,
                       std::optional<std::string_view> value);
 std::string iniRemoveSection(std::string_view text, std::string_view section);
+// The same write on a model made by iniParse: afterwards *m is what iniParse gives for the text
+// iniSetKey returns, so a file kept in memory need not be parsed again after each write.
+void iniSetKeyInModel(IniModel* m, std::string_view section, std::string_view key, std::string_view value);
+// Models compare by their sections and keys (the indexes follow from those).
+bool operator==(const IniKey& a, const IniKey& b);
+bool operator==(const IniSection& a, const IniSection& b);
+bool operator==(const IniModel& a, const IniModel& b);

@@ -40,7 +40,7 @@ std::shared_ptr<const IniModel> emptyModel() {
 struct MemoryFile {
     std::string* text = nullptr;
     std::string parsed; // the text the model was made from
-    std::shared_ptr<const IniModel> model;
+    std::shared_ptr<IniModel> model;
 };
 std::map<std::string, MemoryFile> gMemoryFiles;
 
@@ -54,7 +54,7 @@ std::shared_ptr<const IniModel> load(const std::string& file) {
     if (MemoryFile* m = memoryFile(file)) {
         if (!m->model || m->parsed != *m->text) {
             m->parsed = *m->text;
-            m->model = std::make_shared<const IniModel>(iniParse(m->parsed));
+            m->model = std::make_shared<IniModel>(iniParse(m->parsed));
         }
         return m->model;
     }
@@ -82,11 +82,25 @@ void forget(const std::string& file) {
     gCache.erase(file);
 }
 
-// Reads the current text (a missing file is empty), applies edit, writes when it changed.
-template <typename Edit> bool rewrite(const std::string& file, Edit edit) {
+// A write that has no model edit makes the next read of a memory file parse its text again.
+struct NoModelEdit {
+    bool operator()(IniModel*) const { return false; }
+};
+
+// Reads the current text (a missing file is empty), applies edit, writes when it changed. A file
+// kept in memory whose model is current gets modelEdit too, so that the next read need not parse
+// the new text again; the model is copied first while a reader still holds it.
+template <typename Edit, typename ModelEdit = NoModelEdit>
+bool rewrite(const std::string& file, Edit edit, ModelEdit modelEdit = {}) {
     std::lock_guard<std::mutex> lock(gWriteMutex);
     if (MemoryFile* m = memoryFile(file)) {
+        const bool current = m->model && m->parsed == *m->text;
         *m->text = edit(*m->text);
+        if (current && m->model.use_count() > 1) m->model = std::make_shared<IniModel>(*m->model);
+        if (current && modelEdit(m->model.get()))
+            m->parsed = *m->text;
+        else
+            m->model.reset();
         return true;
     }
     std::string text;
@@ -169,7 +183,12 @@ std::vector<std::string> winGetPrivateProfileSections(const std::string& file) {
 bool winWritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                   const std::string& file) {
     if (!iniValidName(section, key) || !iniValidValue(value)) return false;
-    return rewrite(file, [&](const std::string& t) { return iniSetKey(t, section, key, value); });
+    return rewrite(
+        file, [&](const std::string& t) { return iniSetKey(t, section, key, value); },
+        [&](IniModel* m) {
+            iniSetKeyInModel(m, section, key, value);
+            return true;
+        });
 }
 
 bool winWritePrivateProfileInt(std::string_view section, std::string_view key, int32_t value,

@@ -2,6 +2,7 @@
 // (the key reads back, the text before the section is untouched).
 #include "platform/win/ini_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniModel after = iniParse(written);
     const IniKey* k = after.find(section, key);
     if (!k || k->value != "1024") std::abort();
+    // The same write on the parsed model gives what parsing the written text gives; the section,
+    // key and value come from the text's last section, its last key and its first line.
+    std::string_view modelSection = section, modelKey = key;
+    if (!m.sections.empty()) {
+        const IniSection& last = m.sections.back();
+        if (!last.keys.empty() && iniValidName(last.name, last.keys.back().name)) {
+            modelSection = last.name;
+            modelKey = last.keys.back().name;
+        }
+    }
+    const std::string_view value = text.substr(0, std::min<size_t>(text.find_first_of("\r\n"), 12));
+    if (iniValidValue(value)) {
+        iniSetKeyInModel(&m, modelSection, modelKey, value);
+        if (!(m == iniParse(iniSetKey(text, modelSection, modelKey, value)))) std::abort();
+    }
     std::string removed = iniSetKey(written, section, key, std::nullopt);
     if (iniParse(removed).find(section, key)) std::abort();
     (void)iniRemoveSection(text, section);

@@ -201,6 +201,44 @@ TEST(ProfileRead, KeyAndSectionLists) {
               (std::vector<std::string>{"NationNames", "Other"}));
 }
 
+// A write on a parsed model must leave what parsing the written text gives, in the cases where the
+// text edit is least plain: a repeated section or key, names that differ in case or blanks, a last
+// line without its ending, blanks and quotes around the value, no section yet.
+TEST(ProfileWrite, AModelWriteMatchesParsingTheWrittenText) {
+    struct Case {
+        const char* text;
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"", "Screen", "Width", "800"},
+        {"k=1\n; note\n", "Screen", "Width", "800"},
+        {"[Screen]\nWidth = 640 \n", "screen", "WIDTH", " 800\t"},
+        {"[A]\nx=1\n[a]\nx=2\n", "A", "x", "3"},
+        {"[A]\nx=1\nX=2\n", "a", "x", "\"q\""},
+        {"[A]\r\nx=1\r\n[B]\r\ny=2", "B", "z", ""},
+        {"[A]\nx=1\r", "C", " new ", "v"},
+        {"[A]\n", " A ", "k", "v"},
+        {"[ A ]\nk=1\n", "A", "k", "2"},
+        {"[A]\n=1\n;k=1\n[k=2\nk\n", "A", "k", "  "},
+        {"[A]", "A", "k", "v"},
+    };
+    for (const Case& c : cases) {
+        IniModel model = iniParse(c.text);
+        iniSetKeyInModel(&model, c.section, c.key, c.value);
+        const IniModel parsed = iniParse(iniSetKey(c.text, c.section, c.key, std::string_view(c.value)));
+        EXPECT_TRUE(model == parsed) << c.text << " / " << c.section << " / " << c.key;
+        // The indexes find what a search of the parsed text finds.
+        const IniKey* a = model.find(c.section, c.key);
+        const IniKey* b = parsed.find(c.section, c.key);
+        ASSERT_EQ(a == nullptr, b == nullptr) << c.text;
+        if (a) {
+            EXPECT_EQ(a->value, b->value);
+        }
+    }
+}
+
 TEST(ProfileRead, AFileKeptInMemoryIsReadAndWrittenThere) {
     TempDir d;
     const std::string file = d.file("mem.ini");
@@ -209,8 +247,15 @@ TEST(ProfileRead, AFileKeptInMemoryIsReadAndWrittenThere) {
     EXPECT_EQ(winGetPrivateProfileInt("Screen", "screenwidth", 0, file), 800);
     EXPECT_TRUE(winWritePrivateProfileInt("screen", "ScreenWidth", 1024, file));
     EXPECT_EQ(text, "[screen]\nScreenWidth=1024\n");
+    EXPECT_EQ(winGetPrivateProfileInt("screen", "screenwidth", 0, file), 1024); // a write reads back
+    EXPECT_TRUE(winWritePrivateProfileInt("Sound", "Volume", 5, file));
+    EXPECT_EQ(winGetPrivateProfileInt("sound", "volume", 0, file), 5);
     text = "[screen]\nScreenWidth=640\n"; // changed by its owner: read again
     EXPECT_EQ(winGetPrivateProfileInt("screen", "ScreenWidth", 0, file), 640);
+    text += "[Sound]\nVolume=3\n"; // and changed again after a read
+    EXPECT_TRUE(winWritePrivateProfileInt("sound", "VOLUME", 4, file));
+    EXPECT_EQ(text, "[screen]\nScreenWidth=640\n[Sound]\nVolume=4\n");
+    EXPECT_EQ(winGetPrivateProfileInt("Sound", "Volume", 0, file), 4);
     struct stat st;
     EXPECT_NE(::stat(file.c_str(), &st), 0); // nothing reached the disk
     winUseMemoryProfile(file, nullptr);
