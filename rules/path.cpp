@@ -1,5 +1,7 @@
 #include "rules/path.h"
 
+#include <algorithm>
+
 #include "rules/move.h"
 #include "rules/move_cost.h"
 #include "state/helpers.h"
@@ -64,6 +66,29 @@ OpenQueue sQueue;
 bool strictlyInside(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && x < tqz::kMapCols && y < tqz::kMapRows;
 }
+
+// The six neighbour steps by row parity, in column/row and in hex index, read from stepHex once:
+// the search takes each of them some ten thousand times per call.
+struct NeighbourSteps {
+    int16_t dx[2][6], dy[2][6];
+    int32_t index[2][6];
+};
+const NeighbourSteps& neighbourSteps() {
+    static const NeighbourSteps steps = [] {
+        NeighbourSteps t{};
+        for (int parity = 0; parity < 2; ++parity)
+            for (int16_t d = 0; d < 6; ++d) {
+                const int16_t x = 10, y = static_cast<int16_t>(10 + parity);
+                int16_t nx, ny;
+                stepHex(d, 1, x, y, &nx, &ny);
+                t.dx[parity][d] = static_cast<int16_t>(nx - x);
+                t.dy[parity][d] = static_cast<int16_t>(ny - y);
+                t.index[parity][d] = hexIndex(nx, ny) - hexIndex(x, y);
+            }
+        return t;
+    }();
+    return steps;
+}
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
@@ -119,6 +144,10 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     countUnitsPerHex(gUnit[unit].side);
     HexCostMemo memo(unit);
 
+    // strictlyInside with the map's limits held locally: the stores into the tables below would
+    // otherwise make the compiler read them again for every neighbour.
+    const NeighbourSteps& steps = neighbourSteps();
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
     int taken = 0;
     bool reached = false;
     bool gaveUp = false;
@@ -138,21 +167,22 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             reached = true;
             break;
         }
+        const int parity = e.y & 1;
         for (int16_t d = 0; d < 6; ++d) {
-            int16_t nx, ny;
-            stepHex(d, 1, e.x, e.y, &nx, &ny);
-            if (!strictlyInside(nx, ny)) continue;
-            const int16_t c = memo.cost(nx, ny);
+            const int nx = e.x + steps.dx[parity][d], ny = e.y + steps.dy[parity][d];
+            if (nx <= 0 || ny <= 0 || nx >= endX || ny >= endY) continue;
+            const int n = h + steps.index[parity][d];
+            const int16_t c = memo.costAt(n, static_cast<int16_t>(nx), static_cast<int16_t>(ny));
             if (c >= kImpassable) continue; // even a huge budget never buys an impassable hex
             const int32_t left = int32_t(e.pointsLeft) - c;
-            const int n = hexIndex(nx, ny);
             if (left <= gPathCost[n]) continue;
             gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, nx, ny, d, static_cast<int16_t>(left));
+            sQueue.push(budget - left, static_cast<int16_t>(nx), static_cast<int16_t>(ny), d,
+                        static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;
