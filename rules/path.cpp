@@ -1,6 +1,7 @@
 #include "rules/path.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rules/move.h"
 #include "rules/move_cost.h"
@@ -89,6 +90,11 @@ const NeighbourSteps& neighbourSteps() {
     }();
     return steps;
 }
+// The search's price of each hex for its unit, -1 not priced yet. The hexes just outside the inner
+// ring are set impassable before each search, so that its loop needs no bounds test: a taken hex
+// always lies inside the ring, so its neighbours are at most one hex beyond it. One spare column
+// holds the neighbours of a map that claims more columns than the tables have.
+int16_t sPrice[tqz::kHexCount + tqz::kMapRows + 1];
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
@@ -142,12 +148,20 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     sQueue.push(0, x1, y1, 0, budget);
     int count = 1;
     countUnitsPerHex(gUnit[unit].side);
-    HexCostMemo memo(unit);
+    const HexPricer pricer(unit, 0); // the planning price, as every search pays
 
-    // strictlyInside with the map's limits held locally: the stores into the tables below would
-    // otherwise make the compiler read them again for every neighbour.
+    // Outside strictlyInside: columns 0 and endX, rows 0 and endY.
     const NeighbourSteps& steps = neighbourSteps();
     const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    std::memset(sPrice, 0xFF, sizeof sPrice);
+    for (int x = 0; x <= endX; ++x) {
+        sPrice[hexIndex(x, 0)] = kImpassable;
+        sPrice[hexIndex(x, endY)] = kImpassable;
+    }
+    for (int y = 0; y <= endY; ++y) {
+        sPrice[hexIndex(0, y)] = kImpassable;
+        sPrice[hexIndex(endX, y)] = kImpassable;
+    }
     int taken = 0;
     bool reached = false;
     bool gaveUp = false;
@@ -169,11 +183,14 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         }
         const int parity = e.y & 1;
         for (int16_t d = 0; d < 6; ++d) {
-            const int nx = e.x + steps.dx[parity][d], ny = e.y + steps.dy[parity][d];
-            if (nx <= 0 || ny <= 0 || nx >= endX || ny >= endY) continue;
             const int n = h + steps.index[parity][d];
-            const int16_t c = memo.costAt(n, static_cast<int16_t>(nx), static_cast<int16_t>(ny));
-            if (c >= kImpassable) continue; // even a huge budget never buys an impassable hex
+            int16_t c = sPrice[n];
+            if (c < 0) {
+                c = pricer.price(static_cast<int16_t>(e.x + steps.dx[parity][d]),
+                                 static_cast<int16_t>(e.y + steps.dy[parity][d]));
+                sPrice[n] = c;
+            }
+            if (c >= kImpassable) continue; // outside, or a hex no budget buys
             const int32_t left = int32_t(e.pointsLeft) - c;
             if (left <= gPathCost[n]) continue;
             gPathCost[n] = static_cast<int16_t>(left);
@@ -181,8 +198,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, static_cast<int16_t>(nx), static_cast<int16_t>(ny), d,
-                        static_cast<int16_t>(left));
+            sQueue.push(budget - left, static_cast<int16_t>(e.x + steps.dx[parity][d]),
+                        static_cast<int16_t>(e.y + steps.dy[parity][d]), d, static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;
