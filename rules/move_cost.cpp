@@ -200,7 +200,13 @@ int16_t HexPricer::price(int16_t x, int16_t y) const {
     // 14. The ground.
     int32_t B;
     const bool wheeled = wheeled_;
-    if (f & kTerRough) {
+    // Most hexes are plain open ground: one test instead of the whole chain below.
+    constexpr uint32_t kGround = kTerRough | kTerHedgerow | kTerStoneBuilding | kTerWoodBuilding |
+                                 kTerStream | kTerSwamp | kTerVolcanicSand | kTerMud | kTerTrench |
+                                 kTerField | kTerImpassable;
+    if (!(f & kGround) && terId != 431) {
+        B = row(kRowOpen);
+    } else if (f & kTerRough) {
         B = row(kRowRough);
     } else if (f & kTerHedgerow) {
         B = row(kRowRough) + (wheeled ? 12 : (m == kMoveAllTerrain ? 9 : (vehicleLike ? 6 : 2)));
