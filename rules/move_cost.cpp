@@ -62,70 +62,96 @@ bool isWaterHex(int16_t x, int16_t y) {
     return (gBlock[hexIndex(x, y)].terrainFlags & kTerWater) != 0;
 }
 
-int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
-    if (!insideMap(x, y) || unit < 0 || unit >= tqz::kMaxUnits) return kImpassable;
+HexPricer::HexPricer(int16_t unit, int16_t strict) : strict_(strict) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) {
+        valid_ = false;
+        return;
+    }
     const UnitRec& u = gUnit[unit];
+    cls_ = u.unitClass;
+    m_ = unitMovementClass(unit);
+    valid_ = m_ <= kMoveAircraft;
+    if (!valid_) return;
+    air_ = u.airUnit != 0;
+    aircraftClass_ = classInSet(kSetAircraft, cls_);
+    motoWagon_ = classInSet(kSetMotorcycleWagon, cls_);
+    vehicleLike_ = m_ != kMoveFoot || motoWagon_;
+    wheeled_ = m_ == kMoveWheeled || motoWagon_;
+    winter_ = gScenario.season == 2;
+    wireBlocked_ = classInSet(kSetWireBlocked, cls_);
+    wireTrained_ = classInSet(kSetWireTrained, cls_);
+    bicyclePack_ = classInSet(kSetBicyclePack, cls_);
+    ski_ = isSkiClass(cls_);
+    const int side = u.side < 2 ? u.side : 0;
+    defender_ = gScenario.mission[side] == 3;
+    swimSpeed_ = u.swimSpeed;
+    moveUsed_ = u.moveUsed;
+    moveAllowance_ = u.moveAllowance;
+    riverBoats_ = u.riverBoats;
+    frozenStreams_ = winter_ && gScenario.climateClass != 3 && (gScenario.month == 1 || gScenario.month == 2);
+    // The points a wire obstacle adds, by how the unit moves.
+    if (air_) {
+        wire_ = 0;
+    } else if (m_ == kMoveFoot) {
+        wire_ = wireTrained_ ? 4 : 12;
+    } else {
+        switch (m_) {
+        case kMoveWheeled:
+            wire_ = 60;
+            break;
+        case kMoveAllTerrain:
+            wire_ = u.loadCost < 15 ? 40 : 30;
+            break;
+        case kMoveTracked:
+            wire_ = u.loadCost < 15 ? 25 : (u.loadCost < 25 ? 15 : 10);
+            break;
+        default:
+            wire_ = 0;
+            break;
+        }
+        if (cls_ == 24) wire_ += 5;
+    }
+}
+
+int16_t HexPricer::price(int16_t x, int16_t y) const {
+    if (!insideMap(x, y) || !valid_) return kImpassable;
     const int idx = hexIndex(x, y);
     const BlockRec& b = gBlock[idx];
     const uint32_t f = b.terrainFlags;
-    const int cls = u.unitClass;
-    const int m = unitMovementClass(unit);
-    if (m > kMoveAircraft) return kImpassable;
+    const int cls = cls_;
+    const int m = m_;
     const int U = gUnitCountMap[idx];
-    int W = 0;
-    const bool air = u.airUnit != 0;
-    const bool motoWagon = classInSet(kSetMotorcycleWagon, cls);
-    const bool vehicleLike = m != kMoveFoot || motoWagon;
-    const bool winter = gScenario.season == 2;
+    const bool air = air_;
+    const bool vehicleLike = vehicleLike_;
+    const bool winter = winter_;
     const bool wire = gWire[idx] != 0;
+    const int W = wire ? wire_ : 0;
     const int terId = gTerId[idx];
     auto row = [m](int r) { return static_cast<int32_t>(gMoveCost[r][m]); };
 
     // Aircraft fly over everything, the bare and outermost hexes included.
-    if (classInSet(kSetAircraft, cls)) return 1;
+    if (aircraftClass_) return 1;
     // 1. Off the ground picture or on the top and bottom rows.
     if (gTerrain[idx] == 0 || y < 1 || y > gMaxY - 2) return kImpassable;
     // 2-5. Obstacles.
     if (m != kMoveFoot && gDragon[idx] && !air) return kImpassable;
-    if (wire && !air) {
-        switch (m) {
-        case kMoveFoot:
-            W = 24;
-            break;
-        case kMoveWheeled:
-            W = 60;
-            break;
-        case kMoveAllTerrain:
-            W = u.loadCost < 15 ? 40 : 30;
-            break;
-        case kMoveTracked:
-            W = u.loadCost < 15 ? 25 : (u.loadCost < 25 ? 15 : 10);
-            break;
-        default:
-            W = 0;
-            break;
-        }
-        if (cls == 24) W += 5;
-    }
-    if (wire && classInSet(kSetWireBlocked, cls)) return kImpassable;
-    if (m == kMoveFoot && wire && !air) W = classInSet(kSetWireTrained, cls) ? 4 : 12;
+    if (wire && wireBlocked_) return kImpassable;
     // 7. Known mines (a defender always knows its own).
-    const int side = u.side < 2 ? u.side : 0;
-    if (gMineDetect[idx] || (gScenario.mission[side] == 3 && gMine[idx])) return clampCost(U + W + 10);
+    if (gMineDetect[idx] || (defender_ && gMine[idx])) return clampCost(U + W + 10);
     const bool water = terId == 40 || (f & kTerWater);
     // 8. Swimmers on water.
-    if (water && u.swimSpeed > 0) {
+    if (water && swimSpeed_ > 0) {
         if (hasBridgeOrRoad(f)) {
             int32_t c = U + W + ((f & kTerHole) ? 2 : 1);
             if (m == kMoveBoat || m == kMoveAssaultBoat) c += 6;
             return clampCost(c);
         }
-        return clampCost(U + W + (u.moveUsed < u.swimSpeed ? 1 : 9));
+        return clampCost(U + W + (moveUsed_ < swimSpeed_ ? 1 : 9));
     }
     // 9. Paddy fields.
     if (terId >= 230 && terId <= 245) {
-        if (u.swimSpeed == 0) return clampCost(U + W + 5);
-        return clampCost(U + W + (u.moveUsed < u.swimSpeed ? 2 : 5));
+        if (swimSpeed_ == 0) return clampCost(U + W + 5);
+        return clampCost(U + W + (moveUsed_ < swimSpeed_ ? 2 : 5));
     }
     // 10. Roads and built ground.
     constexpr uint32_t kBuilt = kTerSecondaryRoad | kTerPavedRoad | kTerTramlines | kTerWoodBridge |
@@ -162,19 +188,25 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
             return clampCost(W + ((f & kTerHole) ? 20 : 3));
         if (m != kMoveFoot || cls == 3 || cls == 49 || cls == 150 || cls == 187 || cls == 188)
             return kImpassable;
-        if (classInSet(kSetBicyclePack, cls)) return clampCost(W + 20);
+        if (bicyclePack_) return clampCost(W + 20);
     }
     // 12. Water for a unit that cannot swim.
     if (water) {
         if (b.height >= -1) return clampCost(U + W + 9);
-        if (!(u.riverBoats && strict == 0)) return kImpassable;
+        if (!(riverBoats_ && strict_ == 0)) return kImpassable;
     }
     // 13. A swimmer that cannot move on land, when planning.
-    if (u.swimSpeed > 0 && u.moveAllowance == 0 && !water && strict == 0) return clampCost(U + W + 5);
+    if (swimSpeed_ > 0 && moveAllowance_ == 0 && !water && strict_ == 0) return clampCost(U + W + 5);
     // 14. The ground.
     int32_t B;
-    const bool wheeled = m == kMoveWheeled || motoWagon;
-    if (f & kTerRough) {
+    const bool wheeled = wheeled_;
+    // Most hexes are plain open ground: one test instead of the whole chain below.
+    constexpr uint32_t kGround = kTerRough | kTerHedgerow | kTerStoneBuilding | kTerWoodBuilding |
+                                 kTerStream | kTerSwamp | kTerVolcanicSand | kTerMud | kTerTrench |
+                                 kTerField | kTerImpassable;
+    if (!(f & kGround) && terId != 431) {
+        B = row(kRowOpen);
+    } else if (f & kTerRough) {
         B = row(kRowRough);
     } else if (f & kTerHedgerow) {
         B = row(kRowRough) + (wheeled ? 12 : (m == kMoveAllTerrain ? 9 : (vehicleLike ? 6 : 2)));
@@ -183,9 +215,7 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     } else if (f & kTerWoodBuilding) {
         B = row(kRowWoodBuilding);
     } else if (f & kTerStream) {
-        const bool frozen =
-            winter && gScenario.climateClass != 3 && (gScenario.month == 1 || gScenario.month == 2);
-        if (frozen) {
+        if (frozenStreams_) {
             B = row(kRowOpen) + (b.height < -1 ? 1 : 0);
         } else {
             B = row(kRowStream);
@@ -209,7 +239,7 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     } else if (f & kTerField) {
         B = row(kRowField);
     } else if (f & kTerImpassable) {
-        B = row(kRowRough) + (classInSet(kSetWireTrained, cls) ? 1 : 3);
+        B = row(kRowRough) + (wireTrained_ ? 1 : 3);
     } else {
         B = row(kRowOpen);
     }
@@ -217,14 +247,19 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     if (f & kTerSlope) B += 1;
     if (f & kTerSoftSand) {
         if (vehicleLike) B += 3;
-        if (m == kMoveFoot || m == kMoveWheeled || motoWagon) B += 1;
+        if (m == kMoveFoot || m == kMoveWheeled || motoWagon_) B += 1;
     }
     if (f & kTerTrees) B += row(kRowTrees);
-    if (winter && B < 4 && !(f & (kTerGrass | kTerClear)) && !isSkiClass(cls)) B += 1;
-    if (f & kTerSnowdrifts) B += (vehicleLike && !isSkiClass(cls)) ? 3 : 1;
+    if (winter && B < 4 && !(f & (kTerGrass | kTerClear)) && !ski_) B += 1;
+    if (f & kTerSnowdrifts) B += (vehicleLike && !ski_) ? 3 : 1;
     if (f & kTerHole) B += 1;
     // 16.
     return clampCost(B + U + W);
+}
+
+int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
+    if (!insideMap(x, y) || unit < 0 || unit >= tqz::kMaxUnits) return kImpassable;
+    return HexPricer(unit, strict).price(x, y);
 }
 
 int16_t hexDirectionToward(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -337,7 +372,7 @@ void depthFirstFill(const RadiusWalk& walk, int16_t ux, int16_t uy, int32_t budg
 }
 } // namespace
 
-HexCostMemo::HexCostMemo(int16_t unit) : unit_(unit) {
+HexCostMemo::HexCostMemo(int16_t unit) : pricer_(unit, 0) {
     std::memset(sPrice, 0xFF, sizeof sPrice);
 }
 int16_t HexCostMemo::sPrice[tqz::kHexCount];

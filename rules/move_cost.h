@@ -33,21 +33,38 @@ constexpr int kRadiusStackSize = 222;
 // The points the unit pays to enter (x, y), kImpassable when it may not. strict 1 for an actual
 // move, 0 for planning (path search, radius, deployment). gUnitCountMap must be current.
 int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict);
+// hexMoveCost for one unit over many hexes: what the price takes from the unit, its class and the
+// scenario is worked out once, so that a search pays only for the hex's own part.
+class HexPricer {
+  public:
+    HexPricer(int16_t unit, int16_t strict);
+    int16_t price(int16_t x, int16_t y) const;
+
+  private:
+    bool valid_ = false, air_ = false, aircraftClass_ = false, motoWagon_ = false, vehicleLike_ = false;
+    bool wheeled_ = false, winter_ = false, wireBlocked_ = false, wireTrained_ = false, bicyclePack_ = false;
+    bool ski_ = false, defender_ = false, frozenStreams_ = false;
+    int16_t strict_;
+    int cls_ = 0, m_ = 0, wire_ = 0;
+    int swimSpeed_ = 0, moveUsed_ = 0, moveAllowance_ = 0, riverBoats_ = 0;
+};
 // The planning price (strict 0) of each hex for one unit, priced once per search: the searches look
 // at a hex from up to six sides. Only one memo is live at a time; the map, the units and
 // gUnitCountMap stay as they are while it is.
 class HexCostMemo {
   public:
     explicit HexCostMemo(int16_t unit);
-    int16_t cost(int16_t x, int16_t y) const {
-        int16_t& c = sPrice[hexIndex(x, y)];
-        if (c < 0) c = hexMoveCost(x, y, unit_, 0);
+    int16_t cost(int16_t x, int16_t y) const { return costAt(hexIndex(x, y), x, y); }
+    // The same with the hex index the caller already has.
+    int16_t costAt(int index, int16_t x, int16_t y) const {
+        int16_t& c = sPrice[index];
+        if (c < 0) c = pricer_.price(x, y);
         return c;
     }
 
   private:
     static int16_t sPrice[tqz::kHexCount]; // -1 not priced yet
-    int16_t unit_;
+    HexPricer pricer_;
 };
 // Overlay byte of every hex: 0 where the unit can still get to this turn, 1 elsewhere.
 void computeMoveRadius(int16_t unit);

@@ -1,5 +1,8 @@
 #include "rules/path.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "rules/move.h"
 #include "rules/move_cost.h"
 #include "state/helpers.h"
@@ -64,6 +67,34 @@ OpenQueue sQueue;
 bool strictlyInside(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && x < tqz::kMapCols && y < tqz::kMapRows;
 }
+
+// The six neighbour steps by row parity, in column/row and in hex index, read from stepHex once:
+// the search takes each of them some ten thousand times per call.
+struct NeighbourSteps {
+    int16_t dx[2][6], dy[2][6];
+    int32_t index[2][6];
+};
+const NeighbourSteps& neighbourSteps() {
+    static const NeighbourSteps steps = [] {
+        NeighbourSteps t{};
+        for (int parity = 0; parity < 2; ++parity)
+            for (int16_t d = 0; d < 6; ++d) {
+                const int16_t x = 10, y = static_cast<int16_t>(10 + parity);
+                int16_t nx, ny;
+                stepHex(d, 1, x, y, &nx, &ny);
+                t.dx[parity][d] = static_cast<int16_t>(nx - x);
+                t.dy[parity][d] = static_cast<int16_t>(ny - y);
+                t.index[parity][d] = hexIndex(nx, ny) - hexIndex(x, y);
+            }
+        return t;
+    }();
+    return steps;
+}
+// The search's price of each hex for its unit, -1 not priced yet. The hexes just outside the inner
+// ring are set impassable before each search, so that its loop needs no bounds test: a taken hex
+// always lies inside the ring, so its neighbours are at most one hex beyond it. One spare column
+// holds the neighbours of a map that claims more columns than the tables have.
+int16_t sPrice[tqz::kHexCount + tqz::kMapRows + 1];
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
@@ -117,8 +148,20 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     sQueue.push(0, x1, y1, 0, budget);
     int count = 1;
     countUnitsPerHex(gUnit[unit].side);
-    HexCostMemo memo(unit);
+    const HexPricer pricer(unit, 0); // the planning price, as every search pays
 
+    // Outside strictlyInside: columns 0 and endX, rows 0 and endY.
+    const NeighbourSteps& steps = neighbourSteps();
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    std::memset(sPrice, 0xFF, sizeof sPrice);
+    for (int x = 0; x <= endX; ++x) {
+        sPrice[hexIndex(x, 0)] = kImpassable;
+        sPrice[hexIndex(x, endY)] = kImpassable;
+    }
+    for (int y = 0; y <= endY; ++y) {
+        sPrice[hexIndex(0, y)] = kImpassable;
+        sPrice[hexIndex(endX, y)] = kImpassable;
+    }
     int taken = 0;
     bool reached = false;
     bool gaveUp = false;
@@ -138,21 +181,25 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             reached = true;
             break;
         }
+        const int parity = e.y & 1;
         for (int16_t d = 0; d < 6; ++d) {
-            int16_t nx, ny;
-            stepHex(d, 1, e.x, e.y, &nx, &ny);
-            if (!strictlyInside(nx, ny)) continue;
-            const int16_t c = memo.cost(nx, ny);
-            if (c >= kImpassable) continue; // even a huge budget never buys an impassable hex
+            const int n = h + steps.index[parity][d];
+            int16_t c = sPrice[n];
+            if (c < 0) {
+                c = pricer.price(static_cast<int16_t>(e.x + steps.dx[parity][d]),
+                                 static_cast<int16_t>(e.y + steps.dy[parity][d]));
+                sPrice[n] = c;
+            }
+            if (c >= kImpassable) continue; // outside, or a hex no budget buys
             const int32_t left = int32_t(e.pointsLeft) - c;
-            const int n = hexIndex(nx, ny);
             if (left <= gPathCost[n]) continue;
             gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, nx, ny, d, static_cast<int16_t>(left));
+            sQueue.push(budget - left, static_cast<int16_t>(e.x + steps.dx[parity][d]),
+                        static_cast<int16_t>(e.y + steps.dy[parity][d]), d, static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;

@@ -22,16 +22,7 @@ struct TraceAxis {
 TraceAxis sAxis[3];
 int32_t sSteps = 0;
 int16_t sLastX = 0, sLastY = 0;
-
-int16_t abs16(int32_t v) {
-    return static_cast<int16_t>(v < 0 ? -v : v);
-}
 } // namespace
-
-void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y) {
-    *X = static_cast<int16_t>(2 * x + (y & 1));
-    *Y = static_cast<int16_t>(2 * y);
-}
 
 void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y) {
     int16_t row = static_cast<int16_t>(static_cast<uint16_t>(Y) / 2);
@@ -49,26 +40,6 @@ void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* ou
     }
     *outX = x;
     *outY = y;
-}
-
-HexDelta hexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    int16_t X1, Y1, X2, Y2;
-    toDoubledCoords(x1, y1, &X1, &Y1);
-    toDoubledCoords(x2, y2, &X2, &Y2);
-    HexDelta d;
-    d.dX = static_cast<int16_t>(X2 - X1);
-    d.dY = static_cast<int16_t>(Y2 - Y1);
-    d.absX = abs16(d.dX);
-    d.absY = abs16(d.dY);
-    return d;
-}
-
-int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    HexDelta d = hexDelta(x1, y1, x2, y2);
-    int32_t a = d.absX, b = d.absY;
-    int32_t rows = b / 2;
-    if (2 * a < b) return static_cast<int16_t>(rows);
-    return static_cast<int16_t>(rows + (a - rows) / 2);
 }
 
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -4,14 +4,35 @@
 
 // Hex directions 0..5: 0 +x, 1 and 2 to the next row, 3 -x, 4 and 5 to the previous row; odd rows
 // are shifted half a hex toward larger x.
-void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y);
+// The distance helpers are inline: the rules and the computer player call them millions of times a
+// turn.
+inline void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y) {
+    *X = static_cast<int16_t>(2 * x + (y & 1));
+    *Y = static_cast<int16_t>(2 * y);
+}
 void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y);
 void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY);
 struct HexDelta {
     int16_t dX, dY, absX, absY;
 };
-HexDelta hexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+inline HexDelta hexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    int16_t X1, Y1, X2, Y2;
+    toDoubledCoords(x1, y1, &X1, &Y1);
+    toDoubledCoords(x2, y2, &X2, &Y2);
+    HexDelta d;
+    d.dX = static_cast<int16_t>(X2 - X1);
+    d.dY = static_cast<int16_t>(Y2 - Y1);
+    d.absX = static_cast<int16_t>(d.dX < 0 ? -d.dX : d.dX);
+    d.absY = static_cast<int16_t>(d.dY < 0 ? -d.dY : d.dY);
+    return d;
+}
+inline int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const HexDelta d = hexDelta(x1, y1, x2, y2);
+    const int32_t a = d.absX, b = d.absY;
+    const int32_t rows = b / 2;
+    if (2 * a < b) return static_cast<int16_t>(rows);
+    return static_cast<int16_t>(rows + (a - rows) / 2);
+}
 // flags may be null: then the lowest marked direction is returned; else six 0/1 marks and 6.
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 int16_t wrapDirection(int16_t d);
