@@ -56,12 +56,18 @@ void sanitiseUserCampaign(UserCampaignRec& rec) {
     for (auto& name : rec.nodeName)
         name[sizeof name - 1] = 0;
     // Missions index the mission tables: a code outside 0..3 becomes an assault.
-    for (auto& pair : rec.nodeMissions)
-        for (int16_t& m : pair)
-            if (m < 0 || m > 3) m = 0;
-    for (auto& next : rec.nodeNext)
-        for (int16_t& link : next)
-            if (link < 0 || link > kUserCampaignMax) link = kUserCampaignMax;
+    // The record is packed, so its 16-bit fields are read and written by value, never through a
+    // reference that may be misaligned.
+    for (int n = 0; n < kUserNodes; ++n) {
+        for (size_t k = 0; k < sizeof rec.nodeMissions[n] / sizeof rec.nodeMissions[n][0]; ++k) {
+            const int16_t m = rec.nodeMissions[n][k];
+            if (m < 0 || m > 3) rec.nodeMissions[n][k] = 0;
+        }
+        for (size_t k = 0; k < sizeof rec.nodeNext[n] / sizeof rec.nodeNext[n][0]; ++k) {
+            const int16_t link = rec.nodeNext[n][k];
+            if (link < 0 || link > kUserCampaignMax) rec.nodeNext[n][k] = kUserCampaignMax;
+        }
+    }
 }
 
 void userCampaignFromBytes(const uint8_t* data, size_t n) {

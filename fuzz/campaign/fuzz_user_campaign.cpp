@@ -13,8 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::strlen(r.campaignName) > 31) std::abort();
     for (int n = 0; n < kUserNodes; ++n) {
         if (std::strlen(r.nodeName[n]) > 31) std::abort();
-        for (int16_t next : r.nodeNext[n])
+        // The record is packed: read each link by value, never through a reference.
+        for (size_t k = 0; k < sizeof r.nodeNext[n] / sizeof r.nodeNext[n][0]; ++k) {
+            const int16_t next = r.nodeNext[n][k];
             if (next < 0 || next > kUserCampaignMax) std::abort();
+        }
     }
     if (countLinkedNodes(r) > kUserNodes) std::abort();
     return 0;
