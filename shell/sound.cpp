@@ -1,6 +1,7 @@
 #include "shell/sound.h"
 
 #include "platform/media/media.h"
+#include "platform/win/clock.h"
 #include "platform/win/profile.h"
 #include "shell/datafile.h"
 #include "shell/hooks.h"
@@ -18,6 +19,7 @@ int gCurrentTrack = 1;
 namespace {
 
 int gChannelState[kSoundChannels];
+uint32_t gMusicStartedAt = 0;
 
 struct SoundList {
     bool loaded = false;
@@ -127,6 +129,7 @@ bool playSoundFile(const char* name, bool isMusic) {
         if (isMusic) gMusicChannel = -1;
         return false;
     }
+    if (isMusic) gMusicStartedAt = winTimeGetTime();
     return true;
 }
 
@@ -259,7 +262,9 @@ void drainSoundEvents(int n) {
             stopSoundChannel(n);
             if (wasMusic) {
                 gMusicChannel = -1;
-                if (code == MEDIA_EVENT_COMPLETE) playNextMusicTrack();
+                // A track over the moment it began (an empty file, the virtual clock) starts no
+                // other: the chain would post end notices forever and the queue would never empty.
+                if (code == MEDIA_EVENT_COMPLETE && winTimeGetTime() != gMusicStartedAt) playNextMusicTrack();
             }
             break;
         }

@@ -132,11 +132,15 @@ TEST_F(Sound, MusicWrapsToTheOnlyTrackAndNewMusicStopsTheOld) {
     startMusic();
     ASSERT_EQ(gMusicChannel, 0);
     EXPECT_EQ(gCurrentTrack, 3);
-    // The track ends (at once on the virtual clock): the attempts wrap to 1 and track 3 plays again.
-    for (int i = 0; i < 50 && gCurrentTrack == 3 && gMusicChannel == 0; ++i) {
-        drainSoundEvents(0);
-        if (gMusicChannel == 0 && soundChannelState(0) == kChannelPlaying && i > 0) break;
-    }
+    // A track over the moment it began chains to no other, or the end notices would never stop.
+    drainSoundEvents(0);
+    EXPECT_EQ(gMusicChannel, -1);
+    EXPECT_EQ(playingChannels(), 0);
+    startMusic();
+    ASSERT_EQ(gMusicChannel, 0);
+    winSleep(50);
+    // The track ends after playing a while: the attempts wrap to 1 and track 3 plays again.
+    drainSoundEvents(0);
     EXPECT_EQ(gCurrentTrack, 3);
     EXPECT_NE(gMusicChannel, -1);
     EXPECT_EQ(playingChannels(), 1);
