@@ -27,6 +27,12 @@ bool validUnit(int16_t u) {
     return u >= 0 && u < tqz::kMaxUnits;
 }
 
+// The rows are plain text on the panel: a bevelled button is taller than the row step and hides the
+// row below, and the preset is a draw hook so that hover redraws keep the list's colours.
+void unitListRowColours(ButtonRec*) {
+    useUnitListColours();
+}
+
 } // namespace
 
 int16_t showUnitList(uint8_t drawBackground, int16_t firstUnit, uint8_t clickable, uint8_t paging,
@@ -64,7 +70,15 @@ int16_t showUnitList(uint8_t drawBackground, int16_t firstUnit, uint8_t clickabl
             std::snprintf(line, sizeof line, "%ss> %.15s", label, r.name);
         if (clickable && (selectMode || r.formation != 0)) {
             useUnitListColours();
+            const ButtonStyleOverride savedStyle = gButtonStyleOverride;
+            gButtonStyleOverride = ButtonStyleOverride{};
+            gButtonStyleOverride.on = 1;
+            gButtonStyleOverride.fixedWidth = 1;
+            // The chosen unit keeps its pressed bevel so that it still stands out.
+            gButtonStyleOverride.bevel = (selectMode && u == selectedUnit) ? 1 : 0;
+            gButtonStyleOverride.drawHook = unitListRowColours;
             addTextButtonAt(5000 + u, 478, y, &gBattleButtons, "%s", line);
+            gButtonStyleOverride = savedStyle;
             if (selectMode && u == selectedUnit) {
                 setButtonState(&gBattleButtons, 5000 + u, 2);
                 setButtonInactive(&gBattleButtons, 5000 + u, 1);

@@ -171,6 +171,19 @@ TEST_F(PurchaseScreenTest, HumanSideBuysSwapsDeletesAndPicksAnAlly) {
     press(On::Main, 1002); // ARTILLERY
     pressFormation(2, 29); // SP Arty Battery
     buyAndLeave(3);
+    // The unit list rows each keep their own band: none reaches into the row below.
+    int rowsChecked = 0;
+    step([&rowsChecked] {
+        if (!showing(On::Main)) return false;
+        int previousBottom = -1;
+        for (ButtonRec* b = gBattleButtons.first; b; b = b->next) {
+            if (b->id < 5000 || b->id >= 5000 + tqz::kMaxUnits) continue;
+            EXPECT_GE(b->y0, previousBottom) << "row " << b->label;
+            previousBottom = b->y1;
+            ++rowsChecked;
+        }
+        return true;
+    });
     // Delete the tank troop from the unit list.
     step([&] {
         if (!showing(On::Main)) return false;
@@ -207,6 +220,7 @@ TEST_F(PurchaseScreenTest, HumanSideBuysSwapsDeletesAndPicksAnAlly) {
     EXPECT_EQ(uint32_t(sumSideUnitCost(0, 0)), gSpent);
     // The swapped type was bought, and its formation's points came back with its deletion.
     EXPECT_NE(swapped, 0);
+    EXPECT_GT(rowsChecked, 10);
     EXPECT_GT(deletedCost, 0);
     EXPECT_EQ(int32_t(spentBeforeDelete) - deletedCost, int32_t(gSpent));
     for (int16_t u = 0; u < gUnitCount; ++u)
