@@ -297,7 +297,8 @@ void statusUnitDetails(int unit) {
         printTextAt(4, gTextY, "%s%d>  ", formationLetterCode(r.formation), r.formPlace);
     const char* status = formatUnitStatus(static_cast<int16_t>(unit), 1);
     printTextAt(35, gTextY, "%-15.15s  %s", r.name, status);
-    printTextAt(280, gTextY, "Height %d  ", hexHeight(gLoc[unit].x, gLoc[unit].y));
+    // A long name and status push the height along rather than run under it.
+    printTextAt(columnAfter(280, gTextX), gTextY, "Height %d  ", hexHeight(gLoc[unit].x, gLoc[unit].y));
     describeHexTerrain(gLoc[unit].x, gLoc[unit].y);
     gAirAttackActive = 0;
 }
@@ -414,8 +415,10 @@ void drawUnitSummaryPanel(int16_t unit, uint8_t present) {
         static const char* const kLink[3] = {"  Out of Contact", "  Radio Contact", "  In Contact"};
         static const int kInk[3] = {15, 14, 11};
         ink(kInk[link]);
-        printTextAt(116, 4, "%s\n", kLink[link]);
-        if (116 + textWidth(kLink[link]) > firstRowEnd) firstRowEnd = 116 + textWidth(kLink[link]);
+        // A full-length name pushes the link along rather than run into it.
+        const int linkX = columnAfter(116, firstRowEnd);
+        printTextAt(linkX, 4, "%s\n", kLink[link]);
+        if (linkX + textWidth(kLink[link]) > firstRowEnd) firstRowEnd = linkX + textWidth(kLink[link]);
         ink(13);
     }
     printTextAt(2, 14, "%s  ", formatUnitStatus(unit, 1));

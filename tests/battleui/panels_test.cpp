@@ -163,8 +163,11 @@ TEST_F(Panels, FullSummaryOfAnOwnUnit) {
     const std::string code = formationLetterCode(0);
     EXPECT_EQ(find(code).x, 2);
     EXPECT_NE(s.find(code + "|3>  |Leopard 1A4 wit |"), std::string::npos) << s;
+    // The full-length name ends past 116: the link follows it, 4 pixels on.
+    const Drawn name = find("Leopard 1A4 wit ");
     const Drawn link = find("  In Contact\\n");
-    EXPECT_EQ(link.x, 116);
+    EXPECT_GT(name.x + textWidth("Leopard 1A4 wit "), 116);
+    EXPECT_EQ(link.x, name.x + textWidth("Leopard 1A4 wit ") + 4);
     EXPECT_EQ(link.ink, 11);
     EXPECT_EQ(find("Ready  ").y, 14);
     EXPECT_EQ(find("ENEMY SEEN: 0").y, 24);
@@ -188,8 +191,9 @@ TEST_F(Panels, FullSummaryOfAnOwnUnit) {
     r.commandLink = 0;
     summary(u);
     EXPECT_EQ(find("  Out of Contact\\n").ink, 15);
-    // The longer link would run into the shots: they move past its end (116 + 16 glyphs of 6).
-    EXPECT_EQ(find("SHOTS: ").x, 216);
+    // The longer link would run into the shots: they move past its end.
+    const Drawn outLink = find("  Out of Contact\\n");
+    EXPECT_EQ(find("SHOTS: ").x, outLink.x + textWidth("  Out of Contact") + 4);
 }
 
 TEST_F(Panels, RangeUnits) {
@@ -432,6 +436,22 @@ TEST_F(Panels, StatusLineOverAUnitAndOverAnEmptyHex) {
     updateStatusLine(15, true);
     EXPECT_TRUE(has("Hex 5,5  "));
     EXPECT_TRUE(has("Height 20  "));
+    // A full-length name with a long status: the height follows the status' end instead of
+    // covering its last words.
+    placeMapObject(u, 5, 5);
+    gUnit[u].side = 0;
+    gLoc[u].owner = 0;
+    std::snprintf(gUnit[u].name, sizeof gUnit[u].name, "%s", "Leopard 1A4 wit");
+    gUnit[u].dugIn = 1;
+    gUnit[u].hexesMoved = 2;
+    gShownUnit = -1;
+    driver.clearTextLog();
+    gMouseX = 304;
+    updateStatusLine(15, true);
+    const Drawn status = find("Leopard 1A4 wit  Ready,Dug In, moving at 4 mph");
+    EXPECT_EQ(status.x, 35);
+    EXPECT_GT(35 + textWidth(status.text.c_str()), 280);
+    EXPECT_EQ(find("Height 20  ").x, 35 + textWidth(status.text.c_str()) + 4);
 }
 
 TEST_F(Panels, UnitSoundsComeFromTheOutermostCarrier) {
