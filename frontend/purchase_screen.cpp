@@ -503,7 +503,19 @@ void showFormationPurchase(int16_t side, int16_t F) {
                 printTextAt(340, ty, "%.15s\n", oob::unitName(e.oobUnit));
                 ty += 11;
             }
-            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + 200, screenY() + 176);
+            // The type panel with its armour diagram is some 225 pixels tall: below a photo at 176 it
+            // would run into the button row at 452. The photo goes 16 pixels higher whenever the
+            // text leaves room for it, and the panel follows it.
+            const int photoY = ty <= 160 ? 160 : 176;
+            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + 200, screenY() + photoY);
+            if (ty < 240) {
+                gBuyMoraleMod = int16_t(oob::formMorMod(F));
+                gBuyExpMod = int16_t(oob::formExpMod(F));
+                gTypePanelX = 196;
+                gTypePanelY = int16_t(photoY + 68);
+                drawUnitTypePanel(shown, side, 1);
+            }
+            // The buttons come last, so that they stay whole over anything drawn beneath them.
             textButton(2, 200, 452, "BUY", nullptr);
             textButton(4, 245, 452, "EXIT", nullptr);
             char file[64];
@@ -511,13 +523,6 @@ void showFormationPurchase(int16_t side, int16_t F) {
             if (std::FILE* fp = std::fopen((gameFolder() + "/" + file).c_str(), "rb")) {
                 std::fclose(fp);
                 textButton(333, 290, 452, "Information", nullptr);
-            }
-            if (ty < 240) {
-                gBuyMoraleMod = int16_t(oob::formMorMod(F));
-                gBuyExpMod = int16_t(oob::formExpMod(F));
-                gTypePanelX = 196;
-                gTypePanelY = 244;
-                drawUnitTypePanel(shown, side, 1);
             }
             textButton(334, 380, 452, "Unit Data", nullptr);
             resetTextColours();

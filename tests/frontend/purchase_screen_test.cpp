@@ -6,6 +6,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -149,8 +151,37 @@ TEST_F(PurchaseScreenTest, HumanSideBuysSwapsDeletesAndPicksAnAlly) {
     uint16_t spentBeforeDelete = 0;
     int32_t deletedCost = 0;
     shotStep("purchase_main.png");
+    step(
+        [this] {
+            driver->clearTextLog();
+            return true;
+        },
+        true);
     pressFormation(1, 20); // Tank Troop
     shotStep("purchase_formation.png");
+    // Nothing of the type panel reaches the button row at 452 (font1 lines are 8 high); only the
+    // buttons' own labels stand there.
+    step(
+        [this] {
+            if (!showing(On::Formation)) return false;
+            const std::set<std::string> labels = {"BUY", "EXIT", "Information", "Unit Data"};
+            int panelRows = 0;
+            for (const std::string& line : driver->textLog()) {
+                std::istringstream in(line);
+                int pane = 0, x = 0, y = 0, ink = 0;
+                std::string text;
+                in >> pane >> x >> y >> ink;
+                std::getline(in, text);
+                if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+                if (x < 196 || x >= 470) continue;
+                if (labels.count(text)) continue;
+                if (y >= 300) ++panelRows;
+                EXPECT_LE(y + 8, 452) << line;
+            }
+            EXPECT_GT(panelRows, 5);
+            return true;
+        },
+        true);
     // Swap the tank type for another available one of the class.
     step([&swapped] {
         if (!showing(On::Formation)) return false;
