@@ -191,11 +191,18 @@ void drawSetup(const CampaignSetup& setup) {
     gTextBackground = -1;
     setTableInk(0, 14);
     printTextAt(470, 285, "CAMPAIGN SET UP");
+    // The labels stand 62 pixels apart, over their flags: the small font keeps a gap between them.
+    const GfxFont labelFont = gCurrentFont;
+    selectFont(fontByName("font1"));
+    for (int p = 0; p < 4; ++p) {
+        const int x = 50 + 62 * p;
+        setTableInk(0, p == setup.selectedPlayer ? 242 : 14);
+        printTextAt(x, 271, "PLAYER %d", p + 1);
+    }
+    selectFont(labelFont);
     for (int p = 0; p < 4; ++p) {
         const int x = 50 + 62 * p;
         const int16_t n = gCampaignNations[p];
-        setTableInk(0, p == setup.selectedPlayer ? 242 : 14);
-        printTextAt(x, 271, "PLAYER %d", p + 1);
         addImageButton(&gBattleButtons, 1000 + p, x, 281, gInterfaceShape, getNationPictureFrame(n, 1), 0);
         setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
     }
