@@ -25,7 +25,7 @@
 #include "campaign/install.h"
 #include "campaign/long_campaign.h"
 #include "frontend/install.h"
-#include "game/install.h"
+#include "tests/support/game_runner.h"
 #include "frontend/unit_list.h"
 #include "mapgen/genhooks.h"
 #include "platform/syslayer/sys_test.h"
@@ -184,22 +184,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: campaign_runner <seed>\n");
         return 2;
     }
-    const char* game = std::getenv("TQZ_RUNNER_GAME");
-    const std::string folder = game && *game ? game : TQZ_GAME_DIR_DEFAULT;
-    if (chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "campaign_runner: no game folder at %s\n", folder.c_str());
-        return 2;
-    }
-    // One seed for the whole campaign: the set-up screen's reseeding takes it too.
-    const std::string seedText = std::to_string(seed);
-    setenv("TQZ_SEED", seedText.c_str(), 1);
-    setenv("TQZ_HEADLESS", "1", 1);
-    setenv("TQZ_FAST", "1", 1);
-    sysSetCloseAtScriptEnd(false);
-
-    installGameLibraries();
-    gShellHooks.runMainMenu = runnerCampaign;
-    gameMain();
+    if (!runnerfix::enterGame("campaign_runner", TQZ_GAME_DIR_DEFAULT, seed, false)) return 2;
+    runnerfix::playGame(runnerCampaign);
     // The save is the runner's own.
     char name[256];
     if (buildSaveFileName(name, sizeof name, kSaveGame, kSaveSlot, 0)) std::remove(name);

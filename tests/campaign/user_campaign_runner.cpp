@@ -29,7 +29,7 @@
 #include "frontend/battle_setup.h"
 #include "frontend/campaign_hooks.h"
 #include "frontend/install.h"
-#include "game/install.h"
+#include "tests/support/game_runner.h"
 #include "frontend/main_menu.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
@@ -346,21 +346,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: user_campaign_runner <seed>\n");
         return 2;
     }
-    const char* game = std::getenv("TQZ_RUNNER_GAME");
-    const std::string folder = game && *game ? game : TQZ_GAME_DIR_DEFAULT;
-    if (chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "user_campaign_runner: no game folder at %s\n", folder.c_str());
-        return 2;
-    }
-    const std::string seedText = std::to_string(seed);
-    setenv("TQZ_SEED", seedText.c_str(), 1);
-    setenv("TQZ_HEADLESS", "1", 1);
-    setenv("TQZ_FAST", "1", 1);
-    sysSetCloseAtScriptEnd(false);
-
-    installGameLibraries();
-    gShellHooks.runMainMenu = runnerCampaign;
-    gameMain();
+    if (!runnerfix::enterGame("user_campaign_runner", TQZ_GAME_DIR_DEFAULT, seed, false)) return 2;
+    runnerfix::playGame(runnerCampaign);
     removeCampaignFiles();
     return gExitCode;
 }

@@ -20,7 +20,7 @@
 #include "frontend/battle_driver.h"
 #include "frontend/battle_setup.h"
 #include "frontend/install.h"
-#include "game/install.h"
+#include "tests/support/game_runner.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
 #include "frontend/nations.h"
@@ -168,21 +168,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     a.year -= 1900;
-    const char* game = std::getenv("TQZ_RUNNER_GAME");
-    const std::string folder = game && *game ? game : TQZ_GAME_DIR_DEFAULT;
-    if (chdir(folder.c_str()) != 0) {
-        std::fprintf(stderr, "battle_runner: no game folder at %s\n", folder.c_str());
-        return 2;
-    }
-    // The whole battle on one seed: every place that would seed from the clock takes it too.
-    const std::string seed = std::to_string(a.seed);
-    setenv("TQZ_SEED", seed.c_str(), 1);
-    setenv("TQZ_HEADLESS", "1", 1);
-    setenv("TQZ_FAST", "1", 1);
-    if (!gRealScreens) sysSetCloseAtScriptEnd(false);
-
-    installGameLibraries();
-    gShellHooks.runMainMenu = runnerBattle;
-    gameMain();
+    if (!runnerfix::enterGame("battle_runner", TQZ_GAME_DIR_DEFAULT, a.seed, gRealScreens)) return 2;
+    runnerfix::playGame(runnerBattle);
     return gExit;
 }
