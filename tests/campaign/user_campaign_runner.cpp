@@ -287,6 +287,7 @@ void startedFromTheMenu(int16_t number) {
     }
     std::fflush(stdout);
     removeCampaignFiles();
+    runnerfix::removePrivateFolder();
     std::_Exit(gExitCode);
 }
 

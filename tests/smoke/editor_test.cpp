@@ -215,8 +215,11 @@ TEST(InstalledEditor, ListsThePreparedMapsAndOpensOne) {
     if (!fs::exists(fs::path(testGameDir()) / "maps" / "tqmap02.dat")) GTEST_SKIP() << "no prepared maps";
     const fs::path folder = fs::current_path() / "editor-prepared";
     makeSessionFolder(folder);
-    for (const auto& e : fs::directory_iterator(fs::path(testGameDir()) / "maps"))
-        fs::copy_file(e.path(), folder / "maps" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(fs::path(testGameDir()) / "maps")) {
+        const std::string name = e.path().filename().string();
+        std::error_code gone; // a file another test is writing just now is not one of the prepared maps
+        if (name.rfind("tqmap", 0) == 0) fs::copy_file(e.path(), folder / "maps" / name, gone);
+    }
     const fs::path shots = fs::path(testGameDir()).parent_path() / "shots";
     fs::create_directories(shots);
     std::string s = "idle 3\nmove 470 400\nclick 470 400\nidle 12\n"; // Load map

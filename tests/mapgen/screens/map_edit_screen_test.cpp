@@ -1,6 +1,7 @@
 // The MAP EDIT screen on the default battle's map: its tool pages and hot keys, painting by left
 // and right clicks, line tools, fill, prompts, new maps, assault maps and the way out. Screenshots
 // go to <build>/shots/mapedit-*.png.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -12,9 +13,12 @@
 #include "mapgen/screens/map_edit_screen.h"
 #include "mapgen/screens/terrain_tools.h"
 #include "shell/map/mapview.h"
+#include "shell/datafile.h"
 #include "state/container.h"
+#include "state/oob_tables.h"
 #include "state/ui/save_screens.h"
 #include "tests/mapgen/screens/map_screens_fixture.h"
+#include "tests/support/private_game.h"
 
 namespace {
 
@@ -375,8 +379,26 @@ TEST_F(MapEdit, QuitAsksFirstAndOnlyYesLeaves) {
 TEST_F(MapEdit, PaintedGeneratedMapSavedAndLoadedKeepsItsHash) {
     // The last row of the first page: the installation's prepared maps hold the first slots.
     constexpr int kSlot = 24;
-    const std::filesystem::path files[2] = {std::filesystem::path(testGameDir()) / "maps" / "tqmap24.dat",
-                                            std::filesystem::path(testGameDir()) / "maps" / "tqmap24.cmt"};
+    // The map is saved into a game folder of the test's own, so the installation's map list stays
+    // as the suites running alongside expect it.
+    const std::filesystem::path folder = std::filesystem::current_path() / "mapedit-save";
+    std::string error;
+    ASSERT_TRUE(gamefolderfix::makePrivateGameFolder(testGameDir(), folder, &error)) << error;
+    ASSERT_LT(folder.string().size(), sizeof gGameFolder);
+    const std::string shellFolder = gGameFolder;
+    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
+    setGameFolder(folder.string());
+    struct Restore {
+        std::filesystem::path folder;
+        std::string shellFolder;
+        ~Restore() {
+            std::snprintf(gGameFolder, sizeof gGameFolder, "%s", shellFolder.c_str());
+            setGameFolder(testGameDir());
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } restore{folder, shellFolder};
+    const std::filesystem::path files[2] = {folder / "maps" / "tqmap24.dat", folder / "maps" / "tqmap24.cmt"};
     for (const auto& f : files)
         ASSERT_FALSE(std::filesystem::exists(f)) << f << " would be overwritten";
     // A map file holds at least 20 rows: the generator makes a new map of 30 x 24.
@@ -419,8 +441,6 @@ TEST_F(MapEdit, PaintedGeneratedMapSavedAndLoadedKeepsItsHash) {
     ASSERT_NE(mapHash(), saved);
     EXPECT_TRUE(play([] { EXPECT_TRUE(runLoadMapList()); }, {[&] { press(2 + kSlot); }}));
     EXPECT_EQ(mapHash(), saved) << lastSaveError();
-    for (const auto& f : files)
-        std::filesystem::remove(f);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "state/titles.h"
 #include "state/ui/save_screens.h"
 #include "campaign/user_campaign.h"
+#include "tests/support/private_game.h"
 #include "tests/tools/makecontent/prepared_fixture.h"
 #include "tools/makecontent/content.h"
 
@@ -213,9 +214,6 @@ TEST_F(PreparedContent, CampaignLinksLeadToLinkedNodesWhoseFilesLoad) {
 
 namespace {
 
-std::string fileBytes(const std::string& rel) {
-    return readFile(std::filesystem::path(testGameDir()) / rel);
-}
 
 // The same build makes the same bytes: every draw comes from the seeded generator, nothing from the
 // clock. The builder runs again over the installation and every file it lists comes out unchanged.
@@ -228,14 +226,23 @@ TEST(PreparedContentBuild, SameBytesEveryRun) {
         files.push_back(list.substr(at, end - at));
         at = end == std::string::npos ? list.size() : end + 1;
     }
+    // The second build goes into a copy of the installation folder: other tests read the prepared
+    // files while this one runs, and must never see them half rewritten.
+    const std::filesystem::path game(testGameDir());
+    const std::filesystem::path copy = std::filesystem::current_path() / "content-rebuild";
+    std::string error;
+    ASSERT_TRUE(gamefolderfix::makePrivateGameFolder(game, copy, &error)) << error;
     std::vector<std::string> before;
     for (const std::string& f : files)
-        before.push_back(fileBytes(f));
+        before.push_back(readFile(game / f));
+    for (const std::string& f : files)
+        std::filesystem::remove(copy / f);
     const std::string command =
-        std::string("\"") + TQZ_MAKECONTENT + "\" --game \"" + testGameDir() + "\" > /dev/null";
+        std::string("\"") + TQZ_MAKECONTENT + "\" --game \"" + copy.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (size_t i = 0; i < files.size(); ++i)
-        EXPECT_EQ(fileBytes(files[i]), before[i]) << files[i];
+        EXPECT_EQ(readFile(copy / files[i]), before[i]) << files[i];
+    std::filesystem::remove_all(copy);
 }
 
 } // namespace
