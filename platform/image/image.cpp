@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <jpeglib.h>
 #include <png.h>
 
@@ -170,14 +173,30 @@ bool sizeOk(int width, int height) {
 
 bool writePngImage(const std::string& path, png_image* image, const void* pixels, int stride,
                    const void* colormap, std::string* error) {
-    const std::string tmp = path + ".tmp";
-    if (!png_image_write_to_file(image, tmp.c_str(), 0, pixels, stride, colormap)) {
-        if (error) *error = std::string("cannot write PNG: ") + image->message;
+    // A temporary name of this write's own: two writers of one picture never share (or rename away)
+    // each other's half-written file.
+    std::string tmp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file) {
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(tmp.c_str());
+        }
         png_image_free(image);
+        setError(error, "cannot write PNG: cannot create the file");
+        return false;
+    }
+    const bool written = png_image_write_to_stdio(image, file, 0, pixels, stride, colormap) != 0;
+    if (!written && error) *error = std::string("cannot write PNG: ") + image->message;
+    png_image_free(image);
+    const bool readable = ::fchmod(fd, 0644) == 0; // mkstemp makes the file private to its owner
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !readable || !closed) {
+        if (written) setError(error, "cannot write PNG: the file was not completed");
         std::remove(tmp.c_str());
         return false;
     }
-    png_image_free(image);
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
         setError(error, "cannot rename PNG into place");

@@ -27,8 +27,9 @@ bool decodeJpegFile(const std::string& path, ImageRgb* out, std::string* error =
 bool encodeJpeg(const uint8_t* rgb, int width, int height, int quality, std::vector<uint8_t>* out,
                 std::string* error = nullptr);
 
-// Write PNG files. Both write "<path>.tmp" first and rename it over the target, so a failed
-// write never leaves a half file under the real name.
+// Write PNG files. Both write a temporary file of their own beside the target ("<path>.tmp" and a
+// unique ending) and rename it over the target, so a failed write never leaves a half file under
+// the real name, and two writers of one path at once both succeed.
 bool writePngRgb(const std::string& path, const uint8_t* rgb, int width, int height,
                  std::string* error = nullptr);
 // 8-bit pixels (pitch = width) with a 256-entry RGB palette (768 bytes), stored as a palette PNG.

@@ -78,7 +78,7 @@ class AutoSave : public OrdersPhaseTest {
         setGameFolder(folder.string().c_str());
     }
     void TearDown() override {
-        if (started) setGameFolder(testGameDir().c_str());
+        if (started) setGameFolder(gameFolder.string().c_str());
         OrdersPhaseTest::TearDown();
     }
     std::string read(const char* name) const {
@@ -165,15 +165,12 @@ TEST_F(Review, CampaignCleanUpReturnsCrewsAndKeepsTheDestroyed) {
 
 class FormationText : public OrdersPhaseTest {
   protected:
-    void TearDown() override {
-        if (started) fs::remove(file);
-        OrdersPhaseTest::TearDown();
-    }
     void write(const std::string& text) {
-        file = fs::path(testGameDir()) / "game data" / "text" / "ft099998.txt";
-        std::ofstream(file, std::ios::binary) << text;
+        // The text folder of the test's own game folder: the installation's stays as built.
+        std::string error;
+        ASSERT_TRUE(gamefolderfix::ownGamePart(gameFolder, "game data/text", &error)) << error;
+        std::ofstream(gameFolder / "game data" / "text" / "ft099998.txt", std::ios::binary) << text;
     }
-    fs::path file;
 };
 
 TEST_F(FormationText, OnePageHasNoMoreAndPreviousReturnsToTheFirst) {

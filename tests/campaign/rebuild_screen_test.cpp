@@ -174,21 +174,10 @@ TEST_F(RebuildScreen, ExpandCoreOffersTheRebuildPointsWithoutAnExit) {
 }
 
 TEST_F(RebuildScreen, ThePreferencesFileKeepsThePlayersAirStrikes) {
-    // A folder of links to the game's data with its own preferences file, so the shared one stays.
-    namespace fs = std::filesystem;
-    const fs::path game = testGameDir();
-    const fs::path folder = shotsDir().parent_path() / "rebuild-prefs-game";
-    fs::remove_all(folder);
-    fs::create_directories(folder / "game data");
-    for (const auto& e : fs::directory_iterator(game))
-        if (e.path().filename() != "game data") fs::create_symlink(e.path(), folder / e.path().filename());
-    for (const auto& e : fs::directory_iterator(game / "game data"))
-        if (e.path().filename() != "Game Preferences.ini")
-            fs::create_symlink(e.path(), folder / "game data" / e.path().filename());
-    // Both the shell's and the state's view of the game folder.
-    setGameFolder(folder.string().c_str());
-    setGameFolder(folder.string());
-    ASSERT_EQ(preferencesFilePath().rfind(folder.string(), 0), 0u);
+    // The test's game folder gets a preferences file of its own, so the installation's stays.
+    std::string error;
+    ASSERT_TRUE(gamefolderfix::ownGamePart(gameFolder, "game data/Game Preferences.ini", &error)) << error;
+    ASSERT_EQ(preferencesFilePath().rfind(gameFolder.string(), 0), 0u);
     gPref[PREF_AIR0] = 7;
     gPref[PREF_AIR1] = 3;
     ASSERT_TRUE(writePreferencesFile());
@@ -203,9 +192,6 @@ TEST_F(RebuildScreen, ThePreferencesFileKeepsThePlayersAirStrikes) {
     readPreferencesFile();
     EXPECT_EQ(gPref[PREF_AIR0], 7);
     EXPECT_EQ(gPref[PREF_AIR1], 3);
-    setGameFolder(game.string().c_str());
-    setGameFolder(game.string());
-    fs::remove_all(folder);
 }
 
 TEST_F(RebuildScreen, AHelicopterOffTheMapMayLandButNotInTrees) {

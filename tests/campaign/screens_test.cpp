@@ -61,7 +61,7 @@ class CampaignScreens : public battlefix::DefaultDataBattle {
         resetBattleScreenState();
         driver->setWindowProc(mainWindowProc);
         shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
+        ASSERT_EQ(shellfix::startShell(gameFolder.string(), 640), 0);
         installBattleScreens();
         std::filesystem::create_directories(shotsDir());
         gSteps.clear();

@@ -87,7 +87,7 @@ class PurchaseScreenTest : public battlefix::DefaultDataBattle {
         resetBattleUiHooks();
         driver->setWindowProc(mainWindowProc);
         shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
+        ASSERT_EQ(shellfix::startShell(gameFolder.string(), 640), 0);
         resetMapLibrary();
         initMapLibrary();
         installBattleServices();

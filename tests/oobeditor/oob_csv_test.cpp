@@ -151,11 +151,7 @@ TEST_F(OobCsv, DumpAllWritesEveryNationAndLeavesTheLastLoaded) {
 TEST_F(OobCsv, OobtoolDumpsAndWritesCsvFiles) {
     std::string dir = oobfix::makeTempFolder("tool");
     std::string file = oobfix::writeSmallOob(dir, 5);
-    // Tests run in build/<x>/tests, beside the installation folder.
-    std::string tool =
-        std::filesystem::absolute((std::getenv("TQZ_GAME_DIR") ? testGameDir() : std::string("../game")) +
-                                  "/oobtool")
-            .string();
+    const std::string tool = testGameDir() + "/oobtool";
     ASSERT_TRUE(std::filesystem::exists(tool));
     std::string out = dir + "/dump.txt";
     ASSERT_EQ(std::system(("\"" + tool + "\" dump \"" + file + "\" > \"" + out + "\"").c_str()), 0);

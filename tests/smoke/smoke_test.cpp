@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/paths.h"
+#include "tests/support/private_game.h"
 
 #include <filesystem>
 #include <string>
@@ -14,13 +15,16 @@ extern char** environ;
 
 namespace {
 
-// Runs a program of the installation folder with that folder as the working folder; its exit code,
+// Runs a program of the installation folder in a copy of that folder of the test's own (its saves
+// and e-mail report stay out of the installation, which the suites alongside read); its exit code,
 // or -1 when it could not be started or did not end normally.
 int runInGameFolder(const std::string& program, const std::string& script) {
     namespace fs = std::filesystem;
-    const fs::path game = testGameDir();
-    const fs::path exe = game / program;
+    const fs::path installed = testGameDir();
+    const fs::path exe = installed / program;
     if (!fs::exists(exe)) return -1;
+    const fs::path game = fs::current_path() / "private-game";
+    if (!gamefolderfix::makePrivateGameFolder(installed, game)) return -1;
     setenv("TQZ_INPUT", script.c_str(), 1);
     std::string old = fs::current_path().string();
     fs::current_path(game);
@@ -29,10 +33,11 @@ int runInGameFolder(const std::string& program, const std::string& script) {
     int rc = posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ);
     fs::current_path(old);
     unsetenv("TQZ_INPUT");
-    if (rc != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    const bool ended = rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    std::error_code ec;
+    fs::remove_all(game, ec);
+    return ended ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace

@@ -57,4 +57,41 @@ inline bool makePrivateGameFolder(const std::filesystem::path& from, const std::
     return true;
 }
 
+// Makes `rel` (a folder or file inside the private game folder `root`) the folder's own, for a test
+// that adds or changes a file there: each folder on the way that is a link into the installation
+// becomes a real folder of links to what it held, and `rel` itself, when a linked file, a copy.
+// What is written there afterwards stays private; the linked files it still holds stay shared.
+inline bool ownGamePart(const std::filesystem::path& root, const std::filesystem::path& rel,
+                        std::string* error = nullptr) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto fail = [&](const fs::path& p) {
+        if (error) *error = p.string() + ": " + ec.message();
+        return false;
+    };
+    fs::path at = root;
+    for (const fs::path& part : rel) {
+        at /= part;
+        if (!fs::is_symlink(at, ec)) continue;
+        const fs::path shared = fs::canonical(at, ec);
+        if (ec) return fail(at);
+        const bool folder = fs::is_directory(shared, ec);
+        fs::remove(at, ec);
+        if (ec) return fail(at);
+        if (!folder) {
+            fs::copy_file(shared, at, ec);
+            if (ec) return fail(at);
+            continue;
+        }
+        fs::create_directory(at, ec);
+        if (ec) return fail(at);
+        for (const fs::directory_entry& e : fs::directory_iterator(shared, ec)) {
+            fs::create_symlink(e.path(), at / e.path().filename(), ec);
+            if (ec) return fail(at / e.path().filename());
+        }
+        if (ec) return fail(shared);
+    }
+    return true;
+}
+
 } // namespace gamefolderfix

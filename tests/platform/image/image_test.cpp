@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -88,7 +90,10 @@ TEST(Png, RgbAndPaletteWritesReadBack) {
     auto rgb = gradient(w, h);
     const std::string a = tempPath("rgb.png");
     ASSERT_TRUE(writePngRgb(a, rgb.data(), w, h));
-    EXPECT_FALSE(std::filesystem::exists(a + ".tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(a).parent_path()))
+        EXPECT_NE(
+            e.path().filename().string().rfind(std::filesystem::path(a).filename().string() + ".tmp", 0), 0u)
+            << "temporary file left behind: " << e.path();
     ImageRgb img;
     ASSERT_TRUE(readPngRgb(a, &img));
     EXPECT_EQ(img.width, w);
@@ -113,6 +118,28 @@ TEST(Png, RgbAndPaletteWritesReadBack) {
     }
     std::filesystem::remove(a);
     std::filesystem::remove(b);
+}
+
+TEST(Png, TwoWritersOfOnePathBothSucceed) {
+    // Two programs saving the same picture at once (two test runs side by side) each finish their
+    // own file; the one renamed last is the picture.
+    const std::string a = tempPath("shared.png");
+    const auto rgb = gradient(64, 48);
+    bool ok[2] = {true, true};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 2; ++t)
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i)
+                ok[t] = writePngRgb(a, rgb.data(), 64, 48) && ok[t];
+        });
+    for (std::thread& w : writers)
+        w.join();
+    EXPECT_TRUE(ok[0]);
+    EXPECT_TRUE(ok[1]);
+    ImageRgb img;
+    ASSERT_TRUE(readPngRgb(a, &img));
+    EXPECT_EQ(img.pixels, rgb);
+    std::filesystem::remove(a);
 }
 
 TEST(Png, FailedWriteKeepsOldFileAndBadReadsFail) {

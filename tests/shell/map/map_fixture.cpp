@@ -522,7 +522,9 @@ uint32_t MapTest::mapPaneChecksum() const {
 }
 
 bool MapTest::writeShot(const std::string& file) const {
-    std::filesystem::path dir = std::filesystem::current_path().parent_path() / "shots";
+    // With the other suites' pictures (the working folder is the process's own and goes when the
+    // suite passes).
+    const std::filesystem::path dir = TQZ_SHOTS_DIR;
     std::filesystem::create_directories(dir);
     return shellfix::writeBackBufferPng((dir / file).string());
 }

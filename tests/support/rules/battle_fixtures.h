@@ -49,6 +49,7 @@
 #include "state/unit_classes.h"
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/private_game.h"
 #include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -391,12 +392,18 @@ bool placeDefaultBattle(DefaultBattleUnits* units);
 class DefaultDataBattle : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::filesystem::path game = testGameDir();
-        if (!std::filesystem::exists(game / "game data" / "fonts"))
-            GTEST_SKIP() << "no built game data in " << game;
+        const std::filesystem::path installed = testGameDir();
+        if (!std::filesystem::exists(installed / "game data" / "fonts"))
+            GTEST_SKIP() << "no built game data in " << installed;
         for (const char* f : {"obat007.obf", "obat011.obf"})
-            if (!std::filesystem::exists(game / "game data" / "oobs" / f))
+            if (!std::filesystem::exists(installed / "game data" / "oobs" / f))
                 GTEST_SKIP() << "no default " << f << " yet";
+        // The battle plays in a game folder of the test's own: its saves, e-mail reports and
+        // preferences never reach the installation, which the suites alongside read.
+        gameFolder = std::filesystem::current_path() / "private-game";
+        std::string error;
+        ASSERT_TRUE(gamefolderfix::makePrivateGameFolder(installed, gameFolder, &error)) << error;
+        const std::filesystem::path& game = gameFolder;
         driver = std::make_unique<SysScreenDriver>();
         resetGameState();
         resetStateHooks();
@@ -427,6 +434,8 @@ class DefaultDataBattle : public ::testing::Test {
         shellfix::stopShell();
         resetStateHooks();
         driver.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(gameFolder, ec);
     }
     // Every rule hook table back to its defaults.
     static void resetRuleHooks() {
@@ -475,6 +484,7 @@ class DefaultDataBattle : public ::testing::Test {
 
     std::unique_ptr<SysScreenDriver> driver;
     bool started = false;
+    std::filesystem::path gameFolder; // the test's own copy of the installation
 };
 
 } // namespace battlefix

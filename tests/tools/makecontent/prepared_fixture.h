@@ -19,7 +19,7 @@ class PreparedGame : public battlefix::DefaultDataBattle {
         installComputerPlayer();
         installFrontEndScreens();
         driver->setWindowProc(mainWindowProc);
-        game = testGameDir();
+        game = gameFolder;
     }
     std::filesystem::path game;
 };
