@@ -124,13 +124,15 @@ TEST_F(MediaTest, SilentSoundLastsItsDurationOnTheRealClockAndStopSilencesIt) {
     winForceVirtualClockForTest(0);
     ASSERT_TRUE(mediaInitWith(MediaBackendKind::Silent));
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(mediaPlayOnChannel(3, wav("a.wav", 150), 0));
-    ASSERT_TRUE(mediaPlayOnChannel(4, wav("b.wav", 150), 0));
+    // Long enough that a loaded machine (sanitizers, tests side by side) never lets the sound end
+    // between its start and the first look.
+    ASSERT_TRUE(mediaPlayOnChannel(3, wav("a.wav", 600), 0));
+    ASSERT_TRUE(mediaPlayOnChannel(4, wav("b.wav", 600), 0));
     EXPECT_TRUE(mediaChannelBusy(3));
     mediaStopChannel(4);
     EXPECT_FALSE(mediaChannelBusy(4));
-    ASSERT_TRUE(waitForMessage(SYS_WM_SOUND_FIRST + 3, 3000));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(140));
+    ASSERT_TRUE(waitForMessage(SYS_WM_SOUND_FIRST + 3, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(590));
     EXPECT_FALSE(mediaChannelBusy(3));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (const Posted& m : posted())
