@@ -178,9 +178,9 @@ TEST_F(PrefScreenTest, TheMapSizeAppliesOnlyWhenAsked) {
 TEST_F(PrefScreenTest, ItemNamesKeepApart) {
     setDefaultPreferences();
     ASSERT_TRUE(writePreferencesFile());
+    shellfix::DrawnTextRecorder recorder;
     driver->queue({"idle 20", "key ESC", "idle 5"});
     ASSERT_EQ(driver->run([] { runPreferencesScreen(1, 1); }), SysScreenDriver::Outcome::Returned);
-    const std::vector<shellfix::DrawnText> drawn = shellfix::parseTextLog(driver->textLog());
     std::vector<shellfix::TextBox> names;
     for (const char* name :
          {"BATTLE FX",      "OBJECTIVE FLAGS", "AI TANK HEAVY",   "SOUND FX",      "ID TAGS",
@@ -188,9 +188,9 @@ TEST_F(PrefScreenTest, ItemNamesKeepApart) {
           "MOVE RADIUS",    "SOUND VOLUME",    "ANIMATION LEVEL", "MESSAGE DELAY", "BREAKDOWNS",
           "AMMO LIMIT",     "COMMAND",         "MORALE",          "SPOTTERS",      "MOVE & SHOOT",
           "MINES",          "TRAINING"}) {
-        const shellfix::DrawnText* t = shellfix::findDrawn(drawn, name);
+        const shellfix::DrawnText* t = shellfix::findDrawn(recorder.drawn(), name);
         ASSERT_NE(t, nullptr) << name;
-        names.push_back(shellfix::textBox(*t, gFonts[kFont2]));
+        names.push_back(shellfix::textBox(*t));
         if (t->y < 330) { // inside the general column's glass
             EXPECT_LE(names.back().x1, 330) << name;
         }
