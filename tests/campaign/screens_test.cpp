@@ -19,6 +19,7 @@
 #include "shell/buttons.h"
 #include "shell/entry.h"
 #include "tests/support/rules/battle_fixtures.h"
+#include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -158,8 +159,15 @@ TEST_F(CampaignScreens, LongCampaignListLeavesOnlyByExit) {
                       },
                       true});
     press(198, true);
+    shellfix::DrawnTextRecorder recorder;
     EXPECT_EQ(showLongCampaignChoice(), -1);
     EXPECT_TRUE(logged("LONG CAMPAIGN SETUP - First Persian Gulf War (Iran-Iraq)"));
+    // The notice stays on the glass, which ends at x 616.
+    const shellfix::DrawnText* notice = shellfix::findDrawn(
+        recorder.drawn(),
+        "(NB - Long Campaigns are NOT IMPLEMENTED in V1 - the list is for demo purposes ONLY!)");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LE(shellfix::textBox(*notice).x1, 616);
     EXPECT_STREQ(longCampaignTitle(9), "LONG CAMPAIGN SETUP - None chosen");
     EXPECT_TRUE(gSteps.empty());
 }
