@@ -570,13 +570,11 @@ void drawScreen(Visit& v) {
         printTextAt(228, 2, "%s", viewTitle(v.view));
         // The captions over the button row stand about 100 pixels apart: in the condensed small
         // font each ends before the next begins.
-        const GfxFont font = gCurrentFont;
-        if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
+        ScopedFont narrow(kFont2);
         printTextAt(12, 365, "Air Entry and Exit");
         printTextAt(234, turn0 ? 325 : 365, "Switch to:");
         if (turn0) printTextAt(212, 365, "Priority target hex");
         printTextAt(115, 365, "Clear dark hexes");
-        selectFont(font);
     }
     drawMiniMap(gActiveSide, false);
     if (v.mode) {

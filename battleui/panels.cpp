@@ -252,10 +252,7 @@ void drawOrderRows(int16_t unit, int firstRowEnd) {
         std::snprintf(rangeText, sizeof rangeText, "RANGE: %u hexes", range);
     // Pushed along by a long link and shots, the range would run into the turn column; it then
     // takes the condensed small font.
-    const GfxFont rowFont = gCurrentFont;
-    if (rangeX + textWidth(rangeText) > kTurnColumnX && gFonts[kFont2].data) selectFont(gFonts[kFont2]);
-    printTextAt(rangeX, 4, "%s", rangeText);
-    selectFont(rowFont);
+    printTextWithin(rangeX, 4, kTurnColumnX, rangeText);
 
     // Foot, towed and wheeled units stop when pinned; other vehicles only when retreating or worse.
     const int limit = defaultMovement(r.unitClass) <= kMoveWheeled ? 1 : 2;

@@ -292,16 +292,12 @@ class PreferencesScreen {
     // Item names in the condensed small font: the switch columns stand 73 pixels apart, and the
     // longer names ("MOVE & SHOOT", "AI TANK HEAVY") are wider than that in the fixed-width one.
     void label(int x, int y, const char* text) {
-        const GfxFont font = gCurrentFont;
-        if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
+        ScopedFont narrow(kFont2);
         printTextAt(ox_ + x, oy_ + y, "%s", text);
-        selectFont(font);
     }
     void centredLabel(int cx, int y, const char* text) {
-        const GfxFont font = gCurrentFont;
-        if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
+        ScopedFont narrow(kFont2);
         printTextAt(ox_ + cx - textWidth(text) / 2, oy_ + y, "%s", text);
-        selectFont(font);
     }
     // A switch or level name stands centred over its picture, so that a long name keeps as far
     // from the next column as the picture does.

@@ -82,11 +82,11 @@ void drawRoster(int16_t side, bool pick, int16_t first, int16_t* lastShown, bool
                  {433, "HE"}, {457, ":"},    {465, "AP"},     {484, "Dam"},  {510, "Exp"},   {540, "Mor"}};
     // The headings stand as close as 25 pixels ("Dam", "Exp"): the condensed small font keeps
     // each clear of the next.
-    const GfxFont rowFont = gCurrentFont;
-    if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
-    for (const auto& h : heads)
-        printAtInColour(h.x, 55, head, "%s", h.text);
-    selectFont(rowFont);
+    {
+        ScopedFont narrow(kFont2);
+        for (const auto& h : heads)
+            printAtInColour(h.x, 55, head, "%s", h.text);
+    }
     const GfxShape m1 = gResidentShapes[kShapeMenubut1];
     int r = 0;
     *more = false;

@@ -141,10 +141,10 @@ bool editTitle(char* buffer, int32_t ox, int32_t oy, const char* prompt) {
     gCurrentPane = kPaneScreen;
     // The prompt shares its line with the first slot number at x 300: the condensed small font
     // ends it well before that.
-    const GfxFont font = gCurrentFont;
-    if (gFonts[kFont2].data) selectFont(gFonts[kFont2]);
-    printTextAt(73, 70, "%s", prompt);
-    selectFont(font);
+    {
+        ScopedFont narrow(kFont2);
+        printTextAt(73, 70, "%s", prompt);
+    }
     const int pane = openPopupPane(ox + 50, oy + 90, ox + 270, oy + 120);
     if (pane >= 0) {
         gfxFillPane(paneFor(pane), 12);

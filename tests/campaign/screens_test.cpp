@@ -137,7 +137,16 @@ TEST_F(CampaignScreens, SummaryBetweenBattlesAndAtTheEnd) {
     gScenario.year = 105;
     shot("campaign_summary.png");
     press(1, true);
-    showCampaignSummary(false);
+    {
+        shellfix::DrawnTextRecorder recorder;
+        showCampaignSummary(false);
+        // The last result stands between the picture columns (to x 210 and from x 430).
+        const shellfix::DrawnText* last =
+            shellfix::findDrawn(recorder.drawn(), "Last Result: marginal victory");
+        ASSERT_NE(last, nullptr);
+        EXPECT_GT(last->x, 210);
+        EXPECT_LT(shellfix::textBox(*last).x1, 430);
+    }
     EXPECT_TRUE(logged("CAMPAIGN SUMMARY"));
     EXPECT_TRUE(logged("Date: 1/2005"));
     EXPECT_TRUE(logged("marginal victory"));
