@@ -111,7 +111,11 @@ int16_t drawFormationInfo(int16_t formation, int16_t commandsStart) {
     const bool hq = f.commandLevel == 1 || f.commandLevel == 3;
     const char* kind =
         f.commandLevel == 1 ? "Company HQ" : (f.commandLevel == 3 ? "Battle Group HQ" : "Platoon");
-    printTextAt(275, 36, "FORMATION %s (%s)\n", letters, kind);
+    // The unit column's level letters stand at x 455 from y 35: a heading that would reach them is
+    // narrowed.
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "FORMATION %s (%s)\n", letters, kind);
+    printTextWithin(275, 36, 453, heading);
     ink(11);
     printAtTextCursor("%.15s\n", f.name);
     ink(13);

@@ -568,6 +568,9 @@ void drawScreen(Visit& v) {
         addShapeButton(&gBattleButtons, 499, 122, 380, m1, 20, "Clear");
         setButtonHint(499, "Clear dark hexes");
         printTextAt(228, 2, "%s", viewTitle(v.view));
+        // The captions over the button row stand about 100 pixels apart: in the condensed small
+        // font each ends before the next begins.
+        ScopedFont narrow(kFont2);
         printTextAt(12, 365, "Air Entry and Exit");
         printTextAt(234, turn0 ? 325 : 365, "Switch to:");
         if (turn0) printTextAt(212, 365, "Priority target hex");

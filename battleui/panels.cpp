@@ -1,5 +1,6 @@
 #include "battleui/panels.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "battleui/battle_state.h"
@@ -203,6 +204,8 @@ void printShotMark(int16_t unit, int w) {
 // command link before the shots, the shots before the range, the moves before the swim moves): a
 // figure glued to another
 // would read as one number.
+constexpr int kTurnColumnX = 450; // the battle's turn, visibility and length, right of the rows
+
 int columnAfter(int x, int previousEnd) {
     return previousEnd + 4 > x ? previousEnd + 4 : x;
 }
@@ -240,12 +243,16 @@ void drawOrderRows(int16_t unit, int firstRowEnd) {
 
     const unsigned range = r.fireRange;
     const int rangeX = columnAfter(300, gTextX);
+    char rangeText[40];
     if (gSettings.rangeCode == 0)
-        printTextAt(rangeX, 4, "RANGE: %u yards", range * 50);
+        std::snprintf(rangeText, sizeof rangeText, "RANGE: %u yards", range * 50);
     else if (gSettings.rangeCode == 1)
-        printTextAt(rangeX, 4, "RANGE: %u metres", range * 50);
+        std::snprintf(rangeText, sizeof rangeText, "RANGE: %u metres", range * 50);
     else
-        printTextAt(rangeX, 4, "RANGE: %u hexes", range);
+        std::snprintf(rangeText, sizeof rangeText, "RANGE: %u hexes", range);
+    // Pushed along by a long link and shots, the range would run into the turn column; it then
+    // takes the condensed small font.
+    printTextWithin(rangeX, 4, kTurnColumnX, rangeText);
 
     // Foot, towed and wheeled units stop when pinned; other vehicles only when retreating or worse.
     const int limit = defaultMovement(r.unitClass) <= kMoveWheeled ? 1 : 2;
@@ -374,9 +381,9 @@ void drawBattleStatusLine() {
     if (gEditorMode == 1)
         printTextAt(2, 24, "Location: %.30s", gScenario.locationName);
     else
-        printTextAt(450, 4, " Turn %d ", gScenario.currentTurn);
-    printTextAt(450, 14, " Visibility %d ", gScenario.visibility);
-    printTextAt(450, 24, " Length %d ", gScenario.turnLimit);
+        printTextAt(kTurnColumnX, 4, " Turn %d ", gScenario.currentTurn);
+    printTextAt(kTurnColumnX, 14, " Visibility %d ", gScenario.visibility);
+    printTextAt(kTurnColumnX, 24, " Length %d ", gScenario.turnLimit);
     ink(10);
 }
 

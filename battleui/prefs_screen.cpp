@@ -289,18 +289,22 @@ class PreferencesScreen {
     void plainNumber(int item, int x, int y, const char* format, bool entry);
     void act(int id);
     void lockHints(int item);
-    // Item names in the small font, so that neighbouring names keep apart.
+    // Item names in the condensed small font: the switch columns stand 73 pixels apart, and the
+    // longer names ("MOVE & SHOOT", "AI TANK HEAVY") are wider than that in the fixed-width one.
     void label(int x, int y, const char* text) {
-        const GfxFont font = gCurrentFont;
-        if (gFonts[kFont1].data) selectFont(gFonts[kFont1]);
+        ScopedFont narrow(kFont2);
         printTextAt(ox_ + x, oy_ + y, "%s", text);
-        selectFont(font);
     }
     void centredLabel(int cx, int y, const char* text) {
-        const GfxFont font = gCurrentFont;
-        if (gFonts[kFont1].data) selectFont(gFonts[kFont1]);
+        ScopedFont narrow(kFont2);
         printTextAt(ox_ + cx - textWidth(text) / 2, oy_ + y, "%s", text);
-        selectFont(font);
+    }
+    // A switch or level name stands centred over its picture, so that a long name keeps as far
+    // from the next column as the picture does.
+    void labelOver(int f, int x, int y, int fallbackWidth, const char* text) {
+        int w = 0, h = 0;
+        if (!gfxFrameDims(gInterfaceShape, f, &w, &h)) w = 0;
+        centredLabel(x + (w > 0 ? w : fallbackWidth) / 2, y, text);
     }
     void frame(int f, int x, int y) { drawShapeFrame(kPaneScreen, gInterfaceShape, f, ox_ + x, oy_ + y); }
 };
@@ -312,12 +316,12 @@ void PreferencesScreen::drawItem(int item) {
     char value[16];
     switch (it.kind) {
     case 1:
-        label(x, y - 11, it.name);
+        labelOver(v < 1 ? 1 : 2, x, y - 11, 71, it.name);
         frame(v < 1 ? 1 : 2, x, y);
         addClickArea(&list_, item + 1, ox_ + x, oy_ + y, ox_ + x + 71, oy_ + y + 29);
         break;
     case 2: {
-        label(x, y - 11, it.name);
+        labelOver(v + 14, x, y - 11, 60, it.name);
         frame(v + 14, x, y);
         addClickArea(&list_, 101 + item, ox_ + x, oy_ + y, ox_ + x + 30, oy_ + y + 18);
         addClickArea(&list_, 201 + item, ox_ + x + 30, oy_ + y, ox_ + x + 60, oy_ + y + 18);

@@ -80,8 +80,13 @@ void drawRoster(int16_t side, bool pick, int16_t first, int16_t* lastShown, bool
         const char* text;
     } heads[] = {{80, "ID"},  {118, "Name"}, {233, "Status"}, {323, "Move"}, {358, "Shots"}, {403, "Sup"},
                  {433, "HE"}, {457, ":"},    {465, "AP"},     {484, "Dam"},  {510, "Exp"},   {540, "Mor"}};
-    for (const auto& h : heads)
-        printAtInColour(h.x, 55, head, "%s", h.text);
+    // The headings stand as close as 25 pixels ("Dam", "Exp"): the condensed small font keeps
+    // each clear of the next.
+    {
+        ScopedFont narrow(kFont2);
+        for (const auto& h : heads)
+            printAtInColour(h.x, 55, head, "%s", h.text);
+    }
     const GfxShape m1 = gResidentShapes[kShapeMenubut1];
     int r = 0;
     *more = false;

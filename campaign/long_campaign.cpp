@@ -56,8 +56,12 @@ void drawChoice(int16_t choice) {
     setTableInk(0, 14);
     printTextAt(36, 50, "%s", longCampaignTitle(choice));
     setTableInk(0, 242);
-    printTextAt(36, 70,
-                "(NB - Long Campaigns are NOT IMPLEMENTED in V1 - the list is for demo purposes ONLY!)");
+    // The notice is wider than the glass in the screen font; the condensed small font keeps it in.
+    {
+        ScopedFont narrow(kFont2);
+        printTextAt(36, 70,
+                    "(NB - Long Campaigns are NOT IMPLEMENTED in V1 - the list is for demo purposes ONLY!)");
+    }
     resetTextColours();
     for (int i = 0; i < 7; ++i) {
         const LongCampaign& c = kCampaigns[i];

@@ -1,5 +1,6 @@
 #include "campaign/summary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "battleui/battle_state.h"
@@ -44,8 +45,8 @@ constexpr int16_t kPictures[93][3] = {
     {11211, 11286, 11361},
 };
 
-// Between the two picture columns.
-constexpr int kTextX = 235;
+// Between the two picture columns (x 50..210 and from 430).
+constexpr int kTextX = 220, kTextRight = 426;
 
 void printLine(int y, const char* label, int value) {
     printTextAt(kTextX, y, "%s", label);
@@ -128,11 +129,16 @@ void showCampaignSummary(bool final) {
     y += 20;
     printLine(y, "Campaign Score", score);
     y += 10;
-    printTextAt(kTextX, y, "Last Result: %s", campaignResultText(gScenario.battleResult));
+    // The result lines are the longest: one that would reach the right pictures is narrowed.
+    char last[64];
+    std::snprintf(last, sizeof last, "Last Result: %s", campaignResultText(gScenario.battleResult));
+    printTextWithin(kTextX, y, kTextRight, last);
     if (final && gCampNum == 3 && gUserCampaignScoring) {
         y += 20;
         printTextAt(kTextX, y, "Campaign Result");
-        printTextAt(kTextX + 100, y, "%s", userCampaignVerdict(score, gUserCampaignScoring->victoryLevel));
+        const int verdictX = std::max(kTextX + 100, gTextX + 6);
+        printTextWithin(verdictX, y, kTextRight,
+                        userCampaignVerdict(score, gUserCampaignScoring->victoryLevel));
     }
     resetTextColours();
     openButtonList(&gBattleButtons, 110, 330, -1, "");

@@ -94,6 +94,7 @@ void textButton(int id, int x, int y, const char* label, const char* hint) {
 void pressed(int id) {
     setButtonState(&gBattleButtons, id, 2);
     setButtonInactive(&gBattleButtons, id, 1);
+    redrawButton(&gBattleButtons, id, 0); // drawn again at once, so that it shows pressed
 }
 
 // The list position handling of the unit list rows, shared by both screens.
@@ -449,6 +450,12 @@ void showFormationPurchase(int16_t side, int16_t F) {
                 int16_t chosen = 0;
                 for (const BuyListEntry& e : gBuyList)
                     if (e.oobUnit && oob::unitClass(e.oobUnit) == c) chosen = e.oobUnit;
+                // The type rows are plain text 11 pixels apart: a bevelled row is 14 pixels
+                // tall and would hide the one below. The chosen type shows in the pressed ink.
+                const ButtonStyleOverride savedStyle = gButtonStyleOverride;
+                gButtonStyleOverride = ButtonStyleOverride{};
+                gButtonStyleOverride.on = 1;
+                gButtonStyleOverride.fixedWidth = 1;
                 for (int16_t t : types) {
                     const int id = 101 + int(buttonType.size());
                     buttonType.push_back(t);
@@ -469,6 +476,7 @@ void showFormationPurchase(int16_t side, int16_t F) {
                     if (t == chosen) pressed(id);
                     y += rowH;
                 }
+                gButtonStyleOverride = savedStyle;
             }
             if (buttonType.empty() && classPage == 0) {
                 showNoUnitsMessage();

@@ -1,5 +1,6 @@
 #include "frontend/security.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "battleui/battle_state.h"
@@ -81,8 +82,16 @@ void drawControlScreen(int bits) {
         const int16_t nation = gScenario.nation[p];
         printTextAt(115, y, "PLAYER %d", p + 1);
         drawShapeFrame(kPaneScreen, gInterfaceShape, computer ? 7 : 6, 130, y + 16);
-        drawShapeFrame(kPaneScreen, gInterfaceShape, getNationPictureFrame(nation, 1), 75, y + 16);
-        printCentred(200, y + 60, 60, y + 48, "%s", nationShortName(nation));
+        const int flag = getNationPictureFrame(nation, 1);
+        drawShapeFrame(kPaneScreen, gInterfaceShape, flag, 75, y + 16);
+        // The name stands under both pictures, clear of their lower edges.
+        int pictureH = 28;
+        for (int f : {flag, computer ? 7 : 6}) {
+            int w = 0, h = 0;
+            if (gfxFrameDims(gInterfaceShape, f, &w, &h)) pictureH = std::max(pictureH, h);
+        }
+        const int nameTop = std::max(y + 48, y + 16 + pictureH + 2);
+        printCentred(200, -nameTop, 60, 0, "%s", nationShortName(nation));
         const int id = p == 0 ? 180 : 182;
         addClickArea(&gBattleButtons, id, 130, y + 16, 200, y + 44);
         if (p == 1 && gCamp > 0 && computer)

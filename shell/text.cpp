@@ -108,6 +108,15 @@ void printTextAt(int x, int y, const char* format, ...) {
     drawText(paneFor(gCurrentPane), x, y, &gTextColours[0], gTextBuffer);
 }
 
+void printTextWithin(int x, int y, int right, const char* text) {
+    if (x + textWidth(text) > right) {
+        ScopedFont narrow(kFont2);
+        printTextAt(x, y, "%s", text);
+    } else {
+        printTextAt(x, y, "%s", text);
+    }
+}
+
 void printAtInColour(int x, int y, const TextColourTable* table, const char* format, ...) {
     va_list ap;
     va_start(ap, format);

@@ -48,6 +48,24 @@ int textWidth(const char* text);
 int fontLineHeight();
 void setTextDrawHook(TextDrawHook hook);
 
+// Selects one of the game's fonts while it lives (when that font is loaded) and then restores the
+// font before it: labels that must keep clear of their neighbours take the condensed "font2".
+class ScopedFont {
+  public:
+    explicit ScopedFont(FontId id) : saved_(gCurrentFont) {
+        if (gFonts[id].data) selectFont(gFonts[id]);
+    }
+    ~ScopedFont() { selectFont(saved_); }
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+
+  private:
+    GfxFont saved_;
+};
+// Prints text at (x, y) in the current font, or in "font2" when the current one would carry it past
+// x = right.
+void printTextWithin(int x, int y, int right, const char* text);
+
 // The line editor. buffer holds at least min(maxLength, 120) bytes.
 char* inputText(int pane, char* buffer, bool clear, int maxLength, int x, int y, const char* def);
 char* inputTextAtCursor(int pane, char* buffer, bool clear, int maxLength);

@@ -139,7 +139,12 @@ template <typename OnRow> void runSlotList(const ListStyle& s, TitleFn title, On
 // buffer is taken as it is.
 bool editTitle(char* buffer, int32_t ox, int32_t oy, const char* prompt) {
     gCurrentPane = kPaneScreen;
-    printTextAt(73, 70, "%s", prompt);
+    // The prompt shares its line with the first slot number at x 300: the condensed small font
+    // ends it well before that.
+    {
+        ScopedFont narrow(kFont2);
+        printTextAt(73, 70, "%s", prompt);
+    }
     const int pane = openPopupPane(ox + 50, oy + 90, ox + 270, oy + 120);
     if (pane >= 0) {
         gfxFillPane(paneFor(pane), 12);

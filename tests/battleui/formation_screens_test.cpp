@@ -12,6 +12,7 @@
 #include "state/oob_tables.h"
 #include "state/unit_classes.h"
 #include "tests/battleui/screens_fixture.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(HqScreens, UnitColumnPagesAtTwentyFormationsAndTogglesControl) {
     const int16_t u21 = gForm[f[20]].leadUnit, u20 = gForm[f[19]].leadUnit;
     bool cut = false, nextPage = false, back = false, toggled = false;
     int16_t back2 = -1;
+    shellfix::DrawnTextRecorder recorder;
     ASSERT_TRUE(play([&] { back2 = runHqMenu(f[0]); },
                      {
                          [&] {
@@ -123,6 +125,14 @@ TEST_F(HqScreens, UnitColumnPagesAtTwentyFormationsAndTogglesControl) {
     EXPECT_EQ(gRosterUnit, units.section);
     EXPECT_EQ(back2, f[1]) << "the picked unit's formation is current";
     EXPECT_TRUE(logged("FORMATION "));
+    // The battle group's heading ends before the unit column's level letters at x 455.
+    int headings = 0;
+    for (const shellfix::DrawnText& t : recorder.drawn())
+        if (t.text.rfind("FORMATION ", 0) == 0 && t.text.find("Battle Group HQ") != std::string::npos) {
+            ++headings;
+            EXPECT_LT(shellfix::textBox(t).x1, 455) << t.text;
+        }
+    EXPECT_GT(headings, 0);
     EXPECT_TRUE(logged("(Battle Group HQ)"));
     EXPECT_TRUE(logged("Commands:"));
 }

@@ -13,6 +13,7 @@
 #include "state/oob_tables.h"
 #include "state/prefs.h"
 #include "tests/battleui/screens_fixture.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
     gUnit[squad].targetX = 8;
     gUnit[squad].targetY = 6;
     int stopped = -1;
+    shellfix::DrawnTextRecorder recorder;
     ASSERT_TRUE(play([&] { runMissionPlanning(squad, 1); },
                      {
                          [&] {
@@ -227,6 +229,21 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
     EXPECT_EQ(stopped, 42);
     EXPECT_EQ(gPlannedBombardTurn, 3);
     EXPECT_TRUE(logged("Bombardment Turn: 3"));
+    // The captions over the button row keep apart, the priority target's among them.
+    {
+        const auto& drawn = recorder.drawn();
+        std::vector<shellfix::TextBox> boxes;
+        for (const char* caption :
+             {"Air Entry and Exit", "Clear dark hexes", "Priority target hex", "Switch to:"}) {
+            const shellfix::DrawnText* t = shellfix::findDrawn(drawn, caption);
+            ASSERT_NE(t, nullptr) << caption;
+            boxes.push_back(shellfix::textBox(*t));
+        }
+        for (size_t a = 0; a < boxes.size(); ++a)
+            for (size_t c = a + 1; c < boxes.size(); ++c)
+                EXPECT_FALSE(shellfix::boxesOverlap(boxes[a], boxes[c], 2))
+                    << "captions " << a << " and " << c;
+    }
     EXPECT_EQ(r.order, kOrderBombard) << "drawing the list again kept the planned mission";
     EXPECT_EQ(r.missionState, 18);
     EXPECT_EQ(r.rangingCount, 1);

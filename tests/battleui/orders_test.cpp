@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/battleui/orders_fixture.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -50,8 +51,18 @@ TEST_F(OrdersPhaseTest, ScriptedTurnSelectsMovesFiresAndEnds) {
     park();
     driver->queue("shot " + (shotsDir() / "orders-start.png").string());
     key("e");
+    shellfix::DrawnTextRecorder recorder;
     EXPECT_EQ(runOrders(), SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(sStep, sSteps.size());
+    // The tank's summary: its link "Out of Contact" pushes the shots and range along, and the
+    // range still ends before the turn column at 450.
+    int ranges = 0;
+    for (const shellfix::DrawnText& t : recorder.drawn())
+        if (t.y == 4 && t.text.rfind("RANGE: ", 0) == 0) {
+            ++ranges;
+            EXPECT_LE(shellfix::textBox(t).x1, 450) << t.text << " at x " << t.x;
+        }
+    EXPECT_GT(ranges, 0);
 
     // The panel's buttons and the key-only unload were there; no debug buttons without the setting.
     EXPECT_TRUE(endTurnShown);

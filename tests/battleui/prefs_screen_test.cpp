@@ -8,6 +8,7 @@
 #include "state/prefs.h"
 #include "tests/battleui/deploy_state_fixture.h"
 #include "tests/battleui/private_prefs_fixture.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -170,6 +171,34 @@ TEST_F(PrefScreenTest, TheMapSizeAppliesOnlyWhenAsked) {
     EXPECT_FALSE(logged("MAP WIDTH"));
     EXPECT_EQ(gMaxX, 20);
     EXPECT_EQ(music, 1);
+}
+
+// The item names keep apart: the long ones ("MOVE & SHOOT" beside "TRAINING", "AI TANK HEAVY" at the
+// general column's edge) neither touch a neighbour nor reach into the player column at 334.
+TEST_F(PrefScreenTest, ItemNamesKeepApart) {
+    setDefaultPreferences();
+    ASSERT_TRUE(writePreferencesFile());
+    shellfix::DrawnTextRecorder recorder;
+    driver->queue({"idle 20", "key ESC", "idle 5"});
+    ASSERT_EQ(driver->run([] { runPreferencesScreen(1, 1); }), SysScreenDriver::Outcome::Returned);
+    std::vector<shellfix::TextBox> names;
+    for (const char* name :
+         {"BATTLE FX",      "OBJECTIVE FLAGS", "AI TANK HEAVY",   "SOUND FX",      "ID TAGS",
+          "FAST ARTILLERY", "HEX-GRID",        "AUTO RALLY",      "HIDDEN FIRE",   "ANIMATION",
+          "MOVE RADIUS",    "SOUND VOLUME",    "ANIMATION LEVEL", "MESSAGE DELAY", "BREAKDOWNS",
+          "AMMO LIMIT",     "COMMAND",         "MORALE",          "SPOTTERS",      "MOVE & SHOOT",
+          "MINES",          "TRAINING"}) {
+        const shellfix::DrawnText* t = shellfix::findDrawn(recorder.drawn(), name);
+        ASSERT_NE(t, nullptr) << name;
+        names.push_back(shellfix::textBox(*t));
+        if (t->y < 330) { // inside the general column's glass
+            EXPECT_LE(names.back().x1, 330) << name;
+        }
+    }
+    for (size_t a = 0; a < names.size(); ++a)
+        for (size_t b = a + 1; b < names.size(); ++b)
+            EXPECT_FALSE(shellfix::boxesOverlap(names[a], names[b], 2))
+                << "names " << a << " and " << b << " at x " << names[a].x0 << " and " << names[b].x0;
 }
 
 } // namespace

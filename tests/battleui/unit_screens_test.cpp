@@ -3,6 +3,7 @@
 // information screen; the data sheet of the tank's type. Screenshots go to <build>/shots/.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "state/formations.h"
 #include "state/oob_tables.h"
 #include "tests/battleui/screens_fixture.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ TEST_F(UnitScreens, RosterOfSixtyUnitsPagesAndPicksARoutedUnitButNoAbandonedOne)
         return true;
     };
     int16_t picked = -2;
+    shellfix::DrawnTextRecorder recorder;
     ASSERT_TRUE(play([&] { picked = runUnitRoster(0, 1); }, {
                                                                 [&] {
                                                                     shot("roster-page1.png");
@@ -121,6 +124,15 @@ TEST_F(UnitScreens, RosterOfSixtyUnitsPagesAndPicksARoutedUnitButNoAbandonedOne)
     EXPECT_EQ(picked, s[2]);
     EXPECT_TRUE(logged("Status"));
     EXPECT_TRUE(logged("Sec 1"));
+    // Each column heading ends before the next begins.
+    const char* heads[] = {"ID", "Name", "Status", "Move", "Shots", "Sup",
+                           "HE", ":",    "AP",     "Dam",  "Exp",   "Mor"};
+    for (size_t h = 0; h + 1 < std::size(heads); ++h) {
+        const shellfix::DrawnText* a = shellfix::findDrawn(recorder.drawn(), heads[h]);
+        const shellfix::DrawnText* b = shellfix::findDrawn(recorder.drawn(), heads[h + 1]);
+        ASSERT_TRUE(a && b) << heads[h];
+        EXPECT_FALSE(shellfix::boxesOverlap(shellfix::textBox(*a), shellfix::textBox(*b), 2)) << heads[h];
+    }
 }
 
 TEST_F(UnitScreens, RosterWithoutPickingAndUnitsOffTheMap) {

@@ -19,6 +19,7 @@
 #include "shell/buttons.h"
 #include "shell/entry.h"
 #include "tests/support/rules/battle_fixtures.h"
+#include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -136,7 +137,16 @@ TEST_F(CampaignScreens, SummaryBetweenBattlesAndAtTheEnd) {
     gScenario.year = 105;
     shot("campaign_summary.png");
     press(1, true);
-    showCampaignSummary(false);
+    {
+        shellfix::DrawnTextRecorder recorder;
+        showCampaignSummary(false);
+        // The last result stands between the picture columns (to x 210 and from x 430).
+        const shellfix::DrawnText* last =
+            shellfix::findDrawn(recorder.drawn(), "Last Result: marginal victory");
+        ASSERT_NE(last, nullptr);
+        EXPECT_GT(last->x, 210);
+        EXPECT_LT(shellfix::textBox(*last).x1, 430);
+    }
     EXPECT_TRUE(logged("CAMPAIGN SUMMARY"));
     EXPECT_TRUE(logged("Date: 1/2005"));
     EXPECT_TRUE(logged("marginal victory"));
@@ -158,8 +168,15 @@ TEST_F(CampaignScreens, LongCampaignListLeavesOnlyByExit) {
                       },
                       true});
     press(198, true);
+    shellfix::DrawnTextRecorder recorder;
     EXPECT_EQ(showLongCampaignChoice(), -1);
     EXPECT_TRUE(logged("LONG CAMPAIGN SETUP - First Persian Gulf War (Iran-Iraq)"));
+    // The notice stays on the glass, which ends at x 616.
+    const shellfix::DrawnText* notice = shellfix::findDrawn(
+        recorder.drawn(),
+        "(NB - Long Campaigns are NOT IMPLEMENTED in V1 - the list is for demo purposes ONLY!)");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LE(shellfix::textBox(*notice).x1, 616);
     EXPECT_STREQ(longCampaignTitle(9), "LONG CAMPAIGN SETUP - None chosen");
     EXPECT_TRUE(gSteps.empty());
 }

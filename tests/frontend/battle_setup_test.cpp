@@ -19,7 +19,9 @@
 #include "state/random.h"
 #include "state/state.h"
 #include "state/ui/pbem_screens.h"
+#include "frontend/nations.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -225,6 +227,25 @@ TEST_F(SecurityMenu, PlayerTwoIsAskedForAPasswordButMayLeaveWithout) {
     run(1, {"idle 5", kPassword, kSettle, "text two", "key ENTER", kSettle, kContinue, kSettle});
     EXPECT_TRUE(pbemPasswordSet(1));
     EXPECT_FALSE(drawn("A Password is Required!"));
+}
+
+// With pictures taller than the name's old place (y + 48), each nation's name moves under both.
+TEST_F(SecurityMenu, NationNamesStandUnderTheirPictures) {
+    shellfix::stopShell();
+    shellfix::writeFile(folder + "/game data/Graphics/BATTLE.SHP", shellfix::makeShape(300, 50, 40));
+    ASSERT_EQ(shellfix::startShell(folder), 0);
+    driver.setWindowProc(mainWindowProc);
+    std::memset(&gEmail, 0, sizeof gEmail);
+    shellfix::DrawnTextRecorder recorder;
+    driver.queue({"idle 5", "click 457 401", kSettle});
+    EXPECT_EQ(driver.run([] { showPlayerControlScreen(-1); }), SysScreenDriver::Outcome::Returned);
+    const int pictureTop[2] = {186, 286};
+    for (int p = 0; p < 2; ++p) {
+        const shellfix::DrawnText* name =
+            shellfix::findDrawn(recorder.drawn(), nationShortName(gScenario.nation[p]));
+        ASSERT_NE(name, nullptr) << p;
+        EXPECT_GE(name->y, pictureTop[p] + 40) << p;
+    }
 }
 
 TEST_F(SecurityMenu, PlayerControlScreenOffersTheLastChoiceAgain) {

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "state/costs.h"
 #include "state/oob_tables.h"
 #include "tests/support/rules/battle_fixtures.h"
+#include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -166,19 +166,21 @@ TEST_F(PurchaseScreenTest, HumanSideBuysSwapsDeletesAndPicksAnAlly) {
             if (!showing(On::Formation)) return false;
             const std::set<std::string> labels = {"BUY", "EXIT", "Information", "Unit Data"};
             int panelRows = 0;
-            for (const std::string& line : driver->textLog()) {
-                std::istringstream in(line);
-                int pane = 0, x = 0, y = 0, ink = 0;
-                std::string text;
-                in >> pane >> x >> y >> ink;
-                std::getline(in, text);
-                if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-                if (x < 196 || x >= 470) continue;
-                if (labels.count(text)) continue;
-                if (y >= 300) ++panelRows;
-                EXPECT_LE(y + 8, 452) << line;
+            for (const shellfix::DrawnText& t : shellfix::parseTextLog(driver->textLog())) {
+                if (t.x < 196 || t.x >= 470) continue;
+                if (labels.count(t.text)) continue;
+                if (t.y >= 300) ++panelRows;
+                EXPECT_LE(t.y + 8, 452) << t.text << " at y " << t.y;
             }
             EXPECT_GT(panelRows, 5);
+            // The type rows each keep their own band, and the chosen type is shown pressed.
+            int typeRows = 0, previousBottom = -1;
+            for (int id = 101; ButtonRec* b = findButton(&gBattleButtons, id); ++id, ++typeRows) {
+                EXPECT_GE(b->y0, previousBottom) << "type row " << b->label;
+                previousBottom = b->y1;
+                EXPECT_EQ(b->state == 2, gButtonUnitType[id] == gBuyList[0].oobUnit) << b->label;
+            }
+            EXPECT_GE(typeRows, 2);
             return true;
         },
         true);

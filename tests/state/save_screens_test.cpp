@@ -10,6 +10,7 @@
 #include "shell/buttons.h"
 #include "shell/datafile.h"
 #include "shell/entry.h"
+#include "shell/text.h"
 #include "state/container.h"
 #include "state/oob_tables.h"
 #include "state/recorder.h"
@@ -19,6 +20,7 @@
 #include "tests/state/save_fixture.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/paths.h"
+#include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {
@@ -283,7 +285,17 @@ TEST_F(DefaultArtSaveScreens, EveryRowAndPageButtonIsItsOwn) {
     if (const char* dir = std::getenv("TQZ_SHOT_DIR"))
         driver.queue("shot " + std::string(dir) + "/save_list.png");
     driver.queue({rowClick(3), "idle 2", "key ENTER", "idle 2"});
-    EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);
+    {
+        // Opened from a menu that left its large font selected (the turn-start menu).
+        selectFont(gFonts[kSpFont1]);
+        shellfix::DrawnTextRecorder recorder;
+        EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);
+        // The prompt ends before the first slot number on its line (x 300).
+        const shellfix::DrawnText* prompt =
+            shellfix::findDrawn(recorder.drawn(), "INPUT A NAME FOR YOUR SAVE FILE");
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_LT(shellfix::textBox(*prompt).x1, 298);
+    }
     EXPECT_TRUE(std::filesystem::exists(path("saved games/TqSv003.dat")));
     EXPECT_FALSE(std::filesystem::exists(path("saved games/TqSv000.dat")));
     driver.queue({"idle 2", "click 480 427", "idle 2", rowClick(1), "idle 2", "key ENTER", "idle 2"});

@@ -62,7 +62,9 @@ bool writeText(const std::string& rel, const char* text) {
     std::string real;
     if (!resolveNewGamePath(rel.c_str(), &real)) return false;
     winCreateDirectories(winPathFolder(real));
-    if (!winWriteFileAtomic(real, text)) return false;
+    // Every page ends in a line end: the text pages keep the last word of a line that runs to
+    // the file's end for a line of its own.
+    if (!winWriteFileAtomic(real, std::string(text) + "\n")) return false;
     sWritten.push_back(rel);
     return true;
 }

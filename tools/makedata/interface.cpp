@@ -102,8 +102,10 @@ Canvas preferencesScreen(uint32_t seed) {
     Canvas c(640, 480);
     ui::bezel(c, Theme::Olive, seed);
     c.bevel(62, 1, 514, 23, kBlack, dark(kSteel + 1), kSteel + 5, 1, true);
-    ui::lcdPanel(c, 18, 34, 296, 294);
-    ui::lcdPanel(c, 326, 34, 296, 294);
+    // The general column's last switches stand at x 254, 71 pixels wide: its glass reaches past
+    // them, and the player column's starts just before its value boxes at 335.
+    ui::lcdPanel(c, 18, 34, 312, 294);
+    ui::lcdPanel(c, 334, 34, 288, 294);
     ui::lcdPanel(c, 18, 336, 604, 126);
     return c;
 }

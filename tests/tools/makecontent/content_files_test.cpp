@@ -99,7 +99,8 @@ TEST_F(PreparedContent, EveryScenarioLoadsFromTheScenarioListAsDesigned) {
         EXPECT_STREQ(gScenarioTitle, def.title);
         char text[32];
         std::snprintf(text, sizeof text, "scenarios/tqscn%3.3d.txt", def.slot);
-        EXPECT_EQ(readFile(game / text), def.briefing);
+        // Ended by a line end, so that the page's last word stays on its line.
+        EXPECT_EQ(readFile(game / text), std::string(def.briefing) + "\n");
         eras.insert(def.year / 10);
         sizes.insert(def.width * def.height);
     }
@@ -213,7 +214,6 @@ TEST_F(PreparedContent, CampaignLinksLeadToLinkedNodesWhoseFilesLoad) {
 } // namespace
 
 namespace {
-
 
 // The same build makes the same bytes: every draw comes from the seeded generator, nothing from the
 // clock. The builder runs again over the installation and every file it lists comes out unchanged.
