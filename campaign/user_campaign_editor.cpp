@@ -81,7 +81,7 @@ void UserCampaignEditor::choose(int id) {
         char name[32] = {};
         if (askName && askName("Input Campaign Name  : ", name, 30)) {
             std::memset(r.campaignName, 0, sizeof r.campaignName);
-            std::snprintf(r.campaignName, 31, "%s", name);
+            std::memcpy(r.campaignName, name, strnlen(name, 30)); // the name field keeps 30 letters
         }
         linkNode = -1;
     } else if (id == 10) {
