@@ -87,8 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: {
         static auto g = std::make_unique<OobFile>();
         *g = *f;
-        static auto buffers = std::make_unique<PasteBuffers>();
-        InitPasteBuffers(*buffers);
+        // Made once: copying all records of a kind writes every slot that pasting them reads, so no
+        // input sees what an earlier one left (a fresh set of buffers is a fifth of this group).
+        static const auto buffers = [] {
+            auto b = std::make_unique<PasteBuffers>();
+            InitPasteBuffers(*b);
+            return b;
+        }();
         for (BufferKind kind : {BufferKind::Unit, BufferKind::Weapon, BufferKind::Formation}) {
             CopyAllToBuffer(*buffers, kind, *f);
             PasteAllFromBuffer(*buffers, kind, *g);

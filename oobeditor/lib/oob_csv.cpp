@@ -66,6 +66,7 @@ class Row {
         return *this;
     }
     void put(std::string_view s) {
+        if (s.empty()) return; // an empty field may have no text at all (memcpy takes no null)
         if (s.size() > sizeof buf_ - used_) {
             flush();
             if (s.size() > sizeof buf_) {
