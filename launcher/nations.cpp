@@ -8,9 +8,11 @@ void NationTables::ReadNationNames(const std::string& root) {
     std::string ini;
     // A refused path reads as a missing file: every name is "Unused".
     if (!winRootPath(root, "\\gelvorn\\rurod.ini", &ini)) ini.clear();
+    const WinProfileView file(ini); // one read for the 99 names; no path reads as no file
+    const WinProfileSection names = file.section("NationNames");
     for (int id = 1; id <= kNationCount; ++id) {
         std::string key = "obat" + std::to_string(id);
-        std::string name = ini.empty() ? "Unused" : winGetProfileString("NationNames", key, "Unused", ini);
+        std::string name = names.getString(key, "Unused");
         if (name.size() > kMaxNameChars) name.resize(kMaxNameChars);
         nationTable_[static_cast<size_t>(id)].name = name;
         SetNationRecord(id, true, name, id, 0);

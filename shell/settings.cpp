@@ -4,6 +4,7 @@
 #include "shell/datafile.h"
 #include "shell/hooks.h"
 
+#include <optional>
 #include <string>
 
 GameSettings gSettings;
@@ -18,28 +19,36 @@ std::string settingsIniPath() {
     return real;
 }
 
+namespace {
+
+// The settings file read once for all the keys of a pass; without a path every key gives its default.
+struct SettingsFile {
+    std::optional<WinProfileView> view;
+    explicit SettingsFile(const std::string& path) {
+        if (!path.empty()) view.emplace(path);
+    }
+};
+
+int32_t readInt(const SettingsFile& f, const char* section, const char* key, int32_t def) {
+    return f.view ? f.view->getInt(section, key, def) : def;
+}
+uint8_t readFlag(const SettingsFile& f, const char* section, const char* key) {
+    return readInt(f, section, key, 0) == 1 ? 1 : 0;
+}
+
+} // namespace
+
 int32_t readSettingsInt(const std::string& file, const char* section, const char* key, int32_t def) {
-    if (file.empty()) return def;
-    return winGetPrivateProfileInt(section, key, def, file);
+    return readInt(SettingsFile(file), section, key, def);
 }
 
 uint8_t readSettingsFlag(const std::string& file, const char* section, const char* key) {
-    return readSettingsInt(file, section, key, 0) == 1 ? 1 : 0;
+    return readFlag(SettingsFile(file), section, key);
 }
 
 namespace {
 
-std::string iniPath() {
-    return settingsIniPath();
-}
-int32_t readInt(const std::string& file, const char* section, const char* key, int32_t def) {
-    return readSettingsInt(file, section, key, def);
-}
-uint8_t readFlag(const std::string& file, const char* section, const char* key) {
-    return readSettingsFlag(file, section, key);
-}
-
-void readGame(const std::string& f) {
+void readGame(const SettingsFile& f) {
     GameSettings& s = gSettings;
     s.showBlastCircles = readFlag(f, "game", "ShowBlastCircles");
     s.scrollSensitivity = readInt(f, "game", "ScrollSensitivity", 12);
@@ -59,17 +68,21 @@ void readGame(const std::string& f) {
     s.scenarioYear = static_cast<uint8_t>(year < 49 ? 49 : year > 120 ? 120 : year);
 }
 
-} // namespace
-
-void readGameIniGame() {
-    readGame(iniPath());
+void applyGame(const SettingsFile& f) {
+    readGame(f);
     if (gShellHooks.applyBattleDefaults)
         gShellHooks.applyBattleDefaults(gSettings.player0, gSettings.player1, gSettings.scenarioMonth,
                                         gSettings.scenarioYear);
 }
 
+} // namespace
+
+void readGameIniGame() {
+    applyGame(SettingsFile(settingsIniPath()));
+}
+
 void readGameIni() {
-    std::string f = iniPath();
+    const SettingsFile f(settingsIniPath());
     GameSettings& s = gSettings;
     int32_t moveDelay = readInt(f, "graphics", "UnitMoveDelay", 50);
     s.unitMoveDelay = static_cast<uint16_t>(moveDelay < 5 ? 5 : moveDelay > 65535 ? 65535 : moveDelay);
@@ -94,5 +107,5 @@ void readGameIni() {
     s.debugFileOn = readFlag(f, "debug", "FLAGDebugFileOn");
     gCheatMode = readFlag(f, "debug", "FLAGCheatOn");
 
-    readGameIniGame();
+    applyGame(f);
 }

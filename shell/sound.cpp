@@ -9,7 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <optional>
+#include <string>
 
 uint8_t gComReady = 0;
 uint8_t gMusicWanted = 0;
@@ -23,8 +24,8 @@ uint32_t gMusicStartedAt = 0;
 
 struct SoundList {
     bool loaded = false;
-    std::map<std::string, std::string> effects; // "sound000" -> file, only keys present
-    std::map<std::string, std::string> tracks;
+    std::optional<std::string> effects[256]; // "sound000".. -> file, only keys present
+    std::optional<std::string> tracks[100];  // "track00"..
 };
 SoundList gSoundList;
 
@@ -36,26 +37,25 @@ void loadSoundList() {
     gSoundList.loaded = true;
     std::string ini;
     if (!resolveGamePath("game data\\sounds\\SOUNDS.INI", &ini)) return;
+    const WinProfileView file(ini); // one read for the 356 keys
+    const WinProfileSection effects = file.section("soundeffects"), tracks = file.section("soundtracks");
     char key[16];
     char value[260];
     for (int n = 0; n < 256; ++n) {
         std::snprintf(key, sizeof key, "sound%3.3d", n);
-        winGetPrivateProfileString("soundeffects", key, kNone, value, sizeof value, ini);
-        if (std::strcmp(value, kNone) != 0) gSoundList.effects[key] = value;
+        effects.getString(key, kNone, value, sizeof value);
+        if (std::strcmp(value, kNone) != 0) gSoundList.effects[n] = value;
     }
     for (int n = 0; n < 100; ++n) {
         std::snprintf(key, sizeof key, "track%2.2d", n);
-        winGetPrivateProfileString("soundtracks", key, kNone, value, sizeof value, ini);
-        if (std::strcmp(value, kNone) != 0) gSoundList.tracks[key] = value;
+        tracks.getString(key, kNone, value, sizeof value);
+        if (std::strcmp(value, kNone) != 0) gSoundList.tracks[n] = value;
     }
 }
 
 const std::string* effectName(int n) {
     loadSoundList();
-    char key[16];
-    std::snprintf(key, sizeof key, "sound%3.3d", n);
-    auto it = gSoundList.effects.find(key);
-    return it == gSoundList.effects.end() ? nullptr : &it->second;
+    return n >= 0 && n < 256 && gSoundList.effects[n] ? &*gSoundList.effects[n] : nullptr;
 }
 
 int volumeSteps() {
@@ -195,11 +195,9 @@ void playUnitSound(int unit) {
 bool playMusicTrack(int n) {
     if (shellPref(kPrefMusic) == 0 || n < 0 || n > 9) return false;
     loadSoundList();
-    char key[16];
-    std::snprintf(key, sizeof key, "track%2.2d", n);
-    auto it = gSoundList.tracks.find(key);
-    if (it == gSoundList.tracks.end() || it->second.empty()) return false;
-    playSoundFile(it->second.c_str(), true);
+    const std::optional<std::string>& track = gSoundList.tracks[n];
+    if (!track || track->empty()) return false;
+    playSoundFile(track->c_str(), true);
     return true;
 }
 

@@ -17,15 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> image(oobl::kFileSize), again(oobl::kFileSize);
     const std::span<const uint8_t> bytes = fuzzWholeImage(data, size, image);
     // Decoding alone takes about a third of a millisecond, so each input drives at most one consumer of the
-    // records, picked by one of its bytes.
+    // records, picked by one of its bytes and its size: the middle byte alone is mostly a zero of a
+    // packed file, which sent half the inputs to the CSV dump.
     static auto f = std::make_unique<OobFile>();
     static auto g = std::make_unique<OobFile>();
     if (oobDecodeImage(bytes, 5, *f, nullptr) != OobStatus::Ok) return 0;
-    switch (size ? data[size / 2] & 15 : 0) {
-    case 0:
-        CsvFormationsText(*f);
+    switch (size ? (data[size / 2] + size) & 15 : 0) {
+    case 0: {
+        static std::string csv; // kept: a fresh dump's room costs a page fault per 4 KB under ASan
+        CsvFormationsText(*f, &csv);
         CompanyListLines(*f);
         break;
+    }
     case 1:
         BrokenLinksReport(*f, "");
         break;

@@ -54,10 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
 
     switch (group) {
-    case 0:
+    case 0: {
+        // Kept from input to input, as the editor's dialog keeps its list.
+        static std::array<PickList, PickBuyPage + 1> lists;
         for (int kind = PickUnit; kind <= PickBuyPage; ++kind)
-            (void)FillPickList(static_cast<PickKind>(kind), *f, formationType);
+            FillPickList(static_cast<PickKind>(kind), *f, formationType, &lists[static_cast<size_t>(kind)]);
         break;
+    }
     case 1: {
         for (int code = -1; code < 3000; code += 37)
             (void)Totalise(*f, code);
@@ -66,10 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)FindNext(*f, page, unit, typed, &history);
         break;
     }
-    case 2:
-        (void)CsvUnitsText(*f);
-        (void)CsvWeaponsText(*f);
+    case 2: {
+        static std::string csv; // kept: a fresh dump's room costs a page fault per 4 KB under ASan
+        CsvUnitsText(*f, &csv);
+        CsvWeaponsText(*f, &csv);
         break;
+    }
     case 3: {
         static auto g = std::make_unique<OobFile>();
         *g = *f;
@@ -82,8 +87,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: {
         static auto g = std::make_unique<OobFile>();
         *g = *f;
-        static auto buffers = std::make_unique<PasteBuffers>();
-        InitPasteBuffers(*buffers);
+        // Made once: copying all records of a kind writes every slot that pasting them reads, so no
+        // input sees what an earlier one left (a fresh set of buffers is a fifth of this group).
+        static const auto buffers = [] {
+            auto b = std::make_unique<PasteBuffers>();
+            InitPasteBuffers(*b);
+            return b;
+        }();
         for (BufferKind kind : {BufferKind::Unit, BufferKind::Weapon, BufferKind::Formation}) {
             CopyAllToBuffer(*buffers, kind, *f);
             PasteAllFromBuffer(*buffers, kind, *g);

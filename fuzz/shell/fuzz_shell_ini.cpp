@@ -16,7 +16,7 @@ namespace {
 
 // Both files live in memory under the paths the shell builds for them; nothing is written to disk.
 std::string gSettingsText, gSoundsText;
-std::string gSoundsPath;
+std::string gSettingsPath, gSoundsPath;
 
 void settingsFile(const uint8_t* data, size_t size) {
     gSettingsText.assign(reinterpret_cast<const char*>(data), size);
@@ -38,11 +38,13 @@ void soundList(const uint8_t* data, size_t size) {
         (void)soundEffectExists(n);
     const std::string& ini = gSoundsPath;
     const std::string inside = fuzzdir::folder() + "/game data/sounds/";
+    const WinProfileView file(ini);
     for (const std::string& section : {std::string("soundeffects"), std::string("soundtracks")}) {
         int plain = 0;
+        const WinProfileSection keys = file.section(section);
         for (const std::string& key : winGetPrivateProfileKeys(section, ini)) {
             char value[260];
-            winGetPrivateProfileString(section, key, "", value, sizeof value, ini);
+            keys.getString(key, "", value, sizeof value);
             // Every name that could lead elsewhere is looked up, and some plain ones: each look-up
             // asks the file system.
             const bool plainName = !std::strpbrk(value, "/\\:%~") && !std::strstr(value, "..");
@@ -62,11 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         setGameFolder(fuzzdir::folder().c_str());
         // The sound list is looked up as an existing file; the settings file may be missing.
         fuzzdir::write("game data/sounds/SOUNDS.INI", nullptr, 0);
-        std::string settings;
-        if (!resolveNewGamePath(kGameIniName, &settings) ||
+        if (!resolveNewGamePath(kGameIniName, &gSettingsPath) ||
             !resolveGamePath("game data\\sounds\\SOUNDS.INI", &gSoundsPath))
             std::abort();
-        winUseMemoryProfile(settings, &gSettingsText);
+        winUseMemoryProfile(gSettingsPath, &gSettingsText);
         winUseMemoryProfile(gSoundsPath, &gSoundsText);
         return true;
     }();
@@ -76,5 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         soundList(data + 1, size - 1);
     else
         settingsFile(data + 1, size - 1);
+    // What the input parsed is freed with it, so that libFuzzer sees as many frees as allocations
+    // and does not run the input a second time looking for a leak.
+    reloadSoundList();
+    winUseMemoryProfile(gSettingsPath, &gSettingsText);
+    winUseMemoryProfile(gSoundsPath, &gSoundsText);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "oobeditor/lib/oob_csv.h"
 
-#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -16,40 +16,74 @@ std::string two(int nation) {
     return buf;
 }
 
-// One line of fields, each followed by a comma, written straight onto the text (a dump has a few
-// thousand lines, and a copy of each line cost more than making it).
+// Lines of fields, each followed by a comma, gathered in a buffer that goes onto the text when it is
+// full and when the row is done: a dump has a few thousand lines of some seventy fields, and an
+// append to the text for each field cost more than the fields.
 class Row {
   public:
     explicit Row(std::string& out) : out_(out) {}
+    ~Row() { flush(); }
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
     Row& add(std::string_view s) {
-        out_ += s;
-        out_ += ',';
-        return *this;
+        put(s);
+        return put(',');
     }
     Row& add(int v) {
         char buf[16];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return add(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+        char* e = buf + sizeof buf;
+        char* p = e;
+        unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u != 0);
+        if (v < 0) *--p = '-';
+        return add(std::string_view(p, static_cast<size_t>(e - p)));
     }
     // "[name]," as one field.
     Row& addBracketed(std::string_view s) {
-        out_ += '[';
-        out_ += s;
-        out_ += "],";
-        return *this;
+        put('[');
+        put(s);
+        put(']');
+        return put(',');
     }
     // The fields every line starts with: nation, nation name, slot.
     Row& start(std::string_view nationFields, int slot) {
-        out_ += nationFields;
+        put(nationFields);
         return add(slot);
     }
     void endLine(std::string_view tail = {}) {
-        out_ += tail;
-        out_ += "\r\n";
+        put(tail);
+        put('\r');
+        put('\n');
     }
 
   private:
+    Row& put(char c) {
+        if (used_ == sizeof buf_) flush();
+        buf_[used_++] = c;
+        return *this;
+    }
+    void put(std::string_view s) {
+        if (s.empty()) return; // an empty field may have no text at all (memcpy takes no null)
+        if (s.size() > sizeof buf_ - used_) {
+            flush();
+            if (s.size() > sizeof buf_) {
+                out_ += s;
+                return;
+            }
+        }
+        std::memcpy(buf_ + used_, s.data(), s.size());
+        used_ += s.size();
+    }
+    void flush() {
+        out_.append(buf_, used_);
+        used_ = 0;
+    }
     std::string& out_;
+    size_t used_ = 0;
+    char buf_[4096];
 };
 
 // Room for a dump's lines in one allocation: unused records take about half of this.
@@ -104,6 +138,13 @@ std::string CsvFormationFileName(int nation) {
 
 std::string CsvUnitsText(const OobFile& f) {
     std::string out;
+    CsvUnitsText(f, &out);
+    return out;
+}
+
+void CsvUnitsText(const OobFile& f, std::string* text) {
+    std::string& out = *text;
+    out.clear();
     headerLine(out,
                {"Nation ID",
                 "Nationality",
@@ -215,11 +256,17 @@ std::string CsvUnitsText(const OobFile& f) {
         row.add(u.unitSound).add(u.icon).add(u.picture);
         row.endLine();
     }
-    return out;
 }
 
 std::string CsvWeaponsText(const OobFile& f) {
     std::string out;
+    CsvWeaponsText(f, &out);
+    return out;
+}
+
+void CsvWeaponsText(const OobFile& f, std::string* text) {
+    std::string& out = *text;
+    out.clear();
     headerLine(out,
                {"Nation ID", "Nationality", "OB Slot No", "Name", "Weapon Class", "Weapon Size",
                 "Warhead Size", "HE Pen", "HE Kill", "AP Pen", "AP Kill", "Accuracy", "Range", "Sabot Range",
@@ -245,25 +292,36 @@ std::string CsvWeaponsText(const OobFile& f) {
             .add(w.heatPen);
         row.endLine();
     }
-    return out;
 }
 
 std::string CsvFormationsText(const OobFile& f) {
     std::string out;
-    std::vector<std::string> names = {"Nation ID",   "Nationality",   "OB Slot No",    "Name",
-                                      "Country",     "Form Type",     "FT Desc",       "Buy Page",
-                                      "BP Desc",     "Avail From Mo", "Avail From Yr", "Avail To Mo",
-                                      "Avail To Yr", "Exp Mod",       "Mor Mod"};
-    for (int s = 1; s <= 9; ++s) {
-        names.push_back("Subunit 0" + std::to_string(s));
-        names.push_back("Description" + std::to_string(s));
-    }
-    names.push_back("Subunit 10");
-    names.push_back("Description");
-    std::vector<const char*> ptrs;
-    for (const std::string& n : names)
-        ptrs.push_back(n.c_str());
-    headerLine(out, ptrs, true);
+    CsvFormationsText(f, &out);
+    return out;
+}
+
+void CsvFormationsText(const OobFile& f, std::string* text) {
+    std::string& out = *text;
+    out.clear();
+    static const std::string header = [] {
+        std::vector<std::string> names = {"Nation ID",   "Nationality",   "OB Slot No",    "Name",
+                                          "Country",     "Form Type",     "FT Desc",       "Buy Page",
+                                          "BP Desc",     "Avail From Mo", "Avail From Yr", "Avail To Mo",
+                                          "Avail To Yr", "Exp Mod",       "Mor Mod"};
+        for (int s = 1; s <= 9; ++s) {
+            names.push_back("Subunit 0" + std::to_string(s));
+            names.push_back("Description" + std::to_string(s));
+        }
+        names.push_back("Subunit 10");
+        names.push_back("Description");
+        std::vector<const char*> ptrs;
+        for (const std::string& n : names)
+            ptrs.push_back(n.c_str());
+        std::string h;
+        headerLine(h, ptrs, true);
+        return h;
+    }();
+    out += header;
     reserveLines(out, oobl::kMaxFormation, 112);
     const std::string lead = nationFields(f);
     Row row(out);
@@ -293,7 +351,6 @@ std::string CsvFormationsText(const OobFile& f) {
         }
         row.endLine();
     }
-    return out;
 }
 
 bool DumpUnitsCsv(const OobFile& f, const std::string& path, std::string* message) {

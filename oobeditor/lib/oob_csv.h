@@ -11,10 +11,14 @@ std::string CsvUnitFileName(int nation);
 std::string CsvWeaponFileName(int nation);
 std::string CsvFormationFileName(int nation);
 
-// The file contents (lines ended by CR LF), for writing and for tests.
+// The file contents (lines ended by CR LF), for writing and for tests. The second form writes them
+// over *text, keeping its room, for a caller that makes many dumps.
 std::string CsvUnitsText(const OobFile& f);
 std::string CsvWeaponsText(const OobFile& f);
 std::string CsvFormationsText(const OobFile& f);
+void CsvUnitsText(const OobFile& f, std::string* text);
+void CsvWeaponsText(const OobFile& f, std::string* text);
+void CsvFormationsText(const OobFile& f, std::string* text);
 
 // Each writes its file (replacing it). False with `message` = "Unable to open csv output file " + path
 // when it could not be written.

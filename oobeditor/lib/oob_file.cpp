@@ -85,8 +85,9 @@ bool ObatFileExists(const std::string& folder, int nation) {
 }
 
 void TidyUnitSlots(OobFile& f) {
+    OobUnit* const units = f.units.data(); // see DecodeObatUnits
     for (int i = 1; i < kUnitEntries; ++i) {
-        OobUnit& u = f.units[i];
+        OobUnit& u = units[i];
         trimName(u.name);
         if (u.name.size() > kNameLen) u.name.resize(kNameLen);
         if (u.name.empty() && u.nation == f.nation && u.classId == 0) {
@@ -98,8 +99,9 @@ void TidyUnitSlots(OobFile& f) {
 }
 
 void TidyFormationSlots(OobFile& f) {
+    OobFormation* const formations = f.formations.data(); // see DecodeObatUnits
     for (int i = 1; i < kFormationEntries; ++i) {
-        OobFormation& r = f.formations[i];
+        OobFormation& r = formations[i];
         trimName(r.name);
         if (r.name.size() > kNameLen) r.name.resize(kNameLen);
         if (r.name.empty() && r.country == f.nation) {
@@ -113,8 +115,9 @@ void TidyFormationSlots(OobFile& f) {
 void DecodeObatWeapons(OobFile& f) {
     const uint8_t* b = f.image.data();
     f.comment = decodeText(b + kComment, kCommentLen);
+    OobWeapon* const weapons = f.weapons.data(); // see DecodeObatUnits
     for (int i = 1; i < kWeaponEntries; ++i) {
-        OobWeapon& w = f.weapons[i];
+        OobWeapon& w = weapons[i];
         const uint8_t* name = b + at(kWpnName, kNameLen, i);
         w.name.assign(reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         w.weaponClass = b[at(kWpnClass, 1, i)];
@@ -132,10 +135,13 @@ void DecodeObatWeapons(OobFile& f) {
     }
 }
 
+// The record loops index through the arrays' data(): a sanitizer build does not inline std::array's
+// operator[], and a file is some 30,000 fields.
 void DecodeObatUnits(OobFile& f) {
     const uint8_t* b = f.image.data();
+    OobUnit* const units = f.units.data();
     for (int i = 1; i < kUnitEntries; ++i) {
-        OobUnit& u = f.units[i];
+        OobUnit& u = units[i];
         const uint8_t* name = b + at(kUnitName, kNameLen, i);
         u.name = trimmed(std::string_view(reinterpret_cast<const char*>(name), textLength(name, kNameLen)));
         u.classId = b[at(kUnitClass, 1, i)];
@@ -145,11 +151,13 @@ void DecodeObatUnits(OobFile& f) {
         u.crew = b[at(kUnitCrew, 1, i)];
         // The byte groups are copied whole (a file has 1,000 units).
         std::memcpy(u.weapon.data(), b + at(kUnitWeapon, kUnitWeaponW, i), 4);
+        std::array<uint8_t, 2>* const rounds = u.rounds.data();
         for (int w = 0; w < 4; ++w)
-            std::memcpy(u.rounds[w].data(), b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, 2);
+            std::memcpy(rounds[w].data(), b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, 2);
         u.speed = b[at(kUnitSpeed, 1, i)];
+        std::array<uint8_t, 7>* const armour = u.armour.data();
         for (int r = 0; r < 2; ++r)
-            std::memcpy(u.armour[r].data(), b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, 7);
+            std::memcpy(armour[r].data(), b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, 7);
         std::memcpy(u.era.data(), b + at(kUnitEra, kUnitEraW, i), 7);
         u.radio = b[at(kUnitRadio, 1, i)];
         u.firstYear = b[at(kUnitFirstYear, 1, i)];
@@ -183,8 +191,9 @@ void DecodeObatUnits(OobFile& f) {
 
 void DecodeObatFormations(OobFile& f) {
     const uint8_t* b = f.image.data();
+    OobFormation* const formations = f.formations.data();
     for (int i = 1; i < kFormationEntries; ++i) {
-        OobFormation& r = f.formations[i];
+        OobFormation& r = formations[i];
         const uint8_t* name = b + at(kFormName, kNameLen, i);
         r.name.assign(reinterpret_cast<const char*>(name), textLength(name, kNameLen));
         r.country = b[at(kFormCountry, 1, i)];
@@ -192,8 +201,9 @@ void DecodeObatFormations(OobFile& f) {
         r.toYear = b[at(kFormToYear, 1, i)];
         r.buyPage = b[at(kFormBuyPage, 1, i)];
         r.formationType = b[at(kFormType, 1, i)];
+        uint16_t* const slot = r.slot.data();
         for (int k = 0; k < kFormationSlots; ++k)
-            r.slot[k] = oobGet16(b + at(kFormSlot, kFormSlotW, i) + 2 * k);
+            slot[k] = oobGet16(b + at(kFormSlot, kFormSlotW, i) + 2 * k);
         r.fromMonth = b[at(kFormFromMonth, 1, i)];
         r.toMonth = b[at(kFormToMonth, 1, i)];
         r.expMod = static_cast<int8_t>(b[at(kFormExpMod, 1, i)]);
@@ -204,8 +214,9 @@ void DecodeObatFormations(OobFile& f) {
 void EncodeObatWeapons(OobFile& f) {
     uint8_t* b = f.image.data();
     encodeText(b + kComment, kCommentLen, f.comment);
+    const OobWeapon* const weapons = f.weapons.data(); // see DecodeObatUnits
     for (int i = 1; i < kWeaponEntries; ++i) {
-        const OobWeapon& w = f.weapons[i];
+        const OobWeapon& w = weapons[i];
         encodeText(b + at(kWpnName, kNameLen, i), kNameLen, trimmed(w.name));
         b[at(kWpnClass, 1, i)] = w.weaponClass;
         b[at(kWpnSize, 1, i)] = w.size;
@@ -224,8 +235,9 @@ void EncodeObatWeapons(OobFile& f) {
 
 void EncodeObatUnits(OobFile& f) {
     uint8_t* b = f.image.data();
+    const OobUnit* const units = f.units.data(); // see DecodeObatUnits
     for (int i = 1; i < kUnitEntries; ++i) {
-        const OobUnit& u = f.units[i];
+        const OobUnit& u = units[i];
         encodeText(b + at(kUnitName, kNameLen, i), kNameLen, trimmed(u.name));
         b[at(kUnitClass, 1, i)] = u.classId;
         oobPut16(b + at(kUnitIcon, kWord, i), u.icon);
@@ -233,11 +245,13 @@ void EncodeObatUnits(OobFile& f) {
         b[at(kUnitSize, 1, i)] = u.size;
         b[at(kUnitCrew, 1, i)] = u.crew;
         std::memcpy(b + at(kUnitWeapon, kUnitWeaponW, i), u.weapon.data(), 4);
+        const std::array<uint8_t, 2>* const rounds = u.rounds.data();
         for (int w = 0; w < 4; ++w)
-            std::memcpy(b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, u.rounds[w].data(), 2);
+            std::memcpy(b + at(kUnitRounds, kUnitRoundsW, i) + 2 * w, rounds[w].data(), 2);
         b[at(kUnitSpeed, 1, i)] = u.speed;
+        const std::array<uint8_t, 7>* const armour = u.armour.data();
         for (int r = 0; r < 2; ++r)
-            std::memcpy(b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, u.armour[r].data(), 7);
+            std::memcpy(b + at(kUnitArmour, kUnitArmourW, i) + 7 * r, armour[r].data(), 7);
         std::memcpy(b + at(kUnitEra, kUnitEraW, i), u.era.data(), 7);
         b[at(kUnitRadio, 1, i)] = u.radio;
         b[at(kUnitFirstYear, 1, i)] = clampByte(u.firstYear, 1, 120);
@@ -271,16 +285,18 @@ void EncodeObatUnits(OobFile& f) {
 
 void EncodeObatFormations(OobFile& f) {
     uint8_t* b = f.image.data();
+    const OobFormation* const formations = f.formations.data(); // see DecodeObatUnits
     for (int i = 1; i < kFormationEntries; ++i) {
-        const OobFormation& r = f.formations[i];
+        const OobFormation& r = formations[i];
         encodeText(b + at(kFormName, kNameLen, i), kNameLen, trimmed(r.name));
         b[at(kFormCountry, 1, i)] = r.country;
         b[at(kFormFromYear, 1, i)] = clampByte(r.fromYear, 1, 120);
         b[at(kFormToYear, 1, i)] = clampByte(r.toYear, 1, 120);
         b[at(kFormBuyPage, 1, i)] = r.buyPage;
         b[at(kFormType, 1, i)] = r.formationType;
+        const uint16_t* const slot = r.slot.data();
         for (int k = 0; k < kFormationSlots; ++k)
-            oobPut16(b + at(kFormSlot, kFormSlotW, i) + 2 * k, r.slot[k]);
+            oobPut16(b + at(kFormSlot, kFormSlotW, i) + 2 * k, slot[k]);
         b[at(kFormFromMonth, 1, i)] = clampByte(r.fromMonth, 1, 12);
         // An end month of 0 means "to the end of the year".
         b[at(kFormToMonth, 1, i)] = (r.toMonth < 1 || r.toMonth > 12) ? 12 : r.toMonth;

@@ -1,5 +1,7 @@
 #include "oobeditor/lib/oob_vocab.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <utility>
 #include <limits>
@@ -164,20 +166,46 @@ std::string oobConversionErrorText(std::string_view text) {
     return "'" + DigitsOnly(text) + "' is not a valid integer value";
 }
 
-std::string PickLine(PickKind kind, int number, const std::string& text) {
+namespace {
+
+// "%.3d" or "%.2d" of the kind's numbers onto line, then " - " and the text.
+void appendPickLine(std::string& line, PickKind kind, int number, std::string_view text) {
+    const size_t width = kind == PickUnit || kind == PickFormation || kind == PickUnitWeapon ? 3 : 2;
     char buf[16];
-    const int n = kind == PickUnit || kind == PickFormation || kind == PickUnitWeapon
-                      ? std::snprintf(buf, sizeof buf, "%.3d", number)
-                      : std::snprintf(buf, sizeof buf, "%.2d", number);
+    size_t n;
+    if (number >= 0) {
+        // The lists' numbers are never negative; a thousand lines are not worth a printf each.
+        char digits[12];
+        const auto r = std::to_chars(digits, digits + sizeof digits, number);
+        const size_t len = static_cast<size_t>(r.ptr - digits);
+        const size_t pad = len < width ? width - len : 0;
+        std::fill_n(buf, pad, '0');
+        std::copy(digits, r.ptr, buf + pad);
+        n = pad + len;
+    } else {
+        n = static_cast<size_t>(std::snprintf(buf, sizeof buf, "%.*d", static_cast<int>(width), number));
+    }
+    line.append(buf, n).append(" - ").append(text);
+}
+
+} // namespace
+
+std::string PickLine(PickKind kind, int number, const std::string& text) {
     // Built in one piece: a list fills a thousand lines.
     std::string line;
-    line.reserve(static_cast<size_t>(n) + 3 + text.size());
-    line.append(buf, static_cast<size_t>(n)).append(" - ").append(text);
+    line.reserve(6 + text.size());
+    appendPickLine(line, kind, number, text);
     return line;
 }
 
 PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType) {
     PickList p;
+    FillPickList(kind, f, currentFormationType, &p);
+    return p;
+}
+
+void FillPickList(PickKind kind, const OobFile& f, int currentFormationType, PickList* list) {
+    PickList& p = *list;
     int top = 0;
     switch (kind) {
     case PickUnit:
@@ -217,13 +245,15 @@ PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType)
         top = 10;
         break;
     }
-    p.lines.reserve(static_cast<size_t>(top) + 1);
-    p.texts.reserve(static_cast<size_t>(top) + 1);
+    // Lines are written over the list's own strings, which keep their room.
+    p.lines.resize(static_cast<size_t>(top) + 1);
+    p.texts.resize(static_cast<size_t>(top) + 1);
+    std::string named; // a table's text
     for (int n = 0; n <= top; ++n) {
-        std::string t;
+        std::string_view t;
         switch (kind) {
         case PickUnit:
-            t = n == 0 ? "NO UNIT" : f.units[n].name;
+            t = n == 0 ? std::string_view("NO UNIT") : std::string_view(f.units[n].name);
             break;
         case PickFormation:
             if (n == 0) {
@@ -231,35 +261,36 @@ PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType)
             } else {
                 const OobFormation& r = f.formations[n];
                 bool barred = r.formationType > 1 || (currentFormationType == 3 && r.formationType > 0);
-                t = barred ? InvalidChoiceText : r.name;
+                t = barred ? std::string_view(InvalidChoiceText) : std::string_view(r.name);
             }
             break;
         case PickMoveClass:
-            t = MoveClassName(n);
+            t = named = MoveClassName(n);
             break;
         case PickFormationType:
-            t = FormationTypeName(n);
+            t = named = FormationTypeName(n);
             break;
         case PickNation:
-            t = NationName(n);
+            t = named = NationName(n);
             break;
         case PickUnitClass:
-            t = UnitClassName(n);
+            t = named = UnitClassName(n);
             break;
         case PickUnitWeapon:
-            t = n == 0 ? "NO WEAPON IN SLOT" : f.weapons[n].name;
+            t = n == 0 ? std::string_view("NO WEAPON IN SLOT") : std::string_view(f.weapons[n].name);
             break;
         case PickWeaponClass:
-            t = WeaponClassName(n);
+            t = named = WeaponClassName(n);
             break;
         case PickBuyPage:
-            t = BuyPageName(n);
+            t = named = BuyPageName(n);
             break;
         }
-        p.lines.push_back(PickLine(kind, n, t));
-        p.texts.push_back(std::move(t));
+        std::string& line = p.lines[static_cast<size_t>(n)];
+        line.clear();
+        appendPickLine(line, kind, n, t);
+        p.texts[static_cast<size_t>(n)].assign(t);
     }
-    return p;
 }
 
 int PickResult(const PickList& list, int selectedLine, bool cancelled) {

@@ -74,6 +74,8 @@ struct PickList {
 // FillPickList: the caption and lines of a kind. currentFormationType is the type of the formation
 // open on the Formations page (it bars non-sections from a "2nd Rate Co").
 PickList FillPickList(PickKind kind, const OobFile& f, int currentFormationType);
+// The same written over *list, whose strings keep their room (a caller filling lists again and again).
+void FillPickList(PickKind kind, const OobFile& f, int currentFormationType, PickList* list);
 // The number PickFromList returns for a closed dialog: -2 when cancelled, 0 when the selected line is
 // an invalid choice (cancelled or not), otherwise the selected line's number.
 int PickResult(const PickList& list, int selectedLine, bool cancelled);

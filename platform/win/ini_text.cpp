@@ -2,7 +2,8 @@
 // inserts one), so comments, blank lines, order and other sections survive.
 #include "platform/win/ini_text.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -19,9 +20,16 @@ std::string_view trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// Names compare without regard to the case of ASCII letters (the only ones the locale folds).
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+// Names compare without regard to the case of ASCII letters (the only ones the locale folds). A
+// table rather than two comparisons: every look-up folds each character of a name.
+constexpr std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<size_t>(c)] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return t;
+}();
+unsigned char lower(char c) {
+    return kFold[static_cast<unsigned char>(c)];
 }
 
 // A header line gives its name; other lines give nothing.
@@ -106,40 +114,49 @@ std::string join(const std::vector<RawLine>& lines) {
 
 } // namespace
 
-std::string iniLowered(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = lower(c);
-    return out;
+uint32_t iniNameHash(std::string_view s) {
+    uint32_t h = 2166136261u; // FNV-1a
+    for (char c : s)
+        h = (h ^ lower(c)) * 16777619u;
+    return h;
+}
+
+void IniNameIndex::add(std::string_view name, size_t pos) {
+    const std::pair<uint32_t, uint32_t> e{iniNameHash(name), static_cast<uint32_t>(pos)};
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), e), e);
 }
 
 bool iniEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    unsigned differ = 0; // no test per character: names found by their hash are mostly equal
     for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
+        differ |= lower(a[i]) ^ lower(b[i]);
+    return differ == 0;
 }
 
 const IniSection* IniModel::find(std::string_view section) const {
     if (indexed) {
-        const auto it = sectionIndex.find(iniLowered(section));
-        return it == sectionIndex.end() ? nullptr : &sections[it->second];
+        const size_t i = sectionIndex.find(sections, section);
+        return i == sections.size() ? nullptr : &sections[i];
     }
     for (const IniSection& s : sections)
         if (iniEqualNoCase(s.name, section)) return &s;
     return nullptr;
 }
 
-const IniKey* IniModel::find(std::string_view section, std::string_view key) const {
-    const IniSection* s = find(section);
+const IniKey* iniFindKey(const IniSection* s, std::string_view key) {
     if (!s) return nullptr;
     if (s->indexed) {
-        const auto it = s->keyIndex.find(iniLowered(key));
-        return it == s->keyIndex.end() ? nullptr : &s->keys[it->second];
+        const size_t i = s->keyIndex.find(s->keys, key);
+        return i == s->keys.size() ? nullptr : &s->keys[i];
     }
     for (const IniKey& k : s->keys)
         if (iniEqualNoCase(k.name, key)) return &k;
     return nullptr;
+}
+
+const IniKey* IniModel::find(std::string_view section, std::string_view key) const {
+    return iniFindKey(find(section), key);
 }
 
 IniModel iniParse(std::string_view text) {
@@ -154,22 +171,26 @@ IniModel iniParse(std::string_view text) {
             cur->keys.push_back({std::string(name), std::string(value)});
         }
     }
-    // The first of each name is the one found, as a search in file order finds it: a name met again
-    // gets no entry.
-    for (size_t i = 0; i < m.sections.size(); ++i) {
-        IniSection& sec = m.sections[i];
-        m.sectionIndex.emplace(iniLowered(sec.name), i);
-        for (size_t k = 0; k < sec.keys.size(); ++k)
-            sec.keyIndex.emplace(iniLowered(sec.keys[k].name), k);
+    // The first of each name is the one found, as a search in file order finds it: entries of one
+    // hash stay in file order.
+    auto index = [](IniNameIndex* idx, const auto& items) {
+        idx->entries.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i)
+            idx->entries[i] = {iniNameHash(items[i].name), static_cast<uint32_t>(i)};
+        std::sort(idx->entries.begin(), idx->entries.end());
+    };
+    index(&m.sectionIndex, m.sections);
+    for (IniSection& sec : m.sections) {
+        index(&sec.keyIndex, sec.keys);
         sec.indexed = true;
     }
     m.indexed = true;
     return m;
 }
 
-std::string iniUnquote(std::string_view v) {
+std::string_view iniUnquote(std::string_view v) {
     if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
-    return std::string(v);
+    return v;
 }
 
 int32_t iniLeadingInt(std::string_view v) {
@@ -359,7 +380,7 @@ void iniSetKeyInModel(IniModel* m, std::string_view section, std::string_view ke
     if (!sec) {
         // A new header at the end of the file; its name reads back trimmed.
         m->sections.push_back({std::string(trim(section)), {}, {}, true});
-        m->sectionIndex.emplace(iniLowered(m->sections.back().name), m->sections.size() - 1);
+        m->sectionIndex.add(m->sections.back().name, m->sections.size() - 1);
         sec = &m->sections.back();
     }
     for (IniKey& k : sec->keys)
@@ -368,7 +389,7 @@ void iniSetKeyInModel(IniModel* m, std::string_view section, std::string_view ke
             return;
         }
     sec->keys.push_back({std::string(wantKey), std::string(wantValue)});
-    sec->keyIndex.emplace(iniLowered(wantKey), sec->keys.size() - 1);
+    sec->keyIndex.add(wantKey, sec->keys.size() - 1);
 }
 
 bool operator==(const IniKey& a, const IniKey& b) {

@@ -22,14 +22,22 @@ struct DirListing {
 std::mutex gDirMutex;
 std::map<std::string, DirListing> gDirCache;
 
-bool listDir(const std::string& dir, const struct stat& st, std::vector<std::string>* names) {
+// The first name of the folder's listing equal to name without regard to case, searched in the
+// cached listing (not a copy of it).
+bool findInDir(const std::string& dir, const struct stat& st, std::string_view name, std::string* found) {
     int64_t mt = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    auto search = [&](const std::vector<std::string>& names) {
+        for (const std::string& n : names)
+            if (iniEqualNoCase(n, name)) {
+                *found = n;
+                return true;
+            }
+        return false;
+    };
     std::lock_guard<std::mutex> lock(gDirMutex);
     auto it = gDirCache.find(dir);
-    if (it != gDirCache.end() && it->second.mtimeNs == mt && it->second.ino == st.st_ino) {
-        *names = it->second.names;
-        return true;
-    }
+    if (it != gDirCache.end() && it->second.mtimeNs == mt && it->second.ino == st.st_ino)
+        return search(it->second.names);
     DIR* d = ::opendir(dir.c_str());
     if (!d) return false;
     DirListing l;
@@ -42,9 +50,9 @@ bool listDir(const std::string& dir, const struct stat& st, std::vector<std::str
     ::closedir(d);
     std::sort(l.names.begin(), l.names.end());
     if (gDirCache.size() > 512) gDirCache.clear();
-    *names = l.names;
+    const bool match = search(l.names);
     gDirCache[dir] = std::move(l);
-    return true;
+    return match;
 }
 
 // The entry of dir that matches name: as spelt, else without regard to case.
@@ -56,14 +64,7 @@ bool matchEntry(const std::string& dir, std::string_view name, std::string* foun
         return true;
     }
     if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    std::vector<std::string> names;
-    if (!listDir(dir.empty() ? "." : dir, st, &names)) return false;
-    for (const std::string& n : names)
-        if (iniEqualNoCase(n, name)) {
-            *found = n;
-            return true;
-        }
-    return false;
+    return findInDir(dir.empty() ? "." : dir, st, name, found);
 }
 
 // Splits a relative path; refuses what could leave the root.

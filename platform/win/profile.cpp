@@ -117,35 +117,59 @@ bool rewrite(const std::string& file, Edit edit, ModelEdit modelEdit = {}) {
 
 } // namespace
 
-int32_t winGetPrivateProfileInt(std::string_view section, std::string_view key, int32_t def,
-                                const std::string& file) {
-    auto m = load(file);
-    const IniKey* k = m->find(section, key);
+WinProfileView::WinProfileView(const std::string& file) : model_(load(file)) {}
+WinProfileView::~WinProfileView() = default;
+
+WinProfileSection WinProfileView::section(std::string_view name) const {
+    return WinProfileSection(model_->find(name));
+}
+
+int32_t WinProfileSection::getInt(std::string_view key, int32_t def) const {
+    const IniKey* k = iniFindKey(section_, key);
     if (!k) return def;
-    std::string v = iniUnquote(k->value);
+    const std::string_view v = iniUnquote(k->value);
     if (v.empty()) return def;
     return iniLeadingInt(v);
 }
 
-std::string winGetProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                const std::string& file) {
-    auto m = load(file);
-    const IniKey* k = m->find(section, key);
-    return k ? iniUnquote(k->value) : std::string(def);
+std::string WinProfileSection::getString(std::string_view key, std::string_view def) const {
+    const IniKey* k = iniFindKey(section_, key);
+    return std::string(k ? iniUnquote(k->value) : def);
 }
 
-uint32_t winGetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
-                                    char* buf, uint32_t size, const std::string& file) {
+uint32_t WinProfileSection::getString(std::string_view key, std::string_view def, char* buf,
+                                      uint32_t size) const {
     if (!buf || size == 0) return 0;
-    std::string v = winGetProfileString(section, key, def, file);
-    size_t n = std::min<size_t>(v.size(), size - 1);
+    const IniKey* k = iniFindKey(section_, key);
+    const std::string_view v = k ? iniUnquote(k->value) : def;
+    const size_t n = std::min<size_t>(v.size(), size - 1);
     std::memcpy(buf, v.data(), n);
     buf[n] = '\0';
     return static_cast<uint32_t>(n);
 }
 
+bool WinProfileSection::hasKey(std::string_view key) const {
+    return iniFindKey(section_, key) != nullptr;
+}
+
+int32_t winGetPrivateProfileInt(std::string_view section, std::string_view key, int32_t def,
+                                const std::string& file) {
+    return WinProfileView(file).getInt(section, key, def);
+}
+
+std::string winGetProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                const std::string& file) {
+    return WinProfileView(file).getString(section, key, def);
+}
+
+uint32_t winGetPrivateProfileString(std::string_view section, std::string_view key, std::string_view def,
+                                    char* buf, uint32_t size, const std::string& file) {
+    if (!buf || size == 0) return 0;
+    return WinProfileView(file).getString(section, key, def, buf, size);
+}
+
 bool winProfileHasKey(std::string_view section, std::string_view key, const std::string& file) {
-    return load(file)->find(section, key) != nullptr;
+    return WinProfileView(file).hasKey(section, key);
 }
 
 std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, const std::string& file) {
@@ -153,11 +177,9 @@ std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, cons
     auto m = load(file);
     const IniSection* s = m->find(section);
     if (s && s->indexed) {
-        // A key is the first of its name when the index points at it.
-        for (size_t i = 0; i < s->keys.size(); ++i) {
-            const auto it = s->keyIndex.find(iniLowered(s->keys[i].name));
-            if (it != s->keyIndex.end() && it->second == i) out.push_back(s->keys[i].name);
-        }
+        // A key is the first of its name when the index finds it.
+        for (size_t i = 0; i < s->keys.size(); ++i)
+            if (s->keyIndex.find(s->keys, s->keys[i].name) == i) out.push_back(s->keys[i].name);
     } else if (s)
         for (const IniKey& k : s->keys) {
             bool seen = false;

@@ -4,9 +4,13 @@
 // default, the integer reader takes leading digits and reads a non-number as 0, every write goes
 // to the file at once and keeps every other line. Paths are real paths (see path.h).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct IniModel;
+struct IniSection;
 
 // Integer read: optional blanks and sign, then decimal digits (or 0x and hex digits) up to the first
 // other character; "12abc" reads 12, "abc" reads 0, "-600" reads -600. A missing file, section or
@@ -26,6 +30,46 @@ std::string winGetProfileString(std::string_view section, std::string_view key, 
 
 // True when the section holds the key (whatever its value).
 bool winProfileHasKey(std::string_view section, std::string_view key, const std::string& file);
+
+// The readers above for many keys of one file: the file is read (or checked against the copy
+// already parsed) once, when the view is made, and each look-up reads that copy. A later change of
+// the file is seen by the next view. section() finds a section once for many keys of it; it reads
+// the view's copy, so it lives no longer than the view.
+class WinProfileSection {
+  public:
+    int32_t getInt(std::string_view key, int32_t def) const;
+    std::string getString(std::string_view key, std::string_view def) const;
+    uint32_t getString(std::string_view key, std::string_view def, char* buf, uint32_t size) const;
+    bool hasKey(std::string_view key) const;
+
+  private:
+    friend class WinProfileView;
+    explicit WinProfileSection(const IniSection* s) : section_(s) {}
+    const IniSection* section_; // null: no such section
+};
+
+class WinProfileView {
+  public:
+    explicit WinProfileView(const std::string& file);
+    ~WinProfileView();
+    WinProfileSection section(std::string_view name) const;
+    int32_t getInt(std::string_view section, std::string_view key, int32_t def) const {
+        return this->section(section).getInt(key, def);
+    }
+    std::string getString(std::string_view section, std::string_view key, std::string_view def) const {
+        return this->section(section).getString(key, def);
+    }
+    uint32_t getString(std::string_view section, std::string_view key, std::string_view def, char* buf,
+                       uint32_t size) const {
+        return this->section(section).getString(key, def, buf, size);
+    }
+    bool hasKey(std::string_view section, std::string_view key) const {
+        return this->section(section).hasKey(key);
+    }
+
+  private:
+    std::shared_ptr<const IniModel> model_;
+};
 
 // Names of the keys of a section, in file order (first spelling of each), and of all sections.
 std::vector<std::string> winGetPrivateProfileKeys(std::string_view section, const std::string& file);

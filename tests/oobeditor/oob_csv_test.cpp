@@ -128,6 +128,21 @@ TEST_F(OobCsv, WeaponAndFormationFiles) {
     EXPECT_EQ(coy[34], ""); // empty slot 10
 }
 
+// A dump written over an earlier text is the dump itself; a field longer than the writer's line
+// buffer comes out whole.
+TEST_F(OobCsv, ADumpOverAnEarlierTextAndAVeryLongField) {
+    std::string text = "earlier text";
+    CsvFormationsText(*f, &text);
+    EXPECT_EQ(text, CsvFormationsText(*f));
+    const std::string longName(5000, 'n');
+    oobNames().nation[5] = longName;
+    CsvWeaponsText(*f, &text);
+    std::vector<std::string> w = splitLines(text);
+    ASSERT_EQ(w.size(), 250u);
+    EXPECT_EQ(w[3], "5," + longName + ",3,105mm L7,6,105,52,20,21,40,20,10,20,15,45,38,");
+    EXPECT_EQ(fields(w[7]).size(), 16u);
+}
+
 TEST_F(OobCsv, DumpAllWritesEveryNationAndLeavesTheLastLoaded) {
     std::string dir = oobfix::makeTempFolder("csvall");
     for (int n : {1, 2, 4})

@@ -87,4 +87,16 @@ TEST(OobVocab, PickListLinesAndResults) {
     EXPECT_EQ(PickResult(forms, 4, true), 0);
     EXPECT_EQ(PickResult(forms, 2, false), 2);
     EXPECT_EQ(FillPickList(PickFormation, *f, 3).texts[2], InvalidChoiceText);
+
+    // A list filled again over another is the list a fresh fill gives.
+    PickList reused = units;
+    for (PickKind kind : {PickBuyPage, PickFormation, PickUnit}) {
+        FillPickList(kind, *f, 3, &reused);
+        const PickList fresh = FillPickList(kind, *f, 3);
+        EXPECT_EQ(reused.caption, fresh.caption);
+        EXPECT_EQ(reused.lines, fresh.lines);
+        EXPECT_EQ(reused.texts, fresh.texts);
+    }
+    EXPECT_EQ(PickLine(PickUnit, 1000, "x"), "1000 - x");
+    EXPECT_EQ(PickLine(PickNation, -5, "x"), "-05 - x");
 }

@@ -201,6 +201,56 @@ TEST(ProfileRead, KeyAndSectionLists) {
               (std::vector<std::string>{"NationNames", "Other"}));
 }
 
+// "keyktzx" and "key51cd" have one hash in the name index: each is still found by its own name,
+// whatever its case, the first of a name wins, and a name written into the model is found too.
+TEST(ProfileRead, NamesOfOneHashAreToldApart) {
+    ASSERT_EQ(iniNameHash("keyktzx"), iniNameHash("KEY51CD"));
+    IniModel m = iniParse("[keyktzx]\nkeyktzx=1\nKEY51CD=2\nkey51cd=3\n[key51cd]\nkeyktzx=4\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value; // null: not found
+    } cases[] = {
+        {"keyktzx", "KEYKTZX", "1"},     {"KeyKtzx", "key51cd", "2"},     {"KEY51CD", "keyktzx", "4"},
+        {"key51cd", "key51cd", nullptr}, {"keyktzy", "keyktzx", nullptr},
+    };
+    for (const Case& c : cases) {
+        const IniKey* k = m.find(c.section, c.key);
+        ASSERT_EQ(k != nullptr, c.value != nullptr) << c.section << "/" << c.key;
+        if (k) {
+            EXPECT_EQ(k->value, c.value) << c.section << "/" << c.key;
+        }
+    }
+    iniSetKeyInModel(&m, "key51cd", "Key51cd", "5");
+    ASSERT_NE(m.find("KEY51CD", "key51cd"), nullptr);
+    EXPECT_EQ(m.find("KEY51CD", "key51cd")->value, "5");
+    EXPECT_EQ(m.find("KEY51CD", "keyktzx")->value, "4");
+}
+
+// A view reads the file as it was when it was made; the next view (and every plain read) sees a
+// change. A missing section or file gives the defaults.
+TEST(ProfileRead, AViewReadsTheFileOnceForManyKeys) {
+    TempDir d;
+    const std::string file = d.file("view.ini");
+    std::string text = "[Sounds]\nsound000=\"a.wav\"\nsound001=  12x \n";
+    winUseMemoryProfile(file, &text);
+    const WinProfileView view(file);
+    const WinProfileSection sounds = view.section("sounds");
+    text = "[Sounds]\nsound000=b.wav\n";
+    EXPECT_EQ(sounds.getString("SOUND000", "none"), "a.wav");
+    EXPECT_EQ(sounds.getInt("sound001", 7), 12);
+    EXPECT_TRUE(sounds.hasKey("sound001"));
+    char buf[4];
+    EXPECT_EQ(sounds.getString("sound000", "", buf, sizeof buf), 3u);
+    EXPECT_STREQ(buf, "a.w");
+    EXPECT_EQ(view.getString("other", "sound000", "none"), "none");
+    EXPECT_EQ(view.section("other").getInt("sound001", 7), 7);
+    EXPECT_EQ(WinProfileView(file).getString("sounds", "sound000", ""), "b.wav");
+    EXPECT_FALSE(WinProfileView(file).hasKey("sounds", "sound001"));
+    winUseMemoryProfile(file, nullptr);
+    EXPECT_EQ(WinProfileView(file).getInt("sounds", "sound001", 9), 9);
+}
+
 // A write on a parsed model must leave what parsing the written text gives, in the cases where the
 // text edit is least plain: a repeated section or key, names that differ in case or blanks, a last
 // line without its ending, blanks and quotes around the value, no section yet.
