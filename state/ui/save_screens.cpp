@@ -401,6 +401,7 @@ bool runScenarioList() {
 }
 
 void runLoadListPanel(ButtonListRec* list, int listKind, int first) {
+    constexpr int kRowX = 125, kPreviewLeft = 320;
     static const char* const kHeadings[5] = {"LOAD GAME LIST", "SCENARIO LIST", "CAMPAIGN LIST",
                                              "PBEM GAME LIST", "TOURNAMENT SCENARIO LIST"};
     if (!list || listKind < 0 || listKind > 4) return;
@@ -432,10 +433,15 @@ void runLoadListPanel(ButtonListRec* list, int listKind, int first) {
             shownTitle(gTournamentTitle, "", label, sizeof label);
             break;
         }
+        // Scenario and campaign rows share the menu with the text preview at x 320; a longer
+        // title is cut so that it ends before the preview (which opens with the whole title).
+        if (listKind == 1 || listKind == 2)
+            for (size_t n = std::strlen(label); n > 0 && textButtonWidth(label) > kPreviewLeft - 4 - kRowX;)
+                label[--n] = 0;
         const int y = 66 + 10 * r;
         printTextAt(90, y, "%3.3d", slot);
         if (label[0]) {
-            addTextButtonAt(500 + r, 125, y, list, "%s", label);
+            addTextButtonAt(500 + r, kRowX, y, list, "%s", label);
             // The rows stand 10 pixels apart; a taller font must not let a row take the clicks
             // meant for the one below it.
             if (ButtonRec* b = findButton(list, 500 + r); b && b->y1 > y + 10)

@@ -309,4 +309,32 @@ TEST_F(DefaultArtSaveScreens, MainMenuRowsDoNotOverlap) {
     closeButtonList(&list);
 }
 
+TEST_F(DefaultArtSaveScreens, LongScenarioAndCampaignTitlesEndBeforeThePreview) {
+    // The menu lays a selected scenario's or campaign's text out from x 320.
+    std::filesystem::create_directories(path("scenarios"));
+    std::filesystem::create_directories(path("campaigns"));
+    const std::string title = "Winter Exercise: Red against Green";
+    shellfix::writeText(path("scenarios/tqscn000.cmt"), title);
+    std::string record(140905, '\0');
+    record.replace(1, title.size(), title);
+    shellfix::writeText(path("campaigns/ucamp000.dat"), record);
+    shellfix::writeText(path("saved games/TqSv000.cmt"), title);
+    for (int kind : {1, 2, 0}) {
+        ButtonListRec list;
+        openButtonList(&list, 0, 0, -1, "");
+        runLoadListPanel(&list, kind, 0);
+        const ButtonRec* b = findButton(&list, 500);
+        ASSERT_NE(b, nullptr) << kind;
+        const std::string label = b->label;
+        if (kind == 0) {
+            EXPECT_EQ(label, title) << "the saved-game list has no preview beside it";
+        } else {
+            EXPECT_LT(b->x1, 320) << kind;
+            EXPECT_GT(label.size(), 10u) << kind;
+            EXPECT_EQ(title.compare(0, label.size(), label), 0) << kind << " " << label;
+        }
+        closeButtonList(&list);
+    }
+}
+
 } // namespace
