@@ -248,6 +248,10 @@ bool runSaveGameList(bool isEmail) {
         if (isGeneratedTitle(gSaveTitle)) makeDefaultSaveTitle(gSaveTitle, sizeof gSaveTitle);
         gSaveTitle[34] = 0;
         if (!editTitle(gSaveTitle, ox, oy, "INPUT A NAME FOR YOUR SAVE FILE\n")) return false;
+        // Words typed after the offered title make it the player's: its mark becomes the blank
+        // between the two, so it neither joins them in the lists nor lingers inside the title.
+        for (size_t i = 0, n = std::strlen(gSaveTitle); i + 1 < n; ++i)
+            if (gSaveTitle[i] == kGeneratedTitleMark) gSaveTitle[i] = ' ';
         gEmailSlot = static_cast<int16_t>(slot);
         int32_t list[kSaveChunkSlots];
         const int kind = isEmail ? kSaveEmail : kSaveGame;

@@ -106,6 +106,21 @@ TEST_F(SaveScreens, TypedTitleIsKeptAndGeneratedOneIsRenewed) {
     EXPECT_STREQ(gSaveTitle, "Hold the bridge");
     readSaveTitle(3, false);
     EXPECT_EQ(std::string(gSaveTitle).rfind("T4(S), ", 0), 0u) << gSaveTitle;
+
+    // Typing after the offered title: the words stand a blank apart and the title is the player's,
+    // so the next save keeps it.
+    driver.queue({"idle 2", rowClick(4), "idle 2", "text Ab", "idle 2", "key ENTER", "idle 2"});
+    driver.run([] { runSaveGameList(false); });
+    readSaveTitle(4, false);
+    const std::string typed = gSaveTitle;
+    EXPECT_EQ(typed.rfind("T4(S), ", 0), 0u) << typed;
+    EXPECT_EQ(typed.substr(typed.size() - 10), " 6/1985 Ab") << typed;
+    EXPECT_EQ(typed.find(kGeneratedTitleMark), std::string::npos);
+    gScenario.currentTurn = 5;
+    driver.queue({"idle 2", rowClick(4), "idle 2", "key ENTER", "idle 2"});
+    driver.run([] { runSaveGameList(false); });
+    readSaveTitle(4, false);
+    EXPECT_EQ(std::string(gSaveTitle), typed);
 }
 
 TEST_F(SaveScreens, EscapeSavesNothingAndExitLeaves) {
