@@ -191,6 +191,17 @@ TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) 
     }
     ASSERT_GE(costY, 0);
     EXPECT_LE(costY + gfxFontLineHeight(fontByName("font1")), 445);
+    // The weapon headings stand apart in the screen's font.
+    int sabotX = -1, heatX = -1;
+    for (const std::string& line : driver->textLog()) {
+        int pane = 0, x = 0, y = 0, ink = 0, at = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %d%n", &pane, &x, &y, &ink, &at) != 4) continue;
+        const std::string text = line.substr(at + 1);
+        if (text == "SABOT" && sabotX < 0) sabotX = x;
+        if (text == "HEAT" && heatX < 0) heatX = x;
+    }
+    ASSERT_GE(sabotX, 0);
+    EXPECT_GT(heatX, sabotX + textWidth("SABOT")) << "SABOT runs into HEAT";
 }
 
 TEST_F(UnitScreens, EnemyUnitsShowNoDetailsAndCrewUnitsKeepTheirName) {
