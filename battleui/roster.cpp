@@ -80,8 +80,12 @@ void drawRoster(int16_t side, bool pick, int16_t first, int16_t* lastShown, bool
         const char* text;
     } heads[] = {{80, "ID"},  {118, "Name"}, {233, "Status"}, {323, "Move"}, {358, "Shots"}, {403, "Sup"},
                  {433, "HE"}, {457, ":"},    {465, "AP"},     {484, "Dam"},  {510, "Exp"},   {540, "Mor"}};
-    for (const auto& h : heads)
-        printAtInColour(h.x, 55, head, "%s", h.text);
+    // A heading wider than its column in this font keeps a gap after the one before ("MoveShots").
+    int headingEnd = 0;
+    for (const auto& h : heads) {
+        printAtInColour(headingEnd + 4 > h.x ? headingEnd + 4 : h.x, 55, head, "%s", h.text);
+        headingEnd = gTextX;
+    }
     const GfxShape m1 = gResidentShapes[kShapeMenubut1];
     int r = 0;
     *more = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,25 @@ TEST(RosterPages, NextShowsTheLastLineAgainButNeverLessThanAPage) {
 
 class UnitScreens : public screensfix::ScreensTest {
   protected:
+    // The x of the first logged drawing of exactly `text` (text log lines: pane, x, y, ink, text).
+    int loggedX(const std::string& text) const {
+        for (const std::string& line : driver->textLog()) {
+            int pane = 0, x = 0, y = 0, ink = 0, at = 0;
+            if (std::sscanf(line.c_str(), "%d %d %d %d%n", &pane, &x, &y, &ink, &at) == 4 &&
+                line.substr(at + 1) == text)
+                return x;
+        }
+        return -1;
+    }
+    // Each heading starts past the end of the one before it, in the font the screens leave current.
+    void expectHeadingsApart(const std::vector<std::string>& headings) const {
+        for (size_t i = 0; i + 1 < headings.size(); ++i) {
+            const int a = loggedX(headings[i]), b = loggedX(headings[i + 1]);
+            ASSERT_GE(a, 0) << headings[i];
+            EXPECT_GT(b, a + textWidth(headings[i].c_str()))
+                << headings[i] << " runs into " << headings[i + 1];
+        }
+    }
     // `n` rifle sections of side 0 in one formation (the section is the first), named "Sec 1".. .
     std::vector<int16_t> sections(int n) {
         const int16_t f = allocateFormation(0);
@@ -121,6 +141,8 @@ TEST_F(UnitScreens, RosterOfSixtyUnitsPagesAndPicksARoutedUnitButNoAbandonedOne)
     EXPECT_EQ(picked, s[2]);
     EXPECT_TRUE(logged("Status"));
     EXPECT_TRUE(logged("Sec 1"));
+    expectHeadingsApart(
+        {"ID", "Name", "Status", "Move", "Shots", "Sup", "HE", ":", "AP", "Dam", "Exp", "Mor"});
 }
 
 TEST_F(UnitScreens, RosterWithoutPickingAndUnitsOffTheMap) {
@@ -192,16 +214,7 @@ TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) 
     ASSERT_GE(costY, 0);
     EXPECT_LE(costY + gfxFontLineHeight(fontByName("font1")), 445);
     // The weapon headings stand apart in the screen's font.
-    int sabotX = -1, heatX = -1;
-    for (const std::string& line : driver->textLog()) {
-        int pane = 0, x = 0, y = 0, ink = 0, at = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d %d%n", &pane, &x, &y, &ink, &at) != 4) continue;
-        const std::string text = line.substr(at + 1);
-        if (text == "SABOT" && sabotX < 0) sabotX = x;
-        if (text == "HEAT" && heatX < 0) heatX = x;
-    }
-    ASSERT_GE(sabotX, 0);
-    EXPECT_GT(heatX, sabotX + textWidth("SABOT")) << "SABOT runs into HEAT";
+    expectHeadingsApart({"SABOT", "HEAT", "Range\\n\\n"});
 }
 
 TEST_F(UnitScreens, EnemyUnitsShowNoDetailsAndCrewUnitsKeepTheirName) {
