@@ -568,10 +568,10 @@ void drawScreen(Visit& v) {
         addShapeButton(&gBattleButtons, 499, 122, 380, m1, 20, "Clear");
         setButtonHint(499, "Clear dark hexes");
         printTextAt(228, 2, "%s", viewTitle(v.view));
-        printTextAt(12, 365, "Air Entry and Exit");
+        screenutil::printLabelBefore(12, 365, "Air Entry and Exit", 115);
         printTextAt(234, turn0 ? 325 : 365, "Switch to:");
         if (turn0) printTextAt(212, 365, "Priority target hex");
-        printTextAt(115, 365, "Clear dark hexes");
+        screenutil::printLabelBefore(115, 365, "Clear dark hexes", turn0 ? 212 : 234);
     }
     drawMiniMap(gActiveSide, false);
     if (v.mode) {

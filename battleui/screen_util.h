@@ -20,4 +20,12 @@ inline void ink(int n) {
 inline void font(const char* name) {
     selectFont(fontByName(name));
 }
+// A label that would run into the text at `nextX` on its right is printed in the condensed small
+// font; the font in use is kept.
+inline void printLabelBefore(int x, int y, const char* text, int nextX) {
+    const GfxFont current = gCurrentFont;
+    if (x + textWidth(text) + 4 > nextX && gFonts[kFont2].data) selectFont(gFonts[kFont2]);
+    printTextAt(x, y, "%s", text);
+    selectFont(current);
+}
 } // namespace screenutil
