@@ -111,7 +111,10 @@ int16_t drawFormationInfo(int16_t formation, int16_t commandsStart) {
     const bool hq = f.commandLevel == 1 || f.commandLevel == 3;
     const char* kind =
         f.commandLevel == 1 ? "Company HQ" : (f.commandLevel == 3 ? "Battle Group HQ" : "Platoon");
-    printTextAt(275, 36, "FORMATION %s (%s)\n", letters, kind);
+    // The side's roster column starts at x 455 on the same rows; a long heading would run into it.
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "FORMATION %s (%s)\n", letters, kind);
+    screenutil::printLabelBefore(275, 36, heading, 455);
     ink(11);
     printAtTextCursor("%.15s\n", f.name);
     ink(13);
