@@ -48,7 +48,7 @@ class OrdersPhaseTest : public battlefix::DefaultDataBattle {
         std::filesystem::create_directories(shotsDir());
         // The standard 640 x 480 screen of the battle screens.
         shellfix::stopShell();
-        ASSERT_EQ(shellfix::startShell(testGameDir(), 640), 0);
+        ASSERT_EQ(shellfix::startShell(gameFolder.string(), 640), 0);
         resetMapLibrary();
         initMapLibrary();
         initMiniMap();

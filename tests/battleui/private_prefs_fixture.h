@@ -49,7 +49,7 @@ class PrivatePrefsBattle : public ordersfix::OrdersPhaseTest {
     }
     void TearDown() override {
         OrdersPhaseTest::TearDown();
-        setGameFolder(testGameDir());
+        setGameFolder(gameFolder.string());
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

@@ -78,7 +78,7 @@ class AutoSave : public OrdersPhaseTest {
         setGameFolder(folder.string().c_str());
     }
     void TearDown() override {
-        if (started) setGameFolder(testGameDir().c_str());
+        if (started) setGameFolder(gameFolder.string().c_str());
         OrdersPhaseTest::TearDown();
     }
     std::string read(const char* name) const {

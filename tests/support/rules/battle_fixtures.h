@@ -49,6 +49,7 @@
 #include "state/unit_classes.h"
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/private_game.h"
 #include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -405,8 +406,13 @@ class DefaultDataBattle : public ::testing::Test {
         resetFireActionState();
         setRandomSource(nullptr);
         seedRandom(17);
-        ASSERT_EQ(shellfix::startShell(game.string(), 1024), 0);
-        setGameFolder(game.string());
+        // The battle plays in a game folder of this test's own: the orders phase's auto-save and
+        // any other save stay out of the installation.
+        gameFolder = std::filesystem::current_path() / "default_battle_game";
+        std::string error;
+        ASSERT_TRUE(gamefolderfix::makePrivateGameFolder(game, gameFolder, &error)) << error;
+        ASSERT_EQ(shellfix::startShell(gameFolder.string(), 1024), 0);
+        setGameFolder(gameFolder.string());
         resetMapLibrary();
         initMapLibrary();
         initMiniMap();
@@ -461,6 +467,7 @@ class DefaultDataBattle : public ::testing::Test {
         seedRandom(17);
         driver->clearTextLog();
     }
+    std::filesystem::path gameFolder; // the private copy of the installation the battle runs in
     bool logged(const std::string& piece) const { return driver->textLogHas(piece); }
     static std::filesystem::path shotsDir() {
         return std::filesystem::path(testGameDir()).parent_path() / "shots";
