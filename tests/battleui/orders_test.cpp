@@ -1,7 +1,6 @@
 // The orders phase driven headless on the battle of the default data: one scripted turn (select,
 // move along a path, fire through the TARGET menu, end the turn with 'y') checked through the
 // button lists, the text log and the state; the exits and refusals of the command table.
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -460,20 +459,10 @@ TEST_F(OrdersPhaseTest, FireRangeButtonsStandInAColumnUnderTheTitle) {
     driver->clearTextLog();
     driver->queue({"idle 5", "key x"});
     EXPECT_EQ(driver->run([this] { runFireRangeMenu(units.tank); }), SysScreenDriver::Outcome::Returned);
-    // Text log lines: pane, x, y, ink, text.
-    auto xOf = [this](const std::string& label) {
-        for (const std::string& l : driver->textLog()) {
-            int pane = 0, x = 0, y = 0, ink = 0, at = 0;
-            if (std::sscanf(l.c_str(), "%d %d %d %d%n", &pane, &x, &y, &ink, &at) == 4 &&
-                l.substr(at + 1) == label)
-                return x;
-        }
-        return -1;
-    };
-    const int title = xOf("   RANGE\\n");
+    const int title = driver->textLogX("   RANGE\\n");
     ASSERT_GE(title, 0);
     for (const char* label : {"  0\\n", "Q.1/4\\n", "M.Max\\n", "UNIT \\n", "QUIT \\n"})
-        EXPECT_EQ(xOf(label), title) << label;
+        EXPECT_EQ(driver->textLogX(label), title) << label;
 }
 
 TEST_F(OrdersPhaseTest, TheFormationChoiceAppliesOnEveryWayOut) {

@@ -52,20 +52,10 @@ TEST(RosterPages, NextShowsTheLastLineAgainButNeverLessThanAPage) {
 
 class UnitScreens : public screensfix::ScreensTest {
   protected:
-    // The x of the first logged drawing of exactly `text` (text log lines: pane, x, y, ink, text).
-    int loggedX(const std::string& text) const {
-        for (const std::string& line : driver->textLog()) {
-            int pane = 0, x = 0, y = 0, ink = 0, at = 0;
-            if (std::sscanf(line.c_str(), "%d %d %d %d%n", &pane, &x, &y, &ink, &at) == 4 &&
-                line.substr(at + 1) == text)
-                return x;
-        }
-        return -1;
-    }
     // Each heading starts past the end of the one before it, in the font the screens leave current.
     void expectHeadingsApart(const std::vector<std::string>& headings) const {
         for (size_t i = 0; i + 1 < headings.size(); ++i) {
-            const int a = loggedX(headings[i]), b = loggedX(headings[i + 1]);
+            const int a = driver->textLogX(headings[i]), b = driver->textLogX(headings[i + 1]);
             ASSERT_GE(a, 0) << headings[i];
             EXPECT_GT(b, a + textWidth(headings[i].c_str()))
                 << headings[i] << " runs into " << headings[i + 1];
