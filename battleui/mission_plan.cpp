@@ -587,7 +587,8 @@ void drawScreen(Visit& v) {
             rows = pickObservationAreas(v.planner, v.zonesShown, v.selected, v.pageStart);
             none = "NO SPOTTER PLANES AVAILABLE!";
         }
-        if (rows == 0) printTextAt(60, 50, "%s", none);
+        // The list area ends where the panel's frame begins, 200 pixels in.
+        if (rows == 0) screenutil::printLabelBefore(60, 50, none, 200);
     }
     redrawMap(false, gActiveSide);
     if (v.selected >= 0) {
