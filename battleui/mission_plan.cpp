@@ -590,7 +590,7 @@ void drawScreen(Visit& v) {
             rows = pickObservationAreas(v.planner, v.zonesShown, v.selected, v.pageStart);
             none = "NO SPOTTER PLANES AVAILABLE!";
         }
-        if (rows == 0) printTextAt(60, 50, "%s", none);
+        if (rows == 0) printTextWithin(60, 50, 196, none); // clear of the list column at x 200
     }
     redrawMap(false, gActiveSide);
     if (v.selected >= 0) {

@@ -313,8 +313,13 @@ void runFireRangeMenu(int16_t unit) {
             setActiveButtonList(&gBattleButtons);
             drawUnitSummaryPanel(unit, 0);
             gCurrentPane = kPaneRight;
+            // The buttons flow down from the title: they start each line at its x, whatever
+            // margin the screen shown before left behind.
+            const int16_t savedMargin = gLeftMargin;
+            gLeftMargin = 20;
             openButtonList(&gBattleButtons, 20, 30, -1, "   RANGE\n");
             addRangeButtons(formation);
+            gLeftMargin = savedMargin;
             drawMiniMap(gActiveSide, true);
             rangeHints(formation);
             updateScreen();

@@ -95,8 +95,10 @@ struct InfoScreen {
         printTextAt(180, y, "HE");
         printTextAt(210, y, "AP");
         printTextAt(240, y, "SABOT");
-        printTextAt(270, y, "HEAT");
-        printTextAt(300, y, "Range\n\n");
+        // In a font wider than the columns allow, a heading keeps a gap after the one before it
+        // instead of joining it ("SABOTHEAT").
+        printTextAt(gTextX + 4 > 270 ? gTextX + 4 : 270, y, "HEAT");
+        printTextAt(gTextX + 4 > 300 ? gTextX + 4 : 300, y, "Range\n\n");
         for (int i = 0; i < 4; ++i) {
             y = gTextY;
             const WeaponRec* w = slotWeapon(unit, static_cast<int16_t>(i));

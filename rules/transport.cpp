@@ -443,15 +443,27 @@ int16_t loadUnloadMenu(int16_t unit) {
     }
 
     const int savedPane = gCurrentPane;
+    const int16_t savedMargin = gLeftMargin;
     gCurrentPane = kPaneRight;
+    // The menu takes the right panel on its own, one button a line: in a row the later buttons ran
+    // off the screen, and the panel's other commands are not active meanwhile (the caller redraws it).
+    gfxFillPane(paneFor(kPaneRight), 0);
+    gLeftMargin = 4;
+    // Bevelled, in proportional glyphs: the fixed cells of text buttons make "Mount Hex" wider
+    // than the panel.
+    gButtonStyleOverride = {};
+    gButtonStyleOverride.on = 1;
+    gButtonStyleOverride.bevel = 1;
     ButtonListRec list;
-    openButtonList(&list, 4, 4, -1, "Load Unit");
-    addTextButtonWithId(2, &list, "Zoom In");
-    addTextButtonWithId(3, &list, "Zoom Out");
-    addTextButtonWithId(4, &list, "Centre");
-    addTextButtonWithId(5, &list, "Cancel");
-    addTextButtonWithId(6, &list, "Mount Hex");
-    addTextButtonWithId(7, &list, "Mount All");
+    openButtonList(&list, 4, 4, -1, "Load Unit\n");
+    addTextButtonWithId(2, &list, "Zoom In\n");
+    addTextButtonWithId(3, &list, "Zoom Out\n");
+    addTextButtonWithId(4, &list, "Centre\n");
+    addTextButtonWithId(5, &list, "Cancel\n");
+    addTextButtonWithId(6, &list, "Mount Hex\n");
+    addTextButtonWithId(7, &list, "Mount All\n");
+    gButtonStyleOverride = {};
+    gLeftMargin = savedMargin;
     setActiveButtonList(&list);
     clearButtonHints();
     setButtonHint(2, "Zoom the Map\n");

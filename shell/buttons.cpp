@@ -327,6 +327,14 @@ bool addTextButtonWithId(int id, ButtonListRec* list, const char* format, ...) {
     return addText(list, id, 0, 0, text);
 }
 
+int textButtonWidth(const char* label) {
+    ButtonRec b{};
+    b.font = gCurrentFont;
+    applyStyle(&b, 1, 0, 1); // the style addText gives
+    setButtonLabel(&b, 0, 0, 0, label);
+    return b.x1;
+}
+
 bool addTextButtonAt(int id, int x, int y, ButtonListRec* list, const char* format, ...) {
     char text[kTextBufferSize];
     va_list ap;

@@ -81,6 +81,8 @@ bool addTextButtonWithId(int id, ButtonListRec* list, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 bool addTextButtonAt(int id, int x, int y, ButtonListRec* list, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
+// The width a text button labelled `label` would take if added now (current font and style).
+int textButtonWidth(const char* label);
 bool addShapeButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, const char* format,
                     ...) __attribute__((format(printf, 7, 8)));
 bool addShapeButtonWithKey(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, int hotKey,

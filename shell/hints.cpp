@@ -181,7 +181,9 @@ void updateStatusLine(int clearColour, bool trackMap) {
                         gTextBackground = -1;
                         int h = hintBoxHeight();
                         printCentred(-220, h, 0, 0, "Hex %d,%d  ", hx, hy);
-                        setTextCursor(280, gTextY);
+                        // Two-figure columns and rows reach past 280: the details then follow the
+                        // hex's two trailing blanks instead of covering them ("Hex 11,18Height").
+                        setTextCursor(gTextX > 280 ? gTextX : 280, gTextY);
                         if (gShellHooks.printHexDetails) gShellHooks.printHexDetails(hx, hy);
                         updateScreen();
                         gShownUnit = -1;

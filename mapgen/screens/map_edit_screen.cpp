@@ -968,10 +968,14 @@ void pickSeason() {
     resetMouseState();
     gCurrentPane = kPaneRight;
     setActiveButtonList(&gBattleButtons);
+    // The three seasons stand in a column under the title, whatever margin was left behind.
+    const int16_t savedMargin = gLeftMargin;
+    gLeftMargin = 10;
     openButtonList(&gBattleButtons, 10, 28, -1, "SEASON\n");
     addTextButtonWithId(2, &gBattleButtons, "%s", "Summer\n");
     addTextButtonWithId(3, &gBattleButtons, "%s", "Winter\n");
     addTextButtonWithId(4, &gBattleButtons, "%s", "Desert\n");
+    gLeftMargin = savedMargin;
     seasonMenuHook();
     editorScreenHook();
     updateScreen();

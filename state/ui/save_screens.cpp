@@ -253,6 +253,10 @@ bool runSaveGameList(bool isEmail) {
         if (isGeneratedTitle(gSaveTitle)) makeDefaultSaveTitle(gSaveTitle, sizeof gSaveTitle);
         gSaveTitle[34] = 0;
         if (!editTitle(gSaveTitle, ox, oy, "INPUT A NAME FOR YOUR SAVE FILE\n")) return false;
+        // Words typed after the offered title make it the player's: its mark becomes the blank
+        // between the two, so it neither joins them in the lists nor lingers inside the title.
+        for (size_t i = 0, n = std::strlen(gSaveTitle); i + 1 < n; ++i)
+            if (gSaveTitle[i] == kGeneratedTitleMark) gSaveTitle[i] = ' ';
         gEmailSlot = static_cast<int16_t>(slot);
         int32_t list[kSaveChunkSlots];
         const int kind = isEmail ? kSaveEmail : kSaveGame;
@@ -406,6 +410,7 @@ bool runScenarioList() {
 }
 
 void runLoadListPanel(ButtonListRec* list, int listKind, int first) {
+    constexpr int kRowX = 125, kPreviewLeft = 320;
     static const char* const kHeadings[5] = {"LOAD GAME LIST", "SCENARIO LIST", "CAMPAIGN LIST",
                                              "PBEM GAME LIST", "TOURNAMENT SCENARIO LIST"};
     if (!list || listKind < 0 || listKind > 4) return;
@@ -437,10 +442,15 @@ void runLoadListPanel(ButtonListRec* list, int listKind, int first) {
             shownTitle(gTournamentTitle, "", label, sizeof label);
             break;
         }
+        // Scenario and campaign rows share the menu with the text preview at x 320; a longer
+        // title is cut so that it ends before the preview (which opens with the whole title).
+        if (listKind == 1 || listKind == 2)
+            for (size_t n = std::strlen(label); n > 0 && textButtonWidth(label) > kPreviewLeft - 4 - kRowX;)
+                label[--n] = 0;
         const int y = 66 + 10 * r;
         printTextAt(90, y, "%3.3d", slot);
         if (label[0]) {
-            addTextButtonAt(500 + r, 125, y, list, "%s", label);
+            addTextButtonAt(500 + r, kRowX, y, list, "%s", label);
             // The rows stand 10 pixels apart; a taller font must not let a row take the clicks
             // meant for the one below it.
             if (ButtonRec* b = findButton(list, 500 + r); b && b->y1 > y + 10)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battleui/mission_plan.h"
+#include "battleui/screen_util.h"
 #include "rules/endturn.h"
 #include "rules/fire_state.h"
 #include "rules/indirect.h"
@@ -131,6 +132,19 @@ class MissionScreen : public screensfix::ScreensTest {
     }
     int16_t battery() const { return units.battery; }
 };
+
+TEST_F(MissionScreen, ALabelThatWouldRunIntoTheNextTakesTheSmallFont) {
+    // "Air Entry and Exit" stands at x 12 and "Clear dark hexes" at x 115 on the planning screen.
+    selectFont(gDefaultFont);
+    const GfxFont before = gCurrentFont;
+    const char* label = "Air Entry and Exit";
+    ASSERT_GT(12 + textWidth(label), 115) << "the default font is wide enough to need it";
+    printTextWithin(12, 365, 111, label);
+    EXPECT_LE(gTextX + 4, 115) << "the label ends before the next one";
+    EXPECT_EQ(gCurrentFont.data, before.data) << "the font in use is kept";
+    printTextWithin(12, 365, 111, "Hex"); // room enough: the font in use
+    EXPECT_EQ(gTextX, 12 + textWidth("Hex"));
+}
 
 TEST_F(MissionScreen, ArtilleryMissionPlannedShiftedAndLandedAtTheEndOfTheTurn) {
     const int16_t b = battery(), squad = units.squad;

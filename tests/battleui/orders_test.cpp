@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/text.h"
 #include "tests/battleui/orders_fixture.h"
 #include "tests/support/shell/drawn_text.h"
 
@@ -460,6 +461,19 @@ TEST_F(OrdersPhaseTest, FireRangeChoicesWorkOutFromTheLongestWeapon) {
     driver->queue({"idle 5", "key m"});
     driver->run([tank] { runFireRangeMenu(tank); });
     EXPECT_EQ(gUnit[tank].fireRange, 2);
+}
+
+TEST_F(OrdersPhaseTest, FireRangeButtonsStandInAColumnUnderTheTitle) {
+    // The roster and other screens leave their own text margin behind.
+    gLeftMargin = 68;
+    park();
+    driver->clearTextLog();
+    driver->queue({"idle 5", "key x"});
+    EXPECT_EQ(driver->run([this] { runFireRangeMenu(units.tank); }), SysScreenDriver::Outcome::Returned);
+    const int title = driver->textLogX("   RANGE\\n");
+    ASSERT_GE(title, 0);
+    for (const char* label : {"  0\\n", "Q.1/4\\n", "M.Max\\n", "UNIT \\n", "QUIT \\n"})
+        EXPECT_EQ(driver->textLogX(label), title) << label;
 }
 
 TEST_F(OrdersPhaseTest, TheFormationChoiceAppliesOnEveryWayOut) {

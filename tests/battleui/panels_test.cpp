@@ -436,6 +436,23 @@ TEST_F(Panels, StatusLineOverAUnitAndOverAnEmptyHex) {
     updateStatusLine(15, true);
     EXPECT_TRUE(has("Hex 5,5  "));
     EXPECT_TRUE(has("Height 20  "));
+    // A hex with three-figure column and row: its details keep clear of the numbers.
+    gShellHooks.hexAtMouse = [](int, int, int* hx, int* hy, int* place) {
+        *hx = 159;
+        *hy = 199;
+        *place = 10;
+        return true;
+    };
+    gBlock[hexIndex(159, 199)].height = 20;
+    ASSERT_GT(220 + textWidth("Hex 159,199"), 280) << "long enough to reach the details' place";
+    driver.clearTextLog();
+    gMouseX = 305;
+    updateStatusLine(15, true);
+    const int hexX = driver.textLogX("Hex 159,199  ");
+    ASSERT_GE(hexX, 0);
+    EXPECT_GE(driver.textLogX("Height 20  "), hexX + textWidth("Hex 159,199 ")) << "Hex 159,199Height";
+    gShellHooks.hexAtMouse = hexAt55;
+    gMouseX = 303;
     // A full-length name with a long status: the height follows the status' end instead of
     // covering its last words.
     placeMapObject(u, 5, 5);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,15 @@ TEST(RosterPages, NextShowsTheLastLineAgainButNeverLessThanAPage) {
 
 class UnitScreens : public screensfix::ScreensTest {
   protected:
+    // Each heading starts past the end of the one before it, in the font the screens leave current.
+    void expectHeadingsApart(const std::vector<std::string>& headings) const {
+        for (size_t i = 0; i + 1 < headings.size(); ++i) {
+            const int a = driver->textLogX(headings[i]), b = driver->textLogX(headings[i + 1]);
+            ASSERT_GE(a, 0) << headings[i];
+            EXPECT_GT(b, a + textWidth(headings[i].c_str()))
+                << headings[i] << " runs into " << headings[i + 1];
+        }
+    }
     // `n` rifle sections of side 0 in one formation (the section is the first), named "Sec 1".. .
     std::vector<int16_t> sections(int n) {
         const int16_t f = allocateFormation(0);
@@ -203,6 +213,8 @@ TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) 
     }
     ASSERT_GE(costY, 0);
     EXPECT_LE(costY + gfxFontLineHeight(fontByName("font1")), 445);
+    // The weapon headings stand apart in the screen's font.
+    expectHeadingsApart({"SABOT", "HEAT", "Range\\n\\n"});
 }
 
 TEST_F(UnitScreens, EnemyUnitsShowNoDetailsAndCrewUnitsKeepTheirName) {

@@ -475,6 +475,31 @@ TEST_F(LoadMenu, EscapeCancels) {
     EXPECT_EQ(+gUnit[s].carriedBy, -1);
 }
 
+TEST_F(LoadMenu, EveryButtonFitsTheRightPanelOnALineOfItsOwn) {
+    int16_t s = unit(0, 67, 5, 5);
+    static int checked = 0;
+    checked = 0;
+    gMoveHooks.scrollMap = [] {
+        if (checked++) return;
+        ButtonListRec* list = gActiveLists;
+        ASSERT_NE(list, nullptr);
+        const GfxPane* pane = paneFor(list->pane);
+        ASSERT_NE(pane, nullptr);
+        const int width = pane->x1 - pane->x0 + 1;
+        int lastBottom = -1;
+        for (int id = 2; id <= 7; ++id) {
+            const ButtonRec* b = findButton(list, id);
+            ASSERT_NE(b, nullptr) << id;
+            EXPECT_LE(b->x1, width) << b->label;
+            EXPECT_GE(b->y0, lastBottom) << b->label << " overlaps the button above";
+            lastBottom = b->y1;
+        }
+    };
+    driver.queue({"idle 3", "key ESC"});
+    EXPECT_EQ(runMenu(s), s);
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(LoadMenu, PickedUnitsAreCheckedThenLoaded) {
     int16_t s = unit(0, 67, 5, 5);
     int16_t far = truck(9, 9);

@@ -108,6 +108,21 @@ TEST_F(SaveScreens, TypedTitleIsKeptAndGeneratedOneIsRenewed) {
     EXPECT_STREQ(gSaveTitle, "Hold the bridge");
     readSaveTitle(3, false);
     EXPECT_EQ(std::string(gSaveTitle).rfind("T4(S), ", 0), 0u) << gSaveTitle;
+
+    // Typing after the offered title: the words stand a blank apart and the title is the player's,
+    // so the next save keeps it.
+    driver.queue({"idle 2", rowClick(4), "idle 2", "text Ab", "idle 2", "key ENTER", "idle 2"});
+    driver.run([] { runSaveGameList(false); });
+    readSaveTitle(4, false);
+    const std::string typed = gSaveTitle;
+    EXPECT_EQ(typed.rfind("T4(S), ", 0), 0u) << typed;
+    EXPECT_EQ(typed.substr(typed.size() - 10), " 6/1985 Ab") << typed;
+    EXPECT_EQ(typed.find(kGeneratedTitleMark), std::string::npos);
+    gScenario.currentTurn = 5;
+    driver.queue({"idle 2", rowClick(4), "idle 2", "key ENTER", "idle 2"});
+    driver.run([] { runSaveGameList(false); });
+    readSaveTitle(4, false);
+    EXPECT_EQ(std::string(gSaveTitle), typed);
 }
 
 TEST_F(SaveScreens, EscapeSavesNothingAndExitLeaves) {
@@ -319,6 +334,34 @@ TEST_F(DefaultArtSaveScreens, MainMenuRowsDoNotOverlap) {
         EXPECT_LE(a->y1, b->y0) << "row " << r << " " << a->y0 << ".." << a->y1;
     }
     closeButtonList(&list);
+}
+
+TEST_F(DefaultArtSaveScreens, LongScenarioAndCampaignTitlesEndBeforeThePreview) {
+    // The menu lays a selected scenario's or campaign's text out from x 320.
+    std::filesystem::create_directories(path("scenarios"));
+    std::filesystem::create_directories(path("campaigns"));
+    const std::string title = "Winter Exercise: Red against Green";
+    shellfix::writeText(path("scenarios/tqscn000.cmt"), title);
+    std::string record(140905, '\0');
+    record.replace(1, title.size(), title);
+    shellfix::writeText(path("campaigns/ucamp000.dat"), record);
+    shellfix::writeText(path("saved games/TqSv000.cmt"), title);
+    for (int kind : {1, 2, 0}) {
+        ButtonListRec list;
+        openButtonList(&list, 0, 0, -1, "");
+        runLoadListPanel(&list, kind, 0);
+        const ButtonRec* b = findButton(&list, 500);
+        ASSERT_NE(b, nullptr) << kind;
+        const std::string label = b->label;
+        if (kind == 0) {
+            EXPECT_EQ(label, title) << "the saved-game list has no preview beside it";
+        } else {
+            EXPECT_LT(b->x1, 320) << kind;
+            EXPECT_GT(label.size(), 10u) << kind;
+            EXPECT_EQ(title.compare(0, label.size(), label), 0) << kind << " " << label;
+        }
+        closeButtonList(&list);
+    }
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "mapgen/screens/map_edit_screen.h"
 #include "mapgen/screens/terrain_tools.h"
 #include "shell/map/mapview.h"
+#include "shell/buttons.h"
 #include "shell/datafile.h"
+#include "shell/text.h"
 #include "state/container.h"
 #include "state/oob_tables.h"
 #include "state/ui/save_screens.h"
@@ -451,8 +453,14 @@ class SeasonPicker : public mapscreensfix::MapScreensTest {};
 
 TEST_F(SeasonPicker, ReturnsOnlyWhenASeasonIsPressed) {
     gScenario.season = 1;
+    gLeftMargin = 68; // as another screen left it
     // ESC and other keys do not leave; Winter does.
     EXPECT_TRUE(play(pickSeason, {[&] {
+                                      for (int id : {2, 3, 4}) {
+                                          const ButtonRec* b = findButton(&gBattleButtons, id);
+                                          ASSERT_NE(b, nullptr);
+                                          EXPECT_EQ(b->x0, 10) << "season " << id << " under the title";
+                                      }
                                       escape();
                                       key("x");
                                   },

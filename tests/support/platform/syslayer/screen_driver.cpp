@@ -2,6 +2,7 @@
 
 #include "platform/gfx/gfx.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -89,6 +90,16 @@ bool SysScreenDriver::textLogHas(const std::string& piece) const {
     for (const std::string& l : sysCapturedTextLog())
         if (l.find(piece) != std::string::npos) return true;
     return false;
+}
+
+int SysScreenDriver::textLogX(const std::string& text) const {
+    for (const std::string& l : sysCapturedTextLog()) {
+        int pane = 0, x = 0, y = 0, ink = 0, at = 0;
+        if (std::sscanf(l.c_str(), "%d %d %d %d%n", &pane, &x, &y, &ink, &at) == 4 &&
+            l.substr(at + 1) == text)
+            return x;
+    }
+    return -1;
 }
 
 std::vector<uint8_t> SysScreenDriver::lastFrame(int* width, int* height) const {

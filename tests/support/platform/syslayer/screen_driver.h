@@ -55,6 +55,8 @@ class SysScreenDriver {
 
     std::vector<std::string> textLog() const { return sysCapturedTextLog(); }
     bool textLogHas(const std::string& piece) const;
+    // The x of the first logged drawing of exactly `text` (log lines: pane, x, y, ink, text); -1 none.
+    int textLogX(const std::string& text) const;
     void clearTextLog() { sysSetTextLogCapture(true); }
 
     // The last presented frame (RGB, pitch width * 3); empty before the first present.
