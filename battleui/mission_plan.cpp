@@ -605,7 +605,7 @@ void drawScreen(Visit& v) {
             rows = pickObservationAreas(v.planner, v.zonesShown, v.selected, v.pageStart);
             none = "NO SPOTTER PLANES AVAILABLE!";
         }
-        if (rows == 0) printTextWithin(60, 50, 196, none); // clear of the list column at x 200
+        if (rows == 0) printTextWithin(60, 50, listRightEdge(), none);
     }
     redrawMap(false, gActiveSide);
     if (v.selected >= 0) {

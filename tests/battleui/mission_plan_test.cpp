@@ -240,7 +240,12 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
                              glassEnd = gPaneRects[kPaneRight][2] - gPaneRects[kPaneRight][0] - 4;
                              press(7); // the target hex becomes a priority target
                          },
-                         [&] { key("x"); },
+                         [&] { press(77); }, // SPOTTERS
+                         [&] { press(77); }, // AIRBORNE: the default battle has no transports
+                         [&] {
+                             shot("mission-airborne-empty.png");
+                             key("x");
+                         },
                      },
                      60000));
     EXPECT_EQ(stopped, 42);
@@ -260,10 +265,11 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
             for (size_t c = a + 1; c < boxes.size(); ++c)
                 EXPECT_FALSE(shellfix::boxesOverlap(boxes[a], boxes[c], 2))
                     << "captions " << a << " and " << c;
-        // The battery's row, its time (18 sixths) and the planned turn end on the lists' glass.
+        // The battery's row, its time (18 sixths), the planned turn and the empty list's notice end
+        // on the lists' glass.
         ASSERT_GT(rowEnd, 0);
         EXPECT_LE(rowEnd, glassEnd);
-        for (const char* text : {"3.0", "Bombardment Turn: 3"}) {
+        for (const char* text : {"3.0", "Bombardment Turn: 3", "NO AIR TRANSPORT UNITS AVAILABLE!"}) {
             const shellfix::DrawnText* t = shellfix::findDrawn(drawn, text);
             ASSERT_NE(t, nullptr) << text;
             EXPECT_LE(shellfix::textBox(*t).x1, glassEnd) << text;
