@@ -244,6 +244,13 @@ bool missionSpent(const UnitRec& r) {
     return true;
 }
 
+// Where the lists' glass ends in the right pane: the rows' times and the planned turn keep
+// inside it.
+int listRightEdge() {
+    const int16_t* r = gPaneRects[kPaneRight];
+    return r[2] - r[0] - 4;
+}
+
 // The rows of a list from the permissions just set.
 int16_t drawRows(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t pageStart,
                  const ListKind& k) {
@@ -328,7 +335,9 @@ int16_t drawRows(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t 
             }
         }
         if (t < 0) t = 0;
-        printTextAt(x + 8, y + 3, "%d.%d", t / 6, t % 6);
+        char time[16];
+        std::snprintf(time, sizeof time, "%d.%d", t / 6, t % 6);
+        printTextWithin(x + 8, y + 3, listRightEdge(), time);
         if (highlight >= 0) {
             pressButton(highlight);
             gCanBombard[u] = 0;
@@ -503,6 +512,12 @@ void setFixedHints(const Visit& v) {
                   v.mode ? "Exit Bombard Menu - Return to Orders Menu\n" : "Exit - Return to Orders Menu");
 }
 
+void printTurnWithin(const char* format, int turn) {
+    char text[40];
+    std::snprintf(text, sizeof text, format, turn);
+    printTextWithin(122, 15, listRightEdge(), text);
+}
+
 void drawScreen(Visit& v) {
     setActiveButtonList(&gBattleButtons);
     loadInterfaceShapeFile("newbut.shp");
@@ -558,11 +573,11 @@ void drawScreen(Visit& v) {
             if (air) {
                 setButtonHint(9000, "Arrival turn is %d, press to increase", turn);
                 setButtonHint(9001, "Arrival turn is %d, press to decrease", turn);
-                printTextAt(122, 15, "Entry Turn: %d", turn);
+                printTurnWithin("Entry Turn: %d", turn);
             } else {
                 setButtonHint(9000, "Artillery Bombardment turn is %d, press to increase", turn);
                 setButtonHint(9001, "Artillery Bombardment turn is %d, press to decrease", turn);
-                printTextAt(122, 15, "Bombardment Turn: %d", turn);
+                printTurnWithin("Bombardment Turn: %d", turn);
             }
         }
         addShapeButton(&gBattleButtons, 499, 122, 380, m1, 20, "Clear");
@@ -590,7 +605,7 @@ void drawScreen(Visit& v) {
             rows = pickObservationAreas(v.planner, v.zonesShown, v.selected, v.pageStart);
             none = "NO SPOTTER PLANES AVAILABLE!";
         }
-        if (rows == 0) printTextWithin(60, 50, 196, none); // clear of the list column at x 200
+        if (rows == 0) printTextWithin(60, 50, listRightEdge(), none);
     }
     redrawMap(false, gActiveSide);
     if (v.selected >= 0) {

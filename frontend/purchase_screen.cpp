@@ -183,15 +183,19 @@ struct MainScreen {
         rows = listedFormations(side, category);
         const int pages = formationPageCount(rows.size());
         if (page >= pages) page = 0;
+        // The bevelled rows stand one button height apart, so that no row covers the edge of the
+        // next; a full page then reaches below y 420, and the page line moves beside the rows.
+        const int step = textButtonHeight();
         for (int r = 0; r < kRowsPerPage; ++r) {
             const size_t k = size_t(page * kRowsPerPage + r);
             if (k >= rows.size()) break;
             const int16_t f = rows[k];
             const int id = 2 + r;
+            const int y = 94 + step * r;
             if (gSettings.showIdNos)
-                addTextButtonAt(id, 20, 94 + 13 * r, &gBattleButtons, "%d - %.15s", f, oob::formName(f));
+                addTextButtonAt(id, 20, y, &gBattleButtons, "%d - %.15s", f, oob::formName(f));
             else
-                addTextButtonAt(id, 20, 94 + 13 * r, &gBattleButtons, "%.15s", oob::formName(f));
+                addTextButtonAt(id, 20, y, &gBattleButtons, "%.15s", oob::formName(f));
             const int16_t t = rowType(f);
             setButtonHint(id, "%.15s", oob::unitName(t));
             gButtonUnitType[id] = t;
@@ -199,9 +203,9 @@ struct MainScreen {
         }
         if (rows.size() > kRowsPerPage || page > 0) {
             setTableInk(0, 13);
-            printTextAt(20, 422, "Page %d of %d\n", page + 1, pages);
-            textButton(8001, 110, 420, "Next Formations Page", nullptr);
-            if (pages > 1) textButton(8002, 250, 420, "Previous Formations Page", nullptr);
+            printTextAt(250, 390, "Page %d of %d\n", page + 1, pages);
+            textButton(8001, 250, 402, "Next Formations Page", nullptr);
+            if (pages > 1) textButton(8002, 250, 402 + step, "Previous Formations Page", nullptr);
         }
         resetTextColours();
         updateScreenForPane(kPaneScreen);

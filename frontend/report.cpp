@@ -85,6 +85,9 @@ void drawReport() {
             v[2] = s.lossesBattle[1][r.group];
             v[3] = s.lossesTotal[1][r.group];
         }
+        // The figures stand in the ink of the "battle : total" heading over them: some row inks
+        // (Men 16, AFVs 179) are too dim on the glass for figures.
+        setTableInk(0, 13);
         printTextAt(220, r.y, "%5d : %5d     %5d : %5d", v[0], v[1], v[2], v[3]);
     }
     printInk(70, 250, 14, "SCORE");

@@ -335,6 +335,14 @@ int textButtonWidth(const char* label) {
     return b.x1;
 }
 
+int textButtonHeight() {
+    ButtonRec b{};
+    b.font = gCurrentFont;
+    applyStyle(&b, 1, 0, 1);
+    setButtonLabel(&b, 0, 0, 0, "");
+    return b.y1;
+}
+
 bool addTextButtonAt(int id, int x, int y, ButtonListRec* list, const char* format, ...) {
     char text[kTextBufferSize];
     va_list ap;

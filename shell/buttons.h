@@ -83,6 +83,8 @@ bool addTextButtonAt(int id, int x, int y, ButtonListRec* list, const char* form
     __attribute__((format(printf, 5, 6)));
 // The width a text button labelled `label` would take if added now (current font and style).
 int textButtonWidth(const char* label);
+// The height of such a button: rows of text buttons stand at least this far apart.
+int textButtonHeight();
 bool addShapeButton(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, const char* format,
                     ...) __attribute__((format(printf, 7, 8)));
 bool addShapeButtonWithKey(ButtonListRec* list, int id, int x, int y, GfxShape shape, int frame, int hotKey,

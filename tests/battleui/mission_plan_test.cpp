@@ -219,7 +219,7 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
     gPlannedBombardTurn = 0;
     gUnit[squad].targetX = 8;
     gUnit[squad].targetY = 6;
-    int stopped = -1;
+    int stopped = -1, rowEnd = -1, glassEnd = -1;
     shellfix::DrawnTextRecorder recorder;
     ASSERT_TRUE(play([&] { runMissionPlanning(squad, 1); },
                      {
@@ -235,9 +235,17 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
                          [&] { press(2000 + b); },
                          [&] {
                              shot("mission-before-battle.png");
+                             if (const ButtonRec* last = findButton(&gBattleButtons, 7000 + b))
+                                 rowEnd = last->x1;
+                             glassEnd = gPaneRects[kPaneRight][2] - gPaneRects[kPaneRight][0] - 4;
                              press(7); // the target hex becomes a priority target
                          },
-                         [&] { key("x"); },
+                         [&] { press(77); }, // SPOTTERS
+                         [&] { press(77); }, // AIRBORNE: the default battle has no transports
+                         [&] {
+                             shot("mission-airborne-empty.png");
+                             key("x");
+                         },
                      },
                      60000));
     EXPECT_EQ(stopped, 42);
@@ -257,6 +265,15 @@ TEST_F(MissionScreen, BeforeTheBattleMissionsTakeThePlannedTurnAndKeepTheirMark)
             for (size_t c = a + 1; c < boxes.size(); ++c)
                 EXPECT_FALSE(shellfix::boxesOverlap(boxes[a], boxes[c], 2))
                     << "captions " << a << " and " << c;
+        // The battery's row, its time (18 sixths), the planned turn and the empty list's notice end
+        // on the lists' glass.
+        ASSERT_GT(rowEnd, 0);
+        EXPECT_LE(rowEnd, glassEnd);
+        for (const char* text : {"3.0", "Bombardment Turn: 3", "NO AIR TRANSPORT UNITS AVAILABLE!"}) {
+            const shellfix::DrawnText* t = shellfix::findDrawn(drawn, text);
+            ASSERT_NE(t, nullptr) << text;
+            EXPECT_LE(shellfix::textBox(*t).x1, glassEnd) << text;
+        }
     }
     EXPECT_EQ(r.order, kOrderBombard) << "drawing the list again kept the planned mission";
     EXPECT_EQ(r.missionState, 18);

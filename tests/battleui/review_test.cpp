@@ -40,6 +40,20 @@ TEST_F(Review, ShowsEveryHiddenThingAndLeavesWithQ) {
     EXPECT_TRUE(logged("REVIEW"));
 }
 
+TEST_F(Review, AfterTheBattleTheStatusLineShowsNoTurn) {
+    // A battle that has ended is marked as turn 99; that is no turn the players have seen.
+    gScenario.currentTurn = 99;
+    park();
+    driver->queue({"idle 30", "shot " + (shotsDir() / "review-after-battle.png").string()});
+    EXPECT_EQ(runReview({"q"}), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(gScenario.currentTurn, 99) << "the mark stays";
+    EXPECT_FALSE(logged(" Turn 99 "));
+    EXPECT_TRUE(logged(" Visibility "));
+    gScenario.currentTurn = 7;
+    EXPECT_EQ(runReview({"q"}), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(logged(" Turn 7 "));
+}
+
 TEST_F(Review, NextGoesThroughBothSidesByIndexPreviousStaysOnTheSide) {
     // Units by index: tank 0 and section 1 of side 0, T-72 2, squad 3 and battery 4 of side 1. From
     // the tank two steps lead to the T-72, whose side's view is taken.

@@ -307,6 +307,41 @@ TEST_F(PurchaseScreenTest, DefenderBuysObstaclesTenPointsForFive) {
     EXPECT_TRUE(driver->textLogHas("Mines/DT/Trench/BW"));
 }
 
+TEST_F(PurchaseScreenTest, FormationRowsAndPageButtonsKeepApart) {
+    purchaseBattalionHq(0);
+    // The longest category of the list, so that the page buttons show when any do.
+    int16_t category = 1;
+    for (int16_t c = 2; c <= 4; ++c)
+        if (listedFormations(0, c).size() > listedFormations(0, category).size()) category = c;
+    const size_t listed = listedFormations(0, category).size();
+    ASSERT_GT(listed, 1u);
+    if (category != 1) press(On::Main, 1000 + category);
+    shotStep("purchase_long_list.png");
+    std::vector<int> ids;
+    for (int id = 2; id < 2 + int(std::min<size_t>(listed, 25)); ++id)
+        ids.push_back(id);
+    for (int id : {8001, 8002, 103, 999, 9999, 7000, 104, 102, 101})
+        ids.push_back(id);
+    std::vector<std::string> met;
+    bool pageShown = false;
+    step([&] {
+        if (!showing(On::Main) || !shellfix::buttonShown(2 + int(std::min<size_t>(listed, 25)) - 1))
+            return false;
+        pageShown = shellfix::buttonShown(8001);
+        for (size_t i = 0; i < ids.size(); ++i)
+            for (size_t j = i + 1; j < ids.size(); ++j) {
+                const ButtonRec* a = findButton(&gBattleButtons, ids[i]);
+                const ButtonRec* b = findButton(&gBattleButtons, ids[j]);
+                if (a && b && a->x0 < b->x1 && b->x0 < a->x1 && a->y0 < b->y1 && b->y0 < a->y1)
+                    met.push_back(std::to_string(ids[i]) + " meets " + std::to_string(ids[j]));
+            }
+        return shellfix::queueButtonPress(999);
+    });
+    EXPECT_EQ(driver->run([] { showPurchaseScreen(0); }, 20000), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(met.empty()) << met.front();
+    EXPECT_EQ(pageShown, listed > 25) << listed << " formations listed";
+}
+
 TEST_F(PurchaseScreenTest, ChangeUnitMenuRebuildsTheUnit) {
     purchaseBattalionHq(0);
     loadNationOob(7);

@@ -3,6 +3,7 @@
 // map review and come back, and the result text follows; the briefing panel and the notices shown
 // between campaign battles. Screenshots go to <build>/shots/frontend-*.png.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "state/formations.h"
 #include "state/pbem.h"
 #include "tests/support/rules/battle_fixtures.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -104,6 +106,14 @@ TEST_F(Report, ScoringTheFixtureBattleShowsTheReport) {
     char men[64];
     std::snprintf(men, sizeof men, "%5d : %5d     %5d : %5d", 0, 0, menLost, menLost);
     EXPECT_TRUE(logged(men)) << men;
+    // Row labels keep their own inks; the figures take the heading's ink 13, readable in every row.
+    const std::vector<shellfix::DrawnText> drawn = shellfix::parseTextLog(driver->textLog());
+    const shellfix::DrawnText* menLabel = shellfix::findDrawn(drawn, "Men");
+    const shellfix::DrawnText* menFigures = shellfix::findDrawn(drawn, men);
+    ASSERT_NE(menLabel, nullptr);
+    ASSERT_NE(menFigures, nullptr);
+    EXPECT_EQ(menLabel->ink, 16);
+    EXPECT_EQ(menFigures->ink, 13);
     EXPECT_TRUE(logged("Air Transports/Helos"));
     char score[64];
     std::snprintf(score, sizeof score, "%-20s %6u ", "GB", static_cast<unsigned>(150 + squadCost));

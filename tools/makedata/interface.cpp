@@ -123,6 +123,21 @@ Canvas screenFrame(uint32_t seed, bool withGlass) {
     return c;
 }
 
+// The mission planning lists: the map keeps its glass on the left (the lists take its right 200
+// pixels), and the lists get one glass over the rest of the width, the right column included, so
+// that a row of buttons with its time fits on it; the mini-map keeps its own glass below.
+Canvas missionListFrame(uint32_t seed) {
+    Canvas c(640, 480);
+    ui::bezel(c, Theme::Olive, seed);
+    c.bevel(0, 0, 534, 18, kOlive + 5, kOlive + 2, kOlive + 0, 1, true);
+    ui::lcdPanel(c, 2, 20, 330, 416);
+    ui::lcdPanel(c, 338, 26, 300, 410);
+    c.rect(534, 396, 106, 84, kOlive + 3);
+    ui::lcdPanel(c, 538, 399, 100, 80);
+    ui::lcdPanel(c, 2, 440, 530, 38);
+    return c;
+}
+
 // ---- Small pictures --------------------------------------------------------------------------
 
 Canvas arrowButton(int w, int h, int state, bool up, TextRaster& text) {
@@ -352,8 +367,14 @@ bool buildButtonSets(const Ctx& ctx) {
             st[sdx] = st[5 + sdx] = sdx;
         }
         // Shift and cluster buttons of the mission list rows.
-        putButton(s, st, text, 10, 24, 14, Theme::Khaki, "SHIFT", Face::CondensedBold, 7);
-        putButton(s, st, text, 15, 24, 14, Theme::Khaki, "CLSTR", Face::CondensedBold, 7);
+        // Their labels take the largest size that fits inside the bevel: the row has no room to
+        // widen them.
+        for (const auto& [f, label] : {std::pair<int, const char*>{10, "SHIFT"}, {15, "CLSTR"}}) {
+            int size = 7;
+            while (size > 5 && text.measure(label, Face::CondensedBold, size, 0) > 24 - 6)
+                --size;
+            putButton(s, st, text, f, 24, 14, Theme::Khaki, label, Face::CondensedBold, size);
+        }
         // Air entry and exit zones around the mini-map: each set shows the way the aircraft fly
         // (an entry in the north-east and an exit in the south-west both read "SW").
         const std::pair<int, const char*> zones[] = {{20, "E"},  {25, "SE"}, {30, "W"},
@@ -498,7 +519,7 @@ bool buildActionMenu(const Ctx& ctx) {
     ui::plate(msg, 0, 0, 534, 42, Theme::Olive, 31);
     ui::lcdPanel(msg, 4, 3, 526, 36);
     s.put(0, msg);
-    s.put(1, screenFrame(32, true));
+    s.put(1, missionListFrame(32));
     s.put(2, screenFrame(33, false));
     s.put(3, lcdScreen(Theme::Olive, 34, 0));
     s.put(11, screenFrame(35, false));
