@@ -1,5 +1,6 @@
-// Text pages: help topics, battle result texts and the closing quotations, from data/text and
-// data/scenarios (authored in plain English; "*" ends a line, "**" leaves an empty one).
+// Text pages: help topics, battle result texts, the special battles' notices and the closing
+// quotations, from data/text, data/scenarios and data/special_battles (authored in plain English;
+// "*" ends a line, "**" leaves an empty one).
 #include "tools/makedata/makedata.h"
 
 #include <string>
@@ -26,6 +27,12 @@ bool copyFolder(const Ctx& ctx, const char* from, const char* to) {
 bool buildTexts(const Ctx& ctx) {
     bool ok = copyFolder(ctx, "text", kTextDir);
     ok = copyFolder(ctx, "scenarios", kScenariosDir) && ok;
+    // The campaign shows special battle N from "spec" N (two digits) in the scenarios folder.
+    for (const char* n : {"01", "02", "99"}) {
+        std::string text;
+        ok = ctx.readSource(std::string("special_battles/battle") + n + ".txt", &text) &&
+             ctx.writeText(std::string(kScenariosDir) + "/spec" + n + ".txt", text) && ok;
+    }
     // The closing screen picks one of a hundred quotation files at random; the authored ones are
     // dealt out over all hundred numbers. Quotations are separated by blank lines.
     std::string all;
