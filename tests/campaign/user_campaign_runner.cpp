@@ -120,35 +120,8 @@ void autopilot() {
 // ---- the node scenarios ----
 
 void nodeSetup() {
-    ScenarioRec& s = gScenario;
-    gMaxX = 40;
-    gMaxY = 40;
-    s.visibility = drawSetupVisibility();
-    s.nation[0] = 7;
-    s.nation[1] = 11;
-    s.month = uint8_t(4 + gNodeBeingMade);
-    s.year = 84;
-    const MissionChoice& m = kMissionChoices[(gNodeBeingMade + 1) % 5];
-    s.mission[0] = m.mission0;
-    s.mission[1] = m.mission1;
-    clampBattleDateToNations(0);
-    gPlayerIsComputer[0] = gPlayerIsComputer[1] = 1;
-    gSideControl = 3;
-    gCompBuy[0] = gCompBuy[1] = 1;
-    gCompDeploy[0] = gCompDeploy[1] = 1;
-    gPurchaseMode = 1;
-    gCustomMap = 0;
-    gWaterSetting = 0;
-    gWideRiverRandom = 0;
-    gSetupUrban = -1;
-    gUrbanDensity = 0;
-    gLightLevel = 5;
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gEmail.playerIsComputer[1] = 1;
-    gEmail.controlChosen = 1;
-    gHomeNation[0] = s.nation[0];
-    gHomeNation[1] = s.nation[1];
-    gCapturedMode = 0;
+    runnerfix::setUpComputerBattle(40, 40, 7, 11, 4 + gNodeBeingMade, 84,
+                                   kMissionChoices[(gNodeBeingMade + 1) % 5]);
 }
 
 // Both sides stand deployed: the state is the node's scenario. The battle is then left at once.

@@ -57,34 +57,8 @@ bool parse(const char* text, long lo, long hi, long* out) {
 
 // What the set-up screen would leave for two computer players.
 void computerSetup() {
-    ScenarioRec& s = gScenario;
-    gMaxX = static_cast<int16_t>(gArgs.width);
-    gMaxY = static_cast<int16_t>(gArgs.height);
-    s.visibility = drawSetupVisibility();
-    s.nation[0] = static_cast<uint8_t>(gArgs.nation[0]);
-    s.nation[1] = static_cast<uint8_t>(gArgs.nation[1]);
-    s.month = static_cast<uint8_t>(gArgs.month);
-    s.year = static_cast<uint8_t>(gArgs.year);
-    s.mission[0] = kMissionChoices[gArgs.choice].mission0;
-    s.mission[1] = kMissionChoices[gArgs.choice].mission1;
-    clampBattleDateToNations(0);
-    gPlayerIsComputer[0] = gPlayerIsComputer[1] = 1;
-    gSideControl = 3;
-    gCompBuy[0] = gCompBuy[1] = 1;
-    gCompDeploy[0] = gCompDeploy[1] = 1;
-    gPurchaseMode = 1;
-    gCustomMap = 0;
-    gWaterSetting = 0;
-    gWideRiverRandom = 0;
-    gSetupUrban = -1;
-    gUrbanDensity = 0;
-    gLightLevel = 5;
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gEmail.playerIsComputer[1] = 1;
-    gEmail.controlChosen = 1;
-    gHomeNation[0] = s.nation[0];
-    gHomeNation[1] = s.nation[1];
-    gCapturedMode = 0;
+    runnerfix::setUpComputerBattle(gArgs.width, gArgs.height, gArgs.nation[0], gArgs.nation[1], gArgs.month,
+                                   gArgs.year, kMissionChoices[gArgs.choice]);
 }
 
 struct Totals {

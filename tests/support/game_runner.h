@@ -1,8 +1,8 @@
 #pragma once
 // The start of every headless runner program: a private copy of the installed game folder
-// (TQZ_RUNNER_GAME, else the build's own; see private_game.h), one seed for everything that would seed from the clock, no display, the virtual
-// clock, then the game's libraries as the program joins them. The runner's own main menu then
-// takes the place of the game's.
+// (TQZ_RUNNER_GAME, else the build's own; see private_game.h), one seed for everything that would seed from
+// the clock, no display, the virtual clock, then the game's libraries as the program joins them. The runner's
+// own main menu then takes the place of the game's.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,10 +10,16 @@
 #include <filesystem>
 #include <string>
 
+#include "frontend/battle_driver.h"
+#include "frontend/battle_setup.h"
+#include "frontend/location.h"
+#include "frontend/nation_dates.h"
 #include "game/install.h"
+#include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
+#include "state/state.h"
 #include "tests/support/private_game.h"
 
 namespace runnerfix {
@@ -38,8 +44,8 @@ inline bool enterGame(const char* runner, const char* defaultFolder, long seed, 
     }
     // Runners play side by side (and beside the test suites): each saves into a folder of its own.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
-                                         (std::string(runner) + "-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(ec) / (std::string(runner) + "-" + std::to_string(::getpid()));
     std::string error;
     if (ec || !gamefolderfix::makePrivateGameFolder(installed, folder, &error)) {
         std::fprintf(stderr, "%s: cannot make a game folder of its own: %s\n", runner,
@@ -59,6 +65,39 @@ inline bool enterGame(const char* runner, const char* defaultFolder, long seed, 
     if (!closeAtScriptEnd) sysSetCloseAtScriptEnd(false);
     installGameLibraries();
     return true;
+}
+
+// What the set-up screen would leave for a battle of two computer players on a generated map.
+inline void setUpComputerBattle(int width, int height, int nation0, int nation1, int month, int year,
+                                const MissionChoice& mission) {
+    ScenarioRec& s = gScenario;
+    gMaxX = static_cast<int16_t>(width);
+    gMaxY = static_cast<int16_t>(height);
+    s.visibility = drawSetupVisibility();
+    s.nation[0] = static_cast<uint8_t>(nation0);
+    s.nation[1] = static_cast<uint8_t>(nation1);
+    s.month = static_cast<uint8_t>(month);
+    s.year = static_cast<uint8_t>(year);
+    s.mission[0] = mission.mission0;
+    s.mission[1] = mission.mission1;
+    clampBattleDateToNations(0);
+    gPlayerIsComputer[0] = gPlayerIsComputer[1] = 1;
+    gSideControl = 3;
+    gCompBuy[0] = gCompBuy[1] = 1;
+    gCompDeploy[0] = gCompDeploy[1] = 1;
+    gPurchaseMode = 1;
+    gCustomMap = 0;
+    gWaterSetting = 0;
+    gWideRiverRandom = 0;
+    gSetupUrban = -1;
+    gUrbanDensity = 0;
+    gLightLevel = 5;
+    gEmail.sideControl = gSideControl;
+    gEmail.playerIsComputer[0] = gEmail.playerIsComputer[1] = 1;
+    gEmail.controlChosen = 1;
+    gHomeNation[0] = s.nation[0];
+    gHomeNation[1] = s.nation[1];
+    gCapturedMode = 0;
 }
 
 // Runs the game with the runner's own menu in place of the main menu.
