@@ -46,8 +46,7 @@ namespace {
 constexpr int kSaveSlot = 998;
 int gExitCode = 1;
 int gSetupPresses = 0; // the set-up screen: five presses of "fewer battles", then CONTINUE
-int gBoughtOnScreen = 0;
-bool gOnFormationScreen = false;
+runnerfix::PurchaseSteps gPurchase;
 bool gSaved = false;
 
 using shellfix::buttonShown;
@@ -63,19 +62,7 @@ void autopilot() {
     }
     if (++quiet < 4) return;
     quiet = 0;
-    if (gFormationBuyOpen) {
-        // BUY once, then back to the purchase screen.
-        queueButtonPress(gOnFormationScreen ? 4 : 2);
-        if (gOnFormationScreen) ++gBoughtOnScreen;
-        gOnFormationScreen = !gOnFormationScreen;
-        return;
-    }
-    gOnFormationScreen = false;
-    if (gPurchaseScreenActive) {
-        if (gBoughtOnScreen < 2 && queueButtonPress(2 + gBoughtOnScreen)) return;
-        if (queueButtonPress(999)) gBoughtOnScreen = 0;
-        return;
-    }
+    if (gPurchase.step()) return;
     if (buttonShown(2000)) { // the campaign set-up
         queueButtonPress(gSetupPresses++ < 5 ? 301 : 199);
         return;

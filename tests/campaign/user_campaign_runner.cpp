@@ -56,8 +56,7 @@ constexpr int kCampaign = 7; // the eighth row of the menu's first page
 int gExitCode = 1;
 int gNodeBeingMade = 0;
 bool gNodeWritten = false;
-int gBoughtOnScreen = 0;
-bool gOnFormationScreen = false;
+runnerfix::PurchaseSteps gPurchase;
 struct Played {
     int node, result, next;
 };
@@ -92,18 +91,7 @@ void autopilot() {
     if (++quiet < 4) return;
     quiet = 0;
     if (menuStep()) return;
-    if (gFormationBuyOpen) {
-        queueButtonPress(gOnFormationScreen ? 4 : 2);
-        if (gOnFormationScreen) ++gBoughtOnScreen;
-        gOnFormationScreen = !gOnFormationScreen;
-        return;
-    }
-    gOnFormationScreen = false;
-    if (gPurchaseScreenActive) {
-        if (gBoughtOnScreen < 2 && queueButtonPress(2 + gBoughtOnScreen)) return;
-        if (queueButtonPress(999)) gBoughtOnScreen = 0;
-        return;
-    }
+    if (gPurchase.step()) return;
     // The rebuild menu: Fix All once, then Continue.
     static bool fixed = false;
     if (buttonShown(101) && buttonShown(102) && !fixed && queueButtonPress(101)) {

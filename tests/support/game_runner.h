@@ -14,12 +14,14 @@
 #include "frontend/battle_setup.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
+#include "frontend/unit_list.h"
 #include "game/install.h"
 #include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
 #include "state/state.h"
+#include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/private_game.h"
 
 namespace runnerfix {
@@ -99,6 +101,26 @@ inline void setUpComputerBattle(int width, int height, int nation0, int nation1,
     gHomeNation[1] = s.nation[1];
     gCapturedMode = 0;
 }
+
+// The player's part on the purchase screens: two formations bought on each (BUY once on the
+// formation screen, then back), then EXIT. step() is true while those screens are up.
+struct PurchaseSteps {
+    int boughtOnScreen = 0;
+    bool onFormationScreen = false;
+    bool step() {
+        if (gFormationBuyOpen) {
+            shellfix::queueButtonPress(onFormationScreen ? 4 : 2);
+            if (onFormationScreen) ++boughtOnScreen;
+            onFormationScreen = !onFormationScreen;
+            return true;
+        }
+        onFormationScreen = false;
+        if (!gPurchaseScreenActive) return false;
+        if (boughtOnScreen < 2 && shellfix::queueButtonPress(2 + boughtOnScreen)) return true;
+        if (shellfix::queueButtonPress(999)) boughtOnScreen = 0;
+        return true;
+    }
+};
 
 // Runs the game with the runner's own menu in place of the main menu.
 inline void playGame(void (*menu)()) {
