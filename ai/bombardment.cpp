@@ -150,7 +150,7 @@ void assignBombardment(int16_t caller) {
     for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
         const int32_t s = scoreTarget(caller, b, side, q);
         if (s <= best) continue;
-        if (gLoc[b].hidden && !gUnit[b].offMapSupport) continue;
+        if (gLoc[b].hidden && !gUnit[b].offMapUnit) continue;
         best = s;
         target = b;
     }

@@ -787,11 +787,11 @@ int16_t chooseFireTarget(int16_t unit) {
     UnitRec& r = gUnit[unit];
     int16_t best = -1, bestScore = -1;
     const bool selfOff =
-        r.offMapSupport || r.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y);
+        r.offMapUnit || r.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y);
     for (int16_t b = 0; b < gUnitCount && !selfOff; ++b) {
         const UnitRec& e = gUnit[b];
         if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned ||
-            e.offMapSupport || e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
+            e.offMapUnit || e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
             continue;
         const int16_t h = rangeBetweenUnits(unit, b);
         const auto halfHe = [&] {

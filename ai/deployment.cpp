@@ -222,7 +222,7 @@ bool isDeployHexLegal(int16_t x, int16_t y, int16_t unit) {
 void pullUnitFromEdgeRows(int16_t unit, int16_t step) {
     if (!isUnitIndex(unit)) return;
     const UnitRec& r = gUnit[unit];
-    if (r.offMap || r.reinforceTurn || r.offMapSupport || r.carriedBy >= 0) return;
+    if (r.offMap || r.reinforceTurn || r.offMapUnit || r.carriedBy >= 0) return;
     const int16_t x0 = gLoc[unit].x, y0 = gLoc[unit].y;
     const int16_t dy = y0 < 5 ? 1 : (y0 > gMaxY - 5 ? -1 : 0);
     if (dy == 0) return;
@@ -311,7 +311,7 @@ void enforceDeploymentLimits(int16_t side, int16_t dir) {
     for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
         if (u == first) continue;
         const UnitRec& r = gUnit[u];
-        if (!r.inUse || r.side != side || r.offMapSupport || r.status > kStatusRouted) continue;
+        if (!r.inUse || r.side != side || r.offMapUnit || r.status > kStatusRouted) continue;
         const LocRec& l = gLoc[u];
         // Carried units and those held off the map have no hex of their own.
         if (l.x < 0 || l.y < 0 || r.carriedBy >= 0 || r.offMap) continue;
@@ -335,7 +335,7 @@ void placeFormationAtCursor(int16_t formation, int16_t edge, int16_t front, int1
     const int16_t facing = edge == 1 ? 3 : 0;
     const auto fit = [](int16_t u) {
         const UnitRec& r = gUnit[u];
-        return r.inUse && !r.offMap && !r.offMapSupport && r.carriedBy < 0 && r.status <= kStatusRouted;
+        return r.inUse && !r.offMap && !r.offMapUnit && r.carriedBy < 0 && r.status <= kStatusRouted;
     };
     int c = 1, fam = 4;
     bool anyFit = false;
@@ -517,7 +517,7 @@ void holdFormationInRearZone(int16_t formation, int16_t flag) {
     y1 = std::clamp<int32_t>(y1, 2, std::max(2, H - 1));
     for (int16_t u = 0; u < tqz::kMaxUnits; ++u) {
         const UnitRec& r = gUnit[u];
-        if (r.formation != formation || !r.inUse || r.men == 0 || r.offMap || r.offMapSupport ||
+        if (r.formation != formation || !r.inUse || r.men == 0 || r.offMap || r.offMapUnit ||
             r.carriedBy >= 0 || r.status > kStatusRouted)
             continue;
         const bool artillery = inList(r.unitClass, {5,   9,   16,  21,  30,  31,  38,  39,  130, 133,
@@ -624,7 +624,7 @@ void loadTransportsAndBoats(int16_t side) {
             for (int16_t u = 0; u < count; ++u) {
                 const UnitRec& r = gUnit[u];
                 if (!r.inUse || r.side != side || r.carriedBy != -1 || r.status > kStatusRouted ||
-                    r.men == 0 || r.offMap || r.offMapSupport)
+                    r.men == 0 || r.offMap || r.offMapUnit)
                     continue;
                 if (r.formation >= 0 && r.formation < tqz::kMaxForms &&
                     gForm[r.formation].purchaseCounter == 9)
@@ -829,7 +829,7 @@ void deployComputerSide(int16_t side) {
     bringComputerReinforcements(side);
     if (gScenario.scenarioBattle != 1) moveUnitsOffMines(side);
     for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
-        if (gUnit[u].inUse && (gUnit[u].offMap || gUnit[u].offMapSupport) && gLoc[u].x >= 0)
+        if (gUnit[u].inUse && (gUnit[u].offMap || gUnit[u].offMapUnit) && gLoc[u].x >= 0)
             removeMapObject(u);
     if (m >= 1)
         for (int16_t u = 0; u < tqz::kMaxUnits; ++u)

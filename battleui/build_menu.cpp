@@ -253,7 +253,7 @@ void entrenchSide(int16_t side) {
         const uint8_t f = gClassFamily[r.unitClass], m = gClassMovement[r.unitClass];
         bool fit = !(gBlock[i].terrainFlags & kUnfitGround) && m != 7 && m != 4 && r.carriedBy < 0 &&
                    r.unitClass != 41 && r.unitClass != 42 && r.reinforceTurn == 0 &&
-                   r.status != kStatusDestroyed && gTerId[i] != kIceTerrain && r.offMapSupport != 1;
+                   r.status != kStatusDestroyed && gTerId[i] != kIceTerrain && r.offMapUnit != 1;
         if (fit && mission == 0) fit = f > 2 && f != 6;
         if (!fit) {
             r.dugIn = 0;

@@ -937,7 +937,7 @@ void Deployment::leftClick() {
     }
     if (cur().carriedBy >= 0) return;
     if (move > 0 && (gBlock[i].terrainFlags & (kTerStoneBuilding | kTerWoodBuilding))) return;
-    if ((insideDeploymentZone(side_, gCursorX) || gEditorMode) && cur().offMapSupport == 0 &&
+    if ((insideDeploymentZone(side_, gCursorX) || gEditorMode) && cur().offMapUnit == 0 &&
         cur().status < kStatusAbandoned) {
         placeMapObject(unit_, gCursorX, gCursorY);
         updateSwimmingTanks();

@@ -140,9 +140,9 @@ void lineUpBothSidesAtEdges(int16_t side) {
         UnitRec& r = gUnit[u];
         if (!r.inUse || r.men == 0 || r.carriedBy >= 0 || r.status >= kStatusAbandoned) continue;
         r.commandLink = 2;
-        if (r.offMapSupport || r.unitClass == kLightAircraft) {
+        if (r.offMapUnit || r.unitClass == kLightAircraft) {
             r.offMap = 1;
-            if (r.unitClass == kLightAircraft) r.firesMissions = 1;
+            if (r.unitClass == kLightAircraft) r.offMapSupport = 1;
             if (r.unitClass == 44 || r.unitClass == 223) setUnitMapIcons(gLoc[u].owner, u);
             gLoc[u].owner = r.side;
         } else {
@@ -172,7 +172,7 @@ void lineUpSideAtEdge(int16_t side) {
     const int n = unitLimit();
     for (int16_t u = 0; u < n; ++u) {
         UnitRec& r = gUnit[u];
-        if (r.inUse && r.side == side && r.offMapSupport == 0 && r.reinforceTurn == 0) r.offMap = 0;
+        if (r.inUse && r.side == side && r.offMapUnit == 0 && r.reinforceTurn == 0) r.offMap = 0;
     }
     if (gCampNum != 3 && gBeach == 1) {
         if (attacking(1)) gBattleUiHooks.offerLandingCraftPurchase(1);
@@ -282,7 +282,7 @@ void deployFormationAroundCursor(int16_t formation) {
     for (int16_t u = 0; u < unitLimit(); ++u) {
         UnitRec& r = gUnit[u];
         if (r.formation != formation || !r.inUse || r.reinforceTurn != 0 || r.men == 0 || r.auxStatus == 2 ||
-            r.carriedBy >= 0 || r.offMapSupport != 0 || r.offMap != 0)
+            r.carriedBy >= 0 || r.offMapUnit != 0 || r.offMap != 0)
             continue;
         const int place = r.formPlace % 10;
         int16_t x = static_cast<int16_t>(ax + kFormationOffset[edge][place][0]);

@@ -21,7 +21,7 @@ bool eligible(int16_t i, int16_t side, bool all) {
     if (all) return true;
     if (r.carriedBy >= 0) return false;
     if (gEditorMode == 1) return true;
-    return r.status <= kStatusRouted && !r.offMap && !r.offMapSupport && r.reinforceTurn == 0;
+    return r.status <= kStatusRouted && !r.offMap && !r.offMapUnit && r.reinforceTurn == 0;
 }
 
 int unitCount() {

@@ -196,7 +196,7 @@ void addZoneButtons() {
 // The permissions of the artillery list for one unit.
 void artilleryPermissions(int16_t u, int16_t side) {
     const UnitRec& r = gUnit[u];
-    if (!r.inUse || !r.firesMissions || r.side != side || r.hexesMoved != 0 || r.carriedBy >= 0 ||
+    if (!r.inUse || !r.offMapSupport || r.side != side || r.hexesMoved != 0 || r.carriedBy >= 0 ||
         r.status >= kStatusRetreating || r.reinforceTurn != 0)
         return;
     if (r.smokeRounds > 0 && r.airUnit == 0) gCanSmoke[u] = 1;
@@ -321,7 +321,7 @@ int16_t drawRows(int16_t planner, uint8_t zonesShown, int16_t selected, int16_t 
         if (r.order == kOrderCluster) highlight = 7000 + u;
         if (k.bombard && highlight < 0) {
             t = artilleryResponseTime(u, planner, 0);
-            const bool waitingOffMap = r.offMapSupport && r.offMap && r.reinforceTurn == 0;
+            const bool waitingOffMap = r.offMapUnit && r.offMap && r.reinforceTurn == 0;
             if (!canReach(u, tx, ty) && !waitingOffMap) {
                 highlight = 4000 + u;
                 setButtonHint(4000 + u, "%.15s Can not target this hex", r.name);

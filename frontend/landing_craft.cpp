@@ -67,7 +67,7 @@ void offerLandingCraftPurchase(int16_t side) {
     const int dir = 3 * gScenario.mapEdge[side];
     for (int16_t i = 0; i < tqz::kMaxUnits; ++i) {
         UnitRec& u = gUnit[i];
-        if (!u.inUse || u.side != side || u.status >= 4 || u.offMapSupport || u.airUnit || u.swimSpeed >= 6 ||
+        if (!u.inUse || u.side != side || u.status >= 4 || u.offMapUnit || u.airUnit || u.swimSpeed >= 6 ||
             needsNoLandingCraft(u.unitClass))
             continue;
         mark[size_t(i)] = 1;

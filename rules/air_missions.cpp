@@ -146,7 +146,7 @@ void flyMission(int16_t U, Mission m, int16_t aimX, int16_t aimY, const char* st
     u.status = kStatusReady;
     u.offMap = 0;
     u.missionState = 0;
-    if (m == Mission::Bomber) u.offMapSupport = 0;
+    if (m == Mission::Bomber) u.offMapUnit = 0;
     gLoc[U].owner = u.side;
     gAirAttackActive = 0;
 
@@ -306,7 +306,7 @@ void flyMission(int16_t U, Mission m, int16_t aimX, int16_t aimY, const char* st
     }
     removeMapObject(U);
     if (m == Mission::Bomber) {
-        u.offMapSupport = 1;
+        u.offMapUnit = 1;
         u.offMap = 1;
         if (u.lossPoints == 0) u.lossPoints = 1;
     }
@@ -490,9 +490,9 @@ void takeAircraftOffMap() {
         UnitRec& u = gUnit[j];
         const int c = u.unitClass;
         if (!u.inUse || !u.airUnit || u.offMap || !(c == 60 || c == 50 || c == 61 || c == 47)) continue;
-        u.firesMissions = 1;
-        removeMapObject(j);
         u.offMapSupport = 1;
+        removeMapObject(j);
+        u.offMapUnit = 1;
         u.offMap = 1;
         u.dugIn = 0;
         gLoc[j].hidden = 1;

@@ -55,7 +55,7 @@ void endStrike(int16_t U, int16_t keptDelay) {
         u.status = kStatusDestroyed;
     } else if (u.status < kStatusDestroyed) {
         u.offMap = 1;
-        u.offMapSupport = 1;
+        u.offMapUnit = 1;
     }
     u.targetX = 0;
     u.order = kOrderNone;
@@ -252,7 +252,7 @@ bool fireStandOffMissile(int16_t U, bool arm) {
         int16_t best = -1;
         for (int16_t L = 0; L < gUnitCount; ++L) {
             const UnitRec& l = gUnit[L];
-            if (!l.inUse || sideOf(L) == sideOf(U) || l.status >= 2 || l.offMapSupport || !unitOnMap(L) ||
+            if (!l.inUse || sideOf(L) == sideOf(U) || l.status >= 2 || l.offMapUnit || !unitOnMap(L) ||
                 l.airUnit || l.fireControl < 100)
                 continue;
             const int16_t r = randomBelow(999);
@@ -266,7 +266,7 @@ bool fireStandOffMissile(int16_t U, bool arm) {
         int best = 1000;
         for (int16_t L = 0; L < gUnitCount; ++L) {
             const UnitRec& l = gUnit[L];
-            if (!l.inUse || l.status > 2 || l.offMapSupport || !unitOnMap(L) || l.airUnit || L == U) continue;
+            if (!l.inUse || l.status > 2 || l.offMapUnit || !unitOnMap(L) || l.airUnit || L == U) continue;
             if (hexRange(gLoc[L].x, gLoc[L].y, u.targetX, u.targetY) > 15) continue;
             int m = hexRange(gLoc[L].x, gLoc[L].y, u.targetX, u.targetY);
             if (sideOf(L) == sideOf(U)) {
@@ -633,7 +633,7 @@ void flyGunshipRun(int16_t U) {
     int16_t target = -1;
     for (int16_t L = 0; L < gUnitCount; ++L) {
         const UnitRec& l = gUnit[L];
-        if (!l.inUse || l.offMapSupport || l.status >= 4 || !unitOnMap(L) || L == U) continue;
+        if (!l.inUse || l.offMapUnit || l.status >= 4 || !unitOnMap(L) || L == U) continue;
         const int16_t q = randomBelow(4);
         if (hexDistance(gLoc[L].x, gLoc[L].y, cx, cy) >= q + 6) continue;
         if (sideOf(L) == sideOf(U)) {

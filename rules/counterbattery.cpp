@@ -117,7 +117,7 @@ void counterBatteryFire(int16_t side) {
         int16_t T = -1;
         for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
             const UnitRec& t = gUnit[j];
-            if (!t.inUse || !t.offMapSupport || t.airUnit || gLoc[j].owner == side) continue;
+            if (!t.inUse || !t.offMapUnit || t.airUnit || gLoc[j].owner == side) continue;
             if (t.shotsThisTurn[0] == 0 || t.status >= 2) continue;
             // The find roll comes before the range test: an out-of-range battery still takes one.
             const int16_t r = randomBelow(2000);

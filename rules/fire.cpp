@@ -510,11 +510,11 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
             }
         }
         if (infantry && s > 0 && u.order == kOrderDirectSmoke) return kFireFootSmokeSlot;
-        if (unitOrder && (s == 0 || warhead > 0 || u.firesMissions) && u.order < 0) {
+        if (unitOrder && (s == 0 || warhead > 0 || u.offMapSupport) && u.order < 0) {
             reach = 0;
             result = static_cast<int16_t>(kFireOrderGoneSlot + s);
         }
-        if (hexAction && s > 0 && warhead == 0 && !u.firesMissions) reach = 0;
+        if (hexAction && s > 0 && warhead == 0 && !u.offMapSupport) reach = 0;
         if (unitOrder) {
             if (kind == 12 && wp->heatPen == 0 && !isFixedWingClass(t->unitClass) &&
                 !isHelicopterClass(t->unitClass))

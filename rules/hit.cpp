@@ -57,7 +57,7 @@ int16_t facingOfLevel(int16_t u, int16_t level) {
 } // namespace
 
 bool firesIndirect(int16_t u) {
-    return u >= 0 && u < tqz::kMaxUnits && gUnit[u].firesMissions != 0;
+    return u >= 0 && u < tqz::kMaxUnits && gUnit[u].offMapSupport != 0;
 }
 
 int32_t weaponAccuracyAtRange(int16_t weapon, int16_t range) {
@@ -147,7 +147,7 @@ int16_t chooseHitAspect(int16_t h, int16_t f, int16_t& level, uint8_t indirect) 
     int16_t t = randomOneTo(90);
     int16_t p = randomBelow(100);
     if (haveFirer && hexHeight(gLoc[f].x, gLoc[f].y) > hexHeight(gLoc[h].x, gLoc[h].y) + 9) p += 10;
-    if (indirect && haveFirer && gUnit[f].firesMissions) p += 30;
+    if (indirect && haveFirer && gUnit[f].offMapSupport) p += 30;
     int16_t lv = p < 70 ? 0 : (p < 100 ? 1 : 2);
     if (lv == 0 && haveFirer && hasHeightAdvantage(h, f)) lv = 1;
     level = lv;
@@ -204,7 +204,7 @@ int16_t computeHitChance(int16_t F, int16_t weapon, int16_t T, int16_t range, in
     const int32_t r = range < 1 ? 1 : range;
     const bool guided = isGuidedWeaponKind(k);
     const bool atgm = isAtgmKind(k);
-    const bool indirect = f.firesMissions != 0;
+    const bool indirect = f.offMapSupport != 0;
     const bool unitOrder = f.order >= 0 && f.order <= 999;
     const bool hexOrder = f.order > 1000;
     const bool fixedWingTarget = isFixedWingClass(t.unitClass);

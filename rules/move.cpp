@@ -605,7 +605,7 @@ void sinkUnitsInDeepWater() {
     }
     for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
         UnitRec& u = gUnit[i];
-        if (!u.inUse || u.swimSpeed > 0 || u.carriedBy != -1 || u.offMapSupport || u.reinforceTurn ||
+        if (!u.inUse || u.swimSpeed > 0 || u.carriedBy != -1 || u.offMapUnit || u.reinforceTurn ||
             isAircraftUnit(u) || u.status >= kStatusDestroyed)
             continue;
         const int16_t x = gLoc[i].x, y = gLoc[i].y;

@@ -47,7 +47,7 @@ void releaseReinforcementPassengers(int16_t unit) {
 void holdReinforcementsOffMap() {
     for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
         UnitRec& u = gUnit[i];
-        if (u.offMap || u.offMapSupport) removeMapObject(i);
+        if (u.offMap || u.offMapUnit) removeMapObject(i);
         if (u.reinforceTurn) {
             removeMapObject(i);
             u.offMap = 1;
@@ -68,7 +68,7 @@ void arriveReinforcements(int16_t side) {
         if (roll >= u.arrivalChance) continue;
         u.reinforceTurn = 0;
         int16_t x = u.arrivalX, y = u.arrivalY;
-        if (u.offMapSupport) {
+        if (u.offMapUnit) {
             gLoc[i].x = gLoc[i].y = -1;
         } else {
             // An arrival hex outside the map comes in on the nearest hex inside its border.
@@ -82,9 +82,9 @@ void arriveReinforcements(int16_t side) {
             releaseReinforcementPassengers(i);
         }
         if (gSideControl != side && gSideControl != 3) {
-            if (!u.offMapSupport) gMoveHooks.centreMapView(x, y);
+            if (!u.offMapUnit) gMoveHooks.centreMapView(x, y);
             char text[160];
-            if (u.offMapSupport)
+            if (u.offMapUnit)
                 std::snprintf(text, sizeof text, "OFF MAP Reinforcement unit %s%d> %.15s arrives",
                               formationLetterCode(u.formation), u.formPlace, u.name);
             else

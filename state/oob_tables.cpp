@@ -522,10 +522,10 @@ void equipUnitFromType(int16_t unit, int16_t withWeapons, int16_t full) {
 
     u.airUnit = classInSet(kSetAircraft, cls) ? 1 : 0;
     u.apcCarrier = classInSet(kSetCarrier, cls) ? 1 : 0;
+    u.offMapUnit = classInSet(kSetOffMapUnit, cls) ? 1 : 0;
     u.offMapSupport = classInSet(kSetOffMapSupport, cls) ? 1 : 0;
-    u.firesMissions = classInSet(kSetFiresMissions, cls) ? 1 : 0;
     u.isVehicle = u.movementClass != kMoveFoot ? 1 : 0;
-    u.offMap = u.offMapSupport;
+    u.offMap = u.offMapUnit;
 
     if (classInSet(kSetFootAndAir, cls)) {
         u.vehicleOrGun = 0;

@@ -166,8 +166,8 @@ struct UnitRec {
     uint8_t movementClass; // MovementClass 0..7
     uint8_t airUnit;
     uint8_t apcCarrier;      // carrier with a protected compartment
-    uint8_t offMapSupport;   // off-map artillery, strike aircraft, aircraft waiting off the map
-    uint8_t firesMissions;   // can fire indirect missions
+    uint8_t offMapUnit;      // off-map artillery, strike aircraft, aircraft waiting off the map
+    uint8_t offMapSupport;   // indirect-fire classes and strike aircraft: fires missions
     uint8_t ddState;         // swim state: 4 swims, 1 descending under a parachute
     uint8_t isVehicle;       // movement class other than foot
     uint8_t vehicleOrGun;    // leaves a wreck and a crew
@@ -483,8 +483,8 @@ static_assert(offsetof(UnitRec, crewLink) == 190);
 static_assert(offsetof(UnitRec, swimSpeed) == 192);
 static_assert(offsetof(UnitRec, shotsFired) == 193);
 static_assert(offsetof(UnitRec, movementClass) == 196);
-static_assert(offsetof(UnitRec, offMapSupport) == 199);
-static_assert(offsetof(UnitRec, firesMissions) == 200);
+static_assert(offsetof(UnitRec, offMapUnit) == 199);
+static_assert(offsetof(UnitRec, offMapSupport) == 200);
 static_assert(offsetof(UnitRec, vehicleOrGun) == 203);
 static_assert(offsetof(UnitRec, weaponNation) == 204);
 static_assert(offsetof(UnitRec, oobWeaponIndex) == 208);

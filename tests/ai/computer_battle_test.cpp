@@ -43,7 +43,7 @@ class ComputerBattle : public battlefix::FiveTurnBattle {
         for (int side = 0; side < 2; ++side) {
             mortars[side] = squad(side, 5, side == 0 ? 4 : 19, 8, tube, side == 0 ? "A Mortar" : "B Mortar");
             gUnit[mortars[side]].moveAllowance = 0;
-            gUnit[mortars[side]].firesMissions = 1;
+            gUnit[mortars[side]].offMapSupport = 1;
             sMen[mortars[side]] = gUnit[mortars[side]].men;
         }
         countUnitsPerHex(0);

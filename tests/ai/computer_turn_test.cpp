@@ -363,7 +363,7 @@ TEST_F(FireTarget, ScoresAndTies) {
     } excluded[] = {
         {"abandoned", [](int16_t t) { gUnit[t].status = kStatusAbandoned; }},
         {"a reinforcement", [](int16_t t) { gUnit[t].reinforceTurn = 3; }},
-        {"off-map support", [](int16_t t) { gUnit[t].offMapSupport = 1; }},
+        {"off-map support", [](int16_t t) { gUnit[t].offMapUnit = 1; }},
         {"on the border", [](int16_t t) { gLoc[t].y = 0; }},
         {"own side", [](int16_t t) { gUnit[t].side = 0; }},
         {"a crew beyond two hexes", [](int16_t t) { gUnit[t].unitClass = 54; }},

@@ -44,7 +44,7 @@ TEST_F(DeploymentRun, DefaultBattleDeploysInsideTheLimits) {
         for (int16_t u = 0; u < gUnitCount; ++u) {
             const UnitRec& r = gUnit[u];
             const LocRec& l = gLoc[u];
-            if (!r.inUse || r.offMap || r.offMapSupport || l.x < 0 || l.y < 0) continue;
+            if (!r.inUse || r.offMap || r.offMapUnit || l.x < 0 || l.y < 0) continue;
             SCOPED_TRACE(testing::Message() << "unit " << u << " at " << l.x << "," << l.y);
             EXPECT_FALSE(statefix::block(l.x, l.y).terrainFlags & kTerWater) << "on deep water";
             EXPECT_TRUE(l.x > 0 && l.y > 0 && l.x < gMaxX - 1 && l.y < gMaxY - 1) << "on the outer ring";

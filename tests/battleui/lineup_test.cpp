@@ -45,7 +45,7 @@ TEST_F(LineUpTest, BothSidesStandInTheirColumnsFacingEachOther) {
         EXPECT_EQ(gUnit[u].offMap, 0);
     }
     EXPECT_EQ(gUnit[plane].offMap, 1);
-    EXPECT_EQ(gUnit[plane].firesMissions, 1);
+    EXPECT_EQ(gUnit[plane].offMapSupport, 1);
     EXPECT_EQ(at(plane), P(-1, -1));
     EXPECT_EQ(gUnit[rider].commandLink, 0);
 }

@@ -59,7 +59,7 @@ TEST_F(MapQueries, SteppingFollowsFormationAndPlaceAndWrapsToLowerFormations) {
     gUnit[gone].status = kStatusAbandoned;
     gUnit[offMap].offMap = 1;
     gUnit[waiting].reinforceTurn = 4;
-    gUnit[support].offMapSupport = 1;
+    gUnit[support].offMapUnit = 1;
     const int16_t enemy = unit(1, 1, 0);
 
     struct Case {

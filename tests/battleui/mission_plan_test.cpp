@@ -184,7 +184,7 @@ TEST_F(MissionScreen, ArtilleryMissionPlannedShiftedAndLandedAtTheEndOfTheTurn) 
                              key("x");
                          },
                      }));
-    EXPECT_TRUE(bombardPressed) << "firesMissions " << int(r.firesMissions) << " side " << int(r.side)
+    EXPECT_TRUE(bombardPressed) << "offMapSupport " << int(r.offMapSupport) << " side " << int(r.side)
                                 << " moved " << int(r.hexesMoved) << " carried " << r.carriedBy << " status "
                                 << int(r.status) << " reinforce " << int(r.reinforceTurn) << " owner "
                                 << gLoc[squad].owner;

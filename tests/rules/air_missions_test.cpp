@@ -205,8 +205,8 @@ TEST_F(AirMissionTest, OnlyTransportsSpottersAndGlidersInTheAirWaitOffMap) {
         }
         takeAircraftOffMap();
         EXPECT_EQ(gUnit[a].offMap != 0, c.held);
+        EXPECT_EQ(gUnit[a].offMapUnit != 0, c.held);
         EXPECT_EQ(gUnit[a].offMapSupport != 0, c.held);
-        EXPECT_EQ(gUnit[a].firesMissions != 0, c.held);
         EXPECT_EQ(gUnit[a].dugIn == 0, c.held);
         EXPECT_EQ(gLoc[a].x == -1, c.held);
         EXPECT_EQ(gLoc[a].hidden != 0, c.held);
@@ -689,7 +689,7 @@ TEST_F(AirMissionTest, BomberAimScattersAndItsStickWalksOn) {
         }
         EXPECT_EQ(at(b), std::make_pair(-1, -1));
         EXPECT_EQ(+gUnit[b].offMap, 1);
-        EXPECT_EQ(+gUnit[b].offMapSupport, 1);
+        EXPECT_EQ(+gUnit[b].offMapUnit, 1);
         EXPECT_EQ(+gUnit[b].lossPoints, 1);
         EXPECT_EQ(+gUnit[b].order, kOrderNone);
     }
@@ -729,7 +729,7 @@ TEST_F(AirMissionTest, DamagedBomberAbortsOrGoesDown) {
         EXPECT_EQ(at(b), std::make_pair(-1, -1));
         // A bomber always ends with the off-map flags, its target and order cleared, a crash too.
         EXPECT_EQ(+gUnit[b].offMap, 1);
-        EXPECT_EQ(+gUnit[b].offMapSupport, 1);
+        EXPECT_EQ(+gUnit[b].offMapUnit, 1);
         EXPECT_EQ(+gUnit[b].targetX, 0);
         EXPECT_EQ(+gUnit[b].order, kOrderNone);
         EXPECT_EQ(+gUnit[b].status, c.crash ? kStatusDestroyed : kStatusReady);

@@ -24,7 +24,7 @@ class AirTest : public IndirectTest {
         const int16_t b = unit(side, cls, -1, -1);
         gLoc[b].owner = static_cast<int16_t>(side);
         gUnit[b].offMap = 1;
-        gUnit[b].offMapSupport = 1;
+        gUnit[b].offMapUnit = 1;
         gUnit[b].weaponSlot[0] = addWeapon(static_cast<int16_t>(side + 1), 1, side + 1, 2, range, 10);
         gWeapon[side + 1].heKill = 30;
         gUnit[b].rounds[0][0] = 10;
@@ -148,7 +148,7 @@ TEST_F(AirTest, HumanEntryCodesGiveTableDirections) {
 TEST_F(AirTest, BomberDropsAStickUntilItsBombsAreGone) {
     const int16_t bomber = unit(0, 62, -1, -1);
     gUnit[bomber].offMap = 1;
-    gUnit[bomber].offMapSupport = 1;
+    gUnit[bomber].offMapUnit = 1;
     gUnit[bomber].armour[0][0] = 5;
     gUnit[bomber].moveAllowance = 10;
     gUnit[bomber].weaponSlot[0] = addWeapon(1, 1, 1, 11, 1, 20);

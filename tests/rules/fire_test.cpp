@@ -186,7 +186,7 @@ TEST_F(FireTest, TopHitsHaveNoAspect) {
     int16_t f = unit(1, 13, 8, 5, -1, 0);
     int16_t level = -1;
     // A top hit needs p above 99: the indirect bonus of a mission-capable firer (99 + 30).
-    gUnit[f].firesMissions = 1;
+    gUnit[f].offMapSupport = 1;
     statefix::ScopedScript s2;
     s2.script.raw({0, 99});
     EXPECT_EQ(chooseHitAspect(h, f, level, 1), 4);

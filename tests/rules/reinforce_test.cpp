@@ -53,7 +53,7 @@ TEST_F(Reinforcements, ArriveOnTheirTurnWithTheirPassengers) {
 TEST_F(Reinforcements, ChanceOffMapSupportAndEditor) {
     int16_t late = waiting(0, 67, 1, 10, 5, 5);
     int16_t guns = waiting(0, 10, 1, 100, 5, 5);
-    gUnit[guns].offMapSupport = 1;
+    gUnit[guns].offMapUnit = 1;
     holdReinforcementsOffMap();
     gMoveHooks.editorMode = [] { return true; };
     arriveReinforcements(0); // nothing while the editor plays the screens
