@@ -133,6 +133,46 @@ TEST_F(FirePlans, BombardmentPicksTheKeyTarget) {
     EXPECT_EQ(gUnit[caller].targetY, 40);
 }
 
+// A hidden unit is a target only when it is fire support that has fired this turn: the firing
+// mortar is chosen over the firing infantry, whose score is six times higher.
+TEST_F(FirePlans, HiddenFireSupportThatFiredIsATarget) {
+    const int16_t caller = unitAt(1, 55, 80, 30);
+    const int16_t mortar = unitAt(0, 5, 50, 20);
+    const int16_t squad = unitAt(0, 1, 50, 40);
+    for (int16_t u : {mortar, squad}) {
+        gUnit[u].movementClass = 0;
+        gUnit[u].shotsFired = 1;
+        gLoc[u].hidden = 1;
+    }
+    gUnit[mortar].offMapSupport = 1; // the class's fire-support flag; it stands on the map
+    ListThenZero draws({0, 0});
+    setRandomSource(&draws);
+    assignBombardment(caller);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[mortar].bombardMarks, 2);
+    EXPECT_EQ(gUnit[squad].bombardMarks, 0);
+    EXPECT_EQ(gUnit[caller].targetX, 50);
+    EXPECT_EQ(gUnit[caller].targetY, 20);
+}
+
+// The class factors of a foot target multiply one after another: a single man of a Para Inf-AT
+// (a key class and an infantry class, x 25 x 6) outscores an HQ of five men (x 25 only).
+TEST_F(FirePlans, KeyInfantryClassesTakeBothFactors) {
+    const int16_t caller = unitAt(1, 55, 80, 30);
+    const int16_t at = unitAt(0, 142, 50, 20);
+    const int16_t hq = unitAt(0, 55, 50, 40);
+    gUnit[at].men = 1;
+    gUnit[hq].men = 5;
+    for (int16_t u : {at, hq})
+        gUnit[u].movementClass = 0;
+    ListThenZero draws({0, 0});
+    setRandomSource(&draws);
+    assignBombardment(caller);
+    setRandomSource(nullptr);
+    EXPECT_EQ(gUnit[at].bombardMarks, 2);
+    EXPECT_EQ(gUnit[hq].bombardMarks, 0);
+}
+
 TEST_F(FirePlans, WithoutTargetBombardmentIsRare) {
     const int16_t caller = unitAt(1, 55, 80, 30);
     gScenario.mission[1] = 0;
