@@ -8,16 +8,17 @@
 
 inline constexpr int kUndoSlots = 12;
 
+// Each member has the type and size of the array it copies.
 struct MapCopy {
-    int16_t terrain[tqz::kHexCount];
-    int16_t river[tqz::kHexCount];
-    int16_t road[tqz::kHexCount];
-    int16_t paved[tqz::kHexCount];
-    int16_t field[tqz::kHexCount];
-    EdgeRec edge[tqz::kHexCount];
-    uint16_t terId[tqz::kHexCount];
-    BlockRec block[tqz::kHexCount];
-    LocRec loc[tqz::kMaxLoc];
+    decltype(gTerrain) terrain;
+    decltype(gRiver) river;
+    decltype(gRoad) road;
+    decltype(gPaved) paved;
+    decltype(gField) field;
+    decltype(gEdge) edge;
+    decltype(gTerId) terId;
+    decltype(gBlock) block;
+    decltype(gLoc) loc;
 };
 static_assert(sizeof(MapCopy) == 1888000);
 

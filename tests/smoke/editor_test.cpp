@@ -80,6 +80,13 @@ std::string readText(const std::string& file) {
     return text;
 }
 
+// The session's quick save (map slot 999) read into a fresh game state, as the game loads it.
+bool readQuickSavedMap(const fs::path& folder) {
+    resetGameState();
+    setGameFolder(folder.c_str());
+    return readSaveFile(kSaveMap, 999, 0, gMapChunkList);
+}
+
 using EditorWiring = statefix::StateTest;
 
 TEST_F(EditorWiring, TheEditorFillsItsHooks) {
@@ -153,9 +160,7 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     EXPECT_EQ(text.find("Ready"), std::string::npos);
     ASSERT_TRUE(fs::exists(folder / "maps" / "tqmap999.dat"));
 
-    resetGameState();
-    setGameFolder(folder.c_str());
-    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    ASSERT_TRUE(readQuickSavedMap(folder));
     readMapTitle(999);
     EXPECT_STREQ(gMapTitle, "AUTO-SAVE MAP 999");
     EXPECT_EQ(gMaxX, 100);
@@ -195,9 +200,7 @@ TEST(InstalledEditor, EveryClickStoresAnUndoPoint) {
     EXPECT_GT(text.find("Advance to Redo point 1"), second);
     EXPECT_EQ(text.find("Advance to Redo point 3"), std::string::npos);
 
-    resetGameState();
-    setGameFolder(folder.c_str());
-    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    ASSERT_TRUE(readQuickSavedMap(folder));
     const int trees = hexIndex(50, 40), plain = hexIndex(60, 50);
     EXPECT_EQ(gTerId[trees], gTerId[plain]);
     EXPECT_EQ(gField[trees], gField[plain]);
@@ -226,9 +229,7 @@ TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
     EXPECT_NE(text.rfind(" Restore\n"), std::string::npos);
     EXPECT_GT(text.rfind(" Restore\n"), text.rfind("Enter Map Edit Screen"));
 
-    resetGameState();
-    setGameFolder(folder.c_str());
-    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    ASSERT_TRUE(readQuickSavedMap(folder));
     int paved = 0, rail = 0, water = 0;
     for (int x = 0; x < gMaxX; ++x)
         for (int y = 0; y < gMaxY; ++y) {
