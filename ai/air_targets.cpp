@@ -22,7 +22,10 @@ int sideIndex(int side) {
     return side == 1 ? 1 : 0;
 }
 void clearActionMenu() {
-    if (gScreenWidth == 640) gIndirectHooks.drawActionMenuFrame(5);
+    if (gScreenWidth == 640)
+        gIndirectHooks.drawActionMenuFrame(5);
+    else
+        gIndirectHooks.clearScreenPane();
 }
 } // namespace
 

@@ -93,15 +93,13 @@ int32_t scoreTarget(int16_t caller, int16_t b, int side, int16_t q) {
     int32_t score = 0;
     if ((t.movementClass == kMoveFoot || t.movementClass == kMoveWheeled) && cls != 0) {
         if (d <= 2) return 0;
+        // The class factors apply one after another: an infantry anti-tank class is a key target
+        // and infantry both.
         score = t.men;
-        if (isKeyTargetClass(cls))
-            score *= 25;
-        else if (isInfantryTargetClass(cls))
-            score *= 6;
-        else if (isSoftVehicleClass(cls) || t.fireControl >= 5)
-            score *= 3;
-        else if (cls == 54)
-            score = 1;
+        if (isKeyTargetClass(cls)) score *= 25;
+        if (isInfantryTargetClass(cls)) score *= 6;
+        if (isSoftVehicleClass(cls) || t.fireControl >= 5) score *= 3;
+        if (cls == 54) score = 1;
         if (sees) score *= 6;
         score *= 4;
         if (own == 0)
@@ -150,7 +148,7 @@ void assignBombardment(int16_t caller) {
     for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
         const int32_t s = scoreTarget(caller, b, side, q);
         if (s <= best) continue;
-        if (gLoc[b].hidden && !gUnit[b].offMapUnit) continue;
+        if (gLoc[b].hidden && !gUnit[b].offMapSupport) continue;
         best = s;
         target = b;
     }

@@ -316,6 +316,7 @@ void Turn::setUp() {
         gIndirectHooks.centreMapView(static_cast<int16_t>(gMaxX / 2), static_cast<int16_t>(gMaxY / 2), 0,
                                      gDisplaySide);
     missionPanel(side, mission);
+    markRecorderTime();
 
     if (computerPlays(side)) {
         setOpeningReactionTurns(side, mission);

@@ -66,17 +66,26 @@ bool setT(int c) {
 bool setM(int c) {
     return inList(c, {5, 152, 200, 201, 202, 255});
 }
-bool setN(int c) {
-    return inList(c, {2,   6,   157, 206, 207, 208, 212, 213, 209, 45,  143, 144, 147, 164, 235,
-                      242, 249, 0,   4,   11,  58,  63,  149, 176, 177, 193, 194, 229, 243, 254});
-}
 bool setW(int c) {
     return inList(c, {5, 48, 153, 200, 201, 202, 255});
 }
-bool setG(int c) {
-    return inList(c, {8, 9, 11, 16, 21, 32, 48, 108, 137, 151, 152, 184, 236, 245});
+// A chance of 2 in 3, drawn only for the class that has it.
+bool twoInThree() {
+    const int16_t r = randomBelow(3);
+    return r < 2;
 }
 } // namespace
+
+bool deploysCloseToWaterLine(int cls) {
+    if (cls == 209) return twoInThree();
+    return inList(cls, {2,   6,   157, 206, 207, 208, 212, 213, 45,  143, 144, 147, 164, 235,
+                        242, 249, 0,   4,   11,  58,  63,  149, 176, 177, 193, 194, 229, 243, 254});
+}
+
+bool keepsPreviousRowGroup(int cls, int16_t mission) {
+    if (cls == 6) return mission >= 2 && twoInThree();
+    return inList(cls, {8, 9, 11, 16, 21, 32, 48, 108, 137, 151, 152, 184, 236, 245});
+}
 
 int16_t deployFrontColumn(int16_t side) {
     const int s = sideIndex(side);
@@ -706,7 +715,7 @@ void deployComputerSide(int16_t side) {
                 if (!front) front = setD(c);
                 if (front && k < 80 && !setM(c)) {
                     if (northSouthRiver() || gBeach == 1) {
-                        bool near = setN(c);
+                        bool near = deploysCloseToWaterLine(c);
                         if (!near && fam == 1) {
                             const int16_t r = randomOneTo(2);
                             near = r == 1;
@@ -775,7 +784,7 @@ void deployComputerSide(int16_t side) {
             bool wide = false;
             int32_t y;
             if (t == 1 && k % 10 != 0 && c != 8) {
-                if (setG(c)) {
+                if (keepsPreviousRowGroup(c, static_cast<int16_t>(m))) {
                     const int16_t a = draw(8);
                     const int16_t b = draw(8);
                     prevRow += a - b;

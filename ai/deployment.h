@@ -8,6 +8,12 @@
 extern int16_t gDeployRowMin[2];
 extern int16_t gDeployRowMax[2];
 
+// The classes whose front formations stand close to a water line (209 with chance 2 in 3: the
+// one draw is taken only for that class).
+bool deploysCloseToWaterLine(int cls);
+// The classes whose formations first shift the previous row (6 with chance 2 in 3 for Delay and
+// Defend, drawn only then).
+bool keepsPreviousRowGroup(int cls, int16_t mission);
 // The column a side's line is drawn on, from its mission, edge and the map's water.
 int16_t deployFrontColumn(int16_t side);
 // Draws the side's row band for its mission into gDeployRowMin/gDeployRowMax.

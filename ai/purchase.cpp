@@ -1,6 +1,7 @@
 #include "ai/purchase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ai/hooks.h"
 #include "ai/picklists.h"
@@ -1150,9 +1151,8 @@ void ComputerPurchase::run() {
                 buy(f);
             }
         }
-        // Every pass costs a point, so a side that finds nothing to buy still comes to an end; a
-        // pass after the last point was spent charges nothing, so the spending stays in the points.
-        if (gSpent < gAllowed) ++gSpent;
+        // Every pass costs a point, so a side that finds nothing to buy still comes to an end.
+        if (gSpent < UINT16_MAX) ++gSpent;
         recompute();
         ++p_;
         if (B_ <= 0 || countUnits(side_) >= U_ || gUnitCount >= 1000 || p_ >= kMaxPasses) break;

@@ -50,7 +50,10 @@ int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
     int16_t best = 999;
     for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
         const UnitRec& t = gUnit[b];
-        if (!t.inUse || t.side == own || t.offMap || t.status > kStatusPinned) continue;
+        // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
+        // has no hex to measure from.
+        if (!t.inUse || t.side == own || t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned)
+            continue;
         if (!hiddenToo && gLoc[b].hidden) continue;
         const int16_t r = rangeBetweenUnits(unit, b);
         if (r < best) best = r;

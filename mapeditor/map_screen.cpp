@@ -52,17 +52,9 @@ int takeAutoSave(int command, uint32_t now, uint32_t* lastSave) {
     return kQuickSaveCommand;
 }
 
-int routeEditorCommand(int command, bool scrollPending, int* deferred) {
+int routeEditorCommand(int command, bool scrollPending) {
     if (command == kEscId || command <= 1 || !scrollPending) return command;
-    if (*deferred <= 1 || command == kQuickSaveCommand) *deferred = command;
-    return -1;
-}
-
-int takeDeferredCommand(bool scrollPending, int* deferred) {
-    if (*deferred <= 1 || scrollPending) return -1;
-    const int command = *deferred;
-    *deferred = -1;
-    return command;
+    return 0;
 }
 
 bool quickSaveMap() {
@@ -197,7 +189,6 @@ class EditorMapScreen {
     bool buildingPlaced_ = false;
     GeneratorLastSettings kept_{};
     uint32_t lastAutoSave_ = 0;
-    int deferred_ = -1; // a command that arrived during a scroll step
     // Line tools: the start hex, one pending flag per tool, the carried value.
     int16_t startX_ = -1, startY_ = -1;
     bool pending_[62] = {};
@@ -766,18 +757,16 @@ void EditorMapScreen::rawKeys() {
 
 void EditorMapScreen::leftClick() {
     const int16_t x = gCursorX, y = gCursorY;
+    // Every click stores a point first, also one that changes nothing (no tool, or a line's start).
+    pushUndoPoint();
+    resetMouseState();
     if (!isLineTool(tool_)) {
-        UndoSlot before;
-        const bool captured = captureMapState(&before);
-        resetMouseState();
         applyTerrainTool(x, y, static_cast<MapEditTool>(tool_));
         if (isBuildingTool(tool_)) buildingPlaced_ = true;
         if (tool_ == kMapTextTool) rebuild_ = true;
         followUp();
-        if (captured) pushUndoPointIfChanged(before);
         return;
     }
-    resetMouseState();
     if (!pending_[tool_]) {
         startX_ = x;
         startY_ = y;
@@ -786,8 +775,6 @@ void EditorMapScreen::leftClick() {
         pending_[tool_] = true;
         return;
     }
-    UndoSlot before;
-    const bool captured = captureMapState(&before);
     const LineFeature f = lineFeature(tool_);
     if (x == startX_ && y == startY_) {
         applyTerrainTool(x, y, static_cast<MapEditTool>(tool_));
@@ -817,7 +804,6 @@ void EditorMapScreen::leftClick() {
         pending_[tool_] = false;
         requestMiniMapRefresh();
     }
-    if (captured) pushUndoPointIfChanged(before);
 }
 
 void EditorMapScreen::rightClick() {
@@ -825,8 +811,7 @@ void EditorMapScreen::rightClick() {
         resetMouseState();
         return;
     }
-    UndoSlot before;
-    const bool captured = captureMapState(&before);
+    pushUndoPoint();
     resetMouseState();
     const int16_t x = gCursorX, y = gCursorY;
     applyTerrainTool(x, y, static_cast<MapEditTool>(tool_));
@@ -841,7 +826,6 @@ void EditorMapScreen::rightClick() {
     buildShorelines();
     buildEdgeOverlays();
     keepCursorHexInsideView();
-    if (captured) pushUndoPointIfChanged(before);
 }
 
 void EditorMapScreen::mapClicks() {
@@ -875,14 +859,14 @@ void EditorMapScreen::run() {
             updateScreenForPane(kPaneRight);
             updateScreenForPane(kPaneMap);
             command = 0;
-        } else if ((command = takeDeferredCommand(scrolling(), &deferred_)) < 0) {
+        } else {
             command = pollButtons(true);
         }
         selectFont(gFonts[kSpFont4]);
         setTableInk(0, 10);
         updateStatusLine(15, false);
         command = takeAutoSave(command, winTimeGetTime(), &lastAutoSave_);
-        command = routeEditorCommand(command, scrolling(), &deferred_);
+        command = routeEditorCommand(command, scrolling());
         if (command == kEscId)
             quit_ = true;
         else if (command > 1)

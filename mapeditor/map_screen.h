@@ -15,12 +15,9 @@ inline constexpr uint32_t kAutoSaveIntervalMs = 300000;
 inline constexpr int kQuickSaveCommand = 346;
 int takeAutoSave(int command, uint32_t now, uint32_t* lastSave);
 
-// A command chosen while an arrow-key scroll step is pending waits in `deferred` until the step is
-// done (a QuickSave, the automatic one included, takes the place of any other waiting command);
-// the command to carry out in this pass, -1 for none. ESC passes at once.
-int routeEditorCommand(int command, bool scrollPending, int* deferred);
-// The command a pass starts from: the waiting one once no scroll step is pending, else -1 (poll).
-int takeDeferredCommand(bool scrollPending, int* deferred);
+// The command to carry out in this pass: one chosen while an arrow-key scroll step is pending is
+// dropped (0, no command; the automatic save too), ESC always passes.
+int routeEditorCommand(int command, bool scrollPending);
 
 // QuickSave: the map to map slot 999 and then its title; false when the map could not be written
 // (the title is then not written either).

@@ -233,7 +233,7 @@ void removeMapDamage() {
         if (onMap(x, y)) removeHexDamage(x, y);
     }
     for (int k = tqz::kMaxUnits; k < tqz::kMaxLoc; ++k) {
-        if (k % 1000 == 0)
+        if (k % 10 == 0)
             editorLine(12, 2, 2, "Checking for surplus trenches %5.5d of %5.5d", k - 1000, 31000);
         gLoc[k].x = -1;
         gLoc[k].stackPlace = 0;

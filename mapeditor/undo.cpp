@@ -1,10 +1,10 @@
 #include "mapeditor/undo.h"
 
+#include <cstring>
+
 #include "battleui/map_queries.h"
 #include "mapeditor/messages.h"
 #include "mapgen/generator.h"
-#include "state/container.h"
-#include "state/state.h"
 
 UndoRing gUndoRing;
 UndoSlot gUserSnapshot;
@@ -15,43 +15,40 @@ void clearUndoFlags() {
     gUserSnapshot.used = 0;
 }
 
-bool captureMapState(UndoSlot* out) {
-    out->width = static_cast<int16_t>(gMaxX);
-    out->height = static_cast<int16_t>(gMaxY);
-    // The marks of a selection or a line start are not part of the map: a state holds none, so
-    // two states compare equal when only a mark differs.
-    static uint8_t overlay[tqz::kHexCount];
-    for (int i = 0; i < tqz::kHexCount; ++i) {
-        overlay[i] = gBlock[i].overlay;
-        gBlock[i].overlay = 0;
-    }
-    const bool ok = buildSaveImage(kSaveMap, gMapChunkList, &out->image);
-    for (int i = 0; i < tqz::kHexCount; ++i)
-        gBlock[i].overlay = overlay[i];
-    return ok;
-}
-
-bool restoreMapState(const UndoSlot& s) {
-    const int32_t oldX = gMaxX, oldY = gMaxY;
-    if (!loadSaveImage(reinterpret_cast<const uint8_t*>(s.image.data()), s.image.size(), kSaveMap,
-                       gMapChunkList, "undo"))
-        return false;
-    gMaxX = s.width;
-    gMaxY = s.height;
-    if (gMaxX != oldX || gMaxY != oldY) resetMapBorder();
-    clearHexOverlay();
-    return true;
-}
-
 namespace {
 
-void storeAt(UndoSlot&& s) {
-    UndoRing& r = gUndoRing;
-    s.used = 1;
-    r.slot[r.writePos] = std::move(s);
-    r.writePos = static_cast<int16_t>((r.writePos + 1) % kUndoSlots);
-    r.readPos = r.writePos;
-    r.live = true;
+void copyMapInto(UndoSlot& s) {
+    s.width = static_cast<int16_t>(gMaxX);
+    s.height = static_cast<int16_t>(gMaxY);
+    MapCopy& c = s.copy;
+    std::memcpy(c.terrain, gTerrain, sizeof c.terrain);
+    std::memcpy(c.river, gRiver, sizeof c.river);
+    std::memcpy(c.road, gRoad, sizeof c.road);
+    std::memcpy(c.paved, gPaved, sizeof c.paved);
+    std::memcpy(c.field, gField, sizeof c.field);
+    std::memcpy(c.edge, gEdge, sizeof c.edge);
+    std::memcpy(c.terId, gTerId, sizeof c.terId);
+    std::memcpy(c.block, gBlock, sizeof c.block);
+    std::memcpy(c.loc, gLoc, sizeof c.loc);
+}
+
+// The copy goes back whatever map is loaded now; a copy of another size brings its size along.
+void copyMapBack(const UndoSlot& s) {
+    const MapCopy& c = s.copy;
+    std::memcpy(gTerrain, c.terrain, sizeof c.terrain);
+    std::memcpy(gRiver, c.river, sizeof c.river);
+    std::memcpy(gRoad, c.road, sizeof c.road);
+    std::memcpy(gPaved, c.paved, sizeof c.paved);
+    std::memcpy(gField, c.field, sizeof c.field);
+    std::memcpy(gEdge, c.edge, sizeof c.edge);
+    std::memcpy(gTerId, c.terId, sizeof c.terId);
+    std::memcpy(gBlock, c.block, sizeof c.block);
+    std::memcpy(gLoc, c.loc, sizeof c.loc);
+    if (s.width != gMaxX || s.height != gMaxY) {
+        gMaxX = s.width;
+        gMaxY = s.height;
+        resetMapBorder();
+    }
 }
 
 bool anyUsed() {
@@ -60,52 +57,28 @@ bool anyUsed() {
     return false;
 }
 
-// The newest stored point, -1 when none.
-int newestSlot() {
-    const int k = (gUndoRing.writePos + kUndoSlots - 1) % kUndoSlots;
-    return gUndoRing.slot[k].used ? k : -1;
-}
-
 void restoreSlot(int k, const char* format) {
     editorMessage(500, format, k + 1);
-    restoreMapState(gUndoRing.slot[k]);
+    copyMapBack(gUndoRing.slot[k]);
+    clearHexOverlay();
 }
 
 } // namespace
 
 void pushUndoPoint() {
-    UndoSlot s;
-    if (!captureMapState(&s)) return;
-    storeAt(std::move(s));
-}
-
-bool pushUndoPointIfChanged(const UndoSlot& before) {
-    UndoSlot now;
-    if (!captureMapState(&now)) return false;
-    if (now.image == before.image && now.width == before.width && now.height == before.height) return false;
-    UndoSlot copy = before;
-    storeAt(std::move(copy));
-    return true;
+    UndoRing& r = gUndoRing;
+    UndoSlot& s = r.slot[r.writePos];
+    s.used = 1;
+    copyMapInto(s);
+    r.writePos = static_cast<int16_t>(r.writePos + 1 >= kUndoSlots ? 0 : r.writePos + 1);
+    r.readPos = r.writePos;
 }
 
 void stepUndo() {
     if (!anyUsed()) return;
     UndoRing& r = gUndoRing;
-    if (r.live) {
-        // The map as it is now is the newest state: keep it (unless the newest point already holds
-        // it), so that Redo returns to it.
-        UndoSlot now;
-        const int newest = newestSlot();
-        if (captureMapState(&now) &&
-            (newest < 0 || now.image != r.slot[newest].image || now.width != r.slot[newest].width ||
-             now.height != r.slot[newest].height)) {
-            storeAt(std::move(now));
-            r.readPos = static_cast<int16_t>((r.writePos + kUndoSlots - 1) % kUndoSlots);
-        }
-    }
-    r.live = false;
     do {
-        r.readPos = static_cast<int16_t>(r.readPos == 0 ? kUndoSlots - 1 : r.readPos - 1);
+        r.readPos = static_cast<int16_t>(r.readPos <= 0 ? kUndoSlots - 1 : r.readPos - 1);
     } while (!r.slot[r.readPos].used);
     restoreSlot(r.readPos, "At Undo point %d\n");
 }
@@ -113,7 +86,6 @@ void stepUndo() {
 void stepRedo() {
     if (!anyUsed()) return;
     UndoRing& r = gUndoRing;
-    r.live = false;
     do {
         r.readPos = static_cast<int16_t>(r.readPos >= kUndoSlots - 1 ? 0 : r.readPos + 1);
     } while (!r.slot[r.readPos].used);
@@ -122,14 +94,13 @@ void stepRedo() {
 
 void saveUserSnapshot() {
     editorMessage(500, "Saving User Snapshot of Map\n");
-    UndoSlot s;
-    if (!captureMapState(&s)) return;
-    s.used = 1;
-    gUserSnapshot = std::move(s);
+    gUserSnapshot.used = 1;
+    copyMapInto(gUserSnapshot);
 }
 
 void restoreUserSnapshot() {
     if (!gUserSnapshot.used) return;
     editorMessage(500, "Restoring User Snapshot of Map\n");
-    restoreMapState(gUserSnapshot);
+    copyMapBack(gUserSnapshot);
+    clearHexOverlay();
 }

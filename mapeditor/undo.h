@@ -1,14 +1,29 @@
 #pragma once
-// The map editor's undo ring of twelve map states and the one user snapshot. A state is the map
-// as a map file holds it (the save container's map chunk list), kept in memory, so a restored
-// state brings back everything a saved map would, its size included.
+// The map editor's undo ring of twelve map copies and the one user snapshot. A copy holds the nine
+// arrays that make up a map's terrain, byte for byte, with the map's size; units, objectives, map
+// labels and smoke are not part of it.
 #include <cstdint>
-#include <string>
+
+#include "state/state.h"
 
 inline constexpr int kUndoSlots = 12;
 
+// Each member has the type and size of the array it copies.
+struct MapCopy {
+    decltype(gTerrain) terrain;
+    decltype(gRiver) river;
+    decltype(gRoad) road;
+    decltype(gPaved) paved;
+    decltype(gField) field;
+    decltype(gEdge) edge;
+    decltype(gTerId) terId;
+    decltype(gBlock) block;
+    decltype(gLoc) loc;
+};
+static_assert(sizeof(MapCopy) == 1888000);
+
 struct UndoSlot {
-    std::string image; // the map chunks as a save image
+    MapCopy copy;
     int16_t width = 0, height = 0;
     uint8_t used = 0;
 };
@@ -17,26 +32,18 @@ struct UndoRing {
     UndoSlot slot[kUndoSlots];
     int16_t writePos = 0; // where the next point goes
     int16_t readPos = 0;  // the slot last restored, or writePos after a store
-    bool live = false;    // no Undo or Redo since the last store: the map on screen is the newest
 };
 
+// Static for the life of the program (about 24 MB of copies).
 extern UndoRing gUndoRing;
 extern UndoSlot gUserSnapshot; // used: a snapshot exists (the Restore button shows)
 
 // Clears the used flags of the ring and the snapshot flag (program start); the positions stay.
 void clearUndoFlags();
 
-// The current map as a state, and a state put back (false when the image did not load; the map is
-// then unchanged). A restore of another size resets the map border.
-bool captureMapState(UndoSlot* out);
-bool restoreMapState(const UndoSlot& s);
-
 // Stores the current map into the ring.
 void pushUndoPoint();
-// Stores a state taken before a change, when the map differs from it now; true when stored.
-bool pushUndoPointIfChanged(const UndoSlot& before);
 // Walk the ring backwards and forwards through used slots; nothing happens on an empty ring.
-// The first Undo after a change keeps the map as it is first, so Redo comes back to it.
 void stepUndo();
 void stepRedo();
 void saveUserSnapshot();

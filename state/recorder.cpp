@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/win/clock.h"
 #include "shell/pool.h"
 #include "state/helpers.h"
 #include "state/hooks.h"
@@ -375,6 +376,18 @@ void startRecording(int stream) {
     gRecChannel[stream].recording = 1;
     recordSnapshot();
     gScenario.recordingSide = static_cast<int16_t>(stream);
+}
+
+namespace {
+uint32_t sTimeMark = 0;
+} // namespace
+
+void markRecorderTime() {
+    sTimeMark = winTimeGetTime();
+}
+
+uint32_t recorderTimeMark() {
+    return sTimeMark;
 }
 
 void recordSnapshot() {

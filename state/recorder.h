@@ -80,6 +80,10 @@ void recordLookAt(int16_t object);
 void recordSound(int16_t effect);
 
 void startRecording(int stream);
+// Notes the multimedia clock as the time mark of the turn being recorded (the computer turn marks
+// the moment its set-up display is up); nothing is written to the streams.
+void markRecorderTime();
+uint32_t recorderTimeMark();
 void recordSnapshot();
 void clearAllUnits();
 int32_t replayEvents(int stream, int32_t maxEvents);

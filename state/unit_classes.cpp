@@ -155,7 +155,7 @@ const std::array<std::array<uint8_t, 256>, kClassSetCount> kSets = {
     makeSet({{0, 0},     {23, 25},   {32, 32},   {34, 34},   {38, 38},   {41, 42},   {53, 53},
              {57, 57},   {120, 127}, {133, 133}, {136, 136}, {138, 138}, {167, 167}, {197, 199},
              {203, 205}, {217, 217}, {219, 222}, {237, 239}, {245, 245}, {251, 251}}),
-    // off-map support
+    // off-map units: off-map artillery and aircraft (UnitRec offMapUnit)
     makeSet({{10, 10},
              {31, 31},
              {44, 44},
@@ -166,7 +166,7 @@ const std::array<std::array<uint8_t, 256>, kClassSetCount> kSets = {
              {214, 215},
              {223, 223},
              {253, 253}}),
-    // fires missions
+    // off-map support: the classes that fire missions (UnitRec offMapSupport)
     makeSet({{5, 5},     {9, 10},    {21, 21},   {31, 31},   {38, 38},   {43, 44},   {62, 62},
              {130, 130}, {133, 133}, {137, 137}, {151, 156}, {184, 184}, {196, 196}, {200, 202},
              {210, 211}, {214, 215}, {223, 223}, {236, 236}, {245, 245}, {252, 253}, {255, 255}}),

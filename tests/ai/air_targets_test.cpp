@@ -4,6 +4,8 @@
 #include "ai/air_targets.h"
 #include "ai/fire_support.h"
 #include "rules/fire_state.h"
+#include "rules/hooks_indirect.h"
+#include "shell/layout.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
 #include "tests/support/state/state_fixtures.h"
@@ -151,6 +153,26 @@ TEST_F(AirTargets, StrikesAroundTheEnemyCentre) {
     EXPECT_EQ(gUnit[arty].targetY, 32); // my + 10 - rb(20)
     EXPECT_EQ(gUnit[arty].spotterUnit, gForm[21].leadUnit);
     EXPECT_EQ(gUnit[fb].order, kOrderNone);
+}
+
+// The action pane is cleared first: with the action-menu frame on a 640-pixel screen, filled with
+// colour 0 on any other.
+TEST_F(AirTargets, StrikePlanClearsTheActionPaneForTheScreenWidth) {
+    static int frames, fills;
+    const IndirectHooks saved = gIndirectHooks;
+    gIndirectHooks.drawActionMenuFrame = [](int16_t frame) { frames += frame == 5; };
+    gIndirectHooks.clearScreenPane = [] { ++fills; };
+    const int32_t width = gScreenWidth;
+    for (int32_t w : {640, 800, 1024}) {
+        frames = fills = 0;
+        gScreenWidth = w;
+        ScopedScript s; // no spotter formation: the plan ends before any draw
+        assignAirStrikesOnEnemyCentre(1);
+        EXPECT_EQ(frames, w == 640 ? 1 : 0) << w;
+        EXPECT_EQ(fills, w == 640 ? 0 : 1) << w;
+    }
+    gScreenWidth = width;
+    gIndirectHooks = saved;
 }
 
 // A map too small for any acceptable hex stops the plan instead of drawing for ever.

@@ -11,8 +11,11 @@
 #include "rules/hit.h"
 #include "rules/hooks_fire.h"
 #include "rules/hooks_turn.h"
+#include "platform/win/clock.h"
+#include "platform/win/clock_test.h"
 #include "state/prefs.h"
 #include "state/random.h"
+#include "state/recorder.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
 #include "tests/support/state/state_fixtures.h"
@@ -208,6 +211,25 @@ TEST_F(ComputerTurn, BattleOverDoesNothing) {
     EXPECT_EQ(s.script.drawsTaken(), 0u);
     EXPECT_EQ(gFormCon[2], 0);
     EXPECT_EQ(gForm[2].reactionTurn, 40);
+}
+
+// The set-up marks the recorder's time once its display is up; a turn past 98 stops before that.
+TEST_F(ComputerTurn, SetUpMarksTheRecorderTime) {
+    winForceVirtualClockForTest(1);
+    winAdvanceVirtualClock(1000);
+    markRecorderTime();
+    const uint32_t before = recorderTimeMark();
+    winAdvanceVirtualClock(5000);
+    gScenario.currentTurn = 99;
+    turnWith({});
+    EXPECT_EQ(recorderTimeMark(), before);
+
+    gScenario.currentTurn = 5;
+    const uint32_t start = winTimeGetTime();
+    turnWith({});
+    EXPECT_EQ(recorderTimeMark(), start);
+    EXPECT_EQ(start, before + 5000);
+    winForceVirtualClockForTest(-1);
 }
 
 // An attack helicopter pops up only in cycle 0, without a target, with every enemy beyond 15

@@ -71,6 +71,38 @@ TEST_F(Deployment, FrontColumnByMissionWidthAndWater) {
     }
 }
 
+// Class 209 stands close to a water line with chance 2 in 3, class 6 keeps the previous row with
+// chance 2 in 3 for Delay and Defend: one rb(3) each, below 2 passes; no other class draws.
+TEST_F(Deployment, ChanceMembersOfTheWaterLineAndRowSets) {
+    struct Case {
+        const char* what;
+        int cls, mission;
+        bool water; // the water-line set (mission unused) or the row set
+        std::vector<int32_t> draws;
+        bool in;
+    } cases[] = {
+        {"209 drawn 1", 209, 0, true, {1}, true},
+        {"209 drawn 2", 209, 0, true, {2}, false},
+        {"6 always", 6, 0, true, {}, true},
+        {"208 always", 208, 0, true, {}, true},
+        {"5 never", 5, 0, true, {}, false},
+        {"6 Defend drawn 0", 6, 3, false, {0}, true},
+        {"6 Delay drawn 2", 6, 2, false, {2}, false},
+        {"6 Advance", 6, 1, false, {}, false},
+        {"9 always", 9, 0, false, {}, true},
+        {"209 not in the row set", 209, 3, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        ScopedScript s;
+        for (int32_t d : c.draws)
+            s.script.raw({d});
+        const bool in = c.water ? deploysCloseToWaterLine(c.cls)
+                                : keepsPreviousRowGroup(c.cls, static_cast<int16_t>(c.mission));
+        EXPECT_EQ(in, c.in) << c.what;
+        EXPECT_EQ(s.script.left(), 0u) << c.what;
+    }
+}
+
 TEST_F(Deployment, RowBandStaysOnTheMap) {
     gScenario.mission[0] = 0;
     // r1(3) = 1 on a 60-row map: rb(34) + 1 starts a 26-row band.

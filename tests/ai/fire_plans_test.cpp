@@ -28,6 +28,13 @@ class FirePlans : public StateTest {
         gLoc[u].hidden = 0; // in plain view
         return u;
     }
+    // The caller's bombardment choice; bombardHex then sends at most one gun.
+    static void bombardFrom(int16_t caller) {
+        ListThenZero draws({0, 0});
+        setRandomSource(&draws);
+        assignBombardment(caller);
+        setRandomSource(nullptr);
+    }
 };
 
 // Own units (whose losses are below their men) more than twice the enemy within 3 hexes of the
@@ -123,14 +130,51 @@ TEST_F(FirePlans, BombardmentPicksTheKeyTarget) {
     const int16_t hq = unitAt(0, 55, 50, 40);
     for (int16_t u : {squad, hq})
         gUnit[u].movementClass = 0;
-    ListThenZero draws({0, 0}); // bombardHex: one gun
-    setRandomSource(&draws);
-    assignBombardment(caller);
-    setRandomSource(nullptr);
+    bombardFrom(caller);
     EXPECT_EQ(gUnit[hq].bombardMarks, 2); // chosen; no gun may answer without a formation
     EXPECT_EQ(gUnit[squad].bombardMarks, 0);
     EXPECT_EQ(gUnit[caller].targetX, 50);
     EXPECT_EQ(gUnit[caller].targetY, 40);
+}
+
+// Of two foot targets the caller bombards the one the rules prefer (marks 2 and its hex):
+// - a hidden unit counts only as fire support that fired this turn, so the firing mortar wins over
+//   the firing infantry whose score is six times higher;
+// - the class factors multiply one after another, so a single man of a Para Inf-AT (a key class and
+//   an infantry class, x 25 x 6) outscores an HQ of five men (x 25 only).
+TEST_F(FirePlans, PreferredFootTarget) {
+    struct Target {
+        uint8_t cls, men;
+        bool hiddenFiring, support;
+    };
+    struct Case {
+        const char* what;
+        Target chosen, other;
+    } cases[] = {
+        {"hidden firing mortar", {5, 4, true, true}, {1, 4, true, false}},
+        {"key infantry class", {142, 1, false, false}, {55, 5, false, false}},
+    };
+    for (const Case& c : cases) {
+        SetUp(); // a fresh battle for each case
+        const int16_t caller = unitAt(1, 55, 80, 30);
+        auto place = [](const Target& t, int16_t y) {
+            const int16_t u = unitAt(0, t.cls, 50, y);
+            gUnit[u].men = t.men;
+            gUnit[u].movementClass = 0;
+            gUnit[u].offMapSupport = t.support; // as the class gives it; the unit stands on the map
+            if (t.hiddenFiring) {
+                gUnit[u].shotsFired = 1;
+                gLoc[u].hidden = 1;
+            }
+            return u;
+        };
+        const int16_t chosen = place(c.chosen, 20), other = place(c.other, 40);
+        bombardFrom(caller);
+        EXPECT_EQ(gUnit[chosen].bombardMarks, 2) << c.what;
+        EXPECT_EQ(gUnit[other].bombardMarks, 0) << c.what;
+        EXPECT_EQ(gUnit[caller].targetX, 50) << c.what;
+        EXPECT_EQ(gUnit[caller].targetY, 20) << c.what;
+    }
 }
 
 TEST_F(FirePlans, WithoutTargetBombardmentIsRare) {

@@ -139,6 +139,38 @@ TEST_F(FireSupport, BombardmentNeedsComputerFormationTurnAndRadar) {
     EXPECT_EQ(gUnit[radar].bombardMarks, 3); // one for each gun sent at its hex
 }
 
+// A fire-support unit with AP rounds in its first weapon fires a cluster or minelet bombardment
+// (1006), unless it is a strike aircraft; the gunship and a gun without AP rounds bombard (1001).
+TEST_F(FireSupport, ClusterBombardmentForSupportWithApRounds) {
+    const int16_t caller = gun(1, 55, 60, 20);
+    gUnit[caller].rounds[0][0] = 0;
+    gForm[3].inUse = 1;
+    gForm[3].side = 1;
+    struct Case {
+        const char* what;
+        uint8_t cls;
+        uint8_t apRounds;
+        int16_t order;
+    } cases[] = {
+        {"field gun with AP rounds", 9, 5, kOrderCluster},
+        {"field gun without AP rounds", 9, 0, kOrderBombard},
+        {"gunship with AP rounds", 215, 5, kOrderBombard},
+    };
+    for (const Case& c : cases) {
+        const int16_t u = gun(1, c.cls, 70, 20); // on the map, 30 hexes from the target
+        gUnit[u].formation = 3;
+        gUnit[u].offMapSupport = 1; // as the class gives it
+        gUnit[u].rounds[0][1] = c.apRounds;
+        ListThenZero draws({0}); // rb(99) at most 80: one unit
+        setRandomSource(&draws);
+        bombardHex(caller, 40, 20);
+        setRandomSource(nullptr);
+        EXPECT_EQ(gUnit[u].order, c.order) << c.what;
+        EXPECT_EQ(gUnit[u].targetX, 40) << c.what;
+        gUnit[u].inUse = 0;
+    }
+}
+
 TEST_F(FireSupport, BombardmentHexIsClampedIntoTheMap) {
     const int16_t caller = gun(1, 55, 60, 20);
     ScopedScript s;

@@ -266,15 +266,16 @@ TEST_F(ComputerPurchaseTest, EveryPassCostsAPoint) {
     }
 }
 
-TEST_F(ComputerPurchaseTest, SpendingNeverPassesThePoints) {
-    // The first purchase uses up the points exactly: the pass after it charges nothing.
+TEST_F(ComputerPurchaseTest, ThePassThatSpendsTheLastPointStillCostsOne) {
+    // The first purchase uses up the points exactly; the end of its pass adds its point all the
+    // same, and the purchase ends there.
     for (int allowed : {1000, 2551}) {
         SetUp();
         gCostEach = -1;
         gAllowed = static_cast<uint16_t>(allowed);
         buyComputerForce(0, 7);
         EXPECT_EQ(gBought.size(), 1u) << allowed;
-        EXPECT_EQ(gSpent, gAllowed) << allowed;
+        EXPECT_EQ(gSpent, gAllowed + 1) << allowed;
         TearDown();
     }
 }

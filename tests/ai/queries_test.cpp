@@ -59,10 +59,24 @@ TEST_F(Queries, NearestEnemyRangeWithoutFitEnemy) {
     const int16_t me = unitAt(0, 1, 10, 10);
     const int16_t retreating = unitAt(1, 1, 12, 10);
     gUnit[retreating].status = kStatusRetreating;
-    const int16_t away = unitAt(1, 1, 14, 10);
-    gUnit[away].offMap = 1;
+    // A fighter-bomber over the map on its strike: not off the map, but an off-map unit.
+    const int16_t striking = unitAt(1, 44, 13, 10);
+    gUnit[striking].offMap = 0;
+    gUnit[striking].offMapUnit = 1;
+    // A reinforcement still to come stands nowhere yet (its hex is -1, -1, next to the corner).
+    const int16_t waiting = unitAt(1, 1, -1, -1);
+    gUnit[waiting].offMap = 1;
+    gUnit[waiting].reinforceTurn = 3;
+    const int16_t corner = unitAt(0, 1, 0, 1);
     EXPECT_EQ(nearestEnemyRange(me), 999);
+    EXPECT_EQ(nearestEnemyRange(corner), 999);
+    EXPECT_EQ(nearestVisibleEnemyRange(me), 999u);
     EXPECT_EQ(gNearestSeenEnemy, -1);
+
+    // The off-map flag alone does not keep a unit out: the range counts what stands on the map.
+    const int16_t onMap = unitAt(1, 1, 14, 10);
+    gUnit[onMap].offMap = 1;
+    EXPECT_EQ(nearestEnemyRange(me), 4);
 }
 
 TEST_F(Queries, NoObjectiveWhenAllHeldOrTooSmall) {

@@ -23,8 +23,8 @@ class EditorTest : public statefix::StateTest {
         gGroundSet = 1;
         gScenario.season = 1;
         openMap(40, 30);
-        gUndoRing = UndoRing{};
-        gUserSnapshot = UndoSlot{};
+        clearUndoFlags();
+        gUndoRing.writePos = gUndoRing.readPos = 0;
         clearSelection();
         resetPasteBuffer();
     }

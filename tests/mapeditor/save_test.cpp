@@ -1,5 +1,5 @@
-// QuickSave writes the map before its title, and a command of a pass with a pending scroll step
-// waits for the step instead of being dropped.
+// QuickSave writes the map before its title, and a command of a pass with a pending scroll step is
+// dropped.
 #include "tests/mapeditor/fixture.h"
 
 #include <filesystem>
@@ -33,21 +33,19 @@ TEST_F(EditorTest, QuickSaveWritesTheTitleOnlyAfterItsMap) {
     EXPECT_STREQ(gMapTitle, "AUTO-SAVE MAP 999");
 }
 
-TEST(EditorCommands, ACommandDuringAScrollStepWaitsForIt) {
-    int deferred = -1;
-    EXPECT_EQ(routeEditorCommand(335, false, &deferred), 335); // no scroll: at once
-    EXPECT_EQ(routeEditorCommand(335, true, &deferred), -1);   // Undo waits
-    EXPECT_EQ(deferred, 335);
-    EXPECT_EQ(routeEditorCommand(-1, true, &deferred), -1);
-    EXPECT_EQ(takeDeferredCommand(true, &deferred), -1); // still scrolling
-    EXPECT_EQ(takeDeferredCommand(false, &deferred), 335);
-    EXPECT_EQ(deferred, -1);
-    // The automatic save is never lost: it takes the place of a waiting command.
-    routeEditorCommand(336, true, &deferred);
-    EXPECT_EQ(routeEditorCommand(kQuickSaveCommand, true, &deferred), -1);
-    EXPECT_EQ(routeEditorCommand(335, true, &deferred), -1);
-    EXPECT_EQ(takeDeferredCommand(false, &deferred), kQuickSaveCommand);
-    EXPECT_EQ(routeEditorCommand(kEscId, true, &deferred), kEscId);
+// A command chosen while a scroll counter is not 0 is dropped, the automatic save included; ESC
+// still ends the screen.
+TEST(EditorCommands, ACommandDuringAScrollStepIsDropped) {
+    EXPECT_EQ(routeEditorCommand(335, false), 335); // no scroll: at once
+    EXPECT_EQ(routeEditorCommand(335, true), 0);    // Undo is lost
+    EXPECT_EQ(routeEditorCommand(kQuickSaveCommand, true), 0);
+    EXPECT_EQ(routeEditorCommand(-1, true), -1); // no command stays no command
+    EXPECT_EQ(routeEditorCommand(kEscId, true), kEscId);
+    // The automatic save that fell in a scroll step is not made up for: its time was taken.
+    uint32_t last = 0;
+    EXPECT_EQ(routeEditorCommand(takeAutoSave(-1, kAutoSaveIntervalMs, &last), true), 0);
+    EXPECT_EQ(last, kAutoSaveIntervalMs);
+    EXPECT_EQ(takeAutoSave(-1, kAutoSaveIntervalMs + 1000, &last), -1);
 }
 
 TEST_F(EditorTest, AMapFileWithUnitsLoadsNoUnit) {

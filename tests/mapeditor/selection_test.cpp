@@ -1,7 +1,11 @@
 // Selection, copy, cut and paste, clearing and damage removal on a small map.
 #include "tests/mapeditor/fixture.h"
 
+#include <string>
+#include <vector>
+
 #include "state/state.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 
@@ -127,6 +131,19 @@ TEST_F(EditorTest, ClearingAndDamageReachEveryRowOfATallMap) {
     clearSelectionTerrain();
     EXPECT_EQ(gBlock[hexIndex(18, 148)].height, 0);
     EXPECT_EQ(gLoc[6002].x, -1);
+}
+
+// Damage removal for the whole map shows its object sweep every 10 objects: 0, 10, ... 30990.
+TEST_F(EditorTest, DamageRemovalShowsTheTrenchSweepEveryTenObjects) {
+    shellfix::DrawnTextRecorder rec;
+    removeMapDamage();
+    std::vector<std::string> lines;
+    for (const shellfix::DrawnText& t : rec.drawn())
+        if (t.text.rfind("Checking for surplus trenches", 0) == 0) lines.push_back(t.text);
+    ASSERT_EQ(lines.size(), 3100u);
+    EXPECT_EQ(lines[0], "Checking for surplus trenches 00000 of 31000");
+    EXPECT_EQ(lines[1], "Checking for surplus trenches 00010 of 31000");
+    EXPECT_EQ(lines.back(), "Checking for surplus trenches 30990 of 31000");
 }
 
 TEST_F(EditorTest, MarkAndSetOnOneHexLeaveTheSelectionIncomplete) {

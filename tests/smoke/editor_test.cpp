@@ -80,6 +80,13 @@ std::string readText(const std::string& file) {
     return text;
 }
 
+// The session's quick save (map slot 999) read into a fresh game state, as the game loads it.
+bool readQuickSavedMap(const fs::path& folder) {
+    resetGameState();
+    setGameFolder(folder.c_str());
+    return readSaveFile(kSaveMap, 999, 0, gMapChunkList);
+}
+
 using EditorWiring = statefix::StateTest;
 
 TEST_F(EditorWiring, TheEditorFillsItsHooks) {
@@ -123,7 +130,9 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     s += panel(19, 244);                                              // secondary road
     s += miniMap(30, 30) + "key ENTER\nidle 12\n";                    // its start
     s += miniMap(40, 30) + "key ENTER\nidle 12\n";                    // its end
-    s += panel(55, 429) + panel(55, 444);                             // Undo, then Redo brings it back
+    // Undo twice (to the points stored by the road's end and start clicks), then Redo: the road
+    // is gone, the trees stay.
+    s += panel(55, 429) + panel(55, 429) + panel(55, 444);
     s += panel(55, 474);                                              // Select
     s += miniMap(48, 38) + panel(55, 84);                             // Mark
     s += miniMap(52, 42) + panel(55, 104);                            // Set
@@ -141,13 +150,17 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     EXPECT_EQ(text.find(" Restore\n"), std::string::npos);
     EXPECT_LT(text.find(" Select\n"), text.find(" Paste\n"));
     EXPECT_NE(text.find("AUTO Saved Map to save slot 999..."), std::string::npos);
+    // Entry, trees, road start and road end each stored a point (slots 1 to 4).
+    const size_t undo4 = text.find("At Undo point 4"), undo3 = text.find("At Undo point 3");
+    ASSERT_NE(undo4, std::string::npos);
+    ASSERT_NE(undo3, std::string::npos);
+    EXPECT_LT(undo4, undo3);
+    EXPECT_GT(text.find("Advance to Redo point 4"), undo3);
     // Moving over the map shows no unit line: there are no units in the editor.
     EXPECT_EQ(text.find("Ready"), std::string::npos);
     ASSERT_TRUE(fs::exists(folder / "maps" / "tqmap999.dat"));
 
-    resetGameState();
-    setGameFolder(folder.c_str());
-    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    ASSERT_TRUE(readQuickSavedMap(folder));
     readMapTitle(999);
     EXPECT_STREQ(gMapTitle, "AUTO-SAVE MAP 999");
     EXPECT_EQ(gMaxX, 100);
@@ -160,9 +173,37 @@ TEST(InstalledEditor, ScriptedSessionSavesAMapTheGameLoads) {
     for (int x = 30; x <= 40; ++x)
         for (int y = 28; y <= 32; ++y)
             roadHexes += gRoad[hexIndex(x, y)] >= 0;
-    EXPECT_GE(roadHexes, 11); // Redo brought the road back after the Undo
+    EXPECT_EQ(roadHexes, 0); // the Undo took the road back
     EXPECT_EQ(gBlock[hexIndex(70, 60)].height, 0);
     EXPECT_EQ(gBlock[hexIndex(25, 25)].height, 40);
+    fs::remove_all(folder);
+}
+
+// Every map click stores an undo point first, also a click with no tool chosen; after painting
+// one hex, Undo takes the paint back and Redo walks on round the ring to the entry point.
+TEST(InstalledEditor, EveryClickStoresAnUndoPoint) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    const fs::path folder = fs::current_path() / "editor-undo";
+    makeSessionFolder(folder);
+    std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n"; // Edit map: entry point 1
+    s += "key ENTER\nidle 12\n" + panel(55, 429);                   // no tool: point 2, Undo to it
+    s += panel(83, 154) + "key ENTER\nidle 12\n";                   // trees on 50, 40: point 3
+    s += panel(55, 429) + panel(55, 444);                            // Undo, Redo
+    s += panel(55, 579) + panel(51, 364) + "click 500 482\nidle 12\n"; // QuickSave, Quit, EXIT
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    const std::string text = readText(log);
+    const size_t first = text.find("At Undo point 2"), second = text.find("At Undo point 3");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_GT(text.find("Advance to Redo point 1"), second);
+    EXPECT_EQ(text.find("Advance to Redo point 3"), std::string::npos);
+
+    ASSERT_TRUE(readQuickSavedMap(folder));
+    const int trees = hexIndex(50, 40), plain = hexIndex(60, 50);
+    EXPECT_EQ(gTerId[trees], gTerId[plain]);
+    EXPECT_EQ(gField[trees], gField[plain]);
     fs::remove_all(folder);
 }
 
@@ -188,9 +229,7 @@ TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
     EXPECT_NE(text.rfind(" Restore\n"), std::string::npos);
     EXPECT_GT(text.rfind(" Restore\n"), text.rfind("Enter Map Edit Screen"));
 
-    resetGameState();
-    setGameFolder(folder.c_str());
-    ASSERT_TRUE(readSaveFile(kSaveMap, 999, 0, gMapChunkList));
+    ASSERT_TRUE(readQuickSavedMap(folder));
     int paved = 0, rail = 0, water = 0;
     for (int x = 0; x < gMaxX; ++x)
         for (int y = 0; y < gMaxY; ++y) {
