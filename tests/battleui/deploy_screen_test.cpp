@@ -8,7 +8,9 @@
 #include "battleui/deploy.h"
 #include "battleui/lineup.h"
 #include "battleui/prefs_screen.h"
+#include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
+#include "mapgen/location_table.h"
 #include "state/prefs.h"
 #include "tests/battleui/private_prefs_fixture.h"
 #include "tests/support/shell/shell_fixtures.h"
@@ -222,6 +224,54 @@ TEST_F(DeployScreenTest, TheMapViewShowsTheMapWithoutMines) {
     EXPECT_TRUE(changeButtons);
     EXPECT_EQ(gScenario.visibility, 90);
     EXPECT_EQ(sStep, 1u);
+}
+
+// The change-map view keeps the generator's location settings the map was made with: a redraw
+// of the location ('=') hands them back to the generator every time, so the urban level 3 of
+// the location survives two redraws. A new map ID (',') starts from the entry's first two
+// settings (the ground flags) with the rest cleared, names the new location from the table and
+// takes that name. The view has the "DEPLOY" title too.
+int16_t sUrbanAtRun[4], sDryAtRun[4], sVergesAtRun[4];
+int sRuns;
+TEST_F(DeployScreenTest, TheChangeMapViewRebuildsTheSameLocationAndNamesANewOne) {
+    gViewMapFromPurchase = 1;
+    gWideRiver = 0;
+    gGeneratorSettings = GeneratorLastSettings{1, 0, 0, 0, 0, 0, 0, 3};
+    gLocationUrban = 0; // the run that made the map used it up
+    sRuns = 0;
+    gBattleUiHooks.generateMapForLocation = [](int16_t) {
+        if (sRuns < 4) {
+            sUrbanAtRun[sRuns] = gLocationUrban;
+            sDryAtRun[sRuns] = gDryFields;
+            sVergesAtRun[sRuns] = gRoadVerges;
+        }
+        ++sRuns;
+        // The generator consumes its one-shot inputs.
+        gLocationUrban = 0;
+        gDryFields = 0;
+        gRoadVerges = -1;
+    };
+    std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", "Old Place");
+    park();
+    key("=");
+    key("=");
+    key(",");
+    driver->queue({"idle 5", "text 7", "key ENTER", "idle 20"});
+    key("q");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(2); }), SysScreenDriver::Outcome::Returned);
+    gViewMapFromPurchase = 0;
+    ASSERT_EQ(sRuns, 3);
+    EXPECT_EQ(sUrbanAtRun[0], 3);
+    EXPECT_EQ(sUrbanAtRun[1], 3) << "the second redraw builds the same location";
+    EXPECT_EQ(sDryAtRun[1], 1);
+    EXPECT_EQ(sUrbanAtRun[2], 0) << "a new map ID clears the rest";
+    EXPECT_EQ(sDryAtRun[2], 1) << "and keeps the entry's first two";
+    EXPECT_EQ(sVergesAtRun[2], -1);
+    EXPECT_TRUE(logged("Rebuild location ID "));
+    EXPECT_TRUE(logged("using TQ Tolm map location ID 7 -> Norway "));
+    EXPECT_STREQ(gScenario.locationName, "Norway");
+    EXPECT_TRUE(logged("DEPLOY"));
+    resetMapGeneratorInputs();
 }
 
 // The scenario editor's deployment: its own block of commands, placement anywhere, the '!' line
