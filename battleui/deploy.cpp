@@ -760,6 +760,8 @@ void Deployment::act(int id) {
         startPaletteCycling();
         break;
     case 207:
+        // The generator screen starts from the recorded settings, its runs from the one-shot inputs.
+        gGeneratorSettings = genCopy_;
         setOneShotInputs(genCopy_);
         gBattleUiHooks.runMapGeneratorScreen();
         genCopy_ = gGeneratorSettings;
