@@ -20,7 +20,9 @@
 #include "battleui/target_menus.h"
 #include "battleui/unit_editor.h"
 #include "mapgen/bridges.h"
+#include "mapgen/generator.h"
 #include "mapgen/genhooks.h"
+#include "mapgen/location_table.h"
 #include "mapgen/line_draw.h"
 #include "rules/hooks_move.h"
 #include "rules/los.h"
@@ -180,6 +182,7 @@ void clearAllMines() {
 }
 
 int16_t clampedDeployLine(int32_t answer) {
+    if (answer == 0) return 0;
     return static_cast<int16_t>(std::clamp<int32_t>(answer, 5, std::max<int32_t>(5, gMaxX - 5)));
 }
 
@@ -390,6 +393,10 @@ class Deployment {
     bool beachLanding_ = false;
     bool bridgeHex_ = false;
     char keptLocationName[30] = {};
+    // The generator's location settings as the map on screen was made with them, and as they were
+    // at entry (a new map ID starts again from the entry's ground flags).
+    GeneratorLastSettings genCopy_{};
+    GeneratorLastSettings genAtEntry_{};
 
     bool hasUnit() const { return !mapView_ && validUnit(unit_); }
     UnitRec& cur() { return gUnit[unit_]; }
@@ -427,6 +434,7 @@ class Deployment {
 void Deployment::enter() {
     gDeploymentScreenActive = 1;
     layoutScreen();
+    genCopy_ = genAtEntry_ = gGeneratorSettings;
     std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
     countUnitsPerHex(side_ <= 1 ? side_ : 0);
     refreshUnitFlagMarkers();
@@ -529,8 +537,7 @@ void Deployment::draw() {
     gCurrentPane = kPaneRight;
     clearButtonHints();
     openButtonList(&gBattleButtons, 4, 7, -1, "");
-    // The map view that may change the map has the title of its own list instead.
-    if (!mapView_ || gViewMapFromPurchase != 1) {
+    {
         const GfxFont font = gCurrentFont;
         if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
         printTextAt(25, 3, "DEPLOY");
@@ -753,7 +760,11 @@ void Deployment::act(int id) {
         startPaletteCycling();
         break;
     case 207:
+        // The generator screen starts from the recorded settings, its runs from the one-shot inputs.
+        gGeneratorSettings = genCopy_;
+        setOneShotInputs(genCopy_);
         gBattleUiHooks.runMapGeneratorScreen();
+        genCopy_ = gGeneratorSettings;
         std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
         break;
     case 208:
@@ -768,6 +779,7 @@ void Deployment::act(int id) {
         break;
     case 206:
         gBattleUiHooks.chooseBattleLocation();
+        genCopy_ = oneShotInputs();
         std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
         gBattleUiHooks.generateMapForLocation(1);
         showVictoryHexFlags(0, 0);
@@ -776,6 +788,7 @@ void Deployment::act(int id) {
         clearMessagePane();
         printTextAt(5, 5, "Rebuild location ID %d -> %.29s\n", gScenario.location, keptLocationName);
         updateScreen();
+        setOneShotInputs(genCopy_);
         if (keptLocationName[0])
             std::memcpy(gScenario.locationName, keptLocationName, sizeof keptLocationName);
         gRiverWidth = -1;
@@ -799,10 +812,17 @@ void Deployment::act(int id) {
         }
         gScenario.location = static_cast<uint16_t>(std::min<int32_t>(answer, 249));
         clearMessagePane();
-        printTextAt(5, 5, "using TQ Tolm map location ID %d -> %.29s \n", gScenario.location,
-                    gScenario.locationName);
+        const char* name = locationName(gScenario.location);
+        printTextAt(5, 5, "using TQ Tolm map location ID %d -> %s \n", gScenario.location, name);
         updateScreen();
+        GeneratorLastSettings fresh{};
+        fresh.dryFields = genAtEntry_.dryFields;
+        fresh.arid = genAtEntry_.arid;
+        fresh.roadVerges = -1;
+        setOneShotInputs(fresh);
         gBattleUiHooks.generateMapForLocation(1);
+        genCopy_ = gGeneratorSettings;
+        std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", name);
         std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
         showVictoryHexFlags(0, 0);
         waitMilliseconds(2000);

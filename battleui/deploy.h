@@ -27,7 +27,8 @@ void unloadAllTransports(int16_t side);
 // included), and whether the side may place a unit in column x (the editor: anywhere).
 int16_t deploymentLine(int16_t side);
 bool insideDeploymentZone(int16_t side, int16_t x);
-// The deployment line a campaign designer types: kept where the build zone keeps it.
+// The deployment line a campaign designer types: 0 keeps the computed line; any other answer is
+// kept where the build zone keeps it.
 int16_t clampedDeployLine(int32_t answer);
 // Game length and visibility as the prompts store them; -1 when the answer changes nothing.
 int16_t gameLengthFromAnswer(int32_t answer);

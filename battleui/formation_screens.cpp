@@ -549,17 +549,24 @@ void pageAfter(PickList& p, int id) {
     if (id == 902) p.start = static_cast<int16_t>(p.lastListed + 1 >= tqz::kMaxForms ? 0 : p.lastListed + 1);
 }
 
-// "%s%d>", "%s%dx>" or "%s%ds>": a unit's identity with its core mark.
-void unitRows(int16_t formation, int x, int statusX, int leaderX, int16_t headUnit, const char* identity) {
+// The unit rows of a formation. The company's own rows give the identity ("%s%d>", "%s%dx>" or
+// "%s%ds>") and the name in a column of its own; the rows of a selected platoon give both in one
+// text ("%s%d > %.15s", "%s%dx> %.15s" or "%s%ds> %.15s").
+enum class RowStyle { NameColumn, NameInLine };
+void unitRows(int16_t formation, int x, int statusX, int leaderX, int16_t headUnit, RowStyle style) {
     for (int16_t u = 0; u < unitLimit(); ++u) {
         const UnitRec& r = gUnit[u];
         if (!r.inUse || r.formation != formation) continue;
         const int y = gTextY;
         ink(u == headUnit ? 11 : 40);
-        char id[24];
-        std::snprintf(id, sizeof id, identity, formationLetterCode(formation), r.formPlace, coreMark(u));
-        printTextAt(x, y, "%s", id);
-        printTextAt(x + 30, y, "%-15.15s ", r.name);
+        const char* code = formationLetterCode(formation);
+        if (style == RowStyle::NameInLine) {
+            const char* mark = coreMark(u);
+            printTextAt(x, y, "%s%d%s> %.15s", code, r.formPlace, mark[0] ? mark : " ", r.name);
+        } else {
+            printTextAt(x, y, "%s%d%s>", code, r.formPlace, coreMark(u));
+            printTextAt(x + 30, y, "%-15.15s ", r.name);
+        }
         if (r.status < kStatusAbandoned) {
             ink(r.status != 0 ? 14 : 40);
             printTextAt(statusX, y, "%s", formatUnitStatusShort(u, 0));
@@ -629,7 +636,7 @@ void runCompanyStructureScreen(int16_t formation, int16_t side) {
             printTextAt(50, 66, "HQ Platoon\n");
             font("font1");
             gLeftMargin = 50;
-            unitRows(company, 50, 180, 280, hqUnit, validUnit(hqUnit) ? "%s%d%s>" : "%s%d%s>");
+            unitRows(company, 50, 180, 280, hqUnit, RowStyle::NameColumn);
             const int listY = gTextY + 20;
             plainTextButtons(true);
             const int end =
@@ -674,7 +681,7 @@ void runCompanyStructureScreen(int16_t formation, int16_t side) {
                                 gUnit[s.leadUnit].name);
                 gLeftMargin = 270;
                 setTextCursor(270, gTextY);
-                unitRows(selected, 270, 400, 490, s.leadUnit, "%s%d%s>");
+                unitRows(selected, 270, 400, 490, s.leadUnit, RowStyle::NameInLine);
             }
             ink(10);
             updateScreenForPane(kPaneScreen);

@@ -204,8 +204,7 @@ void printShotMark(int16_t unit, int w) {
 // command link before the shots, the shots before the range, the moves before the swim moves): a
 // figure glued to another
 // would read as one number.
-constexpr int kTurnColumnX = 450;   // the battle's turn, visibility and length, right of the rows
-constexpr int kBattleOverTurn = 99; // the turn a battle that has ended is marked with
+constexpr int kTurnColumnX = 450; // the battle's turn, visibility and length, right of the rows
 
 int columnAfter(int x, int previousEnd) {
     return previousEnd + 4 > x ? previousEnd + 4 : x;
@@ -381,7 +380,7 @@ void drawBattleStatusLine() {
     gCurrentPane = kPaneMessage;
     if (gEditorMode == 1)
         printTextAt(2, 24, "Location: %.30s", gScenario.locationName);
-    else if (gScenario.currentTurn != kBattleOverTurn) // the review after a battle shows no turn
+    else
         printTextAt(kTurnColumnX, 4, " Turn %d ", gScenario.currentTurn);
     printTextAt(kTurnColumnX, 14, " Visibility %d ", gScenario.visibility);
     printTextAt(kTurnColumnX, 24, " Length %d ", gScenario.turnLimit);

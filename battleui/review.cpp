@@ -51,10 +51,14 @@ bool autoSaveOrders() {
     for (int32_t id : {48, 49, 50})
         addChunkToList(id, list);
     // A full title buffer like every other title file, written through a temporary file, so slot 0
-    // is never left with a title cut short.
+    // is never left with a title cut short. The player's own title stays as it was for the next save.
+    char kept[sizeof gSaveTitle];
+    std::memcpy(kept, gSaveTitle, sizeof kept);
     std::memset(gSaveTitle, 0, sizeof gSaveTitle);
     std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", kAutoSaveTitle);
-    if (!writeSaveTitle(0, false)) return false;
+    const bool titled = writeSaveTitle(0, false);
+    std::memcpy(gSaveTitle, kept, sizeof kept);
+    if (!titled) return false;
     return writeSaveFile(kSaveGame, 0, 0, list);
 }
 

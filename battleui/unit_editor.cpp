@@ -49,11 +49,16 @@ void storeName(char* field, const char* text) {
     std::memset(field, 0, 16);
     std::memcpy(field, text, std::min<size_t>(std::strlen(text), 15));
 }
+// A line that starts from the name keeps it on ESC; a line that starts empty is empty after an ESC
+// and gives an empty name.
 bool renameField(char* field, const char* prompt, bool startWithName) {
     clearPrompt();
     char buf[121] = {};
     if (startWithName) std::snprintf(buf, sizeof buf, "%.15s", field);
-    if (!promptText(kPaneHint, buf, prompt, !startWithName, 120, 8, 3, nullptr)) return false;
+    if (!promptText(kPaneHint, buf, prompt, !startWithName, 120, 8, 3, nullptr)) {
+        if (startWithName) return false;
+        buf[0] = 0;
+    }
     storeName(field, buf);
     return true;
 }

@@ -322,16 +322,16 @@ struct InfoScreen {
         font("spfont4");
     }
 
-    // Renames into the field (15 characters); ESC keeps what was there.
+    // Renames into the field (15 characters); the line starts empty and an ESC leaves it empty, so
+    // the name becomes empty too.
     static void rename(char* field, const char* prompt) {
         gfxFillPane(paneFor(kPaneHint), 12);
         gCurrentPane = kPaneHint;
         gTextBackground = -1;
         char buf[120] = {};
-        if (promptText(kPaneHint, buf, prompt, true, 15, 8, 2, nullptr)) {
-            std::memset(field, 0, 16);
-            std::memcpy(field, buf, std::min<size_t>(std::strlen(buf), 15));
-        }
+        if (!promptText(kPaneHint, buf, prompt, true, 15, 8, 2, nullptr)) buf[0] = 0;
+        std::memset(field, 0, 16);
+        std::memcpy(field, buf, std::min<size_t>(std::strlen(buf), 15));
         gCurrentPane = kPaneScreen;
     }
 

@@ -49,6 +49,22 @@ void resetMapGeneratorInputs() {
     gLastHouseStyle = 0;
 }
 
+void setOneShotInputs(const GeneratorLastSettings& s) {
+    gDryFields = s.dryFields;
+    aridTerrain = s.arid;
+    savannahTerrain = s.savannah;
+    gLocationWinter = s.winter;
+    gGrainFields = s.grainFields;
+    gClimateOverride = s.climateOverride;
+    gRoadVerges = s.roadVerges;
+    gLocationUrban = s.cityLevel;
+}
+
+GeneratorLastSettings oneShotInputs() {
+    return GeneratorLastSettings{gDryFields,   aridTerrain,      savannahTerrain, gLocationWinter,
+                                 gGrainFields, gClimateOverride, gRoadVerges,     gLocationUrban};
+}
+
 void resetMapBorder() {
     const int w = mapW(), h = mapH();
     if (w < 1 || h < 1) return;
@@ -161,8 +177,7 @@ void generateRandomMap(int16_t streamLevel, int16_t hillDensity, int16_t urbanis
     gGenTreeLevel = treeLevel;
     gGenStreamLevel = streamLevel;
     gGenUrbanLevel = urbanisation;
-    gLastMapInputs = GeneratorLastSettings{gDryFields,   aridTerrain,      savannahTerrain, gLocationWinter,
-                                           gGrainFields, gClimateOverride, gRoadVerges,     gLocationUrban};
+    gLastMapInputs = oneShotInputs();
     gMapWinter = gLocationWinter;
     std::memcpy(gLastLocationName, gScenario.locationName, sizeof gLastLocationName);
     gPalmTrees = gScenario.climateClass == 3 ? 1 : 0;

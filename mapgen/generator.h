@@ -32,6 +32,10 @@ struct GeneratorLastSettings {
 extern GeneratorLastSettings gLastMapInputs;
 extern GeneratorLastSettings& gGeneratorSettings; // the same record
 extern char gLastLocationName[30];
+// The one-shot inputs of the next run as one record, and back (screens that regenerate a map keep
+// a copy so that a second run builds the same location).
+void setOneShotInputs(const GeneratorLastSettings& s);
+GeneratorLastSettings oneShotInputs();
 
 // Working values of one run beyond those of genstate.h.
 extern int16_t gBigTownPending;

@@ -327,14 +327,14 @@ bool buildingStop(int16_t x, int16_t y) {
 
 class RoadFamilyLine {
   public:
-    RoadFamilyLine(const RoadLineKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-        : k_(k), layer_(roadKindLayer(k.kind)), x0_(x0), y0_(y0), x1_(x1), y1_(y1) {}
+    RoadFamilyLine(const RoadLineKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t given)
+        : k_(k), layer_(roadKindLayer(k.kind)), x0_(x0), y0_(y0), x1_(x1), y1_(y1), given_(given) {}
 
     int16_t draw() {
         if (!onMapHex(x0_, y0_)) return -1;
         int16_t dist = hexDistance(x0_, y0_, x1_, y1_);
         d_ = hexDirectionToward(x0_, y0_, x1_, y1_);
-        if (buildingStop(x0_, y0_)) return d_;
+        if (buildingStop(x0_, y0_)) return given_;
         layStart();
         int16_t x = x0_, y = y0_;
         stepOn(d_, x, y);
@@ -358,7 +358,7 @@ class RoadFamilyLine {
                 if (roll < gGenTreeLevel && dist > k_.treeDistance) plantTreesAround(x, y);
             }
             const bool crossing = isWaterCrossingTooLong(d_, x, y);
-            if (buildingStop(x, y)) return d_;
+            if (buildingStop(x, y)) return given_;
             prepareRoadHex(k_.kind, x, y);
             bool limitReached = false;
             while (gRoad[hexIndex(x, y)] >= 0 && crossings < 10) {
@@ -395,7 +395,7 @@ class RoadFamilyLine {
                 gBlock[i].terrainFlags |= roadKindBridgeFlags(k_.kind);
                 stepOn(d_, x, y);
                 dist = hexDistance(x, y, x1_, y1_);
-                if (buildingStop(x, y)) return d_;
+                if (buildingStop(x, y)) return given_;
                 continue;
             }
             if (!layColumn(x, y)) {
@@ -406,7 +406,7 @@ class RoadFamilyLine {
             stepOn(d_, x, y);
             n = hexDirectionToward(x, y, x1_, y1_);
             dist = hexDistance(x, y, x1_, y1_);
-            if (buildingStop(x, y)) return d_;
+            if (buildingStop(x, y)) return given_;
         }
         joinEnds(true);
         return d_;
@@ -505,6 +505,7 @@ class RoadFamilyLine {
     const RoadLineKind& k_;
     int16_t* layer_;
     int16_t x0_, y0_, x1_, y1_;
+    int16_t given_; // the direction handed in, handed back when a building stops the line
     int16_t d_ = 0;
 };
 } // namespace
@@ -518,17 +519,17 @@ int16_t drawHedgerowLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t
 int16_t drawTrenchLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t) {
     return StreamFamilyLine(StreamKind::Trench, x0, y0, x1, y1).draw();
 }
-int16_t drawSecondaryRoadLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t) {
-    return RoadFamilyLine(kSecondaryLine, x0, y0, x1, y1).draw();
+int16_t drawSecondaryRoadLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t d) {
+    return RoadFamilyLine(kSecondaryLine, x0, y0, x1, y1, d).draw();
 }
-int16_t drawPavedRoadLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t) {
-    return RoadFamilyLine(kPavedLine, x0, y0, x1, y1).draw();
+int16_t drawPavedRoadLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t d) {
+    return RoadFamilyLine(kPavedLine, x0, y0, x1, y1, d).draw();
 }
-int16_t drawRailwayLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t) {
-    return RoadFamilyLine(kRailwayLine, x0, y0, x1, y1).draw();
+int16_t drawRailwayLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t d) {
+    return RoadFamilyLine(kRailwayLine, x0, y0, x1, y1, d).draw();
 }
-int16_t drawTramLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t) {
-    return RoadFamilyLine(kTramLine, x0, y0, x1, y1).draw();
+int16_t drawTramLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t d) {
+    return RoadFamilyLine(kTramLine, x0, y0, x1, y1, d).draw();
 }
 
 namespace {

@@ -396,7 +396,8 @@ void paintFieldHex(int16_t kind, int16_t x, int16_t y) {
     }
     if (kind != 9 && kind != 31 && kind != 55 && kind != 230 && kind != 301 && kind != 317 && kind != 415)
         return;
-    BlockRec* b = dryHexRecord(x, y);
+    // Wet hexes take the field too: below height code 10 the kind's level-0 id.
+    BlockRec* b = hexRecord(x, y);
     if (!b) return;
     int16_t level = 0;
     if (b->height >= 10) level = static_cast<int16_t>(b->height / 10 > 15 ? 15 : b->height / 10);

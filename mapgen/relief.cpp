@@ -29,8 +29,9 @@ int16_t reliefRoughId(bool walks) {
     }
     return evenOdds(32, 366);
 }
+// Ridges spare streams and water; a swamp or bank hex without those flags is raised like dry ground.
 bool streamOrWater(int i) {
-    return (gBlock[i].terrainFlags & (kTerStream | kTerWater)) || gBlock[i].height < 0;
+    return gBlock[i].terrainFlags & (kTerStream | kTerWater);
 }
 } // namespace
 

@@ -98,9 +98,9 @@ struct StreamPass {
         const int d0 = d;
         int drift = 0, turn = 0;
         for (int steps = 0; steps < 4 * (tqz::kMapCols + tqz::kMapRows); ++steps) {
-            // A stream that comes in on the east or south edge starts on the last column or row;
-            // after its first hex the last column and row end it.
-            if (steps == 0 ? !onMap(x, y) : (x < 0 || x > w - 2 || y < 0 || y > h - 2)) return;
+            // The last column and row end a stream, so one placed on the east or south edge draws
+            // nothing.
+            if (x < 0 || x > w - 2 || y < 0 || y > h - 2) return;
             const int i = hexIndex(x, y);
             setSectorCellOfHex(kOccupancyPlan, x, y, 3);
             if (gRiver[i] >= 0 && x != lakeX && y != lakeY) {
@@ -367,7 +367,8 @@ void widenStreamsToRivers(int16_t width) {
             gRiver[hexIndex(x, y)] = -1;
         }
     buildShorelines();
-    if (w != 1) gWideRiver = 1;
+    // Width 1 leaves a marshy band and no open water: no wide river on the map.
+    gWideRiver = w != 1 ? 1 : 0;
 }
 
 void addBeachStrip(int16_t side) {

@@ -40,10 +40,14 @@ bool anchorQualifies(int x, int y, int kind) {
     if ((f & kBuildingFlags) && gPaved[i] < 0) return false;
     return !isBadBuildingGround(i) && !roughOrSoft(x, y);
 }
-bool multiHexSiteFree(int x, int y) {
+// A railway near the site stops a multi-hex building in every size mode.
+bool railwayNearSite(int x, int y) {
     for (int xx = x - 2; xx <= x + 4; ++xx)
         for (int yy = y - 2; yy <= y + 4; ++yy)
-            if (onMap(xx, yy) && (flagsAt(xx, yy) & kTerRailway)) return false;
+            if (onMap(xx, yy) && (flagsAt(xx, yy) & kTerRailway)) return true;
+    return false;
+}
+bool multiHexSiteFree(int x, int y) {
     for (int xx = x - 1; xx <= x + 2; ++xx)
         for (int yy = y - 1; yy <= y + 2; ++yy) {
             // Hexes off the map cannot hold part of a building.
@@ -75,6 +79,7 @@ int16_t storeys(int kind) {
     }
 }
 void placeMultiHex(int x, int y, int kind) {
+    if (railwayNearSite(x, y)) return;
     if (!multiHexSiteFree(x, y) && gBuildingSizeMode != 2) return;
     int entry = gHouseStyleLock;
     if (entry < 0 || entry >= kBuildingEntries) {

@@ -21,5 +21,6 @@ void applyTrenchTool(int16_t x, int16_t y) {
 
 int16_t trenchPictureFor(int16_t x, int16_t y) {
     const int16_t joined = joinTrenchHex(x, y, nullptr);
-    return joined != -1 ? joined : trenchPieceShape(0);
+    // A hex with no trench beside it takes the straight piece (sides 0 and 3).
+    return joined != -1 ? joined : trenchPieceShape(133);
 }

@@ -105,8 +105,8 @@ void shapeWatersides() {
                     const int16_t code = gBlock[hexIndex(nx, ny)].height;
                     if (n <= 2) {
                         if (code > 5) levelHex(nx, ny, 0);
-                        // The water itself takes no bank dressing.
-                        if (flagsAt(nx, ny) & (kTerWater | kTerStream)) continue;
+                        // Every hex of the ring rolls, water and stream hexes too; the painters
+                        // themselves keep off what they must not cover.
                         const int16_t r = roll();
                         if (r < mu)
                             paintMudPatch(nx, ny);
@@ -433,8 +433,7 @@ void layRailwayByChance(int16_t u) {
         s = quarter(true);
         e = quarter(false);
     }
-    // Both ends are kept on the map so that the line starts and ends inside it.
-    s = std::clamp(s, 1, w - 2);
-    e = std::clamp(e, 1, w - 2);
+    // An end that falls off the map lays no railway at all.
+    if (s < 0 || s >= w || e < 0 || e >= w) return;
     drawRailwayLine(static_cast<int16_t>(s), 0, static_cast<int16_t>(e), static_cast<int16_t>(h - 1), -1);
 }

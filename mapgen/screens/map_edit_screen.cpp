@@ -15,6 +15,7 @@
 #include "mapgen/genstate.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/line_pieces.h"
+#include "mapgen/trench_tool.h"
 #include "mapgen/map_passes.h"
 #include "mapgen/painters.h"
 #include "mapgen/screens/screen_common.h"
@@ -174,7 +175,7 @@ int16_t joinForTool(MapEditTool t, int16_t x, int16_t y) {
     case 55:
         return joinHedgerowHex(x, y, nullptr);
     case 56:
-        return joinTrenchHex(x, y, nullptr);
+        return trenchPictureFor(x, y); // a lone trench hex keeps a picture
     case 59:
         return joinRailwayHex(x, y, nullptr);
     default:
@@ -190,22 +191,6 @@ int16_t* layerForTool(MapEditTool t) {
     return gRoad;
 }
 
-// The one-shot inputs of the next generator run, and back.
-void setOneShotInputs(const GeneratorLastSettings& s) {
-    gDryFields = s.dryFields;
-    aridTerrain = s.arid;
-    savannahTerrain = s.savannah;
-    gLocationWinter = s.winter;
-    gGrainFields = s.grainFields;
-    gClimateOverride = s.climateOverride;
-    gRoadVerges = s.roadVerges;
-    gLocationUrban = s.cityLevel;
-}
-GeneratorLastSettings oneShotInputs() {
-    return GeneratorLastSettings{gDryFields,   aridTerrain,      savannahTerrain, gLocationWinter,
-                                 gGrainFields, gClimateOverride, gRoadVerges,     gLocationUrban};
-}
-
 void chooseGroundSetForSeason() {
     if (summer()) {
         gGroundSet = 1;
@@ -218,7 +203,7 @@ void chooseGroundSetForSeason() {
     }
 }
 
-void registerHints() {
+void registerHints(int16_t topLevel) {
     struct Hint {
         int16_t id;
         const char* text;
@@ -282,6 +267,7 @@ void registerHints() {
     };
     for (const Hint& h : kFixed)
         setButtonHint(h.id, "%s", h.text);
+    setButtonHint(37, "Create a Level %d Hill in the Hex\n", topLevel);
     if (midWinter())
         setButtonHint(65, "%s", "Add Winter Swamp Terrain to hex \n");
     else if (palms())
@@ -802,10 +788,7 @@ void MapEditScreen::lineClick(int li) {
         applyTerrainTool(x, y, t);
         if (onMapHex(x, y)) {
             if (streamFamily(t)) {
-                // A piece alone has no neighbour to join: the join answers none and the laid
-                // piece stays.
-                const int16_t piece = joinForTool(t, x, y);
-                if (piece >= 0) gRiver[hexIndex(x, y)] = piece;
+                gRiver[hexIndex(x, y)] = joinForTool(t, x, y);
             } else {
                 mergeLineJunction(x, y);
                 (void)joinForTool(t, x, y);
@@ -823,9 +806,7 @@ void MapEditScreen::lineClick(int li) {
     for (int end = 0; end < 2; ++end) {
         const int16_t hx = end == 0 ? x : s_.startX, hy = end == 0 ? y : s_.startY;
         if (!onMapHex(hx, hy)) continue;
-        const int16_t piece = joinForTool(t, hx, hy);
-        // A join without a fit answers -1 (or a neighbour's -1): the piece the drawer laid stays.
-        if (piece >= 0) layer[hexIndex(hx, hy)] = piece;
+        layer[hexIndex(hx, hy)] = joinForTool(t, hx, hy);
     }
     clearHexOverlay();
     if (streamFamily(t)) mapscreens::rebuildDerivedLayers();
@@ -881,7 +862,7 @@ void MapEditScreen::run() {
     while (!s_.quit && !shellQuitRequested()) {
         shellServiceMessages();
         if (s_.redraw) draw();
-        registerHints();
+        registerHints(s_.topLevel);
         bool miniMap = false;
         const int id = mapscreens::pollMapScreen(kViewSide, &miniMap);
         if (miniMap) s_.redraw = true;

@@ -8,7 +8,9 @@
 #include "battleui/deploy.h"
 #include "battleui/lineup.h"
 #include "battleui/prefs_screen.h"
+#include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
+#include "mapgen/location_table.h"
 #include "state/prefs.h"
 #include "tests/battleui/private_prefs_fixture.h"
 #include "tests/support/shell/shell_fixtures.h"
@@ -222,6 +224,71 @@ TEST_F(DeployScreenTest, TheMapViewShowsTheMapWithoutMines) {
     EXPECT_TRUE(changeButtons);
     EXPECT_EQ(gScenario.visibility, 90);
     EXPECT_EQ(sStep, 1u);
+}
+
+// The change-map view keeps the generator's location settings the map was made with: a redraw
+// of the location ('=') hands them back to the generator every time, so the urban level 3 of
+// the location survives two redraws; a new default map ('/') and the generator screen (')')
+// refresh the copy. A new map ID (',') starts from the entry's first two settings (the ground
+// flags) with the rest cleared, names the new location from the table and takes that name. The
+// view has the "DEPLOY" title too.
+int16_t sUrbanAtRun[8], sDryAtRun[8], sVergesAtRun[8];
+int sRuns;
+int16_t sUrbanAtGeneratorScreen;
+TEST_F(DeployScreenTest, TheChangeMapViewRebuildsTheSameLocationAndNamesANewOne) {
+    gViewMapFromPurchase = 1;
+    gWideRiver = 0;
+    gGeneratorSettings = GeneratorLastSettings{1, 0, 0, 0, 0, 0, 0, 3};
+    gLocationUrban = 0; // the run that made the map used it up
+    sRuns = 0;
+    sUrbanAtGeneratorScreen = -1;
+    gBattleUiHooks.generateMapForLocation = [](int16_t) {
+        if (sRuns < 8) {
+            sUrbanAtRun[sRuns] = gLocationUrban;
+            sDryAtRun[sRuns] = gDryFields;
+            sVergesAtRun[sRuns] = gRoadVerges;
+        }
+        ++sRuns;
+        // The generator consumes its one-shot inputs.
+        gLocationUrban = 0;
+        gDryFields = 0;
+        gRoadVerges = -1;
+    };
+    gBattleUiHooks.chooseBattleLocation = [] {
+        gLocationUrban = 4;
+        std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", "New Place");
+    };
+    gBattleUiHooks.runMapGeneratorScreen = [] {
+        sUrbanAtGeneratorScreen = gGeneratorSettings.cityLevel;
+        gGeneratorSettings.cityLevel = 6; // what its run was made with
+        gLocationUrban = 0;
+    };
+    std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", "Old Place");
+    park();
+    for (const char* k : {"=", "=", "/", "=", ")", "="})
+        key(k);
+    key(",");
+    driver->queue({"idle 5", "text 7", "key ENTER", "idle 20"});
+    key("q");
+    ASSERT_EQ(driver->run([] { runDeploymentPhase(2); }), SysScreenDriver::Outcome::Returned);
+    gViewMapFromPurchase = 0;
+    ASSERT_EQ(sRuns, 6);
+    EXPECT_EQ(sUrbanAtRun[0], 3);
+    EXPECT_EQ(sUrbanAtRun[1], 3) << "the second redraw builds the same location";
+    EXPECT_EQ(sDryAtRun[1], 1);
+    EXPECT_EQ(sUrbanAtRun[2], 4) << "the new default map";
+    EXPECT_EQ(sUrbanAtRun[3], 4) << "and its redraw";
+    EXPECT_EQ(sUrbanAtGeneratorScreen, 4);
+    EXPECT_EQ(sUrbanAtRun[4], 6) << "the redraw after the generator screen";
+    EXPECT_EQ(sUrbanAtRun[5], 0) << "a new map ID clears the rest";
+    EXPECT_EQ(sDryAtRun[5], 1) << "and keeps the entry's first two";
+    EXPECT_EQ(sVergesAtRun[5], -1);
+    EXPECT_TRUE(logged("Rebuild location ID "));
+    EXPECT_TRUE(logged("New Place"));
+    EXPECT_TRUE(logged("using TQ Tolm map location ID 7 -> Norway "));
+    EXPECT_STREQ(gScenario.locationName, "Norway");
+    EXPECT_TRUE(logged("DEPLOY"));
+    resetMapGeneratorInputs();
 }
 
 // The scenario editor's deployment: its own block of commands, placement anywhere, the '!' line

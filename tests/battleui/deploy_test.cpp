@@ -51,7 +51,9 @@ TEST_F(DeployRulesTest, PromptAnswersAreKeptInTheirLimits) {
     EXPECT_EQ(visibilityFromAnswer(120), 90);
     EXPECT_EQ(visibilityFromAnswer(0), 0);
     EXPECT_EQ(visibilityFromAnswer(-1), -1);
-    // The designer's '!' line is kept where the build menu keeps its line.
+    // The designer's '!' line is kept where the build menu keeps its line; 0 stays 0, which leaves
+    // the computed line in force.
+    EXPECT_EQ(clampedDeployLine(0), 0);
     EXPECT_EQ(clampedDeployLine(2), 5);
     EXPECT_EQ(clampedDeployLine(400), 155);
     EXPECT_EQ(clampedDeployLine(60), 60);

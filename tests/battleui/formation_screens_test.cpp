@@ -199,6 +199,36 @@ TEST_F(HqScreens, PlatoonCrossAttachedToAnotherCompanyBeforeTheBattle) {
     EXPECT_FALSE(logged(std::string("Commanded by ") + formationLetterCode(coA) + " Company"));
 }
 
+// The selected platoon's rows carry the identity, its mark and the name in one text: a core unit
+// "A0 > name", an auxiliary unit "A1x> name", any other unit "A2s> name".
+TEST_F(HqScreens, TheSelectedPlatoonShowsItsUnitsWithTheirNamesInLine) {
+    formation(units.tank, 3, -1, "Battle Group");
+    const int16_t coA = formation(units.section, 1, units.tank, "A Company");
+    const int16_t lead = unitLike(units.section, "Plt Lead");
+    const int16_t plt = formation(lead, 0, units.section, "Rifles");
+    const int16_t aux = unitLike(units.section, "Rifle Two");
+    const int16_t other = unitLike(units.section, "Rifle Three");
+    const struct {
+        int16_t unit;
+        uint8_t core, auxStatus;
+    } rows[] = {{lead, 1, 0}, {aux, 0, 1}, {other, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        UnitRec& r = gUnit[rows[i].unit];
+        r.formation = plt;
+        r.formPlace = static_cast<uint8_t>(i);
+        r.coreUnit = rows[i].core;
+        r.auxStatus = rows[i].auxStatus;
+    }
+    ASSERT_TRUE(play([&] { runCompanyStructureScreen(coA, 0); }, {[&] {
+                         shot("hq-company-selected.png");
+                         press(900);
+                     }}));
+    const std::string code = formationLetterCode(plt);
+    EXPECT_TRUE(logged(code + "0 > Plt Lead"));
+    EXPECT_TRUE(logged(code + "1x> Rifle Two"));
+    EXPECT_TRUE(logged(code + "2s> Rifle Three"));
+}
+
 TEST_F(HqScreens, NoCrossAttachmentAfterTheFirstTurn) {
     gScenario.currentTurn = 2;
     formation(units.tank, 3, -1, "Battle Group");

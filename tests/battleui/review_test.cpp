@@ -12,6 +12,7 @@
 #include "battleui/orders_helpers.h"
 #include "shell/datafile.h"
 #include "state/container.h"
+#include "state/titles.h"
 #include "tests/battleui/orders_fixture.h"
 
 namespace {
@@ -40,14 +41,14 @@ TEST_F(Review, ShowsEveryHiddenThingAndLeavesWithQ) {
     EXPECT_TRUE(logged("REVIEW"));
 }
 
-TEST_F(Review, AfterTheBattleTheStatusLineShowsNoTurn) {
-    // A battle that has ended is marked as turn 99; that is no turn the players have seen.
+TEST_F(Review, AfterTheBattleTheStatusLineShowsTheEndMark) {
+    // A battle that has ended is marked as turn 99; the status line prints it like any turn.
     gScenario.currentTurn = 99;
     park();
     driver->queue({"idle 30", "shot " + (shotsDir() / "review-after-battle.png").string()});
     EXPECT_EQ(runReview({"q"}), SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(gScenario.currentTurn, 99) << "the mark stays";
-    EXPECT_FALSE(logged(" Turn 99 "));
+    EXPECT_TRUE(logged(" Turn 99 "));
     EXPECT_TRUE(logged(" Visibility "));
     gScenario.currentTurn = 7;
     EXPECT_EQ(runReview({"q"}), SysScreenDriver::Outcome::Returned);
@@ -103,7 +104,9 @@ class AutoSave : public OrdersPhaseTest {
 };
 
 TEST_F(AutoSave, WritesAFullTitleAndTheGameWithTheRecorder) {
+    std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", "My own title");
     ASSERT_TRUE(autoSaveOrders());
+    EXPECT_STREQ(gSaveTitle, "My own title") << "the player's title is kept for the next save";
     const std::string title = read("TqSv000.cmt");
     ASSERT_EQ(title.size(), 200u);
     EXPECT_EQ(title.substr(0, 19), std::string(">> Auto-Saved Game\0", 19));

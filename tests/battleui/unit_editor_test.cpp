@@ -199,7 +199,6 @@ TEST_F(UnitEditorScreen, ZeroRemovesAWeaponAndTheLeaderEditorKeepsRanksInRange) 
     l.rankNation = 7;
     l.rank = 3;
     const uint8_t rank = l.rank;
-    const std::string leaderName = l.name;
     ASSERT_TRUE(play([&] { runUnitEditor(tank); },
                      {
                          [&] {
@@ -228,7 +227,7 @@ TEST_F(UnitEditorScreen, ZeroRemovesAWeaponAndTheLeaderEditorKeepsRanksInRange) 
     EXPECT_EQ(r.weaponReady[1], 0);
     EXPECT_EQ(l.rank, rank);
     EXPECT_EQ(l.rally, 44) << "the low byte of 300";
-    EXPECT_EQ(std::string(l.name), leaderName) << "ESC keeps the leader's name";
+    EXPECT_EQ(std::string(l.name), "") << "ESC empties the line and so the leader's name";
     EXPECT_TRUE(logged("      EDIT LEADER DATA"));
 }
 

@@ -168,7 +168,6 @@ TEST_F(UnitScreens, RosterWithoutPickingAndUnitsOffTheMap) {
 TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) {
     const int16_t tank = units.tank;
     UnitRec& r = gUnit[tank];
-    const std::string name = r.name;
     ASSERT_GE(r.weaponSlot[0], 0);
     ASSERT_TRUE(play([&] { EXPECT_FALSE(runUnitInfoScreen(tank)); },
                      {
@@ -182,7 +181,7 @@ TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) 
                              driver->queue({"idle 10", "key Q", "idle 2", "key ESC", "idle 5"});
                          },
                          [&] {
-                             EXPECT_EQ(std::string(r.name), name) << "ESC keeps the name";
+                             EXPECT_EQ(std::string(r.name), "") << "ESC empties the line and so the name";
                              press(51);
                          },
                          [&] {

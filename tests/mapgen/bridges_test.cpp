@@ -74,4 +74,22 @@ TEST_F(BridgesTest, TheTrenchToolChargesNewHexesOutsideTheEditor) {
     resetMapGenHooks();
 }
 
+// A lone trench hex has no neighbour to join: it shows the straight trench piece 133 (frame 0) of
+// the season's trench set, rows 282 (summer), 284 (winter) and 283 (desert).
+TEST_F(BridgesTest, ALoneTrenchHexShowsTheStraightPieceOfItsSeason) {
+    gMapGenHooks.editorMode = [] { return true; };
+    const struct {
+        uint8_t season;
+        int16_t picture;
+    } cases[] = {{1, 52 * 250}, {2, 53 * 250}, {0, 54 * 250}};
+    for (const auto& c : cases) {
+        openMap(10, 8);
+        gScenario.season = c.season;
+        applyTrenchTool(4, 4);
+        EXPECT_EQ(gRiver[hexIndex(4, 4)], c.picture) << "season " << int(c.season);
+        EXPECT_EQ(trenchPictureFor(6, 6), c.picture) << "season " << int(c.season);
+    }
+    resetMapGenHooks();
+}
+
 } // namespace

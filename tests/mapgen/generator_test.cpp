@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "mapgen/buildings.h"
 #include "mapgen/generator.h"
@@ -16,6 +17,7 @@
 #include "state/random.h"
 #include "state/state.h"
 #include "tests/mapgen/gen_setup.h"
+#include "tests/support/state/state_fixtures.h"
 
 namespace {
 
@@ -154,7 +156,7 @@ TEST_F(GeneratorTest, RiverWidthStep) {
         EXPECT_EQ(gLastRiverWidthDigit, c.digit) << c.width << " " << c.preset;
         if (c.digit == 0) {
             EXPECT_EQ(countFlag(kTerWater), 0) << "width 1 is a marshy band";
-            EXPECT_EQ(gWideRiver, 1) << "the map flag stays as the location set it";
+            EXPECT_EQ(gWideRiver, 0) << "width 1 leaves no wide river";
         }
         EXPECT_EQ(countInnerFlag(kTerStream), 0);
     }
@@ -184,10 +186,12 @@ TEST_F(GeneratorTest, WideRiversAboveTwoLoseTheirBridges) {
     }
 }
 
-// With the anchor west of column 50 the west edge gives way to the top, so the east edge starts
-// streams on the last column; those streams are drawn too.
-TEST_F(GeneratorTest, StreamsComeInFromTheEastEdge) {
-    int fromEast = 0;
+// The trace stops on a hex outside columns 0..W - 2 and rows 0..H - 2, its first hex too: a
+// stream placed on the east edge (x = W - 1) or the south edge (y = H - 1) draws nothing, and no
+// stream ever reaches the last column or row. With the anchor west of column 50 the west edge
+// gives way to the top, so a quarter of the draws pick the east edge.
+TEST_F(GeneratorTest, StreamsFromTheEastOrSouthEdgeDrawNothing) {
+    int drawn = 0;
     for (uint32_t seed = 0; seed < 40; ++seed) {
         genfix::setUpBattle(BattleSetup{.width = 60, .height = 60});
         clearMap();
@@ -195,12 +199,13 @@ TEST_F(GeneratorTest, StreamsComeInFromTheEastEdge) {
         gScenario.objectiveY[0] = 30;
         seedRandom(seed);
         drawStreamsAndLakes(3);
-        bool east = false;
-        for (int y = 0; y < 60; ++y)
-            east = east || (gBlock[hexIndex(59, y)].terrainFlags & kTerStream);
-        fromEast += east ? 1 : 0;
+        for (int k = 0; k < 60; ++k) {
+            EXPECT_FALSE(gBlock[hexIndex(59, k)].terrainFlags & kTerStream) << seed << " row " << k;
+            EXPECT_FALSE(gBlock[hexIndex(k, 59)].terrainFlags & kTerStream) << seed << " column " << k;
+        }
+        drawn += countFlag(kTerStream) > 0 ? 1 : 0;
     }
-    EXPECT_GT(fromEast, 0);
+    EXPECT_GT(drawn, 0) << "streams from the other edges are drawn";
 }
 
 TEST_F(GeneratorTest, WideningGivesBandsAndWater) {
@@ -211,6 +216,7 @@ TEST_F(GeneratorTest, WideningGivesBandsAndWater) {
             gBlock[hexIndex(20, y)].terrainFlags = kTerStream;
             gBlock[hexIndex(20, y)].height = -2;
         }
+        gWideRiver = 1; // as a wide-river location sets it
         widenStreamsToRivers(width);
         EXPECT_EQ(countFlag(kTerStream), 0);
         EXPECT_EQ(gWideRiver, width == 1 ? 0 : 1);
@@ -276,6 +282,25 @@ TEST_F(GeneratorTest, BuildingFootprintOfEntryTen) {
     fresh();
     placeBuilding(20, 31, 3);
     EXPECT_EQ(gPaved[hexIndex(20, 31)], -1);
+    // Size mode 2 places whatever the anchor and the 4 x 4 tests say, but a railway anywhere in the
+    // 7 x 7 square x - 2 .. x + 4, y - 2 .. y + 4 still stops it.
+    fresh();
+    gBuildingSizeMode = 2;
+    gRoad[hexIndex(20, 30)] = 5;
+    placeBuilding(21, 31, 3);
+    EXPECT_EQ(gPaved[hexIndex(21, 31)], picture);
+    for (auto [x, y] : {std::pair{19, 29}, {25, 35}, {21, 31}}) {
+        fresh();
+        gBuildingSizeMode = 2;
+        gBlock[hexIndex(x, y)].terrainFlags = kTerRailway;
+        placeBuilding(21, 31, 3);
+        EXPECT_EQ(gPaved[hexIndex(21, 31)], -1) << x << "," << y;
+    }
+    fresh();
+    gBuildingSizeMode = 2;
+    gBlock[hexIndex(26, 31)].terrainFlags = kTerRailway; // outside the square
+    placeBuilding(21, 31, 3);
+    EXPECT_EQ(gPaved[hexIndex(21, 31)], picture);
     // During generation the lock is cleared first.
     fresh();
     gBuildingSizeMode = 0;
@@ -432,6 +457,78 @@ TEST_F(GeneratorTest, RailwayChance) {
         layRailwayByChance(0);
         EXPECT_EQ(countFlag(kTerRailway), 0);
     }
+}
+
+// Both ends of the railway come from the draws as they fall; an end off the map lays no railway.
+// On a 40 x 160 map: kind 2 starts at W / 4 + randomBelow(W / 8) - randomBelow(H / 8), which is
+// 10 - 19 = -9 with the last draw 19; kind 1 ends at W / 2 + randomBelow(H / 3) + 3 = 63 with 40.
+TEST_F(GeneratorTest, ARailwayWithAnEndOffTheMapIsNotLaid) {
+    struct Case {
+        std::vector<int32_t> draws; // gate, kind, A, B, side, offset, then the quarter draws
+        bool laid;
+    };
+    const Case cases[] = {
+        {{0, 1, 0, 0, 0, 0, 0, 19}, false}, // kind 2, start column -9
+        {{0, 0, 0, 0, 0, 40}, false},       // kind 1, end column 63
+        {{0, 1, 0, 0, 0, 0, 0, 0}, true},   // kind 2 from column 10 to column 30
+    };
+    for (const Case& c : cases) {
+        genfix::setUpBattle(BattleSetup{.width = 40, .height = 160});
+        clearMap();
+        setRailwayChance(100);
+        statefix::ListThenZero src(c.draws);
+        setRandomSource(&src);
+        layRailwayByChance(0);
+        setRandomSource(nullptr);
+        EXPECT_EQ(countFlag(kTerRailway) > 0, c.laid) << c.draws.size() << " " << c.draws.back();
+    }
+    setRailwayChance(0);
+}
+
+// Every hex of the ring rolls for its bank dressing, stream hexes too: with the rough chance at 100
+// (a roll of 1..99 is below it) the two hexes of a short stream turn rough beside each other.
+TEST_F(GeneratorTest, WatersidesDressStreamHexesToo) {
+    genfix::setUpBattle(BattleSetup{.width = 30, .height = 30});
+    clearMap();
+    riverRough = 100;
+    riverMud = riverMarsh = riverTrees = 0;
+    for (int x : {15, 16}) {
+        gBlock[hexIndex(x, 15)].terrainFlags = kTerStream;
+        gBlock[hexIndex(x, 15)].height = -2;
+    }
+    shapeWatersides();
+    EXPECT_TRUE(gBlock[hexIndex(15, 15)].terrainFlags & kTerRough);
+    EXPECT_TRUE(gBlock[hexIndex(16, 15)].terrainFlags & kTerRough);
+    EXPECT_TRUE(gBlock[hexIndex(15, 15)].terrainFlags & kTerStream);
+    riverRough = 0;
+}
+
+// Ridges spare stream and water hexes only: on a swamp (height code -1, swamp flag) round the
+// anchor the anchored hills still rise, while a stream hex and a water hex keep their codes.
+TEST_F(GeneratorTest, RidgesRaiseSwampButSpareStreamsAndWater) {
+    genfix::setUpBattle(BattleSetup{.width = 60, .height = 60});
+    clearMap();
+    for (int x = 20; x <= 40; ++x)
+        for (int y = 15; y <= 40; ++y) {
+            gBlock[hexIndex(x, y)].terrainFlags = kTerSwamp;
+            gBlock[hexIndex(x, y)].height = -1;
+        }
+    gScenario.objectiveX[0] = 30;
+    gScenario.objectiveY[0] = 30;
+    // Hill 0 runs from (27, 25) or (33, 25): both lie within its size of these two hexes.
+    gBlock[hexIndex(30, 25)] = BlockRec{};
+    gBlock[hexIndex(30, 25)].terrainFlags = kTerStream;
+    gBlock[hexIndex(30, 25)].height = -2;
+    gBlock[hexIndex(30, 26)] = BlockRec{};
+    gBlock[hexIndex(30, 26)].terrainFlags = kTerWater;
+    gBlock[hexIndex(30, 26)].height = -3;
+    raiseHillRidges(2, 4, 3);
+    int raised = 0;
+    for (int x = 26; x <= 34; ++x)
+        raised += gBlock[hexIndex(x, 24)].height >= 10 ? 1 : 0;
+    EXPECT_GT(raised, 0);
+    EXPECT_EQ(gBlock[hexIndex(30, 25)].height, -2);
+    EXPECT_EQ(gBlock[hexIndex(30, 26)].height, -3);
 }
 
 TEST_F(GeneratorTest, WatersidesLevelHillsNearWater) {

@@ -111,13 +111,24 @@ TEST_F(LineDrawTest, RoadsStopAtTheEdgeAndAtTownBuildings) {
     EXPECT_EQ(drawPavedRoadLine(1, 3, 20, 3, -1), -1);
     EXPECT_EQ(gPaved[hexIndex(11, 3)], roadPieceShape(988));
 
-    // A building of a city grid stops the road at once, with the direction it had.
-    openMap(12, 8);
-    block(5, 3).terrainFlags = kTerStoneBuilding;
-    gOccupied[hexIndex(5, 3)] = 1;
-    EXPECT_EQ(drawSecondaryRoadLine(1, 3, 9, 3, -1), 0);
-    EXPECT_EQ(gRoad[hexIndex(4, 3)], roadPieceShape(936));
-    EXPECT_EQ(gRoad[hexIndex(5, 3)], -1);
+    // A building of a city grid stops the road at once and hands back the direction the drawer
+    // was given (-1 from the generator and a first line of the map tools; 4 from a line before).
+    for (int16_t given : {-1, 4}) {
+        openMap(12, 8);
+        block(5, 3).terrainFlags = kTerStoneBuilding;
+        gOccupied[hexIndex(5, 3)] = 1;
+        EXPECT_EQ(drawSecondaryRoadLine(1, 3, 9, 3, given), given);
+        EXPECT_EQ(gRoad[hexIndex(4, 3)], roadPieceShape(936));
+        EXPECT_EQ(gRoad[hexIndex(5, 3)], -1);
+        // A building on the start hex stops every road kind before it lays anything.
+        openMap(12, 8);
+        block(1, 3).terrainFlags = kTerWoodBuilding;
+        gOccupied[hexIndex(1, 3)] = 1;
+        EXPECT_EQ(drawPavedRoadLine(1, 3, 9, 3, given), given);
+        EXPECT_EQ(drawRailwayLine(1, 3, 9, 3, given), given);
+        EXPECT_EQ(drawTramLine(1, 3, 9, 3, given), given);
+        EXPECT_EQ(gPaved[hexIndex(1, 3)], -1);
+    }
     // A start off the map lays nothing.
     EXPECT_EQ(drawSecondaryRoadLine(-1, 3, 9, 3, -1), -1);
     EXPECT_EQ(drawStreamLine(3, 30, 3, 3, -1), -1);

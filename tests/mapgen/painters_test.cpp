@@ -135,7 +135,12 @@ TEST_F(PaintersTest, FieldsAndClearGround) {
         {55, 37, 186, 33, 2, 15}, // wheat at level 3
         {301, 0, 301, 0, 0, 5},   // tilled fields at level 0
         {9, 5, 9, 1, 1, 10},      // below 10: level 0
-        {317, 41, 321, 40, 0, 10}, {230, 20, 232, 21, 1, 10},
+        {317, 41, 321, 40, 0, 10},
+        {230, 20, 232, 21, 1, 10},
+        // Wet hexes are not skipped: a negative code lays level 0 (swamp -1, stream -2, water -3).
+        {9, -1, 9, 1, 1, 10},
+        {301, -2, 301, 0, 0, 5},
+        {55, -3, 55, 3, 2, 15},
     };
     for (const Case& c : cases) {
         dressHex(4, 4, c.heightBefore);

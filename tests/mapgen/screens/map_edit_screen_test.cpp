@@ -9,12 +9,14 @@
 
 #include "battleui/hooks.h"
 #include "mapgen/generator.h"
+#include "mapgen/genstate.h"
 #include "mapgen/location_table.h"
 #include "mapgen/screens/map_edit_screen.h"
 #include "mapgen/screens/terrain_tools.h"
 #include "shell/map/mapview.h"
 #include "shell/buttons.h"
 #include "shell/datafile.h"
+#include "shell/hints.h"
 #include "shell/text.h"
 #include "state/container.h"
 #include "state/oob_tables.h"
@@ -203,6 +205,62 @@ TEST_F(MapEdit, StreamToolLaysOnePieceOrALineBetweenTwoClicks) {
                           shot("mapedit-stream.png");
                           escape();
                       }}));
+}
+
+// The middle hill button's hint names the top hill level it lays, 5 at first, one more after the
+// cycle button.
+TEST_F(MapEdit, TheMiddleHillHintNamesTheTopLevel) {
+    std::string first, second;
+    EXPECT_TRUE(edit({[&] {
+                          const char* h = buttonHint(37);
+                          first = h ? h : "";
+                          press(38);
+                      },
+                      [&] {
+                          const char* h = buttonHint(37);
+                          second = h ? h : "";
+                          escape();
+                      }}));
+    EXPECT_EQ(first, "Create a Level 5 Hill in the Hex\n");
+    EXPECT_EQ(second, "Create a Level 6 Hill in the Hex\n");
+}
+
+// The ends of a line are joined again after the drawer and every answer is stored, -1 too. A road
+// stopped by a town building on its second hex has laid only its start piece, which nothing joins:
+// the start loses it. The stopped drawer hands back the direction it was given, -1, which ends the
+// tool.
+TEST_F(MapEdit, ALineEndThatJoinsNothingIsEmptied) {
+    bool toolEnded = false;
+    EXPECT_TRUE(edit({[&] {
+                          for (int x = 2; x <= 10; ++x)
+                              for (int y = 2; y <= 6; ++y) {
+                                  const int i = hexIndex(x, y);
+                                  gBlock[i].terrainFlags = 0;
+                                  gBlock[i].height = 0;
+                                  gRoad[i] = gPaved[i] = gField[i] = gRiver[i] = -1;
+                                  gTerId[i] = 1;
+                                  gOccupied[i] = 0;
+                              }
+                          key("d");
+                          clickHex(4, 4);
+                      },
+                      [&] {
+                          hex(5, 4).terrainFlags = kTerStoneBuilding;
+                          gOccupied[hexIndex(5, 4)] = 1;
+                          clickHex(8, 4);
+                      },
+                      [&] {
+                          EXPECT_EQ(gRoad[hexIndex(4, 4)], -1);
+                          EXPECT_EQ(gRoad[hexIndex(5, 4)], -1);
+                          // With no tool a click paints nothing.
+                          clickHex(9, 6);
+                      },
+                      [&] {
+                          toolEnded = gRoad[hexIndex(9, 6)] == -1 && hex(9, 6).overlay == 0;
+                          escape();
+                      }}));
+    EXPECT_TRUE(toolEnded);
+    gOccupied[hexIndex(5, 4)] = 0;
 }
 
 TEST_F(MapEdit, FillCoversTheRangeAndACancelledRangeKeepsIt) {

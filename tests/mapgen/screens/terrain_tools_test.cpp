@@ -166,6 +166,21 @@ TEST_F(TerrainTools, EachCodeOnTheFixtureHex) {
         // The paddy is laid at 10L + 1 on level 3 and truncated back to 30, cover 0.
         {51, [] { block(X, Y).height = 37; }, {.terId = terrainIdAt(230, 3), .height = 30, .cover = 0}},
         {62, [] { block(X, Y).height = 37; }, {.terId = terrainIdAt(301, 3), .height = 30, .cover = 0}},
+        // The field tools work on swamp and water too, at level 0.
+        {22,
+         [] {
+             block(X, Y).terrainFlags = kTerSwamp;
+             block(X, Y).height = -1;
+             gTerId[hexIndex(X, Y)] = 10;
+         },
+         {.terId = 55, .height = 3, .flags = kTerField}},
+        {62,
+         [] {
+             block(X, Y).terrainFlags = kTerWater;
+             block(X, Y).height = -3;
+             gTerId[hexIndex(X, Y)] = 40;
+         },
+         {.terId = 301, .height = 0, .cover = 0, .flags = kTerField}},
         // Thick ice outside a winter January leaves the ground.
         {74, {}, {.terId = 12, .height = 2, .flags = grass, .smokeLayer = 8000}},
         {74,
