@@ -407,6 +407,30 @@ class Deployment {
     void addButtons();
     void addMapViewButtons();
     void act(int id);
+    bool runCommand(int id);
+    // The commands; each returns whether the screen is redrawn.
+    bool deployEntireFormation();
+    bool findCurrentUnit();
+    bool stepCurrentUnit(int id);
+    bool goToRoster();
+    bool planMission();
+    bool loadOntoVehicle();
+    bool assignToNewHq();
+    bool changeGameLength();
+    bool changeVisibility();
+    bool selectPlayerControl();
+    bool zoom(int id);
+    bool showEncyclopaedia();
+    bool toggleHexSides();
+    bool setFireRange();
+    bool showHelp();
+    bool runMapGenerator();
+    bool loadCustomMap();
+    bool redrawObjectiveHexes();
+    bool newDefaultMap();
+    bool redrawCurrentLocation();
+    bool changeMapId();
+    bool saveMap();
     void rawKey();
     void leftClick();
     void rightClick();
@@ -617,228 +641,314 @@ void Deployment::changeUnitType() {
 }
 
 void Deployment::act(int id) {
-    const bool unit = hasUnit();
+    if (!runCommand(id)) return;
+    if (!mapView_ && validUnit(unit_)) gCurrentFormation = gUnit[unit_].formation;
+    redraw_ = true;
+}
+
+// One command of the button table; false when it did nothing or ended the screen (no redraw).
+bool Deployment::runCommand(int id) {
     switch (id) {
     case 2:
-        if (!unit || (!gEditorMode && !insideDeploymentZone(side_, gCursorX))) return;
-        gCurrentFormation = cur().formation;
-        deployFormationAroundCursor(cur().formation);
-        break;
+        return deployEntireFormation();
     case 6:
-        if (mapView_) return;
-        if (!validUnit(unit_)) unit_ = firstUnitOfSide(side_);
-        centreMapOnUnit(unit_);
-        clearHexOverlay();
-        break;
+        return findCurrentUnit();
     case 7:
     case 11:
     case 8:
-        if (!unit) return;
-        follow(id == 7 ? nextUnitOfSide(unit_, side_, 0)
-                       : (id == 11 ? previousUnitOfSide(unit_) : nextFormationHeadUnit(unit_)));
-        clearHexOverlay();
-        break;
-    case 19: {
-        if (mapView_) return;
-        if (!validUnit(unit_)) unit_ = firstUnitOfSide(side_);
-        if (!validUnit(unit_)) return;
-        if (cur().side != side_) unit_ = firstUnitOfSide(side_);
-        gRosterUnit = unit_;
-        runHqMenu(cur().formation);
-        toCarrier();
-        centreMapOnUnit(unit_);
-        break;
-    }
+        return stepCurrentUnit(id);
+    case 19:
+        return goToRoster();
     case 17:
-        if (!unit) return;
-        runMissionPlanning(unit_, 1);
-        break;
+        return planMission();
     case 5:
-        if (!unit) return;
-        if (fixedBeforeStart(unit_)) {
-            showAuxiliaryRefusal(1);
-        } else {
-            const int16_t u = loadUnloadMenu(unit_);
-            if (validUnit(u)) {
-                const int16_t top = topCarrier(u);
-                unit_ = validUnit(top) ? top : u;
-            }
-            refreshUnitFlagMarkers();
-        }
-        break;
+        return loadOntoVehicle();
     case 20:
-        if (!unit) return;
-        if (cur().auxStatus != 0) {
-            showAuxiliaryRefusal(2);
-        } else {
-            assignUnitToNewHq(unit_);
-            renumberFormationUnits();
-        }
-        break;
+        return assignToNewHq();
     case 13:
         gBattleUiHooks.runObjectiveEditor();
-        break;
+        return true;
     case 23:
-        if (unit) changeUnitType();
-        break;
+        if (hasUnit()) changeUnitType();
+        return true;
     case 24:
-        if (unit) runUnitEditor(unit_);
-        break;
+        if (hasUnit()) runUnitEditor(unit_);
+        return true;
     case 198:
-        if (unit) editReinforcementData(unit_);
-        break;
+        if (hasUnit()) editReinforcementData(unit_);
+        return true;
     case 200:
-        if (unit) cycleAuxiliaryStatus(unit_);
-        break;
-    case 203: {
-        const int16_t n = gameLengthFromAnswer(promptNumber(kPaneHint, "Enter Game Length "));
-        if (n >= 0) gScenario.turnLimit = static_cast<uint8_t>(n);
-        break;
-    }
-    case 209: {
-        const int16_t n = visibilityFromAnswer(promptNumber(kPaneHint, "Set Visibility [0..90] : "));
-        if (n >= 0) gScenario.visibility = static_cast<uint8_t>(n);
-        break;
-    }
+        if (hasUnit()) cycleAuxiliaryStatus(unit_);
+        return true;
+    case 203:
+        return changeGameLength();
+    case 209:
+        return changeVisibility();
     case 999:
-        stopPaletteCycling();
-        gBattleUiHooks.showPlayerControlScreen(-1);
-        startPaletteCycling();
-        break;
+        return selectPlayerControl();
     case 14:
         showVictoryHexFlags(1, 1);
-        break;
+        return true;
     case 16:
         if (!mapView_) entrenchSide(side_);
-        break;
+        return true;
     case 15:
         if (!mapView_) runBuildMenu();
-        break;
+        return true;
     case 3:
-        if (unit) markVisibleArea(unit_);
-        break;
+        if (hasUnit()) markVisibleArea(unit_);
+        return true;
     case 9:
     case 10:
-        if (id == 9 && gZoom < 5) setZoom(gZoom + 1);
-        if (id == 10 && gZoom > 0) setZoom(gZoom - 1);
-        centreMapView(gCursorX, gCursorY, false, gActiveSide);
-        break;
+        return zoom(id);
     case 4:
         clearHexOverlay();
-        break;
+        return true;
     case 22:
         save();
-        break;
+        return true;
     case 401:
-        gBattleUiHooks.showEncyclopaedia();
-        layoutScreen();
-        break;
+        return showEncyclopaedia();
     case 215:
-        gPref[PREF_HEX_SIDE] = static_cast<int16_t>(1 - gPref[PREF_HEX_SIDE]);
-        break;
+        return toggleHexSides();
     case 810:
         if (!mapView_) loadOrUnloadAll();
-        break;
+        return true;
     case 21:
         quit_ = true;
-        return;
+        return false;
     case 197:
         gBattleUiHooks.runPreferencesScreen(1, 0);
-        break;
+        return true;
     case 25:
-        if (!unit) return;
-        runFireRangeMenu(unit_);
-        if (gFormationMode == 1)
-            for (int16_t u = 0; u < unitLimit(); ++u)
-                if (gUnit[u].inUse && gUnit[u].side == side_ && gUnit[u].formation == cur().formation)
-                    gUnit[u].fireRange = cur().fireRange;
-        break;
+        return setFireRange();
     case 199:
     case 205:
-        stopPaletteCycling();
-        showHelpScreen(kHelpDeploy);
-        startPaletteCycling();
-        break;
+        return showHelp();
     case 207:
-        // The generator screen starts from the recorded settings, its runs from the one-shot inputs.
-        gGeneratorSettings = genCopy_;
-        setOneShotInputs(genCopy_);
-        gBattleUiHooks.runMapGeneratorScreen();
-        genCopy_ = gGeneratorSettings;
-        std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
-        break;
+        return runMapGenerator();
     case 208:
-        runLoadMapList();
-        requestMiniMapRefresh();
-        gBattleUiHooks.placeObjectiveHexes();
-        showVictoryHexFlags(0, 0);
-        break;
+        return loadCustomMap();
     case 204:
-        gBattleUiHooks.placeObjectiveHexes();
-        showVictoryHexFlags(0, 0);
-        break;
+        return redrawObjectiveHexes();
     case 206:
-        gBattleUiHooks.chooseBattleLocation();
-        genCopy_ = oneShotInputs();
-        std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
-        gBattleUiHooks.generateMapForLocation(1);
-        showVictoryHexFlags(0, 0);
-        break;
-    case 202: {
-        clearMessagePane();
-        printTextAt(5, 5, "Rebuild location ID %d -> %.29s\n", gScenario.location, keptLocationName);
-        updateScreen();
-        setOneShotInputs(genCopy_);
-        if (keptLocationName[0])
-            std::memcpy(gScenario.locationName, keptLocationName, sizeof keptLocationName);
-        gRiverWidth = -1;
-        if (gWideRiver == 1) {
-            waitMilliseconds(1000);
-            const int32_t w = promptNumber(kPaneHint, " How wide should the river be? (0-9 (x2)) ");
-            gRiverWidth = static_cast<int16_t>(std::clamp<int32_t>(w, 0, 9));
-        }
-        gBattleUiHooks.generateMapForLocation(1);
-        showVictoryHexFlags(0, 0);
-        clearMessagePane();
-        break;
-    }
-    case 201: {
-        char prompt[48];
-        std::snprintf(prompt, sizeof prompt, "Enter map region (0..%d) : ", 249);
-        const int32_t answer = promptNumber(kPaneHint, prompt);
-        if (answer < 1) {
-            clearMessagePane();
-            break;
-        }
-        gScenario.location = static_cast<uint16_t>(std::min<int32_t>(answer, 249));
-        clearMessagePane();
-        const char* name = locationName(gScenario.location);
-        printTextAt(5, 5, "using TQ Tolm map location ID %d -> %s \n", gScenario.location, name);
-        updateScreen();
-        GeneratorLastSettings fresh{};
-        fresh.dryFields = genAtEntry_.dryFields;
-        fresh.arid = genAtEntry_.arid;
-        fresh.roadVerges = -1;
-        setOneShotInputs(fresh);
-        gBattleUiHooks.generateMapForLocation(1);
-        genCopy_ = gGeneratorSettings;
-        std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", name);
-        std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
-        showVictoryHexFlags(0, 0);
-        waitMilliseconds(2000);
-        clearMessagePane();
-        break;
-    }
+        return newDefaultMap();
+    case 202:
+        return redrawCurrentLocation();
+    case 201:
+        return changeMapId();
     case 33:
-        runSaveMapList();
-        clearPaneRecorded(kPaneHint, 2);
-        keepCursorHexInsideView();
-        break;
+        return saveMap();
     default:
-        return;
+        return false;
     }
-    if (!mapView_ && validUnit(unit_)) gCurrentFormation = gUnit[unit_].formation;
-    redraw_ = true;
+}
+
+bool Deployment::deployEntireFormation() {
+    if (!hasUnit() || (!gEditorMode && !insideDeploymentZone(side_, gCursorX))) return false;
+    gCurrentFormation = cur().formation;
+    deployFormationAroundCursor(cur().formation);
+    return true;
+}
+
+bool Deployment::findCurrentUnit() {
+    if (mapView_) return false;
+    if (!validUnit(unit_)) unit_ = firstUnitOfSide(side_);
+    centreMapOnUnit(unit_);
+    clearHexOverlay();
+    return true;
+}
+
+// Next unit (7), previous unit (11) or the head of the next formation (8).
+bool Deployment::stepCurrentUnit(int id) {
+    if (!hasUnit()) return false;
+    follow(id == 7 ? nextUnitOfSide(unit_, side_, 0)
+                   : (id == 11 ? previousUnitOfSide(unit_) : nextFormationHeadUnit(unit_)));
+    clearHexOverlay();
+    return true;
+}
+
+bool Deployment::goToRoster() {
+    if (mapView_) return false;
+    if (!validUnit(unit_)) unit_ = firstUnitOfSide(side_);
+    if (!validUnit(unit_)) return false;
+    if (cur().side != side_) unit_ = firstUnitOfSide(side_);
+    gRosterUnit = unit_;
+    runHqMenu(cur().formation);
+    toCarrier();
+    centreMapOnUnit(unit_);
+    return true;
+}
+
+bool Deployment::planMission() {
+    if (!hasUnit()) return false;
+    runMissionPlanning(unit_, 1);
+    return true;
+}
+
+bool Deployment::loadOntoVehicle() {
+    if (!hasUnit()) return false;
+    if (fixedBeforeStart(unit_)) {
+        showAuxiliaryRefusal(1);
+        return true;
+    }
+    const int16_t u = loadUnloadMenu(unit_);
+    if (validUnit(u)) {
+        const int16_t top = topCarrier(u);
+        unit_ = validUnit(top) ? top : u;
+    }
+    refreshUnitFlagMarkers();
+    return true;
+}
+
+bool Deployment::assignToNewHq() {
+    if (!hasUnit()) return false;
+    if (cur().auxStatus != 0) {
+        showAuxiliaryRefusal(2);
+        return true;
+    }
+    assignUnitToNewHq(unit_);
+    renumberFormationUnits();
+    return true;
+}
+
+bool Deployment::changeGameLength() {
+    const int16_t n = gameLengthFromAnswer(promptNumber(kPaneHint, "Enter Game Length "));
+    if (n >= 0) gScenario.turnLimit = static_cast<uint8_t>(n);
+    return true;
+}
+
+bool Deployment::changeVisibility() {
+    const int16_t n = visibilityFromAnswer(promptNumber(kPaneHint, "Set Visibility [0..90] : "));
+    if (n >= 0) gScenario.visibility = static_cast<uint8_t>(n);
+    return true;
+}
+
+bool Deployment::selectPlayerControl() {
+    stopPaletteCycling();
+    gBattleUiHooks.showPlayerControlScreen(-1);
+    startPaletteCycling();
+    return true;
+}
+
+// Zoom in (9) or out (10), centred on the cursor.
+bool Deployment::zoom(int id) {
+    if (id == 9 && gZoom < 5) setZoom(gZoom + 1);
+    if (id == 10 && gZoom > 0) setZoom(gZoom - 1);
+    centreMapView(gCursorX, gCursorY, false, gActiveSide);
+    return true;
+}
+
+bool Deployment::showEncyclopaedia() {
+    gBattleUiHooks.showEncyclopaedia();
+    layoutScreen();
+    return true;
+}
+
+bool Deployment::toggleHexSides() {
+    gPref[PREF_HEX_SIDE] = static_cast<int16_t>(1 - gPref[PREF_HEX_SIDE]);
+    return true;
+}
+
+bool Deployment::setFireRange() {
+    if (!hasUnit()) return false;
+    runFireRangeMenu(unit_);
+    if (gFormationMode == 1)
+        for (int16_t u = 0; u < unitLimit(); ++u)
+            if (gUnit[u].inUse && gUnit[u].side == side_ && gUnit[u].formation == cur().formation)
+                gUnit[u].fireRange = cur().fireRange;
+    return true;
+}
+
+bool Deployment::showHelp() {
+    stopPaletteCycling();
+    showHelpScreen(kHelpDeploy);
+    startPaletteCycling();
+    return true;
+}
+
+bool Deployment::runMapGenerator() {
+    // The generator screen starts from the recorded settings, its runs from the one-shot inputs.
+    gGeneratorSettings = genCopy_;
+    setOneShotInputs(genCopy_);
+    gBattleUiHooks.runMapGeneratorScreen();
+    genCopy_ = gGeneratorSettings;
+    std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
+    return true;
+}
+
+bool Deployment::loadCustomMap() {
+    runLoadMapList();
+    requestMiniMapRefresh();
+    return redrawObjectiveHexes();
+}
+
+bool Deployment::redrawObjectiveHexes() {
+    gBattleUiHooks.placeObjectiveHexes();
+    showVictoryHexFlags(0, 0);
+    return true;
+}
+
+bool Deployment::newDefaultMap() {
+    gBattleUiHooks.chooseBattleLocation();
+    genCopy_ = oneShotInputs();
+    std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
+    gBattleUiHooks.generateMapForLocation(1);
+    showVictoryHexFlags(0, 0);
+    return true;
+}
+
+bool Deployment::redrawCurrentLocation() {
+    clearMessagePane();
+    printTextAt(5, 5, "Rebuild location ID %d -> %.29s\n", gScenario.location, keptLocationName);
+    updateScreen();
+    setOneShotInputs(genCopy_);
+    if (keptLocationName[0]) std::memcpy(gScenario.locationName, keptLocationName, sizeof keptLocationName);
+    gRiverWidth = -1;
+    if (gWideRiver == 1) {
+        waitMilliseconds(1000);
+        const int32_t w = promptNumber(kPaneHint, " How wide should the river be? (0-9 (x2)) ");
+        gRiverWidth = static_cast<int16_t>(std::clamp<int32_t>(w, 0, 9));
+    }
+    gBattleUiHooks.generateMapForLocation(1);
+    showVictoryHexFlags(0, 0);
+    clearMessagePane();
+    return true;
+}
+
+bool Deployment::changeMapId() {
+    char prompt[48];
+    std::snprintf(prompt, sizeof prompt, "Enter map region (0..%d) : ", 249);
+    const int32_t answer = promptNumber(kPaneHint, prompt);
+    if (answer < 1) {
+        clearMessagePane();
+        return true;
+    }
+    gScenario.location = static_cast<uint16_t>(std::min<int32_t>(answer, 249));
+    clearMessagePane();
+    const char* name = locationName(gScenario.location);
+    printTextAt(5, 5, "using TQ Tolm map location ID %d -> %s \n", gScenario.location, name);
+    updateScreen();
+    GeneratorLastSettings fresh{};
+    fresh.dryFields = genAtEntry_.dryFields;
+    fresh.arid = genAtEntry_.arid;
+    fresh.roadVerges = -1;
+    setOneShotInputs(fresh);
+    gBattleUiHooks.generateMapForLocation(1);
+    genCopy_ = gGeneratorSettings;
+    std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", name);
+    std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
+    showVictoryHexFlags(0, 0);
+    waitMilliseconds(2000);
+    clearMessagePane();
+    return true;
+}
+
+bool Deployment::saveMap() {
+    runSaveMapList();
+    clearPaneRecorded(kPaneHint, 2);
+    keepCursorHexInsideView();
+    return true;
 }
 
 void Deployment::rawKey() {

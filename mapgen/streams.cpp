@@ -92,125 +92,167 @@ struct StreamPass {
                 flagsAt(xx, yy) |= kTerSwamp;
             }
     }
+    // The head of one stream as it is traced: its hex, its direction and the start direction, how
+    // far it has drifted from the start direction, and the turn chosen for the next hex.
+    struct Head {
+        int x, y, d;
+        const int d0;
+        int drift = 0, turn = 0;
+    };
+
     // Follows one stream from (x, y) in direction d until it leaves the map or ends in a lake.
     void trace(int x, int y, int d, int e) {
-        const int w = mapW(), h = mapH();
-        const int d0 = d;
-        int drift = 0, turn = 0;
+        Head s{x, y, d, d};
         for (int steps = 0; steps < 4 * (tqz::kMapCols + tqz::kMapRows); ++steps) {
-            // The last column and row end a stream, so one placed on the east or south edge draws
-            // nothing.
-            if (x < 0 || x > w - 2 || y < 0 || y > h - 2) return;
-            const int i = hexIndex(x, y);
-            setSectorCellOfHex(kOccupancyPlan, x, y, 3);
-            if (gRiver[i] >= 0 && x != lakeX && y != lakeY) {
-                lake(x, y);
+            if (leavesMap(s)) return;
+            setSectorCellOfHex(kOccupancyPlan, s.x, s.y, 3);
+            if (meetsEarlierStream(s)) {
+                lake(s.x, s.y);
                 return;
             }
-            const int16_t forkRoll = randomBelow(10);
-            bool forked = false;
-            if (forkRoll < a && drift == 0 && !forkPending && x > 9 && x < w - 9 && y > 9 && y < h - 9) {
-                const int16_t side = randomBelow(2);
-                if (side == 0 && kFork[d][0] != kNoPiece) {
-                    gRiver[i] = streamPieceShape(kFork[d][0]);
-                    forkDir = wrap(d - 1);
-                    drift -= 2;
-                    forked = true;
-                } else if (kFork[d][1] != kNoPiece) {
-                    gRiver[i] = streamPieceShape(kFork[d][1]);
-                    forkDir = wrap(d + 1);
-                    drift += 2;
-                    forked = true;
-                }
-                if (forked) {
-                    turn = 0;
-                    forkPending = true;
-                    forkX = x;
-                    forkY = y;
-                    a = 0;
-                    n = 1;
-                }
-            }
-            if (!forked) gRiver[i] = streamPieceShape(kStraight[d][turn]);
-            BlockRec& b = gBlock[i];
-            b.height = -2;
-            b.terrainFlags |= kTerStream;
-            gTerId[i] = 432;
-            // The bank changes now and then along the streams.
-            ++count;
-            const int16_t change = randomBelow(1000);
-            if (change < count) {
-                if (bank == ids.swamp || bank == ids.rough) {
-                    bank = ids.grass;
-                } else {
-                    const int16_t rr = randomBelow(20);
-                    if (rr < count) {
-                        bank = ids.rough;
-                    } else {
-                        const int16_t rs = randomBelow(100);
-                        if (rs < count) bank = ids.swamp;
-                    }
-                }
-                budget += 5;
-                count = 0;
-            }
-            if (budget != 0 || bank == ids.grass || bank == ids.swamp) {
-                const int16_t keep = gRiver[i];
-                layTerrain(x, y, bank);
-                gTerId[i] = static_cast<uint16_t>(bank);
-                gRiver[i] = keep;
-                if (bank == ids.swamp) b.terrainFlags |= kTerSwamp;
-                --budget;
-            }
-            if (turn == 1) d = wrap(d - 1);
-            if (turn == 2) d = wrap(d + 1);
-            scatterBankTerrain(static_cast<int16_t>(x), static_cast<int16_t>(y), bank, ids.swamp, ids.rough);
-            budget = 2;
-            const int16_t blotch = randomBelow(250);
-            if (blotch < gGenStreamLevel && sectorCellOfHex(kWaterPlan, x, y) == 0) marshBlotch(x, y);
-            turn = 0;
-            int k;
-            const bool planned = sectorCellOfHex(kWaterPlan, x, y) != 0;
-            if (gWideRiverRandom == 1 && e > 9) {
-                k = 2;
-            } else if (planned && (d == 0 || d == 3) && gWideRiverRandom == 0) {
-                k = 2;
-            } else if (y % 6 == 0 && (d == 0 || d == 3) && gWideRiverRandom == 0) {
-                k = 2;
-            } else {
-                const int16_t straight = randomBelow(99);
-                if (d == d0 && straight < 50) {
-                    k = 0;
-                    drift = 0;
-                } else {
-                    k = 3;
-                }
-            }
-            bool choose = k == 2;
-            if (k == 3) {
-                const int16_t c = randomBelow(2);
-                choose = c == 0;
-            }
-            if (choose) {
-                const int16_t pick = randomBelow(static_cast<int16_t>(k));
-                if (pick == 0 && drift < 1) {
-                    turn = 2;
-                    drift += 1;
-                } else if (pick == 1 && drift >= 0) {
-                    turn = 1;
-                    drift -= 1;
-                } else if (pick == 2) {
-                    if (drift >= 1)
-                        turn = 1;
-                    else if (drift < 0)
-                        turn = 2;
-                }
-            }
-            int16_t nx, ny;
-            neighbourHex(x, y, d, &nx, &ny);
-            x = nx;
-            y = ny;
+            layPiece(s);
+            makeStreamHex(s);
+            cycleBank();
+            paintBank(s);
+            applyTurn(s);
+            scatterBank(s);
+            maybeMarshBlotch(s);
+            chooseNextTurn(s, e);
+            stepOn(s);
         }
+    }
+    // The last column and row end a stream, so one placed on the east or south edge draws nothing.
+    static bool leavesMap(const Head& s) {
+        return s.x < 0 || s.x > mapW() - 2 || s.y < 0 || s.y > mapH() - 2;
+    }
+    bool meetsEarlierStream(const Head& s) const {
+        return gRiver[hexIndex(s.x, s.y)] >= 0 && s.x != lakeX && s.y != lakeY;
+    }
+    // A fork piece where the dice and the room allow one, else the straight or turning piece.
+    void layPiece(Head& s) {
+        const int w = mapW(), h = mapH();
+        const int i = hexIndex(s.x, s.y);
+        const int16_t forkRoll = randomBelow(10);
+        bool forked = false;
+        if (forkRoll < a && s.drift == 0 && !forkPending && s.x > 9 && s.x < w - 9 && s.y > 9 &&
+            s.y < h - 9) {
+            const int16_t side = randomBelow(2);
+            if (side == 0 && kFork[s.d][0] != kNoPiece) {
+                gRiver[i] = streamPieceShape(kFork[s.d][0]);
+                forkDir = wrap(s.d - 1);
+                s.drift -= 2;
+                forked = true;
+            } else if (kFork[s.d][1] != kNoPiece) {
+                gRiver[i] = streamPieceShape(kFork[s.d][1]);
+                forkDir = wrap(s.d + 1);
+                s.drift += 2;
+                forked = true;
+            }
+            if (forked) {
+                s.turn = 0;
+                forkPending = true;
+                forkX = s.x;
+                forkY = s.y;
+                a = 0;
+                n = 1;
+            }
+        }
+        if (!forked) gRiver[i] = streamPieceShape(kStraight[s.d][s.turn]);
+    }
+    static void makeStreamHex(const Head& s) {
+        const int i = hexIndex(s.x, s.y);
+        BlockRec& b = gBlock[i];
+        b.height = -2;
+        b.terrainFlags |= kTerStream;
+        gTerId[i] = 432;
+    }
+    // The bank changes now and then along the streams.
+    void cycleBank() {
+        ++count;
+        const int16_t change = randomBelow(1000);
+        if (change >= count) return;
+        if (bank == ids.swamp || bank == ids.rough) {
+            bank = ids.grass;
+        } else {
+            const int16_t rr = randomBelow(20);
+            if (rr < count) {
+                bank = ids.rough;
+            } else {
+                const int16_t rs = randomBelow(100);
+                if (rs < count) bank = ids.swamp;
+            }
+        }
+        budget += 5;
+        count = 0;
+    }
+    void paintBank(const Head& s) {
+        if (budget == 0 && bank != ids.grass && bank != ids.swamp) return;
+        const int i = hexIndex(s.x, s.y);
+        const int16_t keep = gRiver[i];
+        layTerrain(s.x, s.y, bank);
+        gTerId[i] = static_cast<uint16_t>(bank);
+        gRiver[i] = keep;
+        if (bank == ids.swamp) gBlock[i].terrainFlags |= kTerSwamp;
+        --budget;
+    }
+    static void applyTurn(Head& s) {
+        if (s.turn == 1) s.d = wrap(s.d - 1);
+        if (s.turn == 2) s.d = wrap(s.d + 1);
+    }
+    void scatterBank(const Head& s) {
+        scatterBankTerrain(static_cast<int16_t>(s.x), static_cast<int16_t>(s.y), bank, ids.swamp, ids.rough);
+        budget = 2;
+    }
+    void maybeMarshBlotch(const Head& s) {
+        const int16_t blotch = randomBelow(250);
+        if (blotch < gGenStreamLevel && sectorCellOfHex(kWaterPlan, s.x, s.y) == 0) marshBlotch(s.x, s.y);
+    }
+    // The turn for the next hex: K choices, then one of them drawn; streams keep near their start
+    // direction.
+    static void chooseNextTurn(Head& s, int e) {
+        s.turn = 0;
+        int k;
+        const bool planned = sectorCellOfHex(kWaterPlan, s.x, s.y) != 0;
+        if (gWideRiverRandom == 1 && e > 9) {
+            k = 2;
+        } else if (planned && (s.d == 0 || s.d == 3) && gWideRiverRandom == 0) {
+            k = 2;
+        } else if (s.y % 6 == 0 && (s.d == 0 || s.d == 3) && gWideRiverRandom == 0) {
+            k = 2;
+        } else {
+            const int16_t straight = randomBelow(99);
+            if (s.d == s.d0 && straight < 50) {
+                k = 0;
+                s.drift = 0;
+            } else {
+                k = 3;
+            }
+        }
+        bool choose = k == 2;
+        if (k == 3) {
+            const int16_t c = randomBelow(2);
+            choose = c == 0;
+        }
+        if (!choose) return;
+        const int16_t pick = randomBelow(static_cast<int16_t>(k));
+        if (pick == 0 && s.drift < 1) {
+            s.turn = 2;
+            s.drift += 1;
+        } else if (pick == 1 && s.drift >= 0) {
+            s.turn = 1;
+            s.drift -= 1;
+        } else if (pick == 2) {
+            if (s.drift >= 1)
+                s.turn = 1;
+            else if (s.drift < 0)
+                s.turn = 2;
+        }
+    }
+    static void stepOn(Head& s) {
+        int16_t nx, ny;
+        neighbourHex(s.x, s.y, s.d, &nx, &ny);
+        s.x = nx;
+        s.y = ny;
     }
 };
 } // namespace

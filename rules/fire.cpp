@@ -1,6 +1,8 @@
 #include "rules/fire.h"
 #include "rules/rule_math.h"
 
+#include <optional>
+
 #include "rules/assault.h"
 #include "rules/fire_msg.h"
 #include "rules/fire_state.h"
@@ -258,14 +260,493 @@ bool fireActionUnderWay() {
     return gFireDepth > 0;
 }
 
-int16_t fireAtTarget(int16_t unit, int16_t shots) {
-    FireScope scope;
+namespace {
+
+// The working state of one fire action, shared by its steps.
+struct FireAction {
+    int16_t unit;
+    UnitRec& u;
+    bool unitOrder; // the order names a unit (0..999); otherwise a hex
+    bool hexAction;
+    int16_t target; // -1 in a hex action
+    bool armedAircraft;
+    int firerFamily;
+    bool infantry;
+    bool hasTurret;
+    int32_t range = 0;
+    int32_t slotShots[4] = {0, 0, 0, 0};
+    int32_t totalShots = 0, maxReach = 0;
+    bool heWeapon = false, apWeapon = false;
+    bool softTarget = false, softWaiver = false;
+    bool onMap = false;
+    int16_t tx = 0, ty = 0;
+    int targetMoveClass = 0;
+    int16_t result = kFireNothing;
+    bool fired = false;
+
+    explicit FireAction(int16_t firer)
+        : unit(firer), u(gUnit[firer]), unitOrder(static_cast<uint16_t>(u.order) < 1000),
+          hexAction(!unitOrder), target(unitOrder ? u.order : -1),
+          armedAircraft(isArmedAircraftClass(u.unitClass)), firerFamily(gClassFamily[u.unitClass]),
+          infantry(firerFamily == kFamilyInfantry), hasTurret(gLoc[firer].frame2 != -1) {}
+};
+
+// One weapon slot's shot: its weapon and the reach, range and minimum range it fires with.
+struct SlotShot {
+    const WeaponRec* wp = nullptr;
+    int kind = 0, warhead = 0;
+    int32_t reach = 0, shotRange = 0, minRange = 0;
+    bool armourPath = false;
+};
+
+enum class SlotOutcome { kNextSlot, kStopSlots, kEndCall };
+
+int32_t weaponReach(const WeaponRec& w) {
+    return w.range > 199 ? 1000 : w.range;
+}
+
+// Only the guided kinds have a minimum range; an air attack run lifts it.
+int32_t minimumRange(const WeaponRec& w) {
+    if (w.kind == 12 || w.kind == 13 || w.kind == 20 || w.kind == 21)
+        return gAirAttackActive == 0 ? w.sabotRange : (gAirAttackActive == 1 ? 0 : 1);
+    return 0;
+}
+
+int16_t dropOrder(FireAction& a, int16_t code) {
+    a.u.order = kOrderNone;
+    return code;
+}
+
+int16_t dropOrderAndFirer(FireAction& a, int16_t code) {
+    gFiringUnit = -1;
+    return dropOrder(a, code);
+}
+
+void startFireAction(int16_t unit) {
     checkPool();
     gFireActionCounted = 0;
     gShotFired = 0;
     gFireHooks.setRecorderHooks(1);
     gFiringUnit = unit;
     gStopFiring = 0;
+}
+
+void recordForReplay(int16_t unit) {
+    gFireHooks.recordMapObject(unit);
+    gFireHooks.recordUnit(unit);
+}
+
+std::optional<int16_t> refuseFirerOrTarget(FireAction& a) {
+    if (a.u.status > kStatusPinned) return kFireNotSteady;
+    if (a.u.reinforceTurn != 0) return kFireNotArrived;
+    if (!a.unitOrder) return std::nullopt;
+    // An order at a record that is gone, or at a friend, is never carried out.
+    if (a.target >= gUnitCount || !gUnit[a.target].inUse) return dropOrderAndFirer(a, kFireNoOrder);
+    const UnitRec& t = gUnit[a.target];
+    if (t.side == a.u.side) return kFireFriendly;
+    if (isFixedWingClass(t.unitClass) && t.lossPoints >= t.armour[0][0]) return kFireBadFirer;
+    return std::nullopt;
+}
+
+std::optional<int16_t> measureRange(FireAction& a) {
+    if (a.unitOrder) {
+        a.range = rangeBetweenUnits(a.unit, a.target);
+        recordForReplay(a.target);
+        return std::nullopt;
+    }
+    const UnitRec& u = a.u;
+    if (u.targetX < 1 || u.targetX > gMaxX - 2 || u.targetY < 1 || u.targetY > gMaxY - 2) return kFireBadHex;
+    a.range = hexDistance(gLoc[a.unit].x, gLoc[a.unit].y, u.targetX, u.targetY);
+    return std::nullopt;
+}
+
+// The shots of every slot, and which kinds of rounds the weapons within range hold.
+void surveyWeapons(FireAction& a, int16_t shots) {
+    const UnitRec& u = a.u;
+    for (int16_t s = 0; s < 4; ++s) {
+        const WeaponRec* w = slotWeapon(a.unit, s);
+        if (!w || !u.weaponReady[s] || u.weaponOff[s]) continue;
+        const int32_t reach = weaponReach(*w);
+        const int32_t minRange = minimumRange(*w);
+        int32_t n = shots >= 0 ? shots : weaponShotsAvailable(a.unit, s, 0);
+        if (u.offMap || a.armedAircraft) n = 9;
+        if (u.order == kOrderBombard || u.order == kOrderSmoke) n = 6;
+        a.slotShots[s] = n;
+        a.totalShots += n;
+        if (n > 0 && minRange <= a.range && a.range <= reach) {
+            const uint8_t* rd = u.rounds[s];
+            if (rd[0] || rd[3]) a.heWeapon = true;
+            if (rd[1] || rd[3] || rd[2]) a.apWeapon = true;
+            if (reach > a.maxReach) a.maxReach = reach;
+        }
+    }
+}
+
+std::optional<int16_t> testAmmunition(FireAction& a) {
+    const UnitRec& u = a.u;
+    a.softTarget = a.unitOrder && isSoftTarget(a.target);
+    if ((a.heWeapon || a.apWeapon) && !(u.order == kOrderSmoke && !u.smokeRounds) &&
+        !(u.order == kOrderCluster && !a.apWeapon) && !(a.softTarget && !a.heWeapon))
+        return std::nullopt;
+    if ((u.order == kOrderDirectSmoke || u.order == kOrderSmoke) && u.smokeRounds) return std::nullopt;
+    if (u.order == kOrderBombard && a.heWeapon) return std::nullopt;
+    if (a.softTarget && gUnit[a.target].isVehicle && a.apWeapon && !a.heWeapon &&
+        !isFixedWingClass(gUnit[a.target].unitClass)) {
+        a.softWaiver = true;
+        return std::nullopt;
+    }
+    return dropOrderAndFirer(a, kFireNoAmmo);
+}
+
+std::optional<int16_t> testShotsAndOrder(FireAction& a) {
+    const UnitRec& u = a.u;
+    a.onMap = gLoc[a.unit].x >= 0 && !u.offMap;
+    if (a.totalShots == 0 && a.onMap && u.order < 1001 && !isAttackAircraftClass(u.unitClass))
+        return dropOrder(a, kFireNoShots);
+    if (u.order < 0) return dropOrder(a, kFireNoOrder);
+    if (!u.inUse) return dropOrder(a, kFireNotInUse);
+    return std::nullopt;
+}
+
+struct Facing {
+    int16_t dir, bearing;
+};
+
+Facing facingTowardTarget(const FireAction& a) {
+    const LocRec& l = gLoc[a.unit];
+    return {directionsTowardHex(nullptr, l.x, l.y, a.tx, a.ty), bearingBetweenHexes(l.x, l.y, a.tx, a.ty)};
+}
+
+void turnTurret(FireAction& a, Facing f) {
+    gLoc[a.unit].turretDirection = f.dir;
+    a.u.turretBearing = f.bearing;
+}
+
+void turnHull(FireAction& a, Facing f) {
+    gLoc[a.unit].hullDirection = f.dir;
+    a.u.hullBearing = f.bearing;
+}
+
+bool closeAssaultInstead(const FireAction& a) {
+    const UnitRec& u = a.u;
+    const UnitRec& t = gUnit[a.target];
+    const int m = a.targetMoveClass;
+    return a.range < 2 && u.shotsThisTurn[0] < 6 && a.infantry && t.armour[3][0] != 0 &&
+           u.suppression + u.shotsFired < u.morale / 10 && (m == 1 || m == 2 || m == 3) && gChosenWeapon == 0;
+}
+
+void turnTowardUnit(FireAction& a, Facing f) {
+    UnitRec& u = a.u;
+    if (!a.infantry && u.unitClass != 62 && u.unitClass != 253) turnTurret(a, f);
+    if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) ||
+        inList(u.unitClass, {0, 44, 62, 214, 215, 223, 253}))
+        return;
+    const WeaponRec* w0 = slotWeapon(a.unit, 0);
+    const WeaponRec* w3 = slotWeapon(a.unit, 3);
+    bool turn = ((!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
+                 (u.side == gFireHooks.activeSide() || (w0 && (w0->kind == 4 || w0->kind == 19)) ||
+                  u.rangingCount == 0)) ||
+                (u.weaponSlot[3] > 0 && w3 && w3->kind > 5);
+    if (!turn && u.weaponSlot[3] > 3 && a.range < 4 && a.softTarget) {
+        int16_t r = randomOneTo(4);
+        turn = r == 1;
+    }
+    if (turn) turnHull(a, f);
+}
+
+std::optional<int16_t> aimAtUnit(FireAction& a) {
+    UnitRec& u = a.u;
+    const UnitRec& t = gUnit[a.target];
+    a.tx = gLoc[a.target].x;
+    a.ty = gLoc[a.target].y;
+    a.targetMoveClass = t.unitClass == 0 ? static_cast<int>(kMoveTracked) : t.movementClass;
+    if (a.softTarget && !a.heWeapon && !a.softWaiver) return dropOrderAndFirer(a, kFireNoHeForSoft);
+    a.range = lineOfSightRange(a.unit, a.target, effectiveVision(a.unit));
+    if (closeAssaultInstead(a)) {
+        closeAssault(a.unit, a.target, 1);
+        return kFireAssaulted;
+    }
+    const Facing f = facingTowardTarget(a);
+    turnTowardUnit(a, f);
+    if (u.unitClass == 0 && !a.hasTurret && (a.tx != gLoc[a.unit].x || a.ty != gLoc[a.unit].y) &&
+        angleBetween(u.hullBearing, f.bearing) > 45) {
+        gFiringUnit = -1;
+        return kFireFortArc;
+    }
+    return std::nullopt;
+}
+
+std::optional<int16_t> aimAtHex(FireAction& a) {
+    UnitRec& u = a.u;
+    a.tx = u.targetX;
+    a.ty = u.targetY;
+    if (a.tx >= gMaxX || a.ty >= gMaxY ||
+        !inList(u.order, {kOrderBombard, kOrderSmoke, kOrderDirectSmoke, kOrderAreaFire, kOrderCluster}) ||
+        u.missionState != 0)
+        return kFireBadHexOrder;
+    a.range = hexDistance(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
+    const Facing f = facingTowardTarget(a);
+    if (!a.infantry && !inList(u.unitClass, {44, 62, 214, 223, 253})) turnTurret(a, f);
+    if (!inList(u.unitClass, {44, 62, 214, 215, 223, 253}) && (u.unitClass != 0 || a.hasTurret) &&
+        (!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
+        (a.firerFamily == kFamilyGun || u.moveAllowance > 0))
+        turnHull(a, f);
+    if (u.order == kOrderDirectSmoke || u.order == kOrderAreaFire) u.spotterUnit = a.unit;
+    if (u.order == kOrderDirectSmoke && isFootSmokeClass(u.unitClass) && a.range > 1) return kFireBadHexOrder;
+    if ((u.order == kOrderBombard || u.order == kOrderSmoke) && a.range > a.maxReach) a.range = a.maxReach;
+    return std::nullopt;
+}
+
+std::optional<int16_t> testRange(FireAction& a) {
+    if (gAirAttackActive != 0) return std::nullopt;
+    const bool attackAircraft = isAttackAircraftClass(a.u.unitClass);
+    if (a.unitOrder && a.range == 999 && !attackAircraft) return dropOrder(a, kFireUnseen);
+    if (a.range > a.maxReach) return dropOrder(a, attackAircraft ? kFireAttackNoReach : kFireOutOfRange);
+    return std::nullopt;
+}
+
+// ---- The weapon loop ----
+
+// The slot's weapon takes part when it is present, fits a hex action, and may engage with rounds
+// for the order.
+bool slotTakesPart(const FireAction& a, int16_t s, SlotShot& shot) {
+    const UnitRec& u = a.u;
+    shot.wp = slotWeapon(a.unit, s);
+    if (!shot.wp) return false;
+    shot.kind = shot.wp->kind;
+    shot.warhead = shot.wp->warheadSize;
+    if (a.hexAction && shot.warhead < 2 && u.order != kOrderDirectSmoke && u.order != kOrderAreaFire)
+        return false;
+    return u.weaponReady[s] && !u.weaponOff[s] && canWeaponEngage(a.unit, a.target, s) &&
+           weaponHasAmmoForOrder(a.unit, a.unitOrder ? a.target : u.order, s);
+}
+
+bool skipsSlot(const FireAction& a, int16_t s, const SlotShot& shot) {
+    if (a.armedAircraft && a.u.rounds[s][0] == 0) return true;
+    const int k = shot.kind;
+    return a.unitOrder && gUnit[a.target].unitClass == 42 && (k == 13 || k == 20 || k == 21);
+}
+
+int32_t slotShotCount(const FireAction& a, int16_t s) {
+    const UnitRec& u = a.u;
+    int32_t n = a.armedAircraft ? 9 : a.slotShots[s];
+    if (u.order == kOrderSmoke || u.order == kOrderDirectSmoke) {
+        n = u.rateOfFire - 2;
+        if (n < 2) n = 2;
+    }
+    return n;
+}
+
+int16_t firingSound(const FireAction& a, int16_t s) {
+    const UnitRec& u = a.u;
+    const int16_t own = u.unitClass == 215 ? 53 : u.weaponSound[s];
+    if (own && soundEffectExists(own)) return own;
+    return fallbackFiringSound(a.unit, u.weaponSlot[s]);
+}
+
+bool takesArmourPath(const FireAction& a, int kind) {
+    if (!a.unitOrder) return false;
+    const UnitRec& t = gUnit[a.target];
+    if (!(t.isVehicle || t.unitClass == 0 || t.unitClass == 16 || (kind == 16 && t.fireControl >= 100)))
+        return false;
+    return isGuidedWeaponKind(kind) || isHelicopterClass(t.unitClass) || !a.softTarget;
+}
+
+std::optional<int16_t> reachAgainstAircraft(FireAction& a, int16_t s, SlotShot& shot) {
+    if (!a.unitOrder || a.targetMoveClass != kMoveAircraft) return std::nullopt;
+    const UnitRec& t = gUnit[a.target];
+    const int kind = shot.kind;
+    if (a.infantry) {
+        if (!inList(kind, {1, 4, 12, 13, 20, 21})) shot.reach = 0;
+    } else {
+        if (kind == 8 || kind == 9) return kFireFlameAtAir;
+        if ((t.unitClass == 44 || t.unitClass == 223) && !inList(kind, {4, 12, 19})) {
+            shot.reach = 0;
+            shot.shotRange += 1;
+        }
+    }
+    if (a.armedAircraft && shot.reach < 2) {
+        shot.reach = 0;
+        a.result = static_cast<int16_t>(kFireAirShortSlot + s);
+    }
+    return std::nullopt;
+}
+
+// A gone order, a hex slot without warhead, or a weapon unfit for this target or call gets no reach.
+void dropUnfitReach(FireAction& a, int16_t s, SlotShot& shot) {
+    const UnitRec& u = a.u;
+    const int kind = shot.kind;
+    if (a.unitOrder && (s == 0 || shot.warhead > 0 || u.offMapSupport) && u.order < 0) {
+        shot.reach = 0;
+        a.result = static_cast<int16_t>(kFireOrderGoneSlot + s);
+    }
+    if (a.hexAction && s > 0 && shot.warhead == 0 && !u.offMapSupport) shot.reach = 0;
+    if (a.unitOrder) {
+        const UnitRec& t = gUnit[a.target];
+        if (kind == 12 && shot.wp->heatPen == 0 && !isFixedWingClass(t.unitClass) &&
+            !isHelicopterClass(t.unitClass))
+            shot.reach = 0;
+        if (kind == 16 && t.fireControl < 100) shot.reach = 0;
+        if (a.targetMoveClass == kMoveFoot && t.vehicleOrGun == 0 && u.rounds[s][0] == 0 &&
+            gChosenWeapon == 0)
+            shot.reach = 0;
+    }
+    if (gChosenWeapon >= 1 && gChosenWeapon <= 4 && s != gChosenWeapon - 1) shot.reach = 0;
+    if ((kind == 13 || kind == 20 || kind == 21) && gMissileFlightSpotting) shot.reach = 0;
+}
+
+// During an air attack run only the precision and long-range weapons fire, at a set range.
+void limitToAirRun(FireAction& a, int16_t s, SlotShot& shot) {
+    if (gAirAttackActive != 1) return;
+    const int kind = shot.kind;
+    if (shot.reach > 0 && (kind == 16 || kind == 17 || (kind == 12 && shot.reach > 99))) {
+        shot.minRange = 0;
+        shot.shotRange = 50;
+    } else {
+        shot.reach = 0;
+        a.result = static_cast<int16_t>(kFireAirRunSlot + s);
+    }
+}
+
+// Reach, movement, minimum range, arcs and facing: the first that stops the shot gives its code.
+std::optional<int16_t> refuseShot(const FireAction& a, int16_t s, const SlotShot& shot) {
+    const UnitRec& u = a.u;
+    const WeaponRec& w = *shot.wp;
+    if (shot.reach < shot.shotRange) return kFireOutOfReach;
+    if (a.firerFamily == kFamilySupport && u.moveUsed > 0 && w.weaponSize > 1 && shot.warhead < 2 &&
+        w.range > 1)
+        return kFireTeamMoved;
+    if (!gAirAttackActive && isGuidedWeaponKind(shot.kind) && shot.shotRange < shot.minRange)
+        return kFireMinRange;
+    const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
+    const bool bomber = isBomberAircraft(u.unitClass);
+    if (s == 3 && a.onMap && !bomber && angleBetween(u.hullBearing, bearing) > 45) return kFireArc;
+    if (bomber && !gAirAttackActive && shot.shotRange > 0 && angleBetween(u.hullBearing, bearing) > 45)
+        return kFireArc;
+    if (!a.hasTurret && a.onMap && !a.armedAircraft && angleBetween(u.hullBearing, bearing) > 45)
+        return kFireNotFacing;
+    if (a.armedAircraft && w.range > 1 && shot.shotRange < 2)
+        return static_cast<int16_t>(kFireAirTooCloseSlot + s);
+    return std::nullopt;
+}
+
+// After a first weapon has fired, an armoured vehicle's light secondary weapon may hold its fire
+// at long range.
+bool holdsSecondaryFire(const FireAction& a, int16_t s, const SlotShot& shot) {
+    const WeaponRec& w = *shot.wp;
+    if (!(s >= 1 && a.fired && a.firerFamily == kFamilyArmour && !a.armedAircraft && shot.shotRange >= 7 &&
+          shot.warhead <= 1 && w.hePen == 0 && w.apPen == 0))
+        return false;
+    int16_t r = randomBelow(a.u.experience);
+    return r < shot.shotRange * 10;
+}
+
+void fireAimedShot(FireAction& a, int16_t s, const SlotShot& shot) {
+    gMoveInterrupted = 1;
+    if (!a.fired)
+        firingMessage(a.unit, a.target, a.hexAction, static_cast<int16_t>(shot.shotRange), *shot.wp,
+                      !a.hexAction);
+    if (!a.hexAction) {
+        resolveShot(a.unit, s, a.target);
+        faceUnseenFirer(a.target, a.unit);
+        a.result = kFireAimed;
+    } else {
+        resolveIndirectFireMission(a.unit, s, a.tx, a.ty);
+        a.result = kFireHex;
+    }
+    a.fired = true;
+}
+
+void fireArmourShot(FireAction& a, int16_t s, const SlotShot& shot) {
+    const int16_t range = static_cast<int16_t>(shot.shotRange);
+    gMoveInterrupted = 1;
+    if (!a.fired) firingMessage(a.unit, a.target, false, range, *shot.wp, true);
+    launchSequence(a.unit, a.target, range, *shot.wp);
+    resolveArmourShot(a.unit, s, a.target);
+    a.fired = true;
+    revealAfterShot(a.unit, range, *shot.wp, !a.hexAction);
+    a.result = kFireArmour;
+}
+
+// The shot through the path that fits the order, the weapon and the target.
+SlotOutcome fireThroughPath(FireAction& a, int16_t s, const SlotShot& shot) {
+    UnitRec& u = a.u;
+    if (u.order == kOrderSmoke || u.order == kOrderDirectSmoke) {
+        fireSmoke(a.unit, s, a.tx, a.ty);
+        a.fired = true;
+        a.result = kFireSmoke;
+        return SlotOutcome::kNextSlot;
+    }
+    if (holdsSecondaryFire(a, s, shot)) {
+        a.result = kFireMinelets;
+        return SlotOutcome::kNextSlot;
+    }
+    if (u.status != kStatusReady && !a.hexAction && shot.kind == 4 && shot.warhead < 2) {
+        a.result = kFireNotReadyAA;
+        if (!gFireActionCounted) countShotsFired(a.unit, s, 8, 0);
+        return SlotOutcome::kNextSlot;
+    }
+    if (shot.kind == 14 || shot.kind == 15 || u.order == kOrderCluster) {
+        fireMinelets(a.unit, s, a.tx, a.ty);
+        a.fired = true;
+        a.result = kFireMinelets;
+        return isBomberAircraft(u.unitClass) && shot.shotRange < 2 ? SlotOutcome::kStopSlots
+                                                                   : SlotOutcome::kNextSlot;
+    }
+    if (!a.hexAction && gUnit[a.target].men == 0) {
+        a.result = static_cast<int16_t>(kFireNoMenSlot + s);
+        return SlotOutcome::kNextSlot;
+    }
+    if (!shot.armourPath || a.targetMoveClass == kMoveAssaultBoat || a.hexAction || shot.kind == 18)
+        fireAimedShot(a, s, shot);
+    else
+        fireArmourShot(a, s, shot);
+    return SlotOutcome::kNextSlot;
+}
+
+SlotOutcome endCall(FireAction& a, int16_t code) {
+    a.result = code;
+    return SlotOutcome::kEndCall;
+}
+
+// One weapon slot: its first checks, its shots, its reach and the gates, then the shot itself.
+SlotOutcome fireSlot(FireAction& a, int16_t s) {
+    SlotShot shot;
+    if (!slotTakesPart(a, s, shot)) return SlotOutcome::kNextSlot;
+    if (gStopFiring && !a.hexAction) return endCall(a, kFireStopped);
+    gRoundSpent = 0;
+    if (skipsSlot(a, s, shot) || slotShotCount(a, s) <= 0) return SlotOutcome::kNextSlot;
+    gImpactSound = firingSound(a, s);
+    shot.armourPath = takesArmourPath(a, shot.kind);
+    shot.reach = weaponReach(*shot.wp);
+    shot.shotRange = a.range;
+    shot.minRange = minimumRange(*shot.wp);
+    if (auto end = reachAgainstAircraft(a, s, shot)) return endCall(a, *end);
+    if (a.infantry && s > 0 && a.u.order == kOrderDirectSmoke) return endCall(a, kFireFootSmokeSlot);
+    dropUnfitReach(a, s, shot);
+    limitToAirRun(a, s, shot);
+    if (auto refused = refuseShot(a, s, shot)) {
+        a.result = *refused;
+        return SlotOutcome::kNextSlot;
+    }
+    return fireThroughPath(a, s, shot);
+}
+
+// A carrier or armoured vehicle pinned down with pinned infantry stops trading fire with it.
+void breakOffPinnedDuel(FireAction& a) {
+    UnitRec& u = a.u;
+    if (a.unitOrder && a.firerFamily < 3 && gClassFamily[gUnit[a.target].unitClass] == kFamilyInfantry &&
+        u.status == kStatusPinned && gUnit[a.target].status == kStatusPinned) {
+        u.order = kOrderNone;
+        u.rangingCount = 255;
+    }
+}
+
+} // namespace
+
+int16_t fireAtTarget(int16_t unit, int16_t shots) {
+    FireScope scope;
+    startFireAction(unit);
     struct HooksOff {
         bool nested;
         ~HooksOff() {
@@ -274,357 +755,25 @@ int16_t fireAtTarget(int16_t unit, int16_t shots) {
     } hooksOff{scope.nested};
 
     if (unit < 0 || unit >= gUnitCount) return kFireBadFirer;
-    UnitRec& u = gUnit[unit];
-    if (u.status > kStatusPinned) return kFireNotSteady;
-    if (u.reinforceTurn != 0) return kFireNotArrived;
-    const bool unitOrder = static_cast<uint16_t>(u.order) < 1000;
-    int16_t target = unitOrder ? u.order : -1;
-    if (unitOrder) {
-        // An order at a record that is gone, or at a friend, is never carried out.
-        if (target >= gUnitCount || !gUnit[target].inUse) {
-            u.order = kOrderNone;
-            gFiringUnit = -1;
-            return kFireNoOrder;
-        }
-        if (gUnit[target].side == u.side) return kFireFriendly;
-        const UnitRec& t = gUnit[target];
-        if (isFixedWingClass(t.unitClass) && t.lossPoints >= t.armour[0][0]) return kFireBadFirer;
-    }
-    gFireHooks.recordMapObject(unit);
-    gFireHooks.recordUnit(unit);
+    FireAction a(unit);
+    if (auto refused = refuseFirerOrTarget(a)) return *refused;
+    recordForReplay(unit);
+    if (auto refused = measureRange(a)) return *refused;
+    surveyWeapons(a, shots);
+    if (auto refused = testAmmunition(a)) return *refused;
+    if (auto refused = testShotsAndOrder(a)) return *refused;
+    gUndoUnit = -1; // once the unit fires, its last move can no longer be taken back
+    if (auto refused = a.unitOrder ? aimAtUnit(a) : aimAtHex(a)) return *refused;
+    if (auto refused = testRange(a)) return *refused;
+    if (a.hexAction) cursorAndMap(a.tx, a.ty);
 
-    int32_t range;
-    if (unitOrder) {
-        range = rangeBetweenUnits(unit, target);
-        gFireHooks.recordMapObject(target);
-        gFireHooks.recordUnit(target);
-    } else {
-        if (u.targetX < 1 || u.targetX > gMaxX - 2 || u.targetY < 1 || u.targetY > gMaxY - 2)
-            return kFireBadHex;
-        range = hexDistance(gLoc[unit].x, gLoc[unit].y, u.targetX, u.targetY);
-    }
-    const bool hexAction = !unitOrder;
-
-    // Survey of the weapons.
-    int32_t slotShots[4] = {0, 0, 0, 0};
-    int32_t totalShots = 0, maxReach = 0;
-    bool heWeapon = false, apWeapon = false;
-    const bool armedAircraft = isArmedAircraftClass(u.unitClass);
     for (int16_t s = 0; s < 4; ++s) {
-        const WeaponRec* w = slotWeapon(unit, s);
-        if (!w || !u.weaponReady[s] || u.weaponOff[s]) continue;
-        const int32_t reach = w->range > 199 ? 1000 : w->range;
-        int32_t minRange = 0;
-        if (w->kind == 12 || w->kind == 13 || w->kind == 20 || w->kind == 21)
-            minRange = gAirAttackActive == 0 ? w->sabotRange : (gAirAttackActive == 1 ? 0 : 1);
-        int32_t n = shots >= 0 ? shots : weaponShotsAvailable(unit, s, 0);
-        if (u.offMap || armedAircraft) n = 9;
-        if (u.order == kOrderBombard || u.order == kOrderSmoke) n = 6;
-        slotShots[s] = n;
-        totalShots += n;
-        if (n > 0 && minRange <= range && range <= reach) {
-            const uint8_t* rd = u.rounds[s];
-            if (rd[0] || rd[3]) heWeapon = true;
-            if (rd[1] || rd[3] || rd[2]) apWeapon = true;
-            if (reach > maxReach) maxReach = reach;
-        }
+        const SlotOutcome outcome = fireSlot(a, s);
+        if (outcome == SlotOutcome::kEndCall) return a.result;
+        if (outcome == SlotOutcome::kStopSlots) break;
     }
-
-    // Ammunition for the order and the target.
-    bool softWaiver = false;
-    const bool softTarget = unitOrder && isSoftTarget(target);
-    if ((!heWeapon && !apWeapon) || (u.order == kOrderSmoke && !u.smokeRounds) ||
-        (u.order == kOrderCluster && !apWeapon) || (softTarget && !heWeapon)) {
-        bool goOn = false;
-        if ((u.order == kOrderDirectSmoke || u.order == kOrderSmoke) && u.smokeRounds) goOn = true;
-        if (u.order == kOrderBombard && heWeapon) goOn = true;
-        if (!goOn && softTarget && gUnit[target].isVehicle && apWeapon && !heWeapon &&
-            !isFixedWingClass(gUnit[target].unitClass)) {
-            goOn = true;
-            softWaiver = true;
-        }
-        if (!goOn) {
-            u.order = kOrderNone;
-            gFiringUnit = -1;
-            return kFireNoAmmo;
-        }
-    }
-    const bool onMap = gLoc[unit].x >= 0 && !u.offMap;
-    if (totalShots == 0 && onMap && u.order < 1001 && !isAttackAircraftClass(u.unitClass)) {
-        u.order = kOrderNone;
-        return kFireNoShots;
-    }
-    if (u.order < 0) {
-        u.order = kOrderNone;
-        return kFireNoOrder;
-    }
-    if (!u.inUse) {
-        u.order = kOrderNone;
-        return kFireNotInUse;
-    }
-    gUndoUnit = -1;
-
-    const int firerFamily = gClassFamily[u.unitClass];
-    const bool infantry = firerFamily == kFamilyInfantry;
-    const bool hasTurret = gLoc[unit].frame2 != -1;
-    int16_t tx, ty;
-    int targetMoveClass = 0;
-    if (unitOrder) {
-        const UnitRec& t = gUnit[target];
-        tx = gLoc[target].x;
-        ty = gLoc[target].y;
-        targetMoveClass = t.unitClass == 0 ? static_cast<int>(kMoveTracked) : t.movementClass;
-        if (softTarget && !heWeapon && !softWaiver) {
-            u.order = kOrderNone;
-            gFiringUnit = -1;
-            return kFireNoHeForSoft;
-        }
-        range = lineOfSightRange(unit, target, effectiveVision(unit));
-        if (range < 2 && u.shotsThisTurn[0] < 6 && infantry && t.armour[3][0] != 0 &&
-            u.suppression + u.shotsFired < u.morale / 10 &&
-            (targetMoveClass == 1 || targetMoveClass == 2 || targetMoveClass == 3) && gChosenWeapon == 0) {
-            closeAssault(unit, target, 1);
-            return kFireAssaulted;
-        }
-        const int16_t dir = directionsTowardHex(nullptr, gLoc[unit].x, gLoc[unit].y, tx, ty);
-        const int16_t bearing = bearingBetweenHexes(gLoc[unit].x, gLoc[unit].y, tx, ty);
-        if (!infantry && u.unitClass != 62 && u.unitClass != 253) {
-            gLoc[unit].turretDirection = dir;
-            u.turretBearing = bearing;
-        }
-        if ((firerFamily == kFamilyGun || u.moveAllowance > 0) &&
-            !inList(u.unitClass, {0, 44, 62, 214, 215, 223, 253})) {
-            const WeaponRec* w0 = slotWeapon(unit, 0);
-            const WeaponRec* w3 = slotWeapon(unit, 3);
-            bool turn = ((!gClassArmoured[u.unitClass] || range < 2 || !hasTurret) &&
-                         (u.side == gFireHooks.activeSide() || (w0 && (w0->kind == 4 || w0->kind == 19)) ||
-                          u.rangingCount == 0)) ||
-                        (u.weaponSlot[3] > 0 && w3 && w3->kind > 5);
-            if (!turn && u.weaponSlot[3] > 3 && range < 4 && softTarget) {
-                int16_t r = randomOneTo(4);
-                turn = r == 1;
-            }
-            if (turn) {
-                gLoc[unit].hullDirection = dir;
-                u.hullBearing = bearing;
-            }
-        }
-        if (u.unitClass == 0 && !hasTurret && (tx != gLoc[unit].x || ty != gLoc[unit].y) &&
-            angleBetween(u.hullBearing, bearing) > 45) {
-            gFiringUnit = -1;
-            return kFireFortArc;
-        }
-    } else {
-        tx = u.targetX;
-        ty = u.targetY;
-        if (tx >= gMaxX || ty >= gMaxY ||
-            !inList(u.order,
-                    {kOrderBombard, kOrderSmoke, kOrderDirectSmoke, kOrderAreaFire, kOrderCluster}) ||
-            u.missionState != 0)
-            return kFireBadHexOrder;
-        range = hexDistance(gLoc[unit].x, gLoc[unit].y, tx, ty);
-        const int16_t dir = directionsTowardHex(nullptr, gLoc[unit].x, gLoc[unit].y, tx, ty);
-        const int16_t bearing = bearingBetweenHexes(gLoc[unit].x, gLoc[unit].y, tx, ty);
-        if (!infantry && !inList(u.unitClass, {44, 62, 214, 223, 253})) {
-            gLoc[unit].turretDirection = dir;
-            u.turretBearing = bearing;
-        }
-        if (!inList(u.unitClass, {44, 62, 214, 215, 223, 253}) && (u.unitClass != 0 || hasTurret) &&
-            (!gClassArmoured[u.unitClass] || range < 2 || !hasTurret) &&
-            (firerFamily == kFamilyGun || u.moveAllowance > 0)) {
-            gLoc[unit].hullDirection = dir;
-            u.hullBearing = bearing;
-        }
-        if (u.order == kOrderDirectSmoke || u.order == kOrderAreaFire) u.spotterUnit = unit;
-        if (u.order == kOrderDirectSmoke && isFootSmokeClass(u.unitClass) && range > 1)
-            return kFireBadHexOrder;
-        if ((u.order == kOrderBombard || u.order == kOrderSmoke) && range > maxReach) range = maxReach;
-    }
-    if (gAirAttackActive == 0) {
-        if (unitOrder && range == 999 && !isAttackAircraftClass(u.unitClass)) {
-            u.order = kOrderNone;
-            return kFireUnseen;
-        }
-        if (range > maxReach) {
-            u.order = kOrderNone;
-            return isAttackAircraftClass(u.unitClass) ? kFireAttackNoReach : kFireOutOfRange;
-        }
-    }
-    if (hexAction) cursorAndMap(tx, ty);
-
-    // The weapon loop.
-    int16_t result = kFireNothing;
-    bool fired = false;
-    for (int16_t s = 0; s < 4; ++s) {
-        const WeaponRec* wp = slotWeapon(unit, s);
-        if (!wp) continue;
-        const int kind = wp->kind;
-        const int warhead = wp->warheadSize;
-        if (hexAction && warhead < 2 && u.order != kOrderDirectSmoke && u.order != kOrderAreaFire) continue;
-        if (!u.weaponReady[s] || u.weaponOff[s] || !canWeaponEngage(unit, target, s) ||
-            !weaponHasAmmoForOrder(unit, unitOrder ? target : u.order, s))
-            continue;
-        if (gStopFiring && !hexAction) return kFireStopped;
-        gRoundSpent = 0;
-        if (armedAircraft && u.rounds[s][0] == 0) continue;
-        if (unitOrder && gUnit[target].unitClass == 42 && (kind == 13 || kind == 20 || kind == 21)) continue;
-        int32_t n = armedAircraft ? 9 : slotShots[s];
-        if (u.order == kOrderSmoke || u.order == kOrderDirectSmoke) {
-            n = u.rateOfFire - 2;
-            if (n < 2) n = 2;
-        }
-        if (n <= 0) continue;
-
-        int16_t sound = 0;
-        const int16_t own = u.unitClass == 215 ? 53 : u.weaponSound[s];
-        if (own && soundEffectExists(own))
-            sound = own;
-        else
-            sound = fallbackFiringSound(unit, u.weaponSlot[s]);
-        gImpactSound = sound;
-
-        const UnitRec* t = unitOrder ? &gUnit[target] : nullptr;
-        bool armourPath = false;
-        if (unitOrder && (t->isVehicle || t->unitClass == 0 || t->unitClass == 16 ||
-                          (kind == 16 && t->fireControl >= 100)))
-            armourPath = isGuidedWeaponKind(kind) || isHelicopterClass(t->unitClass) || !softTarget;
-
-        int32_t reach = wp->range > 199 ? 1000 : wp->range;
-        int32_t shotRange = range;
-        int32_t minRange = 0;
-        if (kind == 12 || kind == 13 || kind == 20 || kind == 21)
-            minRange = gAirAttackActive == 0 ? wp->sabotRange : (gAirAttackActive == 1 ? 0 : 1);
-        if (unitOrder && targetMoveClass == kMoveAircraft) {
-            if (infantry) {
-                if (!inList(kind, {1, 4, 12, 13, 20, 21})) reach = 0;
-            } else {
-                if (kind == 8 || kind == 9) return kFireFlameAtAir;
-                if ((t->unitClass == 44 || t->unitClass == 223) && !inList(kind, {4, 12, 19})) {
-                    reach = 0;
-                    shotRange += 1;
-                }
-            }
-            if (armedAircraft && reach < 2) {
-                reach = 0;
-                result = static_cast<int16_t>(kFireAirShortSlot + s);
-            }
-        }
-        if (infantry && s > 0 && u.order == kOrderDirectSmoke) return kFireFootSmokeSlot;
-        if (unitOrder && (s == 0 || warhead > 0 || u.offMapSupport) && u.order < 0) {
-            reach = 0;
-            result = static_cast<int16_t>(kFireOrderGoneSlot + s);
-        }
-        if (hexAction && s > 0 && warhead == 0 && !u.offMapSupport) reach = 0;
-        if (unitOrder) {
-            if (kind == 12 && wp->heatPen == 0 && !isFixedWingClass(t->unitClass) &&
-                !isHelicopterClass(t->unitClass))
-                reach = 0;
-            if (kind == 16 && t->fireControl < 100) reach = 0;
-            if (targetMoveClass == kMoveFoot && t->vehicleOrGun == 0 && u.rounds[s][0] == 0 &&
-                gChosenWeapon == 0)
-                reach = 0;
-        }
-        if (gChosenWeapon >= 1 && gChosenWeapon <= 4 && s != gChosenWeapon - 1) reach = 0;
-        if ((kind == 13 || kind == 20 || kind == 21) && gMissileFlightSpotting) reach = 0;
-        if (gAirAttackActive == 1) {
-            if (reach > 0 && (kind == 16 || kind == 17 || (kind == 12 && reach > 99))) {
-                minRange = 0;
-                shotRange = 50;
-            } else {
-                reach = 0;
-                result = static_cast<int16_t>(kFireAirRunSlot + s);
-            }
-        }
-        if (reach < shotRange) {
-            result = kFireOutOfReach;
-            continue;
-        }
-        if (firerFamily == kFamilySupport && u.moveUsed > 0 && wp->weaponSize > 1 && warhead < 2 &&
-            wp->range > 1) {
-            result = kFireTeamMoved;
-            continue;
-        }
-        if (!gAirAttackActive && isGuidedWeaponKind(kind) && shotRange < minRange) {
-            result = kFireMinRange;
-            continue;
-        }
-        const int16_t bearing = bearingBetweenHexes(gLoc[unit].x, gLoc[unit].y, tx, ty);
-        if (s == 3 && onMap && !isBomberAircraft(u.unitClass) && angleBetween(u.hullBearing, bearing) > 45) {
-            result = kFireArc;
-            continue;
-        }
-        if (isBomberAircraft(u.unitClass) && !gAirAttackActive && shotRange > 0 &&
-            angleBetween(u.hullBearing, bearing) > 45) {
-            result = kFireArc;
-            continue;
-        }
-        if (!hasTurret && onMap && !armedAircraft && angleBetween(u.hullBearing, bearing) > 45) {
-            result = kFireNotFacing;
-            continue;
-        }
-        if (armedAircraft && wp->range > 1 && shotRange < 2) {
-            result = static_cast<int16_t>(kFireAirTooCloseSlot + s);
-            continue;
-        }
-        if (u.order == kOrderSmoke || u.order == kOrderDirectSmoke) {
-            fireSmoke(unit, s, tx, ty);
-            fired = true;
-            result = kFireSmoke;
-            continue;
-        }
-        if (s >= 1 && fired && firerFamily == kFamilyArmour && !armedAircraft && shotRange >= 7 &&
-            warhead <= 1 && wp->hePen == 0 && wp->apPen == 0) {
-            int16_t r = randomBelow(u.experience);
-            if (r < shotRange * 10) {
-                result = kFireMinelets;
-                continue;
-            }
-        }
-        if (u.status != kStatusReady && !hexAction && kind == 4 && warhead < 2) {
-            result = kFireNotReadyAA;
-            if (!gFireActionCounted) countShotsFired(unit, s, 8, 0);
-            continue;
-        }
-        if (kind == 14 || kind == 15 || u.order == kOrderCluster) {
-            fireMinelets(unit, s, tx, ty);
-            fired = true;
-            result = kFireMinelets;
-            if (isBomberAircraft(u.unitClass) && shotRange < 2) break;
-            continue;
-        }
-        if (!hexAction && gUnit[target].men == 0) {
-            result = static_cast<int16_t>(kFireNoMenSlot + s);
-            continue;
-        }
-        if (!armourPath || targetMoveClass == kMoveAssaultBoat || hexAction || kind == 18) {
-            gMoveInterrupted = 1;
-            if (!fired)
-                firingMessage(unit, target, hexAction, static_cast<int16_t>(shotRange), *wp, !hexAction);
-            if (!hexAction) {
-                resolveShot(unit, s, target);
-                faceUnseenFirer(target, unit);
-                result = kFireAimed;
-            } else {
-                resolveIndirectFireMission(unit, s, tx, ty);
-                result = kFireHex;
-            }
-            fired = true;
-        } else {
-            gMoveInterrupted = 1;
-            if (!fired) firingMessage(unit, target, false, static_cast<int16_t>(shotRange), *wp, true);
-            launchSequence(unit, target, static_cast<int16_t>(shotRange), *wp);
-            resolveArmourShot(unit, s, target);
-            fired = true;
-            revealAfterShot(unit, static_cast<int16_t>(shotRange), *wp, !hexAction);
-            result = kFireArmour;
-        }
-    }
-    if (unitOrder && firerFamily < 3 && gClassFamily[gUnit[target].unitClass] == kFamilyInfantry &&
-        u.status == kStatusPinned && gUnit[target].status == kStatusPinned) {
-        u.order = kOrderNone;
-        u.rangingCount = 255;
-    }
+    breakOffPinnedDuel(a);
     checkPool();
-    gFireActionCounted = fired ? 1 : 0;
-    return result;
+    gFireActionCounted = a.fired ? 1 : 0;
+    return a.result;
 }
