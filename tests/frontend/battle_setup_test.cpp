@@ -16,6 +16,7 @@
 #include "frontend/security.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
+#include "shell/hints.h"
 #include "shell/layout.h"
 #include "state/pbem.h"
 #include "state/random.h"
@@ -417,6 +418,37 @@ TEST_F(BattleSetupScreen, PreferencesLeaveTheFontsAndTheMapTypeShowsItsChoice) {
     EXPECT_EQ(shellfix::stepsLeft(), 0);
     ASSERT_FALSE(before.empty());
     EXPECT_TRUE(before == after) << "the labels are drawn in other fonts or inks after PREFERENCES";
+}
+
+} // namespace
+
+namespace {
+
+using DeployMenuScreen = MenuScreenTest;
+
+TEST_F(DeployMenuScreen, TheHintStripStaysWhereItWasAfterTheDeploymentMap) {
+    if (!started) return;
+    battlefix::DefaultBattleUnits units;
+    ASSERT_TRUE(battlefix::placeDefaultBattle(&units));
+    gScenario.currentTurn = 0;
+    gCampNum = 0;
+    setHintBox(66, 4, 572, 20); // the strip of the screens before the menu
+    const auto onMenu = [] { return shellfix::buttonShown(3) && shellfix::buttonShown(6); };
+    const auto inStrip = [] {
+        EXPECT_EQ(gLayout[4].x0, 66);
+        EXPECT_EQ(gLayout[4].y0, 4);
+        EXPECT_EQ(gLayout[4].x1, 572);
+        EXPECT_EQ(gLayout[4].y1, 20);
+    };
+    shellfix::check(inStrip, onMenu);
+    shellfix::press(3, onMenu);                                        // HUMAN DEPLOY
+    shellfix::press(21, [] { return shellfix::buttonShown(21); });     // the map's QUIT
+    shellfix::check(inStrip, onMenu);
+    shellfix::input("move 300 171", onMenu); // over HUMAN DEPLOY: its hint shows in the strip
+    shellfix::shot((shotsDir() / "deploy-menu-after-map.png").string(), onMenu);
+    shellfix::press(6, onMenu); // QUIT DEPLOY
+    EXPECT_EQ(driver->run([] { showDeployMenu(0); }, 60000), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(shellfix::stepsLeft(), 0);
 }
 
 } // namespace
