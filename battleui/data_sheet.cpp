@@ -1,7 +1,9 @@
 #include "battleui/data_sheet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "battleui/screen_util.h"
 #include "state/oob_layout.h"
@@ -43,11 +45,30 @@ void name15(char* out, uint32_t base, int index) {
     out[15] = 0;
 }
 
+// The description text's box: its left edge, and its top as the sheet places it. The armour table,
+// the smoke line and an amphibious speed reach past that edge below the top, so the box starts
+// under the last row that does (gBoxTop), not over it.
+constexpr int kBoxLeft = 220, kBoxTop = 250;
+int gBoxTop = kBoxTop;
+
+// Prints text at (x, y) and notes when its visible part (trailing blanks and line breaks aside)
+// reaches into the description's columns.
+void printRow(int x, int y, const char* text) {
+    printTextAt(x, y, "%s", text);
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\n'))
+        --n;
+    const std::string shown(text, n);
+    if (n > 0 && x + textWidth(shown.c_str()) > kBoxLeft) gBoxTop = std::max(gBoxTop, y + fontLineHeight());
+}
+
 // Label at x 50, value at x 180 on the text cursor's row.
 template <typename... A> void line(const char* label, const char* format, A... args) {
     const int y = gTextY;
-    printTextAt(50, y, "%s", label);
-    printTextAt(180, y, format, args...);
+    printRow(50, y, label);
+    char value[64];
+    std::snprintf(value, sizeof value, format, args...);
+    printRow(180, y, value);
 }
 } // namespace
 
@@ -97,6 +118,7 @@ void drawUnitDataSheet(int16_t oobIndex, int16_t nation) {
     setPanelPanes(&ox, &oy);
     clearActiveButtonLists();
     gFixedWidth = 1;
+    gBoxTop = kBoxTop;
     resetMouseState();
     clearButtonHints();
     gStatusHintsOn = 0;
@@ -187,8 +209,8 @@ void drawUnitDataSheet(int16_t oobIndex, int16_t nation) {
         auto armour = [&](int k) { return u.u8(oobl::kUnitArmour, oobl::kUnitArmourW, k); };
         auto row = [&](const char* label, int x, const char* text) {
             const int y = gTextY;
-            printTextAt(50, y, "%s", label);
-            printTextAt(x, y, "%s", text);
+            printRow(50, y, label);
+            printRow(x, y, text);
         };
         char text[64];
         std::snprintf(text, sizeof text, " %3d %3d %3d \n", armour(0), armour(1), armour(2));
@@ -207,10 +229,14 @@ void drawUnitDataSheet(int16_t oobIndex, int16_t nation) {
         row("Armour Hull (ERA)", 210, text);
         formatEraBlocks(text, sizeof text, era + 3, 4);
         row("Armour Turret (ERA)", 210, text);
-        printTextAt(50, gTextY, " (A=ADVANCED ERA)\n\n");
+        printRow(50, gTextY, " (A=ADVANCED ERA)\n\n");
     }
     const int smoke = u.u8(oobl::kUnitSmokeDischargers);
-    if (smoke != 0) printTextAt(50, gTextY, "Smoke Discharger shots %d \n\n", smoke);
+    if (smoke != 0) {
+        char text[48];
+        std::snprintf(text, sizeof text, "Smoke Discharger shots %d \n\n", smoke);
+        printRow(50, gTextY, text);
+    }
     if (move != kMoveAircraft) line("Survivability ", "%3d\n\n", u.u8(oobl::kUnitSurvivability));
     const int swim = u.u8(oobl::kUnitSwimSpeed);
     if (swim != 0) {
@@ -221,7 +247,9 @@ void drawUnitDataSheet(int16_t oobIndex, int16_t nation) {
         ink(10);
         printTextAt(180, y, "%3d:  ", u.u8(oobl::kUnitSpeed));
         ink(118);
-        printTextAt(180, y, "    %d\n", swim);
+        char text[16];
+        std::snprintf(text, sizeof text, "    %d\n", swim);
+        printRow(180, y, text);
         ink(10);
     } else {
         line("Speed", "%3d\n", u.u8(oobl::kUnitSpeed));
@@ -260,7 +288,7 @@ void drawUnitDataSheet(int16_t oobIndex, int16_t nation) {
     showUnitPhoto(u.u16(oobl::kUnitPicture), ox + 430, oy + 140);
     char path[64];
     std::snprintf(path, sizeof path, "game data/text/et%-.3d%-.3d.txt", nation, oobIndex);
-    drawTextFilePage(path, ox + 220, oy + 250, ox + 590, oy + 450, false, 0);
+    drawTextFilePage(path, ox + kBoxLeft, oy + gBoxTop, ox + 590, oy + 450, false, 0);
     ink(10);
     updateScreen();
 }

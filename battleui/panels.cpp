@@ -244,14 +244,18 @@ void drawOrderRows(int16_t unit, int firstRowEnd) {
     const unsigned range = r.fireRange;
     const int rangeX = columnAfter(300, gTextX);
     char rangeText[40];
-    if (gSettings.rangeCode == 0)
-        std::snprintf(rangeText, sizeof rangeText, "RANGE: %u yards", range * 50);
-    else if (gSettings.rangeCode == 1)
-        std::snprintf(rangeText, sizeof rangeText, "RANGE: %u metres", range * 50);
-    else
-        std::snprintf(rangeText, sizeof rangeText, "RANGE: %u hexes", range);
-    // Pushed along by a long link and shots, the range would run into the turn column; it then
-    // takes the condensed small font.
+    const unsigned shown = gSettings.rangeCode == 0 || gSettings.rangeCode == 1 ? range * 50 : range;
+    const char* word = gSettings.rangeCode == 0 ? " yards" : gSettings.rangeCode == 1 ? " metres" : " hexes";
+    std::snprintf(rangeText, sizeof rangeText, "RANGE: %u%s", shown, word);
+    // Pushed along by a long link and shots, the range would run into the turn column (whose text
+    // starts with its blank); it then takes the condensed small font, and where even that would not
+    // end before the column, it goes without its unit word, which the player chose anyway.
+    {
+        ScopedFont narrow(kFont2);
+        if (rangeX + textWidth(rangeText) > kTurnColumnX)
+            std::snprintf(rangeText, sizeof rangeText, "RANGE: %u", shown);
+        if (rangeX + textWidth(rangeText) > kTurnColumnX) std::snprintf(rangeText, sizeof rangeText, "%u", shown);
+    }
     printTextWithin(rangeX, 4, kTurnColumnX, rangeText);
 
     // Foot, towed and wheeled units stop when pinned; other vehicles only when retreating or worse.

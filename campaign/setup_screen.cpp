@@ -234,10 +234,11 @@ void drawSetup(const CampaignSetup& setup) {
     printTextAt(60, 316, "DIFFICULTY LEVEL");
     char text[40];
     setTableInk(0, 242);
+    // A long month ("September 2020") would run under the decade arrows at x 418: it goes narrower.
     formatCampaignDate(text, sizeof text, setup.startMonth, setup.startYear);
-    printTextAt(318, 332, "%s", text);
+    printTextWithin(318, 332, 416, text);
     formatCampaignDate(text, sizeof text, setup.endMonth, setup.endYear);
-    printTextAt(318, 392, "%s", text);
+    printTextWithin(318, 392, 416, text);
     printTextAt(180, 392, "%d", setup.battles);
     printTextAt(60, 332, "%s", campaignDifficultyText(setup.difficulty));
     resetTextColours();

@@ -59,10 +59,12 @@ bool anyPassword() {
     return pbemPasswordSet(0) || pbemPasswordSet(1);
 }
 
-// The standard menu screen of the battle; nationY is where the shared-nation picture goes.
-void drawMenuScreen(int16_t side, int nationY, bool passwordShown) {
+// The standard menu screen of the battle; nationY is where the shared-nation picture goes. The
+// hint strip goes back where it stood when the menu opened: the map screens it opens set their own.
+void drawMenuScreen(int16_t side, int nationY, bool passwordShown, const LayoutRect& hints) {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
+    setHintBox(hints.x0, hints.y0, hints.x1, hints.y1);
     stopPaletteCycling();
     clearActiveButtonLists();
     drawTiledBackground(0);
@@ -137,6 +139,7 @@ uint8_t showTurnStartMenu(uint8_t side) {
         stopMusic();
         return 1;
     }
+    const LayoutRect hints = gLayout[4];
     bool redraw = true, first = true, shown = false, done = false;
     while (!done) {
         if (redraw) {
@@ -148,7 +151,7 @@ uint8_t showTurnStartMenu(uint8_t side) {
                     return 0;
                 }
             }
-            drawMenuScreen(side, 95, shown);
+            drawMenuScreen(side, 95, shown, hints);
             addMenuButton(2, 120, "START TURN", "Go to Map - Give Orders to Units\n");
             if (!anyPassword()) {
                 addMenuButton(3, 160, "SAVE GAME", "Save the Game in Progress\n");
@@ -206,6 +209,7 @@ void showDeployMenu(int16_t side) {
     clearActiveButtonLists();
     gDisplaySide = static_cast<uint8_t>(side);
     clearButtonHints();
+    const LayoutRect hints = gLayout[4];
     bool redraw = true, first = true, shown = false, done = false;
     while (!done) {
         if (redraw) {
@@ -214,7 +218,7 @@ void showDeployMenu(int16_t side) {
                 // Three wrong answers: no deployment, as QUIT DEPLOY leaves it.
                 if (!passwordAccepted(side, &shown)) break;
             }
-            drawMenuScreen(side, 85, shown);
+            drawMenuScreen(side, 85, shown, hints);
             int y = 120;
             if (gCampNum != 3) {
                 addMenuButton(2, y, "AUTO DEPLOY", "Your units will be deployed by the computer\n");

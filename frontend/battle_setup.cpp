@@ -87,6 +87,9 @@ void drawChoiceArea(int id, int x, int y, bool computer, const char* hint, const
 
 void drawSetupScreen(int choice, int gridPlayer, int bits) {
     ScenarioRec& s = gScenario;
+    // The screen's own font, the one the main menu hands over: the preferences screen, which this
+    // screen opens, leaves the small one selected.
+    ScopedFont font(kSpFont4);
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
     gSideControl = sideControlCode(bits);
@@ -159,8 +162,9 @@ void drawSetupScreen(int choice, int gridPlayer, int bits) {
     addShapeButton(&gBattleButtons, 150, 245, 362, gInterfaceShape, 253, "%s", "Random");
     setButtonHint(150, "%s", "Use a Random Generated Battle Map");
     const int current = 150 + gCustomMap;
-    setButtonState(&gBattleButtons, current, 1);
+    setButtonState(&gBattleButtons, current, 2); // selected: pressed, which a hover leaves alone
     setButtonInactive(&gBattleButtons, current, 1);
+    redrawButton(&gBattleButtons, current, 0);
 
     printTextAt(380, 350, "MAP SIZE");
     addShapeButton(&gBattleButtons, 209, 380, 362, gInterfaceShape, 253, "%dx%d", gMaxY, gMaxX);

@@ -515,16 +515,20 @@ void showFormationPurchase(int16_t side, int16_t F) {
                 printTextAt(340, ty, "%.15s\n", oob::unitName(e.oobUnit));
                 ty += 11;
             }
-            // The type panel with its armour diagram is some 225 pixels tall: below a photo at 176 it
-            // would run into the button row at 452. The photo goes 16 pixels higher whenever the
-            // text leaves room for it, and the panel follows it.
-            const int photoY = ty <= 160 ? 160 : 176;
-            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + 200, screenY() + photoY);
+            // The type panel runs 226 pixels from its top to the lower figures of its armour
+            // diagram, so it starts no lower than 224 to end above the button row at 452; its type
+            // name stands 13 below its top. The photo (80 tall) goes above the panel where the
+            // list leaves room for it, else beside the panel's heading, right of the list.
+            constexpr int kPanelTop = 452 - 2 - 226, kPhotoHeight = 80;
+            const bool photoAbove = ty + 1 + kPhotoHeight <= kPanelTop + 11;
+            const int photoX = photoAbove ? 200 : 430;
+            const int photoY = photoAbove ? std::min(160, kPanelTop + 11 - kPhotoHeight) : 176;
+            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + photoX, screenY() + photoY);
             if (ty < 240) {
                 gBuyMoraleMod = int16_t(oob::formMorMod(F));
                 gBuyExpMod = int16_t(oob::formExpMod(F));
                 gTypePanelX = 196;
-                gTypePanelY = int16_t(photoY + 68);
+                gTypePanelY = int16_t(kPanelTop);
                 drawUnitTypePanel(shown, side, 1);
             }
             // The buttons come last, so that they stay whole over anything drawn beneath them.

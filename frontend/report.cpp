@@ -1,5 +1,7 @@
 #include "frontend/report.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 #include "battleui/roster.h"
 #include "battleui/review.h"
 #include "frontend/nations.h"
+#include "platform/gfx/gfx.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
@@ -20,6 +23,21 @@
 #include "state/state.h"
 
 uint8_t gQuitToMainMenu = 0;
+
+double inkContrast(int a, int b) {
+    auto luminance = [](int index) {
+        const uint8_t* rgb = gfxPalette() + 3 * (index & 0xFF);
+        static constexpr double kWeight[3] = {0.2126, 0.7152, 0.0722};
+        double sum = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double c = rgb[k] / 255.0;
+            sum += kWeight[k] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 namespace {
 
@@ -43,6 +61,16 @@ struct ShapeButtonColours {
 void printInk(int x, int y, int ink, const char* text) {
     setTableInk(0, ink);
     printTextAt(x, y, "%s", text);
+}
+
+// A label in its own ink; where that ink does not stand out from the glass behind it (Men 16 and
+// AFVs 179 of the default palette), it stands on a light grey backing instead.
+void printReadableLabel(int x, int y, int ink, const char* text) {
+    const int16_t saved = gTextBackground;
+    const int behind = gfxReadPixel(paneFor(gCurrentPane), x - 3, y + 3);
+    if (behind >= 0 && inkContrast(ink, behind) < 3.0) gTextBackground = 8;
+    printInk(x, y, ink, text);
+    gTextBackground = saved;
 }
 
 // Drawn on the whole-screen pane, which starts at the play area.
@@ -72,7 +100,7 @@ void drawReport() {
                                      {160, "AFVs", 179, 1},         {170, "Air Transports/Helos", 40, 9},
                                      {180, "Aircraft", 118, 8}};
     for (const Row& r : kRows) {
-        printInk(70, r.y, r.ink, r.label);
+        printReadableLabel(70, r.y, r.ink, r.label);
         int v[4];
         if (r.group == 0) {
             v[0] = s.menLostBattle[0];

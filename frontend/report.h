@@ -12,6 +12,9 @@ void showBattleReport();
 // Who fights whom, when, where and with which mission, from that side's point of view; 3 seconds.
 void showBattleBriefing(int16_t side);
 
+// The contrast ratio of two palette entries of the current palette (1 to 21), as the common
+// readability rules measure it: labels want 3 at least on what is behind them.
+double inkContrast(int a, int b);
 // The result -2..+2 of side 0 for the two scores (side 1's is its opposite).
 int16_t battleResultForScores(uint32_t score0, uint32_t score1);
 // The result text shown after a single battle or a generated campaign's battle: 1001 decisive

@@ -284,6 +284,10 @@ void makeRandomMap() {
     gWideRiver = gBeach = 0;
     generateMapForLocation(false);
     clearEditorObjectives();
+    // The editor's location choice names nothing: the map edit screen's "Location:" line then
+    // shows the place the map was made for, unless the designer has named it.
+    if (gScenario.locationName[0] == 0)
+        fitLocationName(gScenario.locationName, sizeof gScenario.locationName, locationName(gScenario.location));
 }
 
 void loadScenarioIntoEditor() {

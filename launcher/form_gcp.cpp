@@ -26,12 +26,23 @@ QString q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// Captions and values lie over the pages' pictures, whose navy sky, sunset band and black hills
+// no single ink reads on: each stands on a dark plate of its own, and a hovered button's plate
+// only darkens (the style's own hover panel is light and would swallow the light text).
 QLabel* label(QWidget* page, const QString& text, QRect geo) {
     auto* l = new QLabel(text, page);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    l->setStyleSheet(QStringLiteral("color: yellow; font-weight: bold; background: transparent;"));
+    l->setStyleSheet(QStringLiteral("color: yellow; font-weight: bold; background-color: rgba(0, 0, 0, 150); "
+                                    "border-radius: 3px; padding-left: 2px;"));
     l->setGeometry(geo);
+    l->adjustSize(); // the plate as wide as its text
     return l;
+}
+
+QString buttonStyle(const QString& ink) {
+    return QStringLiteral("QToolButton { color: %1; font-weight: bold; background-color: rgba(0, 0, 0, 150); "
+                          "border: none; border-radius: 3px; } "
+                          "QToolButton:hover { color: %1; background-color: rgba(0, 0, 0, 230); }")
+        .arg(ink);
 }
 
 } // namespace
@@ -80,7 +91,7 @@ QLineEdit* TFormGCP::edit(QWidget* page, LauncherControl c, const QString& hint,
 }
 
 void TFormGCP::buildMainPage(QWidget* page) {
-    const QString style = QStringLiteral("QToolButton { color: white; font-weight: bold; }");
+    const QString style = buttonStyle(QStringLiteral("white"));
     auto button = [&](C c, const QString& hint, QRect geo) {
         QToolButton* b = speedButton(page, launcherControlName(c), hint, geo);
         b->setStyleSheet(style);
@@ -129,11 +140,9 @@ void TFormGCP::buildMainPage(QWidget* page) {
 }
 
 void TFormGCP::buildMiscPage(QWidget* page) {
-    // Blue values, but a light blue on a dark plate: pure blue does not read on the picture's navy
-    // sky and black hills, and the values sit over its bright sunset band too.
-    const QString style = QStringLiteral(
-        "QToolButton { color: #8fd3ff; font-weight: bold; background-color: rgba(0, 0, 0, 170); "
-        "border-radius: 3px; }");
+    // Blue values, but a light blue on the dark plate: pure blue does not read on the picture's
+    // navy sky and black hills, and the values sit over its bright sunset band too.
+    const QString style = buttonStyle(QStringLiteral("#8fd3ff"));
     auto button = [&](C c, const QString& hint, QRect geo) {
         QToolButton* b = speedButton(page, launcherControlName(c), hint, geo);
         b->setStyleSheet(style);
@@ -196,7 +205,7 @@ void TFormGCP::buildMiscPage(QWidget* page) {
 }
 
 void TFormGCP::buildUtilitiesPage(QWidget* page) {
-    const QString style = QStringLiteral("QToolButton { color: white; font-weight: bold; }");
+    const QString style = buttonStyle(QStringLiteral("white"));
     auto launchButton = [&](const char* actionName, QRect geo, std::function<void()> run) {
         const LaunchEntry* e = findLaunch(actionName);
         QAction* a = action(actionName, QString::fromLatin1(e->caption), QString::fromLatin1(e->hint));
@@ -230,7 +239,7 @@ void TFormGCP::buildHelpPage(QWidget* page) {
     version->setStyleSheet(QStringLiteral("color: black; font-size: 8pt; background: transparent;"));
     version->setGeometry(400, 4, 190, 16);
     version->setAlignment(Qt::AlignRight);
-    const QString style = QStringLiteral("QToolButton { color: white; font-weight: bold; }");
+    const QString style = buttonStyle(QStringLiteral("white"));
     for (auto [name, geo] : {std::pair{"ActionGameGuide", QRect(170, 100, 260, 40)},
                              std::pair{"ActionGelvornHelp", QRect(170, 160, 260, 40)}}) {
         const LaunchEntry* e = findLaunch(name);

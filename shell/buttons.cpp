@@ -36,20 +36,27 @@ int32_t gClickX = 0, gClickY = 0;
 int16_t gClickId = -1;
 int16_t gAutoId = 0;
 FrameHook gFrameHook = nullptr;
-int16_t gKeyQueue[16];
+// Room for a whole line typed ahead (a line editor takes at most 119 characters), so that a name
+// typed faster than the screen reads it, or pasted in one burst, reaches the editor whole.
+constexpr int kKeyQueueSize = 256;
+int16_t gKeyQueue[kKeyQueueSize];
 int gKeyQueued = 0;
 bool gLastKeyStale = false; // a poll left it unmatched
 int16_t gAwaitingChar = 0;  // the key-down whose character message is still to come
 bool gAwaitingInQueue = false;
+bool gAwaitingDropped = false; // that key-down found the queue full: its character goes too
 
 void recordKey(int16_t k) {
     gAwaitingInQueue = false;
+    gAwaitingDropped = false;
     if (gLastKey == 0 || gLastKeyStale) {
         gLastKey = k;
         gLastKeyStale = false;
-    } else if (gKeyQueued < 16) {
+    } else if (gKeyQueued < kKeyQueueSize) {
         gKeyQueue[gKeyQueued++] = k;
         gAwaitingInQueue = true;
+    } else {
+        gAwaitingDropped = true;
     }
 }
 ToolkitHook gClickHook = nullptr;
@@ -210,9 +217,10 @@ void recordKeyChar(int16_t ch) {
         gAwaitingChar = 0;
         if (gAwaitingInQueue && gKeyQueued > 0)
             gKeyQueue[gKeyQueued - 1] = ch;
-        else if (gLastKey != 0)
+        else if (gLastKey != 0 && !gAwaitingDropped)
             gLastKey = ch;
         gAwaitingInQueue = false;
+        gAwaitingDropped = false;
         return;
     }
     recordKey(ch);
@@ -233,6 +241,7 @@ void flushKeys() {
     gLastKeyStale = false;
     gAwaitingChar = 0;
     gAwaitingInQueue = false;
+    gAwaitingDropped = false;
 }
 
 int openButtonList(ButtonListRec* list, int x, int y, int titleId, const char* title) {

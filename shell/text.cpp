@@ -165,6 +165,33 @@ void setTextDrawHook(TextDrawHook hook) {
     gTextDrawHook = hook;
 }
 
+int takeTypedKeys(char* buffer, size_t* len, size_t limit, bool* erased, bool* changed) {
+    *erased = *changed = false;
+    int key = 0;
+    while (key != 13 && key != 27) {
+        refillLastKey();
+        if (gLastKey == 0) break;
+        key = gLastKey;
+        gLastKey = 0;
+        if (key >= 32 && key <= 122) {
+            if (*len < limit) {
+                buffer[(*len)++] = static_cast<char>(key);
+                buffer[*len] = 0;
+                *changed = true;
+            }
+        } else if (key == 8) {
+            if (*len > 0) {
+                buffer[--*len] = 0;
+                *erased = *changed = true;
+            }
+        } else if (key == 27) {
+            buffer[*len = 0] = 0;
+            *changed = true;
+        }
+    }
+    return key;
+}
+
 namespace {
 
 int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLength, int x, int y,
@@ -175,32 +202,20 @@ int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLeng
     size_t len = std::strlen(buffer);
     const size_t limit = static_cast<size_t>(maxLength - 1 < 119 ? maxLength - 1 : 119);
     if (len > limit) buffer[len = limit] = 0;
-    for (;;) {
+    auto show = [&] {
         if (prompt)
             printTextAt(x, y, "%s %s", prompt, buffer);
         else
             printTextAt(x, y, "%s", buffer);
+    };
+    for (;;) {
+        show();
         updateScreen();
         shellServiceMessages();
-        refillLastKey();
-        int key = gLastKey;
-        gLastKey = 0;
-        if (key > 0) {
-            if (key >= 32 && key <= 122) {
-                if (len < limit) {
-                    buffer[len++] = static_cast<char>(key);
-                    buffer[len] = 0;
-                }
-            } else if (key == 8) {
-                if (len > 0) {
-                    buffer[--len] = 0;
-                    gfxFillPane(paneFor(gCurrentPane), 12);
-                }
-            } else if (key == 27) {
-                buffer[len = 0] = 0;
-            }
-        }
-        presentBackBuffer();
+        bool erased = false, changed = false;
+        const int key = takeTypedKeys(buffer, &len, limit, &erased, &changed);
+        if (erased) gfxFillPane(paneFor(gCurrentPane), 12);
+        if (key == 13 && changed) show(); // the line as it was entered, when the ENTER came with it
         if (key == 13) return 1;
         if (key == 27) return 0;
         if (shellQuitRequested()) return 0;

@@ -76,3 +76,8 @@ uint16_t promptUnsigned(int pane, const char* prompt);
 int32_t promptNumberWithDefault(int pane, const char* prompt, int32_t def);
 int32_t promptByte(int pane, const char* prompt, int32_t def);
 int32_t parseInteger(const char* text);
+// One step of a line editor: every key that waits is taken into buffer (len characters, at most
+// limit), in order, up to and including an ENTER (13) or ESC (27, which empties the buffer), so that
+// a line typed ahead or pasted in one burst arrives whole. Returns the last key taken (0 for none);
+// *erased tells whether a BACKSPACE shortened the line, *changed whether anything changed.
+int takeTypedKeys(char* buffer, size_t* len, size_t limit, bool* erased, bool* changed);

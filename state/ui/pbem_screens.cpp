@@ -197,35 +197,24 @@ int inputMaskedText(int pane, char* buffer, int maxLength, int x, int y, int bac
     gCurrentPane = pane;
     int result = 0;
     bool changed = true;
+    auto show = [&] {
+        gfxFillPane(paneFor(pane), background);
+        std::memset(stars, 0, sizeof stars);
+        std::memset(stars, '*', len);
+        printTextAt(x, y, "%s", stars);
+    };
     for (;;) {
-        if (changed) {
-            gfxFillPane(paneFor(pane), background);
-            std::memset(stars, 0, sizeof stars);
-            std::memset(stars, '*', len);
-            printTextAt(x, y, "%s", stars);
-            changed = false;
-        }
+        if (changed) show();
         updateScreen();
         shellServiceMessages();
-        refillLastKey();
-        const int key = gLastKey;
-        gLastKey = 0;
-        if (key >= 32 && key <= 122) {
-            if (len < limit) {
-                buffer[len++] = static_cast<char>(key);
-                changed = true;
-            }
-        } else if (key == 8) {
-            if (len > 0) {
-                buffer[--len] = 0;
-                changed = true;
-            }
-        } else if (key == 13) {
+        bool erased = false;
+        const int key = takeTypedKeys(buffer, &len, limit, &erased, &changed);
+        if (key == 13) {
+            if (changed) show(); // the stars of what was entered, when the ENTER came with it
             result = 1;
             break;
-        } else if (key == 27) {
-            break;
         }
+        if (key == 27) break;
         presentBackBuffer();
         if (shellQuitRequested()) break;
     }

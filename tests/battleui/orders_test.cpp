@@ -2,12 +2,17 @@
 // move along a path, fire through the TARGET menu, end the turn with 'y') checked through the
 // button lists, the text log and the state; the exits and refusals of the command table.
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "battleui/panels.h"
+#include "shell/hooks.h"
+#include "shell/layout.h"
+#include "shell/settings.h"
 #include "shell/text.h"
 #include "tests/battleui/orders_fixture.h"
 #include "tests/support/shell/drawn_text.h"
@@ -15,6 +20,51 @@
 namespace {
 
 using namespace ordersfix;
+
+TEST_F(OrdersPhaseTest, TheRangeAndTheHeightKeepABlankBeforeTheTextAfterThem) {
+    // The widest a unit's rows get: a full name of wide letters, no contact, the longest range.
+    const int16_t u = units.tank;
+    UnitRec& r = gUnit[u];
+    std::memset(r.name, 0, sizeof r.name);
+    std::memcpy(r.name, "WWWWWWWWWWWWWWW", 15);
+    r.commandLink = 0;
+    r.status = kStatusRouted;
+    gCurrentUnit = u;
+    auto find = [](const shellfix::DrawnTextRecorder& rec, const std::string& prefix, int y) {
+        for (const shellfix::DrawnText& t : rec.drawn())
+            if (t.y == y && t.text.rfind(prefix, 0) == 0) return t;
+        return shellfix::DrawnText{};
+    };
+    const uint8_t ranges[] = {12, 99};
+    for (int16_t code = 0; code < 3; ++code)
+        for (uint8_t range : ranges) {
+            gSettings.rangeCode = code;
+            r.fireRange = range;
+            shellfix::DrawnTextRecorder rec;
+            drawUnitSummaryPanel(u, 0);
+            drawBattleStatusLine();
+            const shellfix::DrawnText turn = find(rec, " Turn ", 4);
+            ASSERT_FALSE(turn.text.empty());
+            // The range's last figure, or the figure alone, is there; the turn's text starts with
+            // its blank at 450, so a range that ends by then keeps one.
+            const std::string figure = std::to_string(code < 2 ? range * 50 : range);
+            shellfix::DrawnText shown;
+            for (const shellfix::DrawnText& t : rec.drawn())
+                if (t.y == 4 && t.x > 200 && t.x < turn.x && t.text.find(figure) != std::string::npos) shown = t;
+            ASSERT_FALSE(shown.text.empty()) << code << " " << +range;
+            EXPECT_LE(shellfix::textBox(shown).x1, turn.x) << shown.text;
+        }
+    // The hint line: the height follows a long name and status a blank on.
+    shellfix::DrawnTextRecorder rec;
+    gCurrentPane = kPaneHint;
+    setTextCursor(4, 2);
+    gShellHooks.printUnitDetails(u);
+    const shellfix::DrawnText status = find(rec, "WWWWWWWWWWWWWWW", gTextY);
+    const shellfix::DrawnText height = find(rec, "Height ", gTextY);
+    ASSERT_FALSE(status.text.empty());
+    ASSERT_FALSE(height.text.empty());
+    EXPECT_GE(height.x, shellfix::textBox(status).x1 + textWidth(" "));
+}
 
 TEST_F(OrdersPhaseTest, ScriptedTurnSelectsMovesFiresAndEnds) {
     const int16_t tank = units.tank, section = units.section, squad = units.squad;

@@ -1,6 +1,7 @@
 // The roster, the unit information screen and the unit data sheet on the default battle: the
 // roster paged and a unit picked; weapons, names and a helicopter's altitude changed on the
 // information screen; the data sheet of the tank's type. Screenshots go to <build>/shots/.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -14,8 +15,10 @@
 #include "battleui/unit_info.h"
 #include "platform/gfx/gfx.h"
 #include "shell/hints.h"
+#include "shell/layout.h"
 #include "shell/text.h"
 #include "state/formations.h"
+#include "state/oob_layout.h"
 #include "state/oob_tables.h"
 #include "tests/battleui/screens_fixture.h"
 #include "tests/support/shell/drawn_text.h"
@@ -214,6 +217,57 @@ TEST_F(UnitScreens, InformationScreenTogglesAWeaponRenamesAndShowsTheDataSheet) 
     EXPECT_LE(costY + gfxFontLineHeight(fontByName("font1")), 445);
     // The weapon headings stand apart in the screen's font.
     expectHeadingsApart({"SABOT", "HEAT", "Range\\n\\n"});
+}
+
+TEST_F(UnitScreens, TheDescriptionStartsBelowTheArmourRowsThatReachItsColumns) {
+    // GB's order of battle: a tank (HEAT and ERA rows, smoke dischargers) and a headquarters (no
+    // armour table): the text box moves down for the first only.
+    ASSERT_NE(loadNationOob(7), nullptr);
+    auto unitNamed = [](const char* name) {
+        for (int i = 1; i <= oobl::kMaxUnit; ++i)
+            if (std::strncmp(reinterpret_cast<const char*>(gOobBuffer + oobl::kUnitName + oobl::kNameLen * i),
+                             name, std::strlen(name)) == 0)
+                return static_cast<int16_t>(i);
+        return int16_t{-1};
+    };
+    const int lineHeight = gfxFontLineHeight(fontByName("font1"));
+    struct Case {
+        const char* unit;
+        bool moved;
+    } cases[] = {{"Challenger 2", true}, {"Bn HQ", false}};
+    for (const Case& c : cases) {
+        const int16_t i = unitNamed(c.unit);
+        ASSERT_GT(i, 0) << c.unit;
+        driver->clearTextLog();
+        drawUnitDataSheet(i, 7);
+        int lastRow = -1; // the bottom of the lowest sheet row that reaches x 220
+        for (const std::string& line : driver->textLog()) {
+            int pane = 0, x = 0, y = 0, ink = 0;
+            char text[200] = {};
+            if (std::sscanf(line.c_str(), "%d %d %d %d %199[^\n]", &pane, &x, &y, &ink, text) < 4 ||
+                pane != kPaneScreen || y < 250)
+                continue;
+            std::string shown = text;
+            for (bool more = true; more;) { // trailing blanks, and line breaks (the log writes \n)
+                more = false;
+                if (!shown.empty() && shown.back() == ' ') shown.pop_back(), more = true;
+                if (shown.size() >= 2 && shown.compare(shown.size() - 2, 2, "\\n") == 0)
+                    shown.resize(shown.size() - 2), more = true;
+            }
+            gFixedWidth = 1;
+            const int right = x + textWidth(shown.c_str());
+            gFixedWidth = 0;
+            if (right > 220 && y < 440) lastRow = std::max(lastRow, y + lineHeight);
+        }
+        const int top = gPaneRects[kPanePicture][1] - gPaneRects[kPaneScreen][1];
+        if (c.moved) {
+            EXPECT_GT(lastRow, 250) << c.unit << ": its armour rows reach into the box";
+            EXPECT_GE(top, lastRow) << c.unit;
+        } else {
+            EXPECT_EQ(top, 250) << c.unit;
+        }
+        EXPECT_TRUE(logged("Armour Turret (ERA)") == c.moved) << c.unit;
+    }
 }
 
 TEST_F(UnitScreens, EnemyUnitsShowNoDetailsAndCrewUnitsKeepTheirName) {

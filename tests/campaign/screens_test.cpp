@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "platform/win/clock_test.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
+#include "shell/layout.h"
 #include "tests/support/rules/battle_fixtures.h"
 #include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
@@ -89,11 +91,22 @@ class CampaignScreens : public battlefix::DefaultDataBattle {
 
 TEST_F(CampaignScreens, SetUpScreenChoosesAndContinues) {
     shot("campaign_setup.png");
-    check([] {
+    check([this] {
         // The defaults of 1976: East Germany shows, the unborn successor states do not.
         EXPECT_TRUE(shown(36 + 2));
         EXPECT_FALSE(shown(51 + 1)); // Slovakia
         EXPECT_TRUE(shown(1000));
+        // The end date, a long month, ends before its arrows at x 418 (the dates' ink is 242).
+        EXPECT_TRUE(driver->textLogHas("September 1976"));
+        int w = 0, h = 0;
+        const std::vector<uint8_t> back = SysScreenDriver::surface(gBackSurface, &w, &h);
+        int32_t ox = 0, oy = 0;
+        getScreenOrigin(&ox, &oy);
+        int under = 0;
+        for (int y = oy + 388; y < oy + 406 && y < h; ++y)
+            for (int x = ox + 417; x < ox + 450 && x < w; ++x)
+                under += back[static_cast<size_t>(y) * w + x] == 242;
+        EXPECT_EQ(under, 0) << "the end date runs under its arrows";
     });
     press(1001, true);
     press(86 + 1); // Rhodesia for player 2

@@ -219,15 +219,16 @@ TEST(ScaleSets, RoundTripAndLimits) {
     g.setCell(2, 1, "-99");
     g.setCell(2, 2, "");
     const std::string path = b.dir + "/Mine.SSS";
+    const std::string shown = oobfix::lowerCased(b.dir); // the status shows the chosen path lower-cased
     b.s.SaveScales(path);
-    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + b.dir + "/mine.sss saved OK");
+    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + shown + "/mine.sss saved OK");
     const std::string text = ccfix::readText(path);
     EXPECT_EQ(text.substr(0, 14), "999\r\n-99\r\n0\r\n4");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
 
     b.s.LoadOb(b.s.OobFilePath); // scales back to 40
     b.s.LoadScales(path);
-    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + b.dir + "/mine.sss loaded OK");
+    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + shown + "/mine.sss loaded OK");
     EXPECT_EQ(g.cell(2, 0), "999");
     EXPECT_EQ(g.cell(2, 1), "-99");
     EXPECT_EQ(g.cell(2, 2), "0");
@@ -247,7 +248,7 @@ TEST(ScaleSets, RoundTripAndLimits) {
         g.setCell(2, 0, "33");
         ccfix::writeText(b.dir + "/" + name, content);
         b.s.LoadScales(b.dir + "/" + name);
-        EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + b.dir + "/" + name + " LOAD FAILED!") << name;
+        EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + shown + "/" + name + " LOAD FAILED!") << name;
     };
     std::string lines255;
     for (int c = 0; c < 255; ++c)
@@ -263,9 +264,9 @@ TEST(ScaleSets, RoundTripAndLimits) {
     failing("missing.sss", "");
     fs::remove(b.dir + "/missing.sss");
     b.s.LoadScales(b.dir + "/missing.sss");
-    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + b.dir + "/missing.sss LOAD FAILED!");
+    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + shown + "/missing.sss LOAD FAILED!");
     b.s.SaveScales(b.dir + "/nofolder/x.sss");
-    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + b.dir + "/nofolder/x.sss SAVE FAILED!");
+    EXPECT_EQ(b.ui.lastStatus(), "ScaleSet " + shown + "/nofolder/x.sss SAVE FAILED!");
 
     int v = 0;
     EXPECT_FALSE(parseScale("1234", &v));

@@ -14,13 +14,18 @@
 #include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/security.h"
+#include "shell/buttons.h"
 #include "shell/entry.h"
+#include "shell/hints.h"
+#include "shell/layout.h"
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "state/ui/pbem_screens.h"
 #include "frontend/nations.h"
+#include "tests/frontend/menu_fixture.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
+#include "tests/support/shell/screen_steps.h"
 #include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/state/state_fixtures.h"
@@ -350,6 +355,100 @@ TEST_F(BattleMenus, DeployMenuInAUserCampaignHasNoAutoDeploy) {
     EXPECT_TRUE(drawn("DO YOU REALLY WANT TO END THE GAME ? Y/N "));
     EXPECT_EQ(gScenario.currentTurn, 99);
     gCampNum = 0;
+}
+
+} // namespace
+
+// ---- the set-up screen on the default data ----
+
+namespace {
+
+using BattleSetupScreen = MenuScreenTest;
+
+// The back buffer's pixels in the labels' places: the players' and the mission's captions with the
+// mission arrows, and the MAP TYPE and VISIBILITY labels (no button lies there to be hovered).
+std::vector<uint8_t> labelPixels() {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> all = SysScreenDriver::surface(gBackSurface, &w, &h);
+    std::vector<uint8_t> out;
+    auto take = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1 && y < h; ++y)
+            for (int x = x0; x < x1 && x < w; ++x)
+                out.push_back(all[static_cast<size_t>(y) * w + x]);
+    };
+    take(0, 268, 640, 306);
+    take(130, 346, 178, 422);
+    return out;
+}
+
+TEST_F(BattleSetupScreen, PreferencesLeaveTheFontsAndTheMapTypeShowsItsChoice) {
+    if (!started) return;
+    const auto onSetup = [] { return shellfix::buttonShown(197) && shellfix::buttonShown(150); };
+    const auto randomSelected = [] {
+        const ButtonRec* b = findButton(&gBattleButtons, 150);
+        return b && (b->state & 7) == 2 && b->inactive;
+    };
+    std::vector<uint8_t> before, after;
+    shellfix::check(
+        [&] {
+            before = labelPixels();
+            EXPECT_TRUE(randomSelected()) << "the current map type (Random) is drawn selected";
+        },
+        onSetup);
+    shellfix::shot((shotsDir() / "battle-setup.png").string(), onSetup);
+    shellfix::press(197, onSetup);                                  // PREFERENCES
+    shellfix::press(9999, [] { return shellfix::buttonShown(9999); }); // its EXIT
+    shellfix::check(
+        [&] {
+            after = labelPixels();
+            EXPECT_TRUE(randomSelected());
+        },
+        onSetup);
+    shellfix::shot((shotsDir() / "battle-setup-after-preferences.png").string(), onSetup);
+    shellfix::press(151, onSetup); // Custom: now it is the selected one
+    shellfix::check(
+        [] {
+            const ButtonRec* b = findButton(&gBattleButtons, 151);
+            EXPECT_TRUE(b && (b->state & 7) == 2 && b->inactive);
+            EXPECT_EQ(findButton(&gBattleButtons, 150)->state & 2, 0);
+        },
+        [] { return shellfix::buttonShown(151) && gCustomMap == 1; });
+    shellfix::press(198, onSetup); // EXIT
+    EXPECT_EQ(driver->run([] { showBattleSetupScreen(); }, 60000), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(shellfix::stepsLeft(), 0);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == after) << "the labels are drawn in other fonts or inks after PREFERENCES";
+}
+
+} // namespace
+
+namespace {
+
+using DeployMenuScreen = MenuScreenTest;
+
+TEST_F(DeployMenuScreen, TheHintStripStaysWhereItWasAfterTheDeploymentMap) {
+    if (!started) return;
+    battlefix::DefaultBattleUnits units;
+    ASSERT_TRUE(battlefix::placeDefaultBattle(&units));
+    gScenario.currentTurn = 0;
+    gCampNum = 0;
+    setHintBox(66, 4, 572, 20); // the strip of the screens before the menu
+    const auto onMenu = [] { return shellfix::buttonShown(3) && shellfix::buttonShown(6); };
+    const auto inStrip = [] {
+        EXPECT_EQ(gLayout[4].x0, 66);
+        EXPECT_EQ(gLayout[4].y0, 4);
+        EXPECT_EQ(gLayout[4].x1, 572);
+        EXPECT_EQ(gLayout[4].y1, 20);
+    };
+    shellfix::check(inStrip, onMenu);
+    shellfix::press(3, onMenu);                                        // HUMAN DEPLOY
+    shellfix::press(21, [] { return shellfix::buttonShown(21); });     // the map's QUIT
+    shellfix::check(inStrip, onMenu);
+    shellfix::input("move 300 171", onMenu); // over HUMAN DEPLOY: its hint shows in the strip
+    shellfix::shot((shotsDir() / "deploy-menu-after-map.png").string(), onMenu);
+    shellfix::press(6, onMenu); // QUIT DEPLOY
+    EXPECT_EQ(driver->run([] { showDeployMenu(0); }, 60000), SysScreenDriver::Outcome::Returned);
+    EXPECT_EQ(shellfix::stepsLeft(), 0);
 }
 
 } // namespace

@@ -134,6 +134,19 @@ class PurchaseScreenTest : public battlefix::DefaultDataBattle {
             return shellfix::queueButtonPress(2 + int(it - rows.begin()));
         });
     }
+    // Nothing of the formation page's type panel reaches the button row at 452 (font1 lines are 8
+    // high); only the buttons' own labels stand there. Reads the text drawn since the log was cleared.
+    void expectPanelAboveTheButtons() const {
+        const std::set<std::string> labels = {"BUY", "EXIT", "Information", "Unit Data"};
+        int panelRows = 0;
+        for (const shellfix::DrawnText& t : shellfix::parseTextLog(driver->textLog())) {
+            if (t.x < 196 || t.x >= 470) continue;
+            if (labels.count(t.text)) continue;
+            if (t.y >= 300) ++panelRows;
+            EXPECT_LE(t.y + 8, 452) << t.text << " at y " << t.y;
+        }
+        EXPECT_GT(panelRows, 5);
+    }
     // BUY once, then back to the main screen.
     void buyAndLeave(int times = 1) {
         for (int i = 0; i < times; ++i)
@@ -164,15 +177,7 @@ TEST_F(PurchaseScreenTest, HumanSideBuysSwapsDeletesAndPicksAnAlly) {
     step(
         [this] {
             if (!showing(On::Formation)) return false;
-            const std::set<std::string> labels = {"BUY", "EXIT", "Information", "Unit Data"};
-            int panelRows = 0;
-            for (const shellfix::DrawnText& t : shellfix::parseTextLog(driver->textLog())) {
-                if (t.x < 196 || t.x >= 470) continue;
-                if (labels.count(t.text)) continue;
-                if (t.y >= 300) ++panelRows;
-                EXPECT_LE(t.y + 8, 452) << t.text << " at y " << t.y;
-            }
-            EXPECT_GT(panelRows, 5);
+            expectPanelAboveTheButtons();
             // The type rows each keep their own band, and the chosen type is shown pressed.
             int typeRows = 0, previousBottom = -1;
             for (int id = 101; ButtonRec* b = findButton(&gBattleButtons, id); ++id, ++typeRows) {
@@ -264,6 +269,27 @@ TEST_F(PurchaseScreenTest, HumanSideBuysSwapsDeletesAndPicksAnAlly) {
     EXPECT_TRUE(driver->textLogHas("UNIT LIST  Cost"));
     EXPECT_TRUE(driver->textLogHas("FORCE VALUE"));
     EXPECT_TRUE(driver->textLogHas("CAPTURED"));
+}
+
+TEST_F(PurchaseScreenTest, EveryArmourFormationPageKeepsItsTypePanelAboveTheButtons) {
+    // Troops of a few vehicles (the photo above the panel) and squadrons of a dozen (no photo):
+    // Armd Car Troop, Tank Troop, Tank Squadron, Recce Squadron.
+    purchaseBattalionHq(0);
+    const int16_t formations[] = {48, 20, 50, 54};
+    for (int16_t f : formations) {
+        step(
+            [this] {
+                driver->clearTextLog();
+                return true;
+            },
+            true);
+        pressFormation(1, f);
+        step([this] { return showing(On::Formation) && (expectPanelAboveTheButtons(), true); });
+        press(On::Formation, 4);
+    }
+    press(On::Main, 9999);
+    EXPECT_EQ(driver->run([] { showPurchaseScreen(0); }, 60000), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(gSteps.empty()) << gSteps.size() << " steps left";
 }
 
 TEST_F(PurchaseScreenTest, ExitCancelsAndMaxPointsOnlyBeforeBuying) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "battleui/battle_state.h"
@@ -13,6 +15,8 @@
 #include "battleui/roster.h"
 #include "frontend/install.h"
 #include "frontend/report.h"
+#include "shell/text.h"
+#include "platform/gfx/gfx.h"
 #include "frontend/scoring.h"
 #include "rules/hooks_turn.h"
 #include "shell/entry.h"
@@ -59,6 +63,14 @@ class Report : public battlefix::DefaultDataBattle {
     battlefix::DefaultBattleUnits units;
 };
 
+// What lies behind each loss-table label as it is drawn: its backing colour, else the glass just
+// left of it.
+std::map<std::string, int> gLabelBehind;
+void noteLabelBehind(const GfxPane* pane, int x, int y, const TextColourTable*, const char* text) {
+    static const std::set<std::string> labels = {"Men",  "Artillery",           "Soft Vehicles", "APCs",
+                                                 "AFVs", "Air Transports/Helos", "Aircraft"};
+    if (labels.count(text)) gLabelBehind[text] = gTextBackground != -1 ? gTextBackground : gfxReadPixel(pane, x - 3, y + 3);
+}
 // Side 1's squad on the hill is destroyed and the Chieftain damaged: side 0 holds 150 and scores
 // the squad's cost, side 1 holds 45 and scores the damage (30). The report shows the figures; the
 // Player 1 button opens the roster, View Map the map review, Continue the result text.
@@ -84,7 +96,10 @@ TEST_F(Report, ScoringTheFixtureBattleShowsTheReport) {
                    shot("frontend-roster-player1.png"), "key ESC", "idle 60", "click 662 554", "idle 60",
                    "key q", "idle 60", "key ESC", "idle 60", shot("frontend-result.png"), "click 347 570",
                    "idle 5"});
+    gLabelBehind.clear();
+    setTextDrawHook(noteLabelBehind);
     EXPECT_EQ(driver->run([] { scoreBattle(); }), SysScreenDriver::Outcome::Returned);
+    setTextDrawHook(nullptr);
 
     ASSERT_EQ(gRosterLineCount, 2);
     EXPECT_EQ(gRosterLines[0].unit, units.tank);
@@ -114,6 +129,14 @@ TEST_F(Report, ScoringTheFixtureBattleShowsTheReport) {
     ASSERT_NE(menFigures, nullptr);
     EXPECT_EQ(menLabel->ink, 16);
     EXPECT_EQ(menFigures->ink, 13);
+    // Every label reads on what is behind it (a contrast of 3 at least), the dim inks of Men and
+    // AFVs too.
+    ASSERT_EQ(gLabelBehind.size(), 7u);
+    for (const auto& [label, behind] : gLabelBehind) {
+        const shellfix::DrawnText* d = shellfix::findDrawn(drawn, label);
+        ASSERT_NE(d, nullptr) << label;
+        EXPECT_GE(inkContrast(d->ink, behind), 3.0) << label << " in ink " << d->ink << " on " << behind;
+    }
     EXPECT_TRUE(logged("Air Transports/Helos"));
     char score[64];
     std::snprintf(score, sizeof score, "%-20s %6u ", "GB", static_cast<unsigned>(150 + squadCost));

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -5,6 +6,7 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/scenario_editor.h"
+#include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -103,12 +105,17 @@ TEST_F(ScenarioEditorScreen, SidesSeasonsRandomMapAndTheBackupOnExit) {
                 EXPECT_EQ(gScenario.objectiveY[n], 222) << n;
                 EXPECT_EQ(gScenario.objectiveOwner[n], 2) << n;
             }
+            // Not named yet: the location is the place the map was made for.
+            EXPECT_GT(std::strlen(gScenario.locationName), 0u);
+            EXPECT_STREQ(gScenario.locationName, locationName(gScenario.location));
         },
         onEditor);
-    // EDIT opens the map edit screen; ESC there comes back to the set-up.
+    // EDIT opens the map edit screen, whose status line names the location; ESC there comes back
+    // to the set-up.
     press(1402, onEditor);
-    shellfix::step([] {
+    shellfix::step([this] {
         if (onEditor() || !shown(111)) return false;
+        EXPECT_TRUE(driver->textLogHas(std::string("Location: ") + gScenario.locationName));
         sysQueueInputLine("idle 20");
         sysQueueInputLine("key ESC");
         sysQueueInputLine("idle 5");

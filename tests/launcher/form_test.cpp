@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // Font discovery keeps a cache for the life of the process; under the leak checker it is not ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -357,20 +358,11 @@ TEST_F(FormTest, ToolButtonsStartTheirPrograms) {
 
 } // namespace
 
-// The values on the Misc page read on its picture: the ink of each value button stands out from
-// the picture behind it (contrast ratio of at least 4.5 to 1).
-TEST_F(FormTest, MiscPageValuesReadOnThePicture) {
-    std::filesystem::create_directories(d.file("game data/pictures/interface"));
-    std::filesystem::copy_file(testGameDir() + "/game data/pictures/interface/MCPPic1.jpg",
-                               d.file("game data/pictures/interface/MCPPic1.jpg"));
-    make();
-    auto* pages = child<QTabWidget>("PageControl1");
-    pages->setCurrentIndex(1);
-    QWidget* misc = pages->currentWidget();
-    QApplication::processEvents();
-    const std::filesystem::path shots = std::filesystem::path(testGameDir()).parent_path() / "shots";
-    std::filesystem::create_directories(shots);
-    EXPECT_TRUE(misc->grab().save(QString::fromStdString((shots / "setharn_misc.png").string()), "PNG"));
+namespace {
+
+// The contrast ratio of a widget's text to what lies behind it on its page: the text pixel that
+// stands out most from the same pixel grabbed without the text (the web's readability measure).
+double textContrast(QWidget* page, QWidget* w, const std::function<void(bool)>& showText) {
     auto luminance = [](QRgb c) {
         auto lin = [](int v) {
             const double s = v / 255.0;
@@ -378,32 +370,88 @@ TEST_F(FormTest, MiscPageValuesReadOnThePicture) {
         };
         return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
     };
-    for (const char* name : {"SpeedButtonTQTShowIDNos", "SpeedButtonTQTRangeCode",
-                             "SpeedButtonInterfaceClick", "SpeedButtonReset"}) {
-        SCOPED_TRACE(name);
-        auto* b = child<QToolButton>(name);
-        const QString text = b->text();
-        ASSERT_FALSE(text.isEmpty());
-        QApplication::processEvents();
-        const QImage with = misc->grab(b->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
-        b->setText(QString());
-        if (b->defaultAction()) b->defaultAction()->setText(QString());
-        QApplication::processEvents();
-        const QImage without = misc->grab(b->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
-        b->setText(text);
-        if (b->defaultAction()) b->defaultAction()->setText(text);
-        // The ink: the text pixel farthest in luminance from the picture behind it.
-        double best = 0;
-        int inked = 0;
-        for (int y = 0; y < with.height(); ++y)
-            for (int x = 0; x < with.width(); ++x) {
-                if (with.pixel(x, y) == without.pixel(x, y)) continue;
-                ++inked;
-                const double a = luminance(with.pixel(x, y)), g = luminance(without.pixel(x, y));
-                const double ratio = (std::max(a, g) + 0.05) / (std::min(a, g) + 0.05);
-                best = std::max(best, ratio);
-            }
-        ASSERT_GT(inked, 10);
-        EXPECT_GE(best, 4.5);
+    QApplication::processEvents();
+    const QImage with = page->grab(w->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    showText(false);
+    QApplication::processEvents();
+    const QImage without = page->grab(w->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    showText(true);
+    double best = 0;
+    int inked = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) continue;
+            ++inked;
+            const double a = luminance(with.pixel(x, y)), g = luminance(without.pixel(x, y));
+            best = std::max(best, (std::max(a, g) + 0.05) / (std::min(a, g) + 0.05));
+        }
+    return inked > 10 ? best : 0;
+}
+
+double buttonContrast(QWidget* page, QToolButton* b) {
+    const QString text = b->text();
+    return textContrast(page, b, [b, text](bool on) {
+        b->setText(on ? text : QString());
+        if (b->defaultAction()) b->defaultAction()->setText(on ? text : QString());
+    });
+}
+
+} // namespace
+
+// The values of the Main and Misc pages read on their pictures, hovered or not, and so do the Misc
+// page's labels: the ink of each stands out from what is behind it (contrast of 4.5 to 1 at least).
+TEST_F(FormTest, ValuesAndLabelsReadOnThePictures) {
+    for (const char* pic : {"MCPPic.jpg", "MCPPic1.jpg"}) {
+        std::filesystem::create_directories(d.file("game data/pictures/interface"));
+        std::filesystem::copy_file(testGameDir() + "/game data/pictures/interface/" + pic,
+                                   d.file(std::string("game data/pictures/interface/") + pic));
     }
+    make();
+    auto* pages = child<QTabWidget>("PageControl1");
+    const std::filesystem::path shots = std::filesystem::path(testGameDir()).parent_path() / "shots";
+    std::filesystem::create_directories(shots);
+    struct Page {
+        int index;
+        const char* shot;
+        std::vector<const char*> buttons;
+    } kPages[] = {
+        {0, "setharn_main", {"SpeedButtonVideoOnOff", "SpeedButtonLaunchMode", "SpeedButtonScreenWidth",
+                              "SpeedButtonPlayerOne", "SpeedButtonYrMonth", "SpeedButtonPlay"}},
+        {1, "setharn_misc", {"SpeedButtonTQTShowIDNos", "SpeedButtonTQTRangeCode", "SpeedButtonInterfaceClick",
+                              "SpeedButtonReset"}},
+    };
+    for (const Page& p : kPages) {
+        pages->setCurrentIndex(p.index);
+        QWidget* page = pages->currentWidget();
+        QApplication::processEvents();
+        EXPECT_TRUE(page->grab().save(QString::fromStdString((shots / (std::string(p.shot) + ".png")).string()),
+                                      "PNG"));
+        for (const char* name : p.buttons) {
+            SCOPED_TRACE(name);
+            auto* b = child<QToolButton>(name);
+            ASSERT_FALSE(b->text().isEmpty());
+            EXPECT_GE(buttonContrast(page, b), 4.5);
+            // Hovered: the style's hover look must not swallow the text.
+            b->setAttribute(Qt::WA_UnderMouse, true);
+            b->update();
+            if (std::string(name) == p.buttons[1]) {
+                const std::string file = (shots / (std::string(p.shot) + "_hover.png")).string();
+                EXPECT_TRUE(page->grab(b->geometry().adjusted(-20, -10, 20, 10)).save(QString::fromStdString(file), "PNG"));
+            }
+            EXPECT_GE(buttonContrast(page, b), 4.5) << "hovered";
+            b->setAttribute(Qt::WA_UnderMouse, false);
+        }
+    }
+    // The Misc page's labels, over the picture's sunset band too.
+    pages->setCurrentIndex(1);
+    QWidget* misc = pages->currentWidget();
+    int labels = 0;
+    for (QLabel* l : misc->findChildren<QLabel*>()) {
+        if (l->text().isEmpty()) continue; // the picture
+        SCOPED_TRACE(l->text().toStdString());
+        const QString text = l->text();
+        EXPECT_GE(textContrast(misc, l, [l, text](bool on) { l->setText(on ? text : QString()); }), 4.5);
+        ++labels;
+    }
+    EXPECT_GE(labels, 8);
 }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 struct Text : ::testing::Test {
@@ -112,6 +115,43 @@ TEST_F(Text, OneKeyPressReachesTheEditorOnce) {
     driver.run([&] { inputText(kPaneMessage, buf, true, 20, 0, 0, nullptr); });
     setTextDrawHook(nullptr);
     EXPECT_STREQ(buf, "A");
+}
+
+TEST_F(Text, ALineTypedAheadReachesEveryEditorWholeAndInOrder) {
+    // A `text` line delivers all its keys in one service, as a fast typist or a paste would.
+    const std::string line = "ABCDEFGHIJ abcdefghij 01234567"; // 30 characters
+    ASSERT_EQ(line.size(), 30u);
+    struct Case {
+        const char* what;
+        int maxLength;
+        std::string expected; // at most maxLength - 1 characters are kept
+    } cases[] = {
+        {"a save or map title", 32, line},
+        {"a long name", 120, line},
+        {"a twenty-character field", 20, line.substr(0, 19)},
+    };
+    for (const Case& c : cases) {
+        char buf[120] = {};
+        driver.queue({"text " + line, "key ENTER"});
+        driver.run([&] { inputText(kPaneMessage, buf, true, c.maxLength, 0, 0, nullptr); });
+        EXPECT_EQ(std::string(buf), c.expected) << c.what;
+        int ok = 0;
+        std::memset(buf, 0, sizeof buf);
+        driver.queue({"text " + line, "key ENTER"});
+        driver.run([&] { ok = promptText(kPaneMessage, buf, "NAME >", true, c.maxLength, 3, 3, nullptr); });
+        EXPECT_EQ(ok, 1);
+        EXPECT_EQ(std::string(buf), c.expected) << c.what << " with a prompt";
+    }
+    // Keys typed ahead behind the line: a BACKSPACE takes the last character, ENTER ends it.
+    char buf[40] = {};
+    driver.queue({"text " + line, "key BACKSPACE", "text !", "key ENTER"});
+    driver.run([&] { inputText(kPaneMessage, buf, true, 40, 0, 0, nullptr); });
+    EXPECT_EQ(std::string(buf), line.substr(0, 29) + "!");
+    // A number prompt takes a thirty-digit answer whole (and saturates it).
+    int32_t n = 0;
+    driver.queue({"text 000000000000000000000000000042", "key ENTER"});
+    driver.run([&] { n = promptNumber(kPaneMessage, "NUMBER"); });
+    EXPECT_EQ(n, 42);
 }
 
 TEST(ParseInteger, LeadingDigitsRule) {

@@ -54,6 +54,25 @@ TEST_F(Toolkit, ArrowKeyDownBumpsItsCounterAndRecordsItsCode) {
         k = 0;
 }
 
+TEST_F(Toolkit, KeysTypedAheadWaitInOrderAndAFullQueueDropsWholePresses) {
+    flushKeys();
+    // 300 presses unread: the first goes to gLastKey, 256 wait, the rest are dropped whole (a
+    // dropped key-down's character must not replace the key still unread).
+    for (int i = 0; i < 300; ++i) {
+        const int ch = 'a' + i % 26;
+        press(static_cast<uint32_t>('A' + i % 26), ch);
+    }
+    std::string got;
+    for (int i = 0; i < 400 && (gLastKey != 0 || (refillLastKey(), gLastKey != 0)); ++i) {
+        got += static_cast<char>(gLastKey);
+        gLastKey = 0;
+    }
+    std::string expected;
+    for (int i = 0; i < 257; ++i)
+        expected += static_cast<char>('a' + i % 26);
+    EXPECT_EQ(got, expected);
+}
+
 TEST_F(Toolkit, FirstButtonWithAHotKeyOwnsIt) {
     GfxShape shape = gResidentShapes[kShapeMenubut1];
     openButtonList(&list, 0, 0, -1, "");

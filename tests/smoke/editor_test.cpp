@@ -245,6 +245,39 @@ TEST(InstalledEditor, LineToolsOnOneHexAndRightClicks) {
     fs::remove_all(folder);
 }
 
+// Thirty characters typed in one burst (a `text` line gives every key in one service) reach the
+// map file's name prompt and the map text tool whole.
+TEST(InstalledEditor, NamesTypedInOneBurstArriveWhole) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    const fs::path folder = fs::current_path() / "editor-typing";
+    makeSessionFolder(folder);
+    const fs::path shots = fs::path(testGameDir()).parent_path() / "shots";
+    fs::create_directories(shots);
+    const std::string name = "ABCDEFGHIJ abcdefghij 01234567", label = "Hill 112 and the Weser Crossing";
+    std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n";        // Edit map
+    s += panel(82, 272) + "click 400 300\nidle 12\ntext " + label + "\nkey ENTER\nidle 12\n"; // TEXT
+    s += "shot " + (shots / "editor-map-text-typed.png").string() + "\n";
+    s += panel(18, 363) + "click 650 233\nidle 5\n"; // SAVE MAP, slot 1: its name offered is "Map 1"
+    s += "key BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\n";
+    s += "text " + name + "\nidle 2\n";
+    s += "shot " + (shots / "editor-map-name-typed.png").string() + "\nkey ENTER\nidle 12\n";
+    s += panel(51, 364) + "click 500 482\nidle 12\n"; // Quit, EXIT
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    EXPECT_NE(readText(log).find("INPUT A NAME FOR YOUR MAP FILE"), std::string::npos);
+
+    resetGameState();
+    setGameFolder(folder.c_str());
+    ASSERT_TRUE(readSaveFile(kSaveMap, 1, 0, gMapChunkList));
+    readMapTitle(1);
+    EXPECT_EQ(std::string(gMapTitle), name);
+    bool labelled = false;
+    for (int i = 1; i < tqz::kMapTextCount; ++i)
+        labelled = labelled || label == gMapText[i];
+    EXPECT_TRUE(labelled);
+    fs::remove_all(folder);
+}
+
 } // namespace
 
 // The installation's prepared maps in the editor's map list: their titles listed, and a chosen one

@@ -125,6 +125,34 @@ TEST_F(SaveScreens, TypedTitleIsKeptAndGeneratedOneIsRenewed) {
     EXPECT_EQ(std::string(gSaveTitle), typed);
 }
 
+TEST_F(SaveScreens, EveryTitlePromptTakesAThirtyCharacterLineWhole) {
+    // The whole line comes in one service; forty BACKSPACEs first clear whatever title is offered.
+    const std::string line = "ABCDEFGHIJ abcdefghij 01234567";
+    gSaveUiHooks.setP2InitialPassword = [] { return true; };
+    struct Case {
+        const char* what;
+        void (*run)();
+        std::string (*title)(int slot);
+    } cases[] = {
+        {"save game", [] { runSaveGameList(false); },
+         [](int slot) { return readSaveTitle(slot, false), std::string(gSaveTitle); }},
+        {"map", runSaveMapList, [](int slot) { return readMapTitle(slot), std::string(gMapTitle); }},
+        {"scenario", runScenarioSaveList,
+         [](int slot) { return readScenarioTitle(slot), std::string(gScenarioTitle); }},
+        {"tournament", runTournamentSaveList,
+         [](int slot) { return readTournamentTitle(slot), std::string(gTournamentTitle); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = {"idle 2", rowClick(5), "idle 2"};
+        lines.insert(lines.end(), 40, "key BACKSPACE");
+        lines.insert(lines.end(), {"text " + line, "key ENTER", "idle 2"});
+        for (const std::string& l : lines)
+            driver.queue(l);
+        driver.run(c.run);
+        EXPECT_EQ(c.title(5), line) << c.what;
+    }
+}
+
 TEST_F(SaveScreens, EscapeSavesNothingAndExitLeaves) {
     driver.queue({"idle 2", rowClick(0), "idle 2", "key ESC", "idle 2", "click 100 427", "idle 2"});
     EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);

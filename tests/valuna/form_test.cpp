@@ -239,13 +239,13 @@ TEST(ValunaForm, ScalesAndMultiplier) {
     f.prompts.files.push_back(QString::fromStdString(set));
     f.click("BitBtnsavescales");
     EXPECT_TRUE(f.prompts.has("save SaveDialog1 in " + f.dir));
-    EXPECT_EQ(f.statusText(), "ScaleSet " + set + " saved OK");
+    EXPECT_EQ(f.statusText(), "ScaleSet " + oobfix::lowerCased(set) + " saved OK");
     f.prompts.files.push_back(QString::fromStdString(path));
     f.click("BitBtnLoadOB"); // scales back to 40
     EXPECT_EQ(m->data(tank).toString(), "40");
     f.prompts.files.push_back(QString::fromStdString(set));
     f.click("BitBtnLoadScales");
-    EXPECT_EQ(f.statusText(), "ScaleSet " + set + " loaded OK");
+    EXPECT_EQ(f.statusText(), "ScaleSet " + oobfix::lowerCased(set) + " loaded OK");
     EXPECT_EQ(m->data(tank).toString(), "80");
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/oobeditor/oob_fixtures.h"
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -204,6 +205,12 @@ std::string makeTempFolder(const std::string& tag) {
     fs::remove_all(p, ec);
     fs::create_directories(p);
     return p.string();
+}
+
+std::string lowerCased(std::string path) {
+    for (char& c : path)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return path;
 }
 
 std::string writeSmallOob(const std::string& folder, int nation) {

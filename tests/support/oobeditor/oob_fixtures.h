@@ -40,5 +40,7 @@ std::vector<uint8_t> smallOobBytes(int nation = 5);
 std::string makeTempFolder(const std::string& tag);
 // Writes makeSmallOob(nation) as folder/obatNNN.obf and returns its path.
 std::string writeSmallOob(const std::string& folder, int nation = 5);
+// A chosen path as the calculator's scale-set messages show it: lower-cased whole, folders too.
+std::string lowerCased(std::string path);
 
 } // namespace oobfix
