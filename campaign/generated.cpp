@@ -15,6 +15,7 @@
 #include "campaign/setup_screen.h"
 #include "campaign/special_battles.h"
 #include "campaign/summary.h"
+#include "frontend/battle_driver.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
 #include "frontend/purchase.h"
@@ -54,14 +55,15 @@ void clearLossTotals() {
 }
 
 // The map of the battle's location: the header's random byte, the map edges, an empty map and the
-// generator with the location's preset (which also places the objectives).
+// generator with the location's preset, built once as a single battle builds it (the generator
+// places the objectives).
 void buildCampaignMap() {
     hourglass(true);
     const int16_t wind = randomBelow(6);
     gScenario.windDirection = uint8_t(wind);
     assignMapEdgesByNations();
     clearMap();
-    generateMapForLocation(false);
+    generateLocationMap();
     hourglass(false);
 }
 

@@ -14,6 +14,7 @@
 #include "frontend/clear_side.h"
 #include "frontend/encyclopaedia.h"
 #include "frontend/purchase.h"
+#include "frontend/report.h"
 #include "frontend/scenario_editor.h"
 #include "frontend/screen_frame.h"
 #include "frontend/startup.h"
@@ -512,6 +513,9 @@ void resetToNoLoadedGame() {
     clearButtonHints();
     gEmail = PbemPasswords{};
     gScenario.currentTurn = 0;
+    // A battle left for the main menu is over once the menu is back: later battles show their
+    // reports and a user campaign plays past its first battle.
+    gQuitToMainMenu = 0;
     requestMiniMapRefresh();
     std::memset(gNameUsed, 0, sizeof gNameUsed);
 }

@@ -11,6 +11,7 @@
 #include "frontend/campaign_hooks.h"
 #include "frontend/main_menu.h"
 #include "frontend/purchase.h"
+#include "frontend/report.h"
 #include "platform/syslayer/sys_test.h"
 #include "platform/win/clock_test.h"
 #include "shell/buttons.h"
@@ -252,6 +253,7 @@ TEST(MainMenuState, NoLoadedGameClearsWhatTheLastGameLeft) {
     gPbemCounters.loads[1] = 3;
     gNameUsed[10] = 1;
     gViewX = 40;
+    gQuitToMainMenu = 1; // the last battle was left from its turn menu
     resetToNoLoadedGame();
     EXPECT_EQ(gCamp, 0);
     EXPECT_EQ(gCampNum, 0);
@@ -264,6 +266,7 @@ TEST(MainMenuState, NoLoadedGameClearsWhatTheLastGameLeft) {
     EXPECT_EQ(gPbemCounters.loads[1], 0);
     EXPECT_EQ(gNameUsed[10], 0);
     EXPECT_EQ(gViewX, 0);
+    EXPECT_EQ(gQuitToMainMenu, 0);
 }
 
 } // namespace
