@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "campaign/battle_steps.h"
 #include "campaign/pbem_menu.h"
 #include "campaign/user_campaign.h"
 #include "platform/syslayer/sys_test.h"
@@ -49,6 +50,36 @@ class UserCampaignScreens : public MenuScreenTest {
         shellfix::shot((shotsDir() / name).string(), when);
     }
 };
+
+TEST_F(UserCampaignScreens, AGameResumedAfterItsBattleRunsThePassesUntilTheTestEndsThem) {
+    ASSERT_TRUE(started);
+    // A campaign whose node 0 is done and whose result chose node 999 (the end): resumed between
+    // the battles, it plays no half turn, but the turn steps on until the end test stops it.
+    fs::create_directories(folder / "campaigns");
+    writeText("campaigns/ucamp004.dat", std::string("\0Four", 5));
+    static int tests, halfTurns;
+    tests = halfTurns = 0;
+    resetCampaignBattleSteps();
+    gCampaignBattleSteps.isBattleContinuing = [] {
+        ++tests;
+        return tests < 3;
+    };
+    gCampaignBattleSteps.runComputerTurn = [](int16_t) { ++halfTurns; };
+    gCampaignBattleSteps.showTurnStartMenu = nullptr;
+    gScenario.campaignBattle = 1;
+    gScenario.battlePhase = 5;
+    gScenario.userCampaignNode = 999;
+    gScenario.currentTurn = 5;
+    gScenario.turnLimit = 20;
+    gScenario.battlesFought = 2;
+    shellfix::press(1); // the final summary
+    runUserCampaign(4);
+    resetCampaignBattleSteps();
+    EXPECT_EQ(tests, 3);
+    EXPECT_EQ(halfTurns, 0);
+    EXPECT_EQ(gScenario.currentTurn, 8);
+    EXPECT_EQ(gScenario.battlesFought, 3); // the last node counted, the campaign over
+}
 
 TEST_F(UserCampaignScreens, TheEditorLinksAScenarioSetsLinksAndSaves) {
     ASSERT_TRUE(started);
