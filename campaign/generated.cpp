@@ -137,10 +137,11 @@ bool prepareBattle(bool longCampaign) {
     return true;
 }
 
-// The turns of both sides while the battle goes on.
+// The turns while the battle goes on: each pass plays side 0's half turn and then side 1's, and
+// the end test follows the pass, as in the other campaigns' turn loops.
 void playTurns() {
     ScenarioRec& g = gScenario;
-    while (campaignBattleContinues()) {
+    do {
         if (g.battlePhase == 3) {
             if (g.currentTurn == 0) {
                 takeAircraftOffMap();
@@ -150,7 +151,7 @@ void playTurns() {
                 endSideTurn(1);
                 g.currentTurn = 1;
             }
-            if (gSideControl != 3) campaignTurnStartMenu(0);
+            if (gSideControl != 3 || gInterruptRequest == 1) campaignTurnStartMenu(0);
             if (g.currentTurn > 98) {
                 gQuitToMainMenu = 1;
                 continue;
@@ -158,15 +159,14 @@ void playTurns() {
             campaignComputerTurn(0);
             endSideTurn(0);
             g.battlePhase = 4;
-        } else if (g.battlePhase == 4) {
+        }
+        if (g.battlePhase == 4) {
             campaignComputerTurn(1);
             endSideTurn(1);
             g.battlePhase = 3;
             g.currentTurn = uint8_t(g.currentTurn + 1);
-        } else {
-            break;
         }
-    }
+    } while (campaignBattleContinues());
 }
 
 // The steps after a scored battle, up to the summary. Answers false when the loop must stop at

@@ -2,13 +2,15 @@
 // the computer for both sides, headless with the virtual clock. Before the first battle's map is
 // built, the runner builds the same map itself from the same point of the random stream with the
 // location's preset and the generator alone, and the campaign's first map must carry the same
-// objectives. Two battles are played to their end; in the third the player leaves from the turn
+// objectives. Two battles are played to their end, each pass of their turns both sides' half turns
+// and then one end test; in the third the player leaves from the turn
 // menu, which takes the game back to the main menu, whose rebuild forgets the leaving.
 //   campaign_menu_runner <seed>
 // Exits 0 when all of that held.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ai/computer_turn.h"
 #include "ai/deployment.h"
@@ -152,7 +154,15 @@ void turnMenu(int16_t) {
     gScenario.currentTurn = 99;
     gLeftFromTurnMenu = true;
 }
+// Each battle's half turns and end tests, as "0", "1" and "t".
+std::string gTurnLog;
+bool gPassesWhole = true;
+bool endTest() {
+    gTurnLog += 't';
+    return isBattleContinuing();
+}
 void quietComputerTurn(int16_t side) {
+    gTurnLog += char('0' + side);
     const uint8_t was = gScreenOutputOn;
     gScreenOutputOn = 0;
     runComputerTurn(side);
@@ -160,6 +170,15 @@ void quietComputerTurn(int16_t side) {
 }
 void battleScored() {
     ++gBattlesScored;
+    // Every pass is side 0's half turn, then side 1's, then one end test.
+    bool whole = !gTurnLog.empty() && gTurnLog.size() % 3 == 0;
+    for (size_t i = 0; whole && i < gTurnLog.size(); i += 3)
+        whole = gTurnLog.compare(i, 3, "01t") == 0;
+    if (!whole) {
+        std::printf("battle %d turns: %s\n", gBattlesScored, gTurnLog.c_str());
+        gPassesWhole = false;
+    }
+    gTurnLog.clear();
     std::printf("battle %d: %s, result %d\n", gBattlesScored, gScenario.locationName, gScenario.battleResult);
     std::fflush(stdout);
 }
@@ -173,14 +192,16 @@ void menuRunner() {
     gCampaignBattleSteps.allocateAirStrikes = airStrikesThenReferenceMap;
     gCampaignBattleSteps.showDeployMenu = deploy;
     gCampaignBattleSteps.runComputerTurn = quietComputerTurn;
+    gCampaignBattleSteps.isBattleContinuing = endTest;
     gCampaignBattleSteps.showTurnStartMenu = turnMenu;
     gCampaignBattleSteps.offerSave = battleScored;
     runMainMenu();
     setRandomSource(nullptr);
     std::printf("first map objectives %s the generator's own\n", gFirstMapMatches ? "equal" : "differ from");
+    std::printf("each pass both half turns, then one end test: %s\n", gPassesWhole ? "yes" : "no");
     std::printf("%d battles played, left from the turn menu: %s, back at the main menu with the leaving %s\n",
                 gBattlesScored, gLeftFromTurnMenu ? "yes" : "no", gQuitToMainMenu == 0 ? "forgotten" : "kept");
-    if (gFirstMapMatches && gBattlesScored == 2 && gLeftFromTurnMenu && gQuitToMainMenu == 0 && gStage == kExit)
+    if (gFirstMapMatches && gPassesWhole && gBattlesScored == 2 && gLeftFromTurnMenu && gQuitToMainMenu == 0 && gStage == kExit)
         gExitCode = 0;
 }
 
