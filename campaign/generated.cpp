@@ -31,6 +31,8 @@
 #include "rules/transport.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
+#include "shell/map/minimap.h"
+#include "shell/map/panels.h"
 #include "shell/sysglue.h"
 #include "state/prefs.h"
 #include "state/random.h"
@@ -173,6 +175,7 @@ void playTurns() {
 // once (nothing further to do this pass).
 void betweenBattles(bool longCampaign) {
     ScenarioRec& g = gScenario;
+    if (longCampaign) drawActionMenuFrame(kPaneScreen, 0, false);
     g.battlePhase = 0;
     remanVehiclesAtStart();
     resetCoreAfterBattle();
@@ -258,6 +261,7 @@ void runCampaignBattles(bool longCampaign) {
     ScenarioRec& g = gScenario;
     while (!shellQuitRequested()) {
         shellServiceMessages();
+        requestMiniMapRefresh();
         holdCampaignPointPreferences();
         if (g.battlePhase == 0 && !prepareBattle(longCampaign)) return;
         if (g.battlePhase == 1) {

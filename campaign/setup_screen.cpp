@@ -7,6 +7,7 @@
 #include "campaign/nation_window.h"
 #include "frontend/battle_driver.h"
 #include "frontend/location.h"
+#include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
 #include "shell/buttons.h"
@@ -376,7 +377,7 @@ void writeCampaignFields(const CampaignSetup& s) {
 
 bool campaignGridShowsNation(int16_t nation, const CampaignSetup& s) {
     int16_t fm, fy, lm, ly;
-    pickerNationWindow(nation, fm, fy, lm, ly);
+    getNationDateRange(nation, fm, fy, lm, ly);
     return nationCoversCampaignDates(fm, fy, lm, ly, s.startMonth, s.startYear, s.endMonth, s.endYear);
 }
 

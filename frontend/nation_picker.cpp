@@ -2,6 +2,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
+#include "frontend/nation_dates.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
 #include "frontend/screen_frame.h"
@@ -40,19 +41,6 @@ const char* hintName(int16_t n) {
     if (n == 12) return "USA";
     return nationShortName(static_cast<int16_t>(n));
 }
-struct Window {
-    int16_t nation, fromMonth, fromYear, toMonth, toYear;
-};
-constexpr Window kWindows[] = {
-    {4, 5, 48, 12, 120},   {5, 7, 54, 12, 120},   {18, 8, 47, 12, 120}, {19, 2, 48, 12, 120},
-    {20, 9, 48, 12, 120},  {23, 1, 48, 12, 120},  {24, 1, 48, 4, 75},   {25, 8, 47, 12, 120},
-    {36, 10, 49, 9, 90},   {44, 5, 49, 12, 120},  {47, 8, 60, 12, 120}, {50, 11, 54, 12, 120},
-    {51, 1, 93, 12, 120},  {56, 11, 75, 12, 120}, {57, 3, 92, 12, 120}, {60, 6, 91, 12, 120},
-    {61, 10, 60, 12, 120}, {62, 8, 60, 12, 120},  {67, 1, 56, 12, 120}, {70, 11, 90, 12, 120},
-    {72, 12, 46, 4, 75},   {75, 5, 80, 12, 120},  {76, 11, 67, 4, 90},  {78, 1, 63, 12, 120},
-    {79, 8, 91, 12, 120},  {81, 9, 74, 12, 120},  {86, 1, 48, 4, 80},   {88, 7, 60, 12, 120},
-    {89, 4, 64, 12, 120},  {90, 10, 62, 12, 120},
-};
 } // namespace
 
 int16_t pickerNationOfButton(int id) {
@@ -62,25 +50,10 @@ int16_t pickerNationOfButton(int id) {
     return -1;
 }
 
-void pickerNationWindow(int16_t nation, int16_t& firstMonth, int16_t& firstYear, int16_t& lastMonth,
-                        int16_t& lastYear) {
-    firstMonth = 1;
-    firstYear = 46;
-    lastMonth = 12;
-    lastYear = 120;
-    for (const Window& w : kWindows)
-        if (w.nation == nation) {
-            firstMonth = w.fromMonth;
-            firstYear = w.fromYear;
-            lastMonth = w.toMonth;
-            lastYear = w.toYear;
-        }
-}
-
 bool pickerNationShown(int16_t nation) {
     if (nation < 1 || nation > 92) return false;
     int16_t fm, fy, lm, ly;
-    pickerNationWindow(nation, fm, fy, lm, ly);
+    getNationDateRange(nation, fm, fy, lm, ly);
     return isAvailableOnBattleDate(fm, fy, lm, ly);
 }
 
