@@ -190,7 +190,7 @@ bool passesPbemSecurity(int slot) {
     const int result = checkPbemSecurity(slot);
     if (result == kPbemPassed) return true;
     const char* text = pbemResultMessage(result);
-    showStripMessage(text ? text : "Security - Cause unknown\n", true);
+    showStripMessageUntilKeyOrClick(text ? text : "Security - Cause unknown\n");
     return result == kPbemCountsDiffer || result == kPbemOpponentReloaded;
 }
 
@@ -278,13 +278,12 @@ void startTournament(int slot) {
     countUnits(-1);
     prepareUnitsAfterLoad();
     holdReinforcementsOffMap();
-    // Player 1 must protect the game: the tournament goes to player 2 by e-mail. The security
-    // menu can be left without a password; the tournament then does not start.
-    showSecurityMenu(0);
-    if (!pbemPasswordSet(0)) {
-        showStripMessage("A tournament game needs player 1's password\n", true);
-        return;
-    }
+    // Player 1 must protect the game: the tournament goes to player 2 by e-mail, so the security
+    // menu comes back until a password is set (a closed window ends it).
+    do {
+        showSecurityMenu(0);
+    } while (!pbemPasswordSet(0) && !shellQuitRequested());
+    if (!pbemPasswordSet(0)) return;
     gEmailSlot = static_cast<int16_t>(slot);
     updatePbemLedger(slot, 0, 0, 0);
     runSaveGameList(true);

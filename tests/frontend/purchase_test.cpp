@@ -540,6 +540,24 @@ TEST(ObstacleFrames, ByStrength) {
         EXPECT_EQ(obstacleFrame(c[0]), c[1]) << c[0];
 }
 
+TEST_F(PurchaseTest, ALoadRedrawsTheMapBorder) {
+    // A map loaded with roads running over its border rows: the border is drawn afresh, the
+    // inside stays as saved.
+    gMaxX = 20;
+    gMaxY = 20;
+    for (int x = 0; x < 20; ++x)
+        for (int y : {0, 10, 19})
+            gRoad[hexIndex(x, y)] = 7;
+    prepareUnitsAfterLoad();
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(gRoad[hexIndex(x, 0)], -1) << x;
+        EXPECT_EQ(gRoad[hexIndex(x, 19)], -1) << x;
+    }
+    EXPECT_EQ(gRoad[hexIndex(0, 10)], -1);
+    EXPECT_EQ(gRoad[hexIndex(19, 10)], -1);
+    EXPECT_EQ(gRoad[hexIndex(5, 10)], 7);
+}
+
 TEST_F(PurchaseTest, FormationPages) {
     // 26 listed formations of one category make two pages.
     for (int f = 100; f < 126; ++f)
