@@ -258,7 +258,7 @@ void drawSetup(const PbemSetup& s) {
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gScenario.month = uint8_t(s.startMonth);
     gScenario.year = uint8_t(s.startYear);
-    addNationFlagGrid(pickerNationShown, nullptr);
+    addNationFlagGrid(pickerNationShown, nullptr, 454);
     gTextBackground = -1;
     setTableInk(0, 14);
     printTextAt(470, 285, "CAMPAIGN SET UP");

@@ -184,7 +184,7 @@ void drawSetup(const CampaignSetup& setup) {
     if (nationCoversCampaignDates(1, 46, 12, 120, setup.startMonth, setup.startYear, setup.endMonth,
                                   setup.endYear)) {
         sDrawn = &setup;
-        addNationFlagGrid(gridFilter, nullptr);
+        addNationFlagGrid(gridFilter, nullptr, 454);
         sDrawn = nullptr;
     }
     for (int id = 2; id <= 93; ++id)
