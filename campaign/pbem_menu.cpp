@@ -44,10 +44,6 @@ void menuButtonColours(ButtonRec*) {
     useMenuButtonColours();
 }
 
-GfxFont font(int id) {
-    return gFonts[id].data ? gFonts[id] : gDefaultFont;
-}
-
 void addMenuShapeButton(int id, int x, int y, const char* label, const char* hint) {
     addShapeButton(&gBattleButtons, id, x, y, gInterfaceShape, 0, "%s", label);
     setButtonDrawHook(&gBattleButtons, id, shapeButtonColours);
@@ -179,7 +175,7 @@ void drawPbemSlotRow(int32_t slot, int32_t row, uint8_t selected) {
 void drawPbemSlotPage(int16_t selectedSlot) {
     gButtonStyleOverride = ButtonStyleOverride{};
     gButtonStyleOverride.on = 1;
-    selectFont(font(kSpFont4));
+    selectFont(fontByName("tqfont4"));
     const int first = gPbemPage * kRowsPerPage;
     const int end = first + kRowsPerPage > kPbemCampaignSlots ? kPbemCampaignSlots : first + kRowsPerPage;
     for (int s = first; s < end; ++s)
@@ -210,12 +206,12 @@ void showPbemSlotInfo(int32_t slot, int32_t row) {
         if (first) {
             first = false;
             openMenuScreen();
-            selectFont(font(kFont1));
+            selectFont(fontByName("tqfont1"));
             setTableInk(0, 14);
             printTextAt(52, 50, "%s", "PBEM Campaign Info");
             setTableInk(0, 15);
             addMenuShapeButton(kEscId, 450, 418, "EXIT", "Exit the PBEM Campaign Menu");
-            selectFont(font(kSpFont4));
+            selectFont(fontByName("tqfont4"));
             setTableInk(0, 118);
             printTextAt(52, 70, "Info for game slot number %d\n", slot);
             struct Line {
@@ -364,7 +360,7 @@ void showPbemCampaignMenu() {
     while (!m.leave) {
         if (redraw) {
             openMenuScreen();
-            selectFont(font(kFont1));
+            selectFont(fontByName("tqfont1"));
             setTableInk(0, 14);
             printTextAt(50, 50, "%s", "PBEM Campaigns");
             setTableInk(0, 15);
@@ -378,7 +374,7 @@ void showPbemCampaignMenu() {
             presentBackBuffer();
             redraw = false;
         }
-        selectFont(font(kSpFont4));
+        selectFont(fontByName("tqfont4"));
         const int id = pollOnce();
         if (id == 102) {
             if (m.selectedRow >= 0) showPbemSlotInfo(m.selectedSlot, m.selectedRow);

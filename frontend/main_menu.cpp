@@ -50,16 +50,11 @@ constexpr int kPrevious = 600, kNext = 601, kBeginning = 700, kMore = 701;
 constexpr int kPhaseTournamentStart = 222;
 constexpr int kBasicSecurity = 333;
 
-GfxFont menuFont(int id) {
-    return gFonts[id].data ? gFonts[id] : gDefaultFont;
-}
-// The menu's fonts are named by their older file names: tqfont4, 7 and 8 are the sp fonts. The
-// slot rows stand 10 pixels apart, so they take the small list font (tqfont1 is a title font).
 GfxFont titleFont() {
-    return menuFont(kSpFont4);
+    return fontByName("tqfont4");
 }
 GfxFont rowFont() {
-    return menuFont(kFont1);
+    return fontByName("tqfont1");
 }
 
 // The six live counters: loads, quits and failed checks of both players.
@@ -555,7 +550,7 @@ void showExitScreen() {
     for (int n = 0; n < 5; ++n) {
         shellServiceMessages();
         backToTiles();
-        selectFont(menuFont(kSpFont7));
+        selectFont(fontByName("tqfont7"));
         setTableInk(0, 13);
         gTextBackground = -1;
         drawTextFilePage(file, 20, 20, gScreenWidth - 120, 400, false, 0);
@@ -563,7 +558,7 @@ void showExitScreen() {
         setPaneRect(kPanePicture, 0, 0, gScreenWidth, gScreenHeight);
         const int32_t saved = gCurrentPane;
         gCurrentPane = kPanePicture;
-        selectFont(menuFont(kSpFont8));
+        selectFont(fontByName("tqfont8"));
         setTableInk(0, 11);
         printTextAt(20, gScreenHeight - 100, "Closing Down %.*s", n, ".....");
         gCurrentPane = saved;
