@@ -77,13 +77,7 @@ bool gLeftFromTurnMenu = false;
 
 // The player's part on whatever screen is up, one input at a time.
 void autopilot() {
-    static int quiet = 0;
-    if (sysPendingInputLines() > 0) {
-        quiet = 0;
-        return;
-    }
-    if (++quiet < 4) return;
-    quiet = 0;
+    if (!runnerfix::screenAwaitsInput()) return;
     using shellfix::buttonShown;
     using shellfix::queueButtonPress;
     switch (gStage) {
@@ -107,12 +101,7 @@ void autopilot() {
         return;
     }
     if (gPurchase.step()) return;
-    if (buttonShown(2000)) { // the campaign set-up: its defaults, five battles
-        queueButtonPress(gSetupPresses++ < 5 ? 301 : 199);
-        return;
-    }
-    for (int id : {102, 9999, 3, 1})
-        if (queueButtonPress(id)) return;
+    runnerfix::campaignScreenStep(gSetupPresses);
 }
 
 // The last step before the campaign builds its map: the runner first builds that map itself from
