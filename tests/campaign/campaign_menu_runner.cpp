@@ -48,7 +48,8 @@ struct Objectives {
     uint8_t x[21], y[21], value[21], owner[21];
     bool operator==(const Objectives& o) const {
         return std::memcmp(x, o.x, sizeof x) == 0 && std::memcmp(y, o.y, sizeof y) == 0 &&
-               std::memcmp(value, o.value, sizeof value) == 0 && std::memcmp(owner, o.owner, sizeof owner) == 0;
+               std::memcmp(value, o.value, sizeof value) == 0 &&
+               std::memcmp(owner, o.owner, sizeof owner) == 0;
     }
 };
 Objectives objectivesNow() {
@@ -189,8 +190,10 @@ void menuRunner() {
     std::printf("first map objectives %s the generator's own\n", gFirstMapMatches ? "equal" : "differ from");
     std::printf("each pass both half turns, then one end test: %s\n", gPassesWhole ? "yes" : "no");
     std::printf("%d battles played, left from the turn menu: %s, back at the main menu with the leaving %s\n",
-                gBattlesScored, gLeftFromTurnMenu ? "yes" : "no", gQuitToMainMenu == 0 ? "forgotten" : "kept");
-    if (gFirstMapMatches && gPassesWhole && gBattlesScored == 2 && gLeftFromTurnMenu && gQuitToMainMenu == 0 && gStage == kExit)
+                gBattlesScored, gLeftFromTurnMenu ? "yes" : "no",
+                gQuitToMainMenu == 0 ? "forgotten" : "kept");
+    if (gFirstMapMatches && gPassesWhole && gBattlesScored == 2 && gLeftFromTurnMenu &&
+        gQuitToMainMenu == 0 && gStage == kExit)
         gExitCode = 0;
 }
 

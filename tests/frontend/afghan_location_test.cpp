@@ -42,7 +42,15 @@ TEST_F(AfghanLocation, ScriptedPaths) {
         {"Kunar 12/84", 22, 11, 12, 84, {0, 0, 50, 10, 50}, 239, "Kunar Valley", 0},
         // 12/87: no mountain row (80), the open row, the arid draw, a town (40), no city (50);
         // then the 231 test (80: no) before the town's own choice (0: the built-up hills).
-        {"Magistral 12/87", 22, 11, 12, 87, {0, 0, 50, 80, 50, 50, 40, 50, 80, 0}, 148, "Paktia Province (Town)", 5},
+        {"Magistral 12/87",
+         22,
+         11,
+         12,
+         87,
+         {0, 0, 50, 80, 50, 50, 40, 50, 80, 0},
+         148,
+         "Paktia Province (Town)",
+         5},
     };
     for (const Case& c : cases) {
         resetLocationInputs();
