@@ -12,6 +12,7 @@
 #include "campaign/user_campaign.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"
+#include "shell/hints.h"
 #include "state/container.h"
 #include "state/titles.h"
 #include "tests/frontend/menu_fixture.h"
@@ -162,6 +163,22 @@ TEST_F(UserCampaignScreens, TheEmailCampaignMenuPagesShowsASlotAndSetsUp) {
     shellfix::press(1001, onPbemSetup);
     shellfix::press(91 + 2, onPbemSetup); // any grid nation for player 2
     shot("pbem_campaign_setup.png", onPbemSetup);
+    // The generated campaign's screen in its two-player form: its hints, its terrain button, its
+    // arrows 11 pixels apart; ESC does not leave it.
+    shellfix::input("key ESC", onPbemSetup);
+    shellfix::check(
+        [] {
+            const char* usmc = buttonHint(15);
+            EXPECT_STREQ(usmc ? usmc : "", "USMC");
+            const char* terrain = buttonHint(2000);
+            EXPECT_STREQ(terrain ? terrain : "", "Battle location is : Default Map");
+            const ButtonRec* up = findButton(&gBattleButtons, 202);
+            const ButtonRec* down = findButton(&gBattleButtons, 201);
+            ASSERT_TRUE(up && down);
+            EXPECT_EQ(down->y0 - up->y0, 11);
+            EXPECT_STREQ(up->label, "");
+        },
+        onPbemSetup);
     shellfix::press(199, onPbemSetup);
     shellfix::press(kEscId, onPbemMenu);
     EXPECT_EQ(driver->run([] { showPbemCampaignMenu(); }, 60000), SysScreenDriver::Outcome::Returned);
@@ -179,6 +196,8 @@ TEST_F(UserCampaignScreens, TheEmailCampaignMenuPagesShowsASlotAndSetsUp) {
     EXPECT_EQ(gScenario.campEndYear, 74);
     EXPECT_EQ(gScenario.campStartMonth, 5);
     EXPECT_EQ(gScenario.campNations[0], 7);
+    EXPECT_EQ(gEmail.controlChosen, 1) << "the side control goes into the e-mail record on leaving";
+    EXPECT_EQ(gEmail.sideControl, 1);
     EXPECT_TRUE(fs::exists(folder / "PBEM GAMES" / "PBEMRegistry.dat") ||
                 fs::exists(folder / "PBEM Games" / "PBEMRegistry.dat"));
     gPbemPage = 0;
