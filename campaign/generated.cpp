@@ -15,6 +15,7 @@
 #include "campaign/setup_screen.h"
 #include "campaign/special_battles.h"
 #include "campaign/summary.h"
+#include "frontend/battle_driver.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
 #include "frontend/purchase.h"
@@ -30,6 +31,8 @@
 #include "rules/transport.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
+#include "shell/map/minimap.h"
+#include "shell/map/panels.h"
 #include "shell/sysglue.h"
 #include "state/prefs.h"
 #include "state/random.h"
@@ -54,14 +57,15 @@ void clearLossTotals() {
 }
 
 // The map of the battle's location: the header's random byte, the map edges, an empty map and the
-// generator with the location's preset (which also places the objectives).
+// generator with the location's preset, built once as a single battle builds it (the generator
+// places the objectives).
 void buildCampaignMap() {
     hourglass(true);
     const int16_t wind = randomBelow(6);
     gScenario.windDirection = uint8_t(wind);
     assignMapEdgesByNations();
     clearMap();
-    generateMapForLocation(false);
+    generateLocationMap();
     hourglass(false);
 }
 
@@ -135,10 +139,11 @@ bool prepareBattle(bool longCampaign) {
     return true;
 }
 
-// The turns of both sides while the battle goes on.
+// The turns while the battle goes on: each pass plays side 0's half turn and then side 1's, and
+// the end test follows the pass, as in the other campaigns' turn loops.
 void playTurns() {
     ScenarioRec& g = gScenario;
-    while (campaignBattleContinues()) {
+    do {
         if (g.battlePhase == 3) {
             if (g.currentTurn == 0) {
                 takeAircraftOffMap();
@@ -148,7 +153,7 @@ void playTurns() {
                 endSideTurn(1);
                 g.currentTurn = 1;
             }
-            if (gSideControl != 3) campaignTurnStartMenu(0);
+            if (gSideControl != 3 || gInterruptRequest == 1) campaignTurnStartMenu(0);
             if (g.currentTurn > 98) {
                 gQuitToMainMenu = 1;
                 continue;
@@ -156,21 +161,21 @@ void playTurns() {
             campaignComputerTurn(0);
             endSideTurn(0);
             g.battlePhase = 4;
-        } else if (g.battlePhase == 4) {
+        }
+        if (g.battlePhase == 4) {
             campaignComputerTurn(1);
             endSideTurn(1);
             g.battlePhase = 3;
             g.currentTurn = uint8_t(g.currentTurn + 1);
-        } else {
-            break;
         }
-    }
+    } while (campaignBattleContinues());
 }
 
 // The steps after a scored battle, up to the summary. Answers false when the loop must stop at
 // once (nothing further to do this pass).
 void betweenBattles(bool longCampaign) {
     ScenarioRec& g = gScenario;
+    if (longCampaign) drawActionMenuFrame(kPaneScreen, 0, false);
     g.battlePhase = 0;
     remanVehiclesAtStart();
     resetCoreAfterBattle();
@@ -256,6 +261,7 @@ void runCampaignBattles(bool longCampaign) {
     ScenarioRec& g = gScenario;
     while (!shellQuitRequested()) {
         shellServiceMessages();
+        requestMiniMapRefresh();
         holdCampaignPointPreferences();
         if (g.battlePhase == 0 && !prepareBattle(longCampaign)) return;
         if (g.battlePhase == 1) {

@@ -44,10 +44,6 @@ void menuButtonColours(ButtonRec*) {
     useMenuButtonColours();
 }
 
-GfxFont font(int id) {
-    return gFonts[id].data ? gFonts[id] : gDefaultFont;
-}
-
 void addMenuShapeButton(int id, int x, int y, const char* label, const char* hint) {
     addShapeButton(&gBattleButtons, id, x, y, gInterfaceShape, 0, "%s", label);
     setButtonDrawHook(&gBattleButtons, id, shapeButtonColours);
@@ -179,7 +175,7 @@ void drawPbemSlotRow(int32_t slot, int32_t row, uint8_t selected) {
 void drawPbemSlotPage(int16_t selectedSlot) {
     gButtonStyleOverride = ButtonStyleOverride{};
     gButtonStyleOverride.on = 1;
-    selectFont(font(kSpFont4));
+    selectFont(fontByName("tqfont4"));
     const int first = gPbemPage * kRowsPerPage;
     const int end = first + kRowsPerPage > kPbemCampaignSlots ? kPbemCampaignSlots : first + kRowsPerPage;
     for (int s = first; s < end; ++s)
@@ -210,12 +206,12 @@ void showPbemSlotInfo(int32_t slot, int32_t row) {
         if (first) {
             first = false;
             openMenuScreen();
-            selectFont(font(kFont1));
+            selectFont(fontByName("tqfont1"));
             setTableInk(0, 14);
             printTextAt(52, 50, "%s", "PBEM Campaign Info");
             setTableInk(0, 15);
             addMenuShapeButton(kEscId, 450, 418, "EXIT", "Exit the PBEM Campaign Menu");
-            selectFont(font(kSpFont4));
+            selectFont(fontByName("tqfont4"));
             setTableInk(0, 118);
             printTextAt(52, 70, "Info for game slot number %d\n", slot);
             struct Line {
@@ -246,34 +242,40 @@ void showPbemSlotInfo(int32_t slot, int32_t row) {
 }
 
 namespace {
-void drawArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
-    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
-    setButtonHint(up, "%s", upHint);
-    addShapeButton(&gBattleButtons, down, x, y + 15, gInterfaceShape, 280, "%s", "");
-    setButtonHint(down, "%s", downHint);
-}
+constexpr auto drawArrows = addCampaignSetupArrows;
 
 void drawSetup(const PbemSetup& s) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     gScenario.month = uint8_t(s.startMonth);
     gScenario.year = uint8_t(s.startYear);
-    addNationFlagGrid(pickerNationShown, nullptr);
+    CampaignSetup dates;
+    dates.startMonth = s.startMonth;
+    dates.startYear = s.startYear;
+    dates.endMonth = s.endMonth;
+    dates.endYear = s.endYear;
+    addCampaignSetupGrid(dates);
     gTextBackground = -1;
     setTableInk(0, 14);
     printTextAt(470, 285, "CAMPAIGN SET UP");
+    // The labels in the small font of the generated campaign's screen: 50 pixels apart, they keep a
+    // gap between them.
+    const GfxFont labelFont = gCurrentFont;
+    selectFont(fontByName("font1"));
+    for (int p = 0; p < 2; ++p) {
+        setTableInk(0, p == s.selectedPlayer ? 242 : 14);
+        printTextAt(40 + 50 * p, 310, "PLAYER %d", p + 1);
+    }
+    selectFont(labelFont);
     for (int p = 0; p < 2; ++p) {
         const int x = 40 + 50 * p;
-        setTableInk(0, p == s.selectedPlayer ? 242 : 14);
-        printTextAt(x, 310, "PLAYER %d", p + 1);
         addImageButton(&gBattleButtons, 1000 + p, x, 320, gInterfaceShape,
                        getNationPictureFrame(s.nations[p], 1), 0);
         setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(s.nations[p]));
     }
     setButtonState(&gBattleButtons, 1000 + s.selectedPlayer, 2);
     setButtonInactive(&gBattleButtons, 1000 + s.selectedPlayer, 1);
-    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s",
-                   gScenario.campTerrain == 999 ? "Default Map" : "Terrain");
+    addCampaignTerrainButton();
     addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
     setButtonHint(kIdPreferences, "Go to the Preference Menu");
     addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
@@ -309,6 +311,7 @@ void drawSetup(const PbemSetup& s) {
 uint8_t setUpPbemCampaign(int32_t slot, int32_t row) {
     (void)slot;
     (void)row;
+    enterCampaignSetup();
     PbemSetup s;
     gScenario.campTerrain = 999;
     uint8_t answer = 0;
@@ -317,7 +320,8 @@ uint8_t setUpPbemCampaign(int32_t slot, int32_t row) {
         if (redraw) drawSetup(s);
         redraw = false;
         const int id = pollOnce();
-        if (id == kIdExit || id == kEscId) break;
+        // Only EXIT leaves: ESC does nothing here (a closed window counts as EXIT).
+        if (id == kIdExit || (id == kEscId && shellQuitRequested())) break;
         if (id == kIdContinue) {
             // The campaign fields as the generated set-up writes them, from this screen's nations.
             int16_t shared[4];
@@ -342,7 +346,7 @@ uint8_t setUpPbemCampaign(int32_t slot, int32_t row) {
             redraw = true;
         }
     }
-    closeButtonList(&gBattleButtons);
+    leaveCampaignSetup();
     clearActiveButtonLists();
     return answer;
 }
@@ -364,7 +368,7 @@ void showPbemCampaignMenu() {
     while (!m.leave) {
         if (redraw) {
             openMenuScreen();
-            selectFont(font(kFont1));
+            selectFont(fontByName("tqfont1"));
             setTableInk(0, 14);
             printTextAt(50, 50, "%s", "PBEM Campaigns");
             setTableInk(0, 15);
@@ -378,7 +382,7 @@ void showPbemCampaignMenu() {
             presentBackBuffer();
             redraw = false;
         }
-        selectFont(font(kSpFont4));
+        selectFont(fontByName("tqfont4"));
         const int id = pollOnce();
         if (id == 102) {
             if (m.selectedRow >= 0) showPbemSlotInfo(m.selectedSlot, m.selectedRow);

@@ -103,7 +103,10 @@ void refitUnit(int16_t unit) {
     const UnitTypeRec* t = unitTypeOf(u);
     if (!t) return;
     const int bonus = missionBonus();
+    // The last battle's mobility damage and hits taken do not follow the unit into the next one.
     u.smokeRounds = 0;
+    u.reservedE4 = 0;
+    u.casualtyTally = 0;
     u.ew = t->ew;
     int smoke = 0;
     for (int s = 0; s < 4; ++s) {
@@ -207,6 +210,7 @@ void repairUnit(int16_t unit) {
     gMoney = clampTo(int64_t(gMoney) - c, INT32_MIN, INT32_MAX);
     gSpent = static_cast<uint16_t>(std::min<int32_t>(int32_t(gSpent) + c, 65535));
     u.status = kStatusReady;
+    u.reservedE4 = 0; // the mobility damage is repaired too
     addSuppression(unit, -999);
 }
 

@@ -162,7 +162,7 @@ struct RebuildMenu {
         gMoney -= std::max<int32_t>(int32_t(gSpent) - spentBefore, 0);
         gCamp = savedCamp;
         gReinforcePurchase = 0;
-        setMouseCursor(nullptr, 2);
+        setMouseCursor(nullptr, 0); // the arrow
     }
 
     // The preferences screen starts from the player's file and writes it back, so the campaign's
@@ -213,7 +213,7 @@ struct RebuildMenu {
         int32_t ox = 0, oy = 0;
         setPanelPanes(&ox, &oy);
         stopPaletteCycling();
-        setMouseCursor(nullptr, 2);
+        setMouseCursor(nullptr, 0); // the arrow
         earnPoints();
         resetMouseState();
         markEstablishedCore();

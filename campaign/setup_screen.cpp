@@ -7,6 +7,7 @@
 #include "campaign/nation_window.h"
 #include "frontend/battle_driver.h"
 #include "frontend/location.h"
+#include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
 #include "shell/buttons.h"
@@ -159,10 +160,7 @@ void stepMonth(int16_t& month, int16_t by) {
 }
 
 void drawArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
-    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
-    setButtonHint(up, "%s", upHint);
-    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
-    setButtonHint(down, "%s", downHint);
+    addCampaignSetupArrows(up, down, x, y, upHint, downHint);
 }
 
 void drawSetup(const CampaignSetup& setup) {
@@ -180,14 +178,7 @@ void drawSetup(const CampaignSetup& setup) {
     setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
     openButtonList(&gBattleButtons, 110, 330, -1, "");
     setActiveButtonList(&gBattleButtons);
-    if (nationCoversCampaignDates(1, 46, 12, 120, setup.startMonth, setup.startYear, setup.endMonth,
-                                  setup.endYear)) {
-        sDrawn = &setup;
-        addNationFlagGrid(gridFilter, nullptr);
-        sDrawn = nullptr;
-    }
-    for (int id = 2; id <= 93; ++id)
-        setButtonHint(id, "%s", kGridHints[id - 2]);
+    addCampaignSetupGrid(setup);
     gTextBackground = -1;
     setTableInk(0, 14);
     printTextAt(470, 285, "CAMPAIGN SET UP");
@@ -208,10 +199,7 @@ void drawSetup(const CampaignSetup& setup) {
     }
     setButtonState(&gBattleButtons, 1000 + setup.selectedPlayer, 2);
     setButtonInactive(&gBattleButtons, 1000 + setup.selectedPlayer, 1);
-    const int16_t terrain = gScenario.campTerrain;
-    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
-    setButtonHint(kIdTerrain, "Battle location is : %s",
-                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
+    addCampaignTerrainButton();
     addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
     setButtonHint(kIdPreferences, "Go to the Preference Menu");
     addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
@@ -245,7 +233,53 @@ void drawSetup(const CampaignSetup& setup) {
     updateScreenForPane(kPaneScreen);
 }
 
-void leaveSetup() {
+} // namespace
+
+void addCampaignSetupGrid(const CampaignSetup& dates) {
+    if (nationCoversCampaignDates(1, 46, 12, 120, dates.startMonth, dates.startYear, dates.endMonth,
+                                  dates.endYear)) {
+        sDrawn = &dates;
+        addNationFlagGrid(gridFilter, nullptr, 454);
+        sDrawn = nullptr;
+    }
+    for (int id = 2; id <= 93; ++id)
+        setButtonHint(id, "%s", kGridHints[id - 2]);
+}
+
+void addCampaignTerrainButton() {
+    const int16_t terrain = gScenario.campTerrain;
+    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
+    setButtonHint(kIdTerrain, "Battle location is : %s",
+                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
+}
+
+void addCampaignSetupArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
+    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
+    setButtonHint(up, "%s", upHint);
+    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
+    setButtonHint(down, "%s", downHint);
+}
+
+void enterCampaignSetup() {
+    int32_t ox = 0, oy = 0;
+    setPanelPanes(&ox, &oy);
+    clearActiveButtonLists();
+    resetMouseState();
+    clearButtonHints();
+    readGameIniGame();
+    gCustomMap = 0;
+    gRulesSwitch = 0;
+    gSideControl = 1;
+    gPlayerIsComputer[0] = 0;
+    gPlayerIsComputer[1] = 1;
+    gCompBuy[0] = 0;
+    gCompBuy[1] = 1;
+    gCompDeploy[0] = 0;
+    gCompDeploy[1] = 1;
+    gPurchaseMode = 1;
+}
+
+void leaveCampaignSetup() {
     closeButtonList(&gBattleButtons);
     gEmail.sideControl = gSideControl;
     gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
@@ -253,7 +287,6 @@ void leaveSetup() {
     gEmail.controlChosen = 1;
     drawTiledBackground(0);
 }
-} // namespace
 
 void resetCampaignSetup(CampaignSetup& setup) {
     setup = CampaignSetup{};
@@ -377,7 +410,7 @@ void writeCampaignFields(const CampaignSetup& s) {
 
 bool campaignGridShowsNation(int16_t nation, const CampaignSetup& s) {
     int16_t fm, fy, lm, ly;
-    pickerNationWindow(nation, fm, fy, lm, ly);
+    getNationDateRange(nation, fm, fy, lm, ly);
     return nationCoversCampaignDates(fm, fy, lm, ly, s.startMonth, s.startYear, s.endMonth, s.endYear);
 }
 
@@ -398,24 +431,9 @@ void formatCampaignDate(char* out, int size, int16_t month, int16_t year) {
 }
 
 bool showCampaignSetupScreen() {
-    int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    clearActiveButtonLists();
-    resetMouseState();
-    clearButtonHints();
-    readGameIniGame();
+    enterCampaignSetup();
     CampaignSetup setup;
     resetCampaignSetup(setup);
-    gCustomMap = 0;
-    gRulesSwitch = 0;
-    gSideControl = 1;
-    gPlayerIsComputer[0] = 0;
-    gPlayerIsComputer[1] = 1;
-    gCompBuy[0] = 0;
-    gCompBuy[1] = 1;
-    gCompDeploy[0] = 0;
-    gCompDeploy[1] = 1;
-    gPurchaseMode = 1;
     bool redraw = true, answer = false;
     while (!shellQuitRequested()) {
         shellServiceMessages();
@@ -443,6 +461,6 @@ bool showCampaignSetupScreen() {
             redraw = true;
         }
     }
-    leaveSetup();
+    leaveCampaignSetup();
     return answer;
 }

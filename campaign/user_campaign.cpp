@@ -1,5 +1,6 @@
 #include "campaign/user_campaign.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +68,14 @@ void sanitiseUserCampaign(UserCampaignRec& rec) {
             const int16_t link = rec.nodeNext[n][k];
             if (link < 0 || link > kUserCampaignMax) rec.nodeNext[n][k] = kUserCampaignMax;
         }
+        // The node's battle goes into byte fields of the battle header and indexes the nation
+        // tables: a battle date of 1946..2020, a nation 0..99, visibility 1..99, a turn limit
+        // below the turn counter's "left" mark, and the air strikes the editor allows.
+        rec.nodeYear[n] = std::clamp<int16_t>(rec.nodeYear[n], 46, 120);
+        rec.nodeOpponent[n] = std::clamp<int16_t>(rec.nodeOpponent[n], 0, 99);
+        rec.nodeVisibility[n] = std::clamp<int16_t>(rec.nodeVisibility[n], 1, 99);
+        rec.nodeTurnLimit[n] = std::clamp<int16_t>(rec.nodeTurnLimit[n], 0, 98);
+        rec.nodeAirStrikes[n] = clampNodeAirStrikes(rec.nodeAirStrikes[n]);
     }
 }
 

@@ -299,7 +299,9 @@ void playUserCampaign(int16_t number) {
         for (int side = 0; side < 2; ++side)
             if (gPlayerIsComputer[side] == 0) entrenchSide(int16_t(side));
         refreshUnitFlagMarkers();
-        if (g.battlePhase == 3 || g.battlePhase == 4) playTurns(n);
+        // A game resumed after its battle (phase 5) plays no half turn, but its passes still
+        // step the turn on until the end test stops them.
+        if (g.battlePhase >= 3 && g.battlePhase <= 5) playTurns(n);
         if (g.currentTurn > 98) return;
         if (gQuitToMainMenu == 1) return;
         if (g.battlePhase != 5) {

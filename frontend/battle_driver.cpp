@@ -87,9 +87,7 @@ void buildBattleMap() {
     }
     gScenario.scenarioBattle = 0;
     setMouseCursor(nullptr, 2);
-    const MapGeneratorPreset& p = prepareMapForLocation();
-    generateRandomMap(p.streamLevel, p.hillDensity, p.urbanisation, p.treeLevel, p.maxHillHeight,
-                      p.hillBaseSize, p.grassLevel, p.roughLevel);
+    generateLocationMap();
     setMouseCursor(nullptr, 0);
 }
 
@@ -159,24 +157,11 @@ void deploySide(int16_t side) {
         calls().showDeployMenu(side);
 }
 
-// A hand-over save through the saved-game or e-mail game list. Leaving the list without saving
-// keeps the battle: the player is back at the screen that offered the save, and the save is offered
-// again after it. False when the player left the battle from that screen.
-bool handOverSave(bool email, void (*offeredBy)(int16_t), int16_t side) {
-    while (!calls().runSaveGameList(email)) {
-        offeredBy(side);
-        if (playerLeft()) return false;
-    }
-    return true;
-}
-
-void handOverAfterSide0Purchase() {
-    for (;;) {
-        const bool email = playerHasPassword(0);
-        if (!email && gSideControl != 2) return;
-        if (calls().runSaveGameList(email)) return;
-        calls().showSecurityMenu(0);
-    }
+// A hand-over save through the saved-game or e-mail game list. The driver returns after it
+// whether or not a file was written: the player who could not save is back at the main menu, where
+// the battle can be saved or started again, rather than held in a menu.
+void handOverSave(bool email) {
+    calls().runSaveGameList(email);
 }
 
 // Side 0's purchase of a new battle; false when the player cancelled it.
@@ -277,7 +262,7 @@ bool newBattle() {
     s.battlePhase = kPhaseSide1Buys;
     calls().showSecurityMenu(0);
     if (playerHasPassword(0) || gSideControl == 2) {
-        handOverAfterSide0Purchase();
+        handOverSave(playerHasPassword(0));
         return false;
     }
     return true;
@@ -295,7 +280,7 @@ bool sideOnePurchase() {
             calls().showDeployMenu(1);
             if (playerLeft()) return false;
             s.battlePhase = kPhaseLineUp;
-            handOverSave(false, calls().showDeployMenu, 1);
+            handOverSave(false);
             return false;
         }
         if (gCompBuy[1] == 0) {
@@ -483,7 +468,9 @@ void runBattle() {
         calls().showBattleReport();
         return;
     }
-    if (s.battlePhase != kPhaseSide0Turn && s.battlePhase != kPhaseSide1Turn) {
+    // Only side 0's turn goes straight to the turns: a battle resumed in side 1's turn passes the
+    // sections (none of which runs) so that a key left from before the save is forgotten.
+    if (s.battlePhase != kPhaseSide0Turn) {
         if (s.battlePhase == kPhaseSide1DeploysAtOnce && !resumeAtOneMachine()) return;
         if (s.battlePhase == kPhaseNewBattle && !newBattle()) return;
         if (s.battlePhase == kPhaseTournamentStart) {
@@ -498,6 +485,12 @@ void runBattle() {
         gInterruptRequest = 0;
     }
     turnLoop();
+}
+
+void generateLocationMap() {
+    const MapGeneratorPreset& p = prepareMapForLocation();
+    generateRandomMap(p.streamLevel, p.hillDensity, p.urbanisation, p.treeLevel, p.maxHillHeight,
+                      p.hillBaseSize, p.grassLevel, p.roughLevel);
 }
 
 // ---- The end test ----

@@ -52,6 +52,9 @@ void runBattle();
 bool isBattleContinuing();
 // Draws each side's air strikes for a new battle into gAirControl.
 void allocateAirStrikes();
+// Generates the battle map of gScenario.location with the location's preset; the generator
+// places the objectives itself, so no second placement follows.
+void generateLocationMap();
 
 // The screens and services the driver calls, so that a test can script them. The defaults are the
 // game's own; resetBattleDriverCalls puts them back.

@@ -39,30 +39,7 @@ const char* const kMonthNames[12] = {"January", "February", "March",     "April"
 } // namespace
 
 const char* setupHintName(int16_t n) {
-    switch (n) {
-    case 7:
-        return "Great Britain";
-    case 12:
-        return "USA";
-    case 13:
-        return "USMC";
-    case 19:
-        return "North Korea";
-    case 20:
-        return "South Korea";
-    case 22:
-        return "Mujadeen";
-    case 23:
-        return "North Vietnam";
-    case 24:
-        return "South Vietnam";
-    case 57:
-        return "Bosnia-Herzogovina";
-    case 80:
-        return "United Nations 3";
-    default:
-        return nationShortName(n);
-    }
+    return gridHintName(n, "United Nations 3");
 }
 
 namespace {

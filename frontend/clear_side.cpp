@@ -6,10 +6,10 @@
 
 void removeSideUnits(int16_t side) {
     for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
-        if (gUnit[i].side != side) continue;
-        if (gUnit[i].inUse) deleteUnit(i);
-        // Only this side's markers go: the other side's dug-in positions stay with its units. The
-        // marker is set off the map directly, as nothing of it is to be redrawn or recorded.
+        if (gUnit[i].inUse && gUnit[i].side == side) deleteUnit(i);
+        // Every index's foxhole marker goes, whatever the unit's side: the next battle's positions
+        // are dug afresh. It is set off the map directly, as nothing of it is to be redrawn or
+        // recorded.
         LocRec& marker = gLoc[tqz::kLocFoxholeBase + i];
         marker.x = -1;
         marker.y = -1;

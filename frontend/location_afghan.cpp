@@ -47,7 +47,11 @@ struct Pattern {
     int townArid = -1; // the town sets arid to this
     std::function<void(Ctx&)> villages;
     std::function<void(Ctx&)> townRow; // after the town's own choice of row
+    // Drawn before the town's own choice of row; true when it chose the row, so that no choice
+    // follows.
+    std::function<bool(Ctx&)> townRowFirst;
     std::function<void(Ctx&)> city;
+    const char* (*pickA)() = nullptr; // A drawn when the pattern names the place, in place of A
 };
 
 void town(Ctx& c, int16_t row, const Pattern& p) {
@@ -61,6 +65,7 @@ void town(Ctx& c, int16_t row, const Pattern& p) {
         if (p.city) p.city(c);
         return;
     }
+    if (p.townRowFirst && p.townRowFirst(c)) return;
     const int16_t roll = randomBelow(99);
     c.L = roll > 59 ? row : 148;
     if (p.townRow) p.townRow(c);
@@ -95,7 +100,7 @@ void prov(Ctx& c, int16_t row, const Pattern& p) {
 void valley(Ctx& c, int16_t row, const Pattern& p) {
     c.L = row;
     aridDraw(p.aridT);
-    setPlaceName(p.A);
+    setPlaceName(p.pickA ? p.pickA() : p.A);
     if (below(33)) villages(c, p);
 }
 
@@ -374,10 +379,9 @@ void warChronology(Ctx& c, int16_t Q) {
         p.city = islamQata(29, true);
         op(c, openRow(), p);
     } else if (in(7, 84, 7, 84)) {
-        const int16_t row = openRow();
         Pattern p;
-        p.A = below(40) ? "Lowgar Valley" : "Shomali Valley";
-        valley(c, row, p);
+        p.pickA = [] { return below(40) ? "Lowgar Valley" : "Shomali Valley"; };
+        valley(c, openRow(), p);
     } else if (in(8, 84, 8, 84)) {
         Pattern p = paktia();
         p.city = [](Ctx&) {
@@ -402,7 +406,8 @@ void warChronology(Ctx& c, int16_t Q) {
     } else if (in(12, 84, 3, 85)) {
         Pattern p;
         p.A = "Kunar Valley";
-        int16_t row = openRow();
+        // Until January the mountain valleys come first; the open row is drawn only without them.
+        int16_t row = -1;
         if (in(12, 84, 1, 85)) {
             const int16_t roll = randomBelow(100);
             if (roll < 60) {
@@ -410,6 +415,7 @@ void warChronology(Ctx& c, int16_t Q) {
                 p.aridT = kNoDraw;
             }
         }
+        if (row < 0) row = openRow();
         valley(c, row, p);
     } else if (in(4, 85, 4, 85)) {
         Pattern p;
@@ -451,12 +457,12 @@ void warChronology(Ctx& c, int16_t Q) {
             if (below(33)) setPlaceName("Gardez City, Paktia Province");
             if (atMost(32)) setPlaceName("Zawahr City, Paktia Province");
         };
-        p.townRow = [](Ctx& cc) {
+        p.townRowFirst = [](Ctx& cc) {
             const int16_t roll = randomBelow(100);
-            if (roll < 70) {
-                cc.L = 231;
-                aridTerrain = 0;
-            }
+            if (roll >= 70) return false;
+            cc.L = 231;
+            aridTerrain = 0;
+            return true;
         };
         prov(c, row, p);
     } else if (in(3, 88, 3, 88)) {

@@ -14,6 +14,7 @@
 #include "frontend/clear_side.h"
 #include "frontend/encyclopaedia.h"
 #include "frontend/purchase.h"
+#include "frontend/report.h"
 #include "frontend/scenario_editor.h"
 #include "frontend/screen_frame.h"
 #include "frontend/startup.h"
@@ -49,16 +50,11 @@ constexpr int kPrevious = 600, kNext = 601, kBeginning = 700, kMore = 701;
 constexpr int kPhaseTournamentStart = 222;
 constexpr int kBasicSecurity = 333;
 
-GfxFont menuFont(int id) {
-    return gFonts[id].data ? gFonts[id] : gDefaultFont;
-}
-// The menu's fonts are named by their older file names: tqfont4, 7 and 8 are the sp fonts. The
-// slot rows stand 10 pixels apart, so they take the small list font (tqfont1 is a title font).
 GfxFont titleFont() {
-    return menuFont(kSpFont4);
+    return fontByName("tqfont4");
 }
 GfxFont rowFont() {
-    return menuFont(kFont1);
+    return fontByName("tqfont1");
 }
 
 // The six live counters: loads, quits and failed checks of both players.
@@ -189,7 +185,7 @@ bool passesPbemSecurity(int slot) {
     const int result = checkPbemSecurity(slot);
     if (result == kPbemPassed) return true;
     const char* text = pbemResultMessage(result);
-    showStripMessage(text ? text : "Security - Cause unknown\n", true);
+    showStripMessageUntilKeyOrClick(text ? text : "Security - Cause unknown\n");
     return result == kPbemCountsDiffer || result == kPbemOpponentReloaded;
 }
 
@@ -277,13 +273,12 @@ void startTournament(int slot) {
     countUnits(-1);
     prepareUnitsAfterLoad();
     holdReinforcementsOffMap();
-    // Player 1 must protect the game: the tournament goes to player 2 by e-mail. The security
-    // menu can be left without a password; the tournament then does not start.
-    showSecurityMenu(0);
-    if (!pbemPasswordSet(0)) {
-        showStripMessage("A tournament game needs player 1's password\n", true);
-        return;
-    }
+    // Player 1 must protect the game: the tournament goes to player 2 by e-mail, so the security
+    // menu comes back until a password is set (a closed window ends it).
+    do {
+        showSecurityMenu(0);
+    } while (!pbemPasswordSet(0) && !shellQuitRequested());
+    if (!pbemPasswordSet(0)) return;
     gEmailSlot = static_cast<int16_t>(slot);
     updatePbemLedger(slot, 0, 0, 0);
     runSaveGameList(true);
@@ -512,6 +507,9 @@ void resetToNoLoadedGame() {
     clearButtonHints();
     gEmail = PbemPasswords{};
     gScenario.currentTurn = 0;
+    // A battle left for the main menu is over once the menu is back: later battles show their
+    // reports and a user campaign plays past its first battle.
+    gQuitToMainMenu = 0;
     requestMiniMapRefresh();
     std::memset(gNameUsed, 0, sizeof gNameUsed);
 }
@@ -552,7 +550,7 @@ void showExitScreen() {
     for (int n = 0; n < 5; ++n) {
         shellServiceMessages();
         backToTiles();
-        selectFont(menuFont(kSpFont7));
+        selectFont(fontByName("tqfont7"));
         setTableInk(0, 13);
         gTextBackground = -1;
         drawTextFilePage(file, 20, 20, gScreenWidth - 120, 400, false, 0);
@@ -560,7 +558,7 @@ void showExitScreen() {
         setPaneRect(kPanePicture, 0, 0, gScreenWidth, gScreenHeight);
         const int32_t saved = gCurrentPane;
         gCurrentPane = kPanePicture;
-        selectFont(menuFont(kSpFont8));
+        selectFont(fontByName("tqfont8"));
         setTableInk(0, 11);
         printTextAt(20, gScreenHeight - 100, "Closing Down %.*s", n, ".....");
         gCurrentPane = saved;

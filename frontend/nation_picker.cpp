@@ -2,6 +2,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
+#include "frontend/nation_dates.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
 #include "frontend/screen_frame.h"
@@ -34,25 +35,13 @@ constexpr int16_t kGrid[8][12] = {
     {19, 20, 15, 54, 81, 56, 86, 63, 68, 4, 8, 80},  {58, 74, 14, 49, 75, 69, 88, 78, 40, 22, 1, 64},
     {71, 5, 52, 90, 61, 45, 48, 82, 83, 84, 76, 77}, {42, 62, 89, 85, -1, -1, -1, -1, 59, 91, 92, 43},
 };
-// The grid names the nations as their flags do; the rest of the game spells two of them apart.
-const char* hintName(int16_t n) {
-    if (n == 7) return "Great Britain";
-    if (n == 12) return "USA";
-    return nationShortName(static_cast<int16_t>(n));
+// The allied picker's hints and the player picker's.
+const char* alliedHintName(int16_t n) {
+    return gridHintName(n, "United Nations 4");
 }
-struct Window {
-    int16_t nation, fromMonth, fromYear, toMonth, toYear;
-};
-constexpr Window kWindows[] = {
-    {4, 5, 48, 12, 120},   {5, 7, 54, 12, 120},   {18, 8, 47, 12, 120}, {19, 2, 48, 12, 120},
-    {20, 9, 48, 12, 120},  {23, 1, 48, 12, 120},  {24, 1, 48, 4, 75},   {25, 8, 47, 12, 120},
-    {36, 10, 49, 9, 90},   {44, 5, 49, 12, 120},  {47, 8, 60, 12, 120}, {50, 11, 54, 12, 120},
-    {51, 1, 93, 12, 120},  {56, 11, 75, 12, 120}, {57, 3, 92, 12, 120}, {60, 6, 91, 12, 120},
-    {61, 10, 60, 12, 120}, {62, 8, 60, 12, 120},  {67, 1, 56, 12, 120}, {70, 11, 90, 12, 120},
-    {72, 12, 46, 4, 75},   {75, 5, 80, 12, 120},  {76, 11, 67, 4, 90},  {78, 1, 63, 12, 120},
-    {79, 8, 91, 12, 120},  {81, 9, 74, 12, 120},  {86, 1, 48, 4, 80},   {88, 7, 60, 12, 120},
-    {89, 4, 64, 12, 120},  {90, 10, 62, 12, 120},
-};
+const char* playerHintName(int16_t n) {
+    return gridHintName(n, "United Nations 7");
+}
 } // namespace
 
 int16_t pickerNationOfButton(int id) {
@@ -62,25 +51,10 @@ int16_t pickerNationOfButton(int id) {
     return -1;
 }
 
-void pickerNationWindow(int16_t nation, int16_t& firstMonth, int16_t& firstYear, int16_t& lastMonth,
-                        int16_t& lastYear) {
-    firstMonth = 1;
-    firstYear = 46;
-    lastMonth = 12;
-    lastYear = 120;
-    for (const Window& w : kWindows)
-        if (w.nation == nation) {
-            firstMonth = w.fromMonth;
-            firstYear = w.fromYear;
-            lastMonth = w.toMonth;
-            lastYear = w.toYear;
-        }
-}
-
 bool pickerNationShown(int16_t nation) {
     if (nation < 1 || nation > 92) return false;
     int16_t fm, fy, lm, ly;
-    pickerNationWindow(nation, fm, fy, lm, ly);
+    getNationDateRange(nation, fm, fy, lm, ly);
     return isAvailableOnBattleDate(fm, fy, lm, ly);
 }
 
@@ -92,14 +66,40 @@ int buttonOfNation(int16_t n) {
 }
 } // namespace
 
-void addNationFlagGrid(bool (*shown)(int16_t nation), const char* (*hint)(int16_t nation)) {
+const char* gridHintName(int16_t n, const char* unitedNations) {
+    switch (n) {
+    case 7:
+        return "Great Britain";
+    case 12:
+        return "USA";
+    case 13:
+        return "USMC";
+    case 19:
+        return "North Korea";
+    case 20:
+        return "South Korea";
+    case 22:
+        return "Mujadeen";
+    case 23:
+        return "North Vietnam";
+    case 24:
+        return "South Vietnam";
+    case 57:
+        return "Bosnia-Herzogovina";
+    case 80:
+        return unitedNations;
+    default:
+        return nationShortName(n);
+    }
+}
+
+void addNationFlagGrid(bool (*shown)(int16_t nation), const char* (*hint)(int16_t nation), int nation91X) {
     for (int r = 0; r < 8; ++r)
         for (int c = 0; c < 12; ++c) {
             const int16_t n = kGrid[r][c];
             if (n < 0 || !shown(n)) continue;
             const int id = buttonOfNation(n);
-            // The last row's nation 91 stands a pixel left of its column.
-            const int x = n == 91 ? 454 : 50 + 45 * c;
+            const int x = n == 91 ? nation91X : 50 + 45 * c;
             addImageButton(&gBattleButtons, id, x, kRowY[r], gInterfaceShape, getNationPictureFrame(n, 1), 0);
             if (hint) setButtonHint(id, "%s", hint(n));
         }
@@ -109,15 +109,15 @@ namespace {
 
 // The flag buttons of every nation shown at the battle date; with `postwarOnly`, none outside the
 // years the player picker's flags cover.
-void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t) = hintName) {
+void addNationGrid(bool postwarOnly, const char* (*hint)(int16_t), int nation91X) {
     if (postwarOnly && !isAvailableOnBattleDate(1, 46, 12, 120)) return;
-    addNationFlagGrid(pickerNationShown, hint);
+    addNationFlagGrid(pickerNationShown, hint, nation91X);
 }
 
 void drawPicker(int16_t side) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
-    addNationGrid(false);
+    addNationGrid(false, alliedHintName, 455);
     const int16_t picked = gScenario.nation[side];
     addImageButton(&gBattleButtons, 1000, 297, 325, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
     setButtonHint(1000, "Player %d nationality is %s", side + 1,
@@ -193,7 +193,8 @@ void drawPlayerPicker(int16_t p) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("BATTLE.SHP", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     updateStatusLine(15, false);
-    addNationGrid(true);
+    // In this grid nation 91 stands a pixel left of its column.
+    addNationGrid(true, playerHintName, 454);
     const int16_t picked = gScenario.nation[p];
     addImageButton(&gBattleButtons, 1000, 299, 350, gInterfaceShape, getNationPictureFrame(picked, 1), 0);
     setButtonHint(1000, "Player %d nationality is %s", p + 1, nationShortName(static_cast<int16_t>(picked)));
@@ -243,5 +244,5 @@ uint16_t pickNation(int16_t p) {
 }
 
 void addNationPickerGrid(const char* (*hint)(int16_t)) {
-    addNationGrid(false, hint);
+    addNationGrid(false, hint, 455);
 }

@@ -16,12 +16,14 @@ uint16_t pickNation(int16_t p);
 int16_t pickerNationOfButton(int id);
 bool pickerNationShown(int16_t nation);
 
-// The window of a grid nation (the grid gives Croatia one from June 1991; the rest as the nations'
-// own), and the grid's flag buttons of every nation `shown` lets through, on the battle button list,
-// each with the hint the function gives (none when it is null).
-void pickerNationWindow(int16_t nation, int16_t& firstMonth, int16_t& firstYear, int16_t& lastMonth,
-                        int16_t& lastYear);
-void addNationFlagGrid(bool (*shown)(int16_t nation), const char* (*hint)(int16_t nation));
+// The grid's flag buttons of every nation `shown` lets through, on the battle button list, each
+// with the hint the function gives (none when it is null).
+// Nation 91 stands at nation91X (its column's 455, or 454 on the screens that place it a pixel
+// left).
+void addNationFlagGrid(bool (*shown)(int16_t nation), const char* (*hint)(int16_t nation), int nation91X);
+// The name a grid's flag hint gives a nation: a few are spelt as the flags have them, and the
+// United Nations' text differs from screen to screen.
+const char* gridHintName(int16_t nation, const char* unitedNations);
 // The grid's flag buttons (ids 2..93) in gBattleButtons for the nations shown at the battle date,
 // each with the hint the function gives.
 void addNationPickerGrid(const char* (*hint)(int16_t nation));

@@ -8,6 +8,7 @@
 #include "frontend/landing_craft.h"
 #include "battleui/build_menu.h"
 #include "mapgen/buildings.h"
+#include "mapgen/generator.h"
 #include "mapgen/water.h"
 #include "rules/unit_icons.h"
 #include "shell/map/edges.h"
@@ -666,6 +667,8 @@ int16_t obstacleFrame(int16_t strength) {
 }
 
 void prepareUnitsAfterLoad() {
+    // The border rows and columns are drawn afresh on every load path, as a generated map has them.
+    resetMapBorder();
     buildShorelines();
     buildEdgeOverlays();
     applyBuildingFootprints();

@@ -15,6 +15,7 @@
 #include "frontend/purchase.h"
 #include "frontend/unit_list.h"
 #include "shell/buttons.h"
+#include "shell/datafile.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
 #include "shell/map/mapview.h"
@@ -115,7 +116,6 @@ struct MainScreen {
     int page = 0;
     uint16_t leftAtEntry = 0;
     int limit = 500;
-    bool boughtThisVisit = false;
     UnitListPager pager;
     std::vector<int16_t> rows;
 
@@ -159,7 +159,7 @@ struct MainScreen {
         if (gCamp != 1) textButton(104, 195, 452, "View map", "Go view the map");
         textButton(102, 265, 452, "Encyclopaedia", "View Weapons Encyclopaedia");
         if (gCamp != 1) textButton(101, 370, 452, "Mission", "Show Mission Data");
-        if (gCamp == 0 && side == 0 && uint16_t(left) == leftAtEntry && !boughtThisVisit)
+        if (gCamp == 0 && side == 0 && uint16_t(left) == leftAtEntry)
             textButton(103, 200, 436, "Max Points", "Set Purchase Points to Maximum");
 
         setTableInk(0, 13);
@@ -272,10 +272,8 @@ struct MainScreen {
         if (id >= 2 && id <= 26) {
             const size_t k = size_t(page * kRowsPerPage + id - 2);
             if (k < rows.size() && countFormationsOfSide(side) < 200 && countUnits(side) < limit) {
-                const uint16_t spent = gSpent;
                 closeScreenList();
                 showFormationPurchase(side, rows[k]);
-                if (gSpent != spent) boughtThisVisit = true;
                 loadNationOob(gScenario.nation[side]);
                 pager.reset(firstUnitOfSide(side));
             }
@@ -534,9 +532,7 @@ void showFormationPurchase(int16_t side, int16_t F) {
             // The buttons come last, so that they stay whole over anything drawn beneath them.
             textButton(2, 200, 452, "BUY", nullptr);
             textButton(4, 245, 452, "EXIT", nullptr);
-            char file[64];
-            std::snprintf(file, sizeof file, "game data/text/ft%-.3d%-.3d.txt", nation, F);
-            if (std::FILE* fp = std::fopen((gameFolder() + "/" + file).c_str(), "rb")) {
+            if (std::FILE* fp = openDataFile("game data/text/ft%-.3d%-.3d.txt", nation, F)) {
                 std::fclose(fp);
                 textButton(333, 290, 452, "Information", nullptr);
             }
@@ -601,7 +597,6 @@ void showNoUnitsMessage() {
     gCurrentPane = pane;
     setTableInk(0, 11);
     printTextAt(8, 8, "No units are available for this formation at this date!");
-    printTextAt(8, 18, "           - Contact The OOB designer");
     presentBackBuffer();
     waitOrKey(2000);
     closePopupPane(pane);

@@ -76,8 +76,7 @@ void printReadableLabel(int x, int y, int ink, const char* text) {
 // Drawn on the whole-screen pane, which starts at the play area.
 void drawReport() {
     const ScenarioRec& s = gScenario;
-    // The file names the screen's fonts by: tqfont1 and tqfont4 are the sp fonts under older names.
-    const GfxFont title = gFonts[kSpFont1].data ? gFonts[kSpFont1] : gDefaultFont;
+    const GfxFont title = fontByName("tqfont1");
     const GfxFont body = gFonts[kFont1].data ? gFonts[kFont1] : gDefaultFont;
     gCurrentPane = kPaneScreen;
     gTextBackground = -1;
@@ -137,7 +136,7 @@ void addReportButtons() {
         {kCmdViewMap, 453, "View Map", "Review the end of battle positions of both players"},
     };
     const GfxFont saved = gCurrentFont;
-    if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
+    selectFont(fontByName("tqfont1"));
     for (const Button& b : kButtons) {
         addShapeButton(&gBattleButtons, b.id, b.x, 400, gInterfaceShape, 8, "%s", b.label);
         setButtonHint(b.id, "%s", b.hint);
@@ -275,7 +274,7 @@ void showBattleBriefing(int16_t side) {
     gCurrentPane = kPanePicture;
     gHoveredId = -1;
     const GfxFont saved = gCurrentFont;
-    if (gFonts[kSpFont4].data) selectFont(gFonts[kSpFont4]);
+    selectFont(fontByName("tqfont4"));
     gTextBackground = -1;
     setTableInk(0, 13);
     printTextAt(16, 16, "%s vs %s\n", nationShortName(s.nation[me]), nationShortName(s.nation[1 - me]));

@@ -238,7 +238,6 @@ void showSecurityMenu(int16_t side) {
     }
     if (gSideControl != 2) return;
     bool redraw = true;
-    bool refused = false;
     for (;;) {
         shellServiceMessages();
         // A closed window leaves the menu as Continue does, with whatever password was set.
@@ -251,16 +250,13 @@ void showSecurityMenu(int16_t side) {
         const int id = pollButtons(true);
         updateStatusLine(0, false);
         if (id == 2) {
-            if (side == 1 && pbemPasswordSet(0) && !pbemPasswordSet(1) && !refused) {
+            // Player 2 of an e-mail game cannot leave without a password: the auto-saves of a
+            // secure game are written only with it.
+            if (side == 1 && pbemPasswordSet(0) && !pbemPasswordSet(1)) {
                 framedPopup(220, 200, 420, 216, " A Password is Required! ");
                 shellWaitMilliseconds(1500);
-                refused = true; // asked once; a second Continue leaves the game unprotected
                 redraw = true;
             } else {
-                if (side == 1 && pbemPasswordSet(0) && !pbemPasswordSet(1)) {
-                    framedPopup(170, 200, 470, 216, " No Password: this game is NOT protected ");
-                    shellWaitMilliseconds(1500);
-                }
                 setHintBox(1, 2, 534, 16);
                 break;
             }
@@ -269,7 +265,6 @@ void showSecurityMenu(int16_t side) {
             redraw = true;
         } else if (id == 4) {
             editSidePassword(side, "Enter Password Now");
-            refused = false;
             redraw = true;
         }
         presentBackBuffer();

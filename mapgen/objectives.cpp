@@ -287,10 +287,9 @@ void placeObjectiveHexes() {
     for (int i = 0; i < kObjectives; ++i) {
         gScenario.objectiveX[i] = kNotPlaced;
         gScenario.objectiveY[i] = kNotPlaced;
+        // The values stay: a second placement on the same map keeps those that already reach the
+        // layout's threshold.
         gScenario.objectiveOwner[i] = kNeutral;
-        // A new battle starts from no value at all: the previous battle's values would otherwise
-        // stand wherever they already reached this battle's threshold.
-        gScenario.objectiveValue[i] = 0;
     }
     resetPriorityHexes();
     if (gScenario.mission[0] == kMissionAdvance && gScenario.mission[1] == kMissionAdvance) {

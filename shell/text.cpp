@@ -29,6 +29,17 @@ TextDrawHook gTextDrawHook = nullptr;
 constexpr int kInks[6] = {10, 11, 14, 15, 13, 118};
 constexpr const char* kFontNames[kFontCount] = {"font1",   "font2",   "spfont4", "spfont6",
                                                 "spfont1", "spfont7", "spfont8"};
+// The older "tq" names that screens give the fonts, and the font file each one draws with, so that
+// every screen that names one draws with the same font. tqfont1 is the small list font: its texts
+// stand in 10-pixel rows and boxes a small font fills; the others are the sp fonts of their number.
+struct TqFont {
+    const char* name;
+    FontId id;
+};
+constexpr TqFont kTqFonts[] = {
+    {"tqfont1", kFont1},   {"tqfont4", kSpFont4}, {"tqfont6", kSpFont6},
+    {"tqfont7", kSpFont7}, {"tqfont8", kSpFont8},
+};
 
 int paneNumberOf(const GfxPane* pane) {
     for (int n = 0; n < kPaneCount; ++n)
@@ -44,8 +55,11 @@ void formatShared(const char* format, va_list ap) {
 } // namespace
 
 GfxFont fontByName(const char* name) {
+    if (!name) return gDefaultFont;
+    for (const TqFont& f : kTqFonts)
+        if (strcasecmp(name, f.name) == 0) return gFonts[f.id].data ? gFonts[f.id] : gDefaultFont;
     for (int i = 0; i < kFontCount; ++i)
-        if (name && strcasecmp(name, kFontNames[i]) == 0) return gFonts[i];
+        if (strcasecmp(name, kFontNames[i]) == 0) return gFonts[i];
     return gDefaultFont;
 }
 

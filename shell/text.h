@@ -28,7 +28,9 @@ extern int gFont1Background;             // background value of font1 (entry 255
 // The loaded fonts, by their file names.
 enum FontId : int { kFont1, kFont2, kSpFont4, kSpFont6, kSpFont1, kSpFont7, kSpFont8, kFontCount };
 extern GfxFont gFonts[kFontCount];
-GfxFont fontByName(const char* name); // "font1", "spfont1", ...; the default font when unknown
+// "font1", "spfont1", ... or a "tqfont" name (through the one table of those names; the default
+// font while its font is not loaded); the default font when unknown.
+GfxFont fontByName(const char* name);
 
 // The colour tables' inks at entry 9, background entry 255, everything else 0.
 void initTextColourTables(int font1Background);

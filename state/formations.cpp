@@ -108,17 +108,25 @@ void replaceLostCommander(int16_t unit, int16_t announce) {
 
 void renumberFormationUnits() {
     for (int16_t f = 0; f < tqz::kMaxForms; ++f) {
-        if (!gForm[f].inUse) continue;
+        FormRec& form = gForm[f];
+        if (!form.inUse) continue;
+        form.commander = form.leadUnit;
         int place = 0;
         int16_t first = -1;
         bool hqStays = false;
         for (int16_t u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u) {
             if (!gUnit[u].inUse || gUnit[u].formation != f) continue;
             if (first < 0) first = u;
-            if (u == gForm[f].leadUnit) hqStays = true;
+            if (u == form.leadUnit) hqStays = true;
             gUnit[u].formPlace = static_cast<uint8_t>(place++);
         }
-        if (!hqStays && first >= 0) gForm[f].leadUnit = first;
+        // The HQ has gone: the first unit left leads and commands, with the command value a new
+        // formation starts with.
+        if (!hqStays && first >= 0) {
+            form.leadUnit = first;
+            form.commander = first;
+            form.reservedValue1 = 10;
+        }
     }
 }
 

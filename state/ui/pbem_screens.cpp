@@ -130,7 +130,7 @@ void drawP2Screen(int mode, bool entryOpen) {
     gCurrentPane = kPaneScreen;
     openButtonList(&sList, 240, 90, -1, "");
     setActiveButtonList(&sList);
-    selectFont(gFonts[kFont1]);
+    selectFont(fontByName("tqfont1"));
     if (mode == 0)
         centredText(&gTextColours[0], 230, 70, 390, 80, "SETTING P2 INITIAL PASSWORD");
     else

@@ -202,7 +202,10 @@ void pictureStripRow(int row, int out[3]) {
         out[i] = 11211 + (row * 3 + i) % 275;
 }
 
-void showStripMessage(const char* text, bool untilKey) {
+namespace {
+// The strip pop-up (190, 41)-(450, 55) of the play area, filled with colour 15 and framed in 14,
+// with the text centred in the box given; kept open until `wait` returns.
+void stripMessage(const char* text, int boxX, int boxY, int boxRight, int boxBottom, void (*wait)()) {
     int32_t ox, oy;
     origin(&ox, &oy);
     const int pane = openPopupPane(ox + 190, oy + 41, ox + 450, oy + 55);
@@ -216,14 +219,23 @@ void showStripMessage(const char* text, bool untilKey) {
     gfxLine(p, w - 1, 0, w - 1, h - 1, 14);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
-    printCentred(w, h, 0, 0, "%s", text);
+    printCentred(boxRight, boxBottom, boxX, boxY, "%s", text);
     presentBackBuffer();
-    if (untilKey)
-        shellWaitOrKey(1000);
-    else
-        waitMilliseconds(1000);
+    wait();
     closePopupPane(pane);
     gCurrentPane = saved;
+}
+} // namespace
+
+void showStripMessage(const char* text, bool untilKey) {
+    if (untilKey)
+        stripMessage(text, 0, 0, 260, 14, [] { shellWaitOrKey(1000); });
+    else
+        stripMessage(text, 0, 0, 260, 14, [] { waitMilliseconds(1000); });
+}
+
+void showStripMessageUntilKeyOrClick(const char* text) {
+    stripMessage(text, 1, 1, 260, 12, waitForKeyOrClick);
 }
 
 void showLoadFailedBox() {

@@ -32,6 +32,8 @@ void showLoadFailedBox();
 // A one-line message in the pop-up strip under the hint box for a second (until a key as well when
 // untilKey); skipped when no pop-up pane is free.
 void showStripMessage(const char* text, bool untilKey);
+// The same strip, its text centred in (1, 1, 260, 12), kept until a key or a click.
+void showStripMessageUntilKeyOrClick(const char* text);
 
 // True when the game was written to a slot; false when the list was left without saving.
 bool runSaveGameList(bool isEmail);

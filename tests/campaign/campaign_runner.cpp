@@ -49,26 +49,13 @@ int gSetupPresses = 0; // the set-up screen: five presses of "fewer battles", th
 runnerfix::PurchaseSteps gPurchase;
 bool gSaved = false;
 
-using shellfix::buttonShown;
-using shellfix::queueButtonPress;
 
 // Plays the player's part on whatever screen is up, one input at a time, once the screen has
 // served a few passes with nothing left to play.
 void autopilot() {
-    static int quiet = 0;
-    if (sysPendingInputLines() > 0) {
-        quiet = 0;
-        return;
-    }
-    if (++quiet < 4) return;
-    quiet = 0;
+    if (!runnerfix::screenAwaitsInput()) return;
     if (gPurchase.step()) return;
-    if (buttonShown(2000)) { // the campaign set-up
-        queueButtonPress(gSetupPresses++ < 5 ? 301 : 199);
-        return;
-    }
-    for (int id : {102, 9999, 3, 1})
-        if (queueButtonPress(id)) return;
+    runnerfix::campaignScreenStep(gSetupPresses);
 }
 
 // The computer deploys and plays side 0 too.

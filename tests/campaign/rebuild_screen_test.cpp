@@ -13,6 +13,8 @@
 #include "frontend/purchase_helpers.h"
 #include "frontend/purchase_screen.h"
 #include "shell/datafile.h"
+#include "platform/syslayer/syslayer.h"
+#include "shell/sysglue.h"
 #include "state/costs.h"
 #include "state/formations.h"
 #include "state/oob_tables.h"
@@ -62,6 +64,24 @@ class RebuildScreen : public screensfix::ScreensTest {
     int16_t core = -1;
 };
 
+// The system's own arrow and hourglass in slots 0 and 2 (a cursor file that cannot be read gives
+// them), so that the two can be told apart.
+void standardCursors(const std::filesystem::path& folder) {
+    const std::string junk = (folder / "junk.cur").string();
+    shellfix::writeFile(junk, std::vector<uint8_t>(40, 7));
+    shellLoadCursorFile(0, junk.c_str());
+    shellLoadCursorFile(2, junk.c_str());
+}
+
+// The cursor that a slot shows (0 the arrow, 2 the hourglass).
+SysCursor cursorOfSlot(int slot) {
+    const SysCursor was = sysCurrentCursor();
+    shellSelectCursor(slot);
+    const SysCursor c = sysCurrentCursor();
+    sysSetCursor(was);
+    return c;
+}
+
 TEST_F(RebuildScreen, EarnsPointsFixesAndRebuildsTheCoreAndReviewsAUnit) {
     UnitRec& tank = gUnit[units.tank];
     UnitRec& section = gUnit[units.section];
@@ -75,9 +95,13 @@ TEST_F(RebuildScreen, EarnsPointsFixesAndRebuildsTheCoreAndReviewsAUnit) {
     // A core this small earns less than the floor: the points open at 1000.
     ASSERT_LT((sumSideUnitCost(0, 0) + 600) / 2 * 3 / 10 + 500, 1000);
     gPref[PREF_AIR0] = 7;
-    bool fixShown = false, reviewed = false;
+    bool fixShown = false, reviewed = false, arrow = false;
+    standardCursors(gameFolder);
+    const SysCursor arrowCursor = cursorOfSlot(0);
+    ASSERT_NE(arrowCursor, cursorOfSlot(2));
     ASSERT_TRUE(play([] { runRebuildMenu(); }, {
                                                    [&] {
+                                                       arrow = sysCurrentCursor() == arrowCursor;
                                                        shot("rebuild-menu.png");
                                                        fixShown = shellfix::buttonShown(1) &&
                                                                   shellfix::buttonShown(2) &&
@@ -100,6 +124,7 @@ TEST_F(RebuildScreen, EarnsPointsFixesAndRebuildsTheCoreAndReviewsAUnit) {
                                                }));
     EXPECT_TRUE(fixShown);
     EXPECT_TRUE(reviewed);
+    EXPECT_TRUE(arrow) << "the menu shows the arrow";
     EXPECT_TRUE(logged("SELECT UNIT TO REBUILD     Points: 1000"));
     EXPECT_TRUE(logged("Timeline: "));
     EXPECT_TRUE(logged("Fix Cost   3"));
@@ -150,8 +175,10 @@ TEST_F(RebuildScreen, ACrewIsNeverARow) {
 }
 
 TEST_F(RebuildScreen, ExpandCoreOffersTheRebuildPointsWithoutAnExit) {
-    bool noExit = false, points = false;
+    bool noExit = false, points = false, arrow = false;
     int16_t campInside = -1;
+    standardCursors(gameFolder);
+    const SysCursor arrowCursor = cursorOfSlot(0);
     ASSERT_TRUE(play([] { runRebuildMenu(); }, {
                                                    [&] { press(205); },
                                                    [&] {
@@ -162,8 +189,12 @@ TEST_F(RebuildScreen, ExpandCoreOffersTheRebuildPointsWithoutAnExit) {
                                                        campInside = gCamp;
                                                        press(999);
                                                    },
-                                                   [&] { press(102); },
+                                                   [&] {
+                                                       arrow = sysCurrentCursor() == arrowCursor;
+                                                       press(102);
+                                                   },
                                                }));
+    EXPECT_TRUE(arrow) << "back from the purchase with the arrow";
     EXPECT_TRUE(noExit);
     EXPECT_TRUE(points) << "the core counts as spent: only the rebuild points are free";
     EXPECT_EQ(campInside, 1) << "units bought now join the core";

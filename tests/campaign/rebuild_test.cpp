@@ -103,9 +103,11 @@ TEST_F(Rebuild, RepairChargesTheRoundedDownCostAndRestoresTheUnit) {
     u.men = 2;
     u.moveAllowance = 0;
     u.status = kStatusPinned;
+    u.reservedE4 = 3; // mobility damage
     gMoney = 10;
     gSpent = 3;
     repairUnit(tank);
+    EXPECT_EQ(u.reservedE4, 0);
     EXPECT_EQ(u.lossPoints, 0);
     EXPECT_EQ(gMoney, 8);
     EXPECT_EQ(gSpent, 5);
@@ -167,9 +169,13 @@ TEST_F(Rebuild, RefitLoadsTheTypesAmmunitionAndClearsTheBattle) {
     u.nextPassenger = 5;
     u.carriedBy = 6;
     u.suppression = 40;
+    u.reservedE4 = 2;     // mobility damage
+    u.casualtyTally = 11; // hits taken in the last battle
     statefix::ScopedScript s;
     s.script.raw({60, 0}); // the radio roll fails, then the steadiness draw of the suppression
     refitUnit(tank);
+    EXPECT_EQ(u.reservedE4, 0);
+    EXPECT_EQ(u.casualtyTally, 0);
     EXPECT_EQ(s.script.left(), 0u);
     EXPECT_EQ(u.weaponOff[0], 0);
     EXPECT_EQ(u.rounds[0][0], 20);

@@ -83,13 +83,7 @@ bool menuStep() {
 
 // Plays the player's part on whatever screen is up, as the generated campaign's runner does.
 void autopilot() {
-    static int quiet = 0;
-    if (sysPendingInputLines() > 0) {
-        quiet = 0;
-        return;
-    }
-    if (++quiet < 4) return;
-    quiet = 0;
+    if (!runnerfix::screenAwaitsInput()) return;
     if (menuStep()) return;
     if (gPurchase.step()) return;
     // The rebuild menu: Fix All once, then Continue.

@@ -176,6 +176,20 @@ TEST_F(UserCampaign, TheReaderStopsAtTheRecordAndBoundsWhatItTakes) {
     EXPECT_EQ(gUserCampaign.nodeNext[0][0], 1000); // past the editor's range: ends the campaign
     EXPECT_EQ(gUserCampaign.reserved122925[17979], 'x');
     EXPECT_EQ(gUserCampaign.nodeMissions[3][1], 0); // no such mission: an assault
+    // The node's battle is held to what the battle header and the nation tables can take.
+    EXPECT_EQ(gUserCampaign.nodeYear[7], 120);
+    EXPECT_EQ(gUserCampaign.nodeOpponent[7], 99);
+    EXPECT_EQ(gUserCampaign.nodeVisibility[7], 99);
+    EXPECT_EQ(gUserCampaign.nodeTurnLimit[7], 98);
+    EXPECT_EQ(gUserCampaign.nodeAirStrikes[7], 50);
+    // ...and from below (every field -1).
+    std::vector<uint8_t> low(sizeof(UserCampaignRec), 0xff);
+    userCampaignFromBytes(low.data(), low.size());
+    EXPECT_EQ(gUserCampaign.nodeYear[3], 46);
+    EXPECT_EQ(gUserCampaign.nodeOpponent[3], 0);
+    EXPECT_EQ(gUserCampaign.nodeVisibility[3], 1);
+    EXPECT_EQ(gUserCampaign.nodeTurnLimit[3], 0);
+    EXPECT_EQ(gUserCampaign.nodeAirStrikes[3], -1);
 
     // A short file leaves the rest zero; a missing one a zeroed record.
     {

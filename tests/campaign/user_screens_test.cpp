@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "campaign/battle_steps.h"
 #include "campaign/pbem_menu.h"
 #include "campaign/user_campaign.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"
+#include "shell/hints.h"
 #include "state/container.h"
 #include "state/titles.h"
 #include "tests/frontend/menu_fixture.h"
@@ -49,6 +51,36 @@ class UserCampaignScreens : public MenuScreenTest {
         shellfix::shot((shotsDir() / name).string(), when);
     }
 };
+
+TEST_F(UserCampaignScreens, AGameResumedAfterItsBattleRunsThePassesUntilTheTestEndsThem) {
+    ASSERT_TRUE(started);
+    // A campaign whose node 0 is done and whose result chose node 999 (the end): resumed between
+    // the battles, it plays no half turn, but the turn steps on until the end test stops it.
+    fs::create_directories(folder / "campaigns");
+    writeText("campaigns/ucamp004.dat", std::string("\0Four", 5));
+    static int tests, halfTurns;
+    tests = halfTurns = 0;
+    resetCampaignBattleSteps();
+    gCampaignBattleSteps.isBattleContinuing = [] {
+        ++tests;
+        return tests < 3;
+    };
+    gCampaignBattleSteps.runComputerTurn = [](int16_t) { ++halfTurns; };
+    gCampaignBattleSteps.showTurnStartMenu = nullptr;
+    gScenario.campaignBattle = 1;
+    gScenario.battlePhase = 5;
+    gScenario.userCampaignNode = 999;
+    gScenario.currentTurn = 5;
+    gScenario.turnLimit = 20;
+    gScenario.battlesFought = 2;
+    shellfix::press(1); // the final summary
+    runUserCampaign(4);
+    resetCampaignBattleSteps();
+    EXPECT_EQ(tests, 3);
+    EXPECT_EQ(halfTurns, 0);
+    EXPECT_EQ(gScenario.currentTurn, 8);
+    EXPECT_EQ(gScenario.battlesFought, 3); // the last node counted, the campaign over
+}
 
 TEST_F(UserCampaignScreens, TheEditorLinksAScenarioSetsLinksAndSaves) {
     ASSERT_TRUE(started);
@@ -131,6 +163,22 @@ TEST_F(UserCampaignScreens, TheEmailCampaignMenuPagesShowsASlotAndSetsUp) {
     shellfix::press(1001, onPbemSetup);
     shellfix::press(91 + 2, onPbemSetup); // any grid nation for player 2
     shot("pbem_campaign_setup.png", onPbemSetup);
+    // The generated campaign's screen in its two-player form: its hints, its terrain button, its
+    // arrows 11 pixels apart; ESC does not leave it.
+    shellfix::input("key ESC", onPbemSetup);
+    shellfix::check(
+        [] {
+            const char* usmc = buttonHint(15);
+            EXPECT_STREQ(usmc ? usmc : "", "USMC");
+            const char* terrain = buttonHint(2000);
+            EXPECT_STREQ(terrain ? terrain : "", "Battle location is : Default Map");
+            const ButtonRec* up = findButton(&gBattleButtons, 202);
+            const ButtonRec* down = findButton(&gBattleButtons, 201);
+            ASSERT_TRUE(up && down);
+            EXPECT_EQ(down->y0 - up->y0, 11);
+            EXPECT_STREQ(up->label, "");
+        },
+        onPbemSetup);
     shellfix::press(199, onPbemSetup);
     shellfix::press(kEscId, onPbemMenu);
     EXPECT_EQ(driver->run([] { showPbemCampaignMenu(); }, 60000), SysScreenDriver::Outcome::Returned);
@@ -148,6 +196,8 @@ TEST_F(UserCampaignScreens, TheEmailCampaignMenuPagesShowsASlotAndSetsUp) {
     EXPECT_EQ(gScenario.campEndYear, 74);
     EXPECT_EQ(gScenario.campStartMonth, 5);
     EXPECT_EQ(gScenario.campNations[0], 7);
+    EXPECT_EQ(gEmail.controlChosen, 1) << "the side control goes into the e-mail record on leaving";
+    EXPECT_EQ(gEmail.sideControl, 1);
     EXPECT_TRUE(fs::exists(folder / "PBEM GAMES" / "PBEMRegistry.dat") ||
                 fs::exists(folder / "PBEM Games" / "PBEMRegistry.dat"));
     gPbemPage = 0;

@@ -36,6 +36,21 @@ TEST_F(AfghanLocation, ScriptedPaths) {
         // A war month in no window.
         {"February 1986", 11, 22, 2, 86, {0, 0, 10}, 72, "Afghanistan", 0},
         {"Kandahar 1/80", 22, 11, 1, 80, {0, 0, 50, 2, 70}, 12, "Kandahar", 8},
+        // 7/84: the row, the arid draw, then the name (70: not Lowgar), then no villages.
+        {"Shomali 7/84", 22, 11, 7, 84, {0, 0, 50, 50, 10, 70, 50}, 59, "Shomali Valley", 0},
+        // 12/84: the mountain valleys first (10 < 60), no open row and no arid draw; no villages.
+        {"Kunar 12/84", 22, 11, 12, 84, {0, 0, 50, 10, 50}, 239, "Kunar Valley", 0},
+        // 12/87: no mountain row (80), the open row, the arid draw, a town (40), no city (50);
+        // then the 231 test (80: no) before the town's own choice (0: the built-up hills).
+        {"Magistral 12/87",
+         22,
+         11,
+         12,
+         87,
+         {0, 0, 50, 80, 50, 50, 40, 50, 80, 0},
+         148,
+         "Paktia Province (Town)",
+         5},
     };
     for (const Case& c : cases) {
         resetLocationInputs();

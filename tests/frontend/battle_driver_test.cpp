@@ -516,19 +516,51 @@ TEST_F(PhaseTable, TwoHumansHandOverThroughSavedGames) {
     EXPECT_EQ(upTo("menu1@1"), "lineup deploymenu0 opening end0 end1 menu0@1 turn0 end0 menu1@1");
 }
 
-TEST_F(PhaseTable, ACancelledHandOverSaveKeepsTheBattle) {
+TEST_F(PhaseTable, AHandOverReturnsWhetherOrNotAFileWasSaved) {
+    // A player who cannot save is not held in the security or deploy menu: the driver returns
+    // after the list either way, with the phase the save would have stored.
     twoHumans();
     gSaveFailures = 1;
     gScenario.battlePhase = 0;
     runBattle();
-    EXPECT_EQ(gLog, "setup location map purchase0 security0 savelist security0 savelist ");
+    EXPECT_EQ(gLog, "setup location map purchase0 security0 savelist ");
     EXPECT_EQ(gScenario.battlePhase, kPhaseSide1Buys);
 
     gLog.clear();
     gSaveFailures = 1;
     runBattle();
-    EXPECT_EQ(gLog, "purchase1 lineup deploymenu1 savelist deploymenu1 savelist ");
+    EXPECT_EQ(gLog, "purchase1 lineup deploymenu1 savelist ");
     EXPECT_EQ(gScenario.battlePhase, kPhaseLineUp);
+
+    // An e-mail game hands over through the e-mail game list in the same way.
+    gLog.clear();
+    gSaveFailures = 1;
+    setPbemPassword(0, "one");
+    gScenario.battlePhase = 0;
+    runBattle();
+    EXPECT_EQ(gLog, "setup location map purchase0 security0 emaillist ");
+}
+
+TEST_F(PhaseTable, ASideOneTurnResumedForgetsAnInterruptKey) {
+    // Both sides computer-played: a key pressed before the save would make side 1 human-run.
+    computerBoth();
+    // Past the limit: the battle ends after this half turn without a draw.
+    gScenario.battlePhase = kPhaseSide1Turn;
+    gScenario.currentTurn = 3;
+    gScenario.turnLimit = 2;
+    gInterruptRequest = 1;
+    ScopedScript s;
+    runBattle();
+    EXPECT_EQ(gLog, "turn1 score5 ");
+    EXPECT_EQ(gInterruptRequest, 0);
+
+    // Side 0's turn goes straight to the turns and keeps the key.
+    gLog.clear();
+    gScenario.battlePhase = kPhaseSide0Turn;
+    gScenario.currentTurn = 3;
+    gInterruptRequest = 1;
+    runBattle();
+    EXPECT_EQ(gLog.rfind("menu0@3 ", 0), 0u) << gLog;
 }
 
 TEST_F(PhaseTable, ResumeAtEachPhase) {

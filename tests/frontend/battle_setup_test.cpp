@@ -219,14 +219,19 @@ TEST_F(SecurityMenu, PlayerOneSetsAPasswordAndChoosesBasicSecurity) {
         EXPECT_EQ(line.find("abc"), std::string::npos) << line;
 }
 
-TEST_F(SecurityMenu, PlayerTwoIsAskedForAPasswordButMayLeaveWithout) {
+TEST_F(SecurityMenu, PlayerTwoOfAnEmailGameCannotLeaveWithoutAPassword) {
     setPbemPassword(0, "one");
     gPBEMMode = 333;
-    run(1, {"idle 5", kContinue, kSettle, kContinue, kSettle});
-    EXPECT_TRUE(drawn("A Password is Required!"));
-    EXPECT_TRUE(drawn("NOT protected"));
+    // Continue is refused every time; the menu stays, so the password typed after it is kept.
+    run(1, {"idle 5", kContinue, kSettle, kContinue, kSettle, kContinue, kSettle, kPassword, kSettle,
+            "text two", "key ENTER", kSettle, kContinue, kSettle});
+    int refusals = 0;
+    for (const std::string& line : driver.textLog())
+        if (line.find("A Password is Required!") != std::string::npos) ++refusals;
+    EXPECT_EQ(refusals, 3);
     EXPECT_TRUE(drawn("Basic PBEM Security"));
-    EXPECT_FALSE(pbemPasswordSet(1));
+    EXPECT_TRUE(pbemPasswordSet(1));
+    EXPECT_TRUE(pbemPasswordMatches(1, "TWO"));
 
     driver.clearTextLog();
     run(1, {"idle 5", kPassword, kSettle, "text two", "key ENTER", kSettle, kContinue, kSettle});

@@ -13,7 +13,7 @@ LocRec& foxhole(int16_t unit) {
     return gLoc[tqz::kLocFoxholeBase + unit];
 }
 
-TEST_F(ClearSide, OnlyTheGivenSidesUnitsAndMarkersGo) {
+TEST_F(ClearSide, OnlyTheGivenSidesUnitsGoAndEveryFoxholeMarker) {
     const int16_t a0 = statefix::makeUnit(0, 100, 3, 3);
     const int16_t b1 = statefix::makeUnit(1, 100, 5, 5);
     const int16_t a1 = statefix::makeUnit(0, 100, 4, 4);
@@ -35,7 +35,8 @@ TEST_F(ClearSide, OnlyTheGivenSidesUnitsAndMarkersGo) {
     for (int16_t u : {a0, a1}) {
         EXPECT_TRUE(gUnit[u].inUse);
         EXPECT_EQ(gLoc[u].x, u == a0 ? 3 : 4);
-        EXPECT_EQ(foxhole(u).x, 7) << "side 0's dug-in position stays";
+        EXPECT_EQ(foxhole(u).x, -1) << "side 0's foxhole marker goes too";
+        EXPECT_EQ(foxhole(u).y, -1);
     }
 }
 

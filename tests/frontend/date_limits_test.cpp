@@ -2,7 +2,9 @@
 // exist.
 #include <gtest/gtest.h>
 
+#include "frontend/battle_setup.h"
 #include "frontend/nation_dates.h"
+#include "frontend/nation_picker.h"
 #include "state/state.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -84,6 +86,30 @@ TEST_F(DateLimits, StepsPastTheCommonWindowWrapAround) {
     clampBattleMonthToNations(1);
     EXPECT_EQ(gScenario.month, 10);
     EXPECT_EQ(gScenario.year, 49);
+}
+
+// Croatia exists from June 1991: Previous Decade from 6/1995 against the U.S.Army wraps to the
+// common window's end, where the grid shows both nations' flags.
+TEST_F(DateLimits, CroatiasWindowServesTheClampAndTheGrid) {
+    constexpr int16_t kCroatia = 60;
+    int16_t fm, fy, lm, ly;
+    getNationDateRange(kCroatia, fm, fy, lm, ly);
+    EXPECT_EQ(fm, 6);
+    EXPECT_EQ(fy, 91);
+    EXPECT_EQ(lm, 12);
+    EXPECT_EQ(ly, 120);
+    setDate(kCroatia, kFullWindow, 6, 95);
+    int choice = 2, gridPlayer = 0, bits = 2;
+    applySetupCommand(237, &choice, &gridPlayer, &bits); // Previous Decade
+    EXPECT_EQ(gScenario.month, 12);
+    EXPECT_EQ(gScenario.year, 120);
+    EXPECT_TRUE(isNationAvailableAt(kCroatia, gScenario.month, gScenario.year));
+    EXPECT_TRUE(pickerNationShown(kCroatia));
+    EXPECT_TRUE(pickerNationShown(kFullWindow));
+    // A month before its window opens, neither the grid nor the clamp takes Croatia.
+    setDate(kCroatia, kFullWindow, 5, 91);
+    EXPECT_FALSE(pickerNationShown(kCroatia));
+    EXPECT_FALSE(isNationAvailableAt(kCroatia, 5, 91));
 }
 
 TEST_F(DateLimits, ClampsOfTheSecondSideAndEqualYears) {

@@ -11,6 +11,9 @@
 #include "frontend/campaign_hooks.h"
 #include "frontend/main_menu.h"
 #include "frontend/purchase.h"
+#include "frontend/report.h"
+#include "state/container.h"
+#include "state/ui/save_screens.h"
 #include "platform/syslayer/sys_test.h"
 #include "platform/win/clock_test.h"
 #include "shell/buttons.h"
@@ -179,6 +182,42 @@ TEST_F(MainMenuScreen, CyclesTheListsAndPagesAScenarioText) {
     EXPECT_TRUE(driver->textLogHas("Closing Down ....")) << "the exit screen's last frame";
 }
 
+TEST_F(MainMenuScreen, ATournamentAsksForPlayerOnesPasswordUntilItIsSet) {
+    // A tournament scenario in slot 0.
+    std::filesystem::create_directories(folder / "Tournaments");
+    std::filesystem::create_directories(folder / "PBEM Games");
+    ChunkList list;
+    chunkListForKind(kSaveTournament, list);
+    ASSERT_TRUE(writeSaveFile(kSaveTournament, 0, 0, list)) << lastSaveError();
+    const auto onSecurity = [] { return !onMenu() && shown(2) && shown(4); };
+    static int menusShown;
+    menusShown = 0;
+    press(200, onMenu);
+    press(8, [] { return onMenu() && shown(8); });
+    press(9, [] { return onMenu() && shown(9); });
+    // Selecting a row draws no new frame: START follows the row's click at once.
+    shellfix::step([] {
+        if (!onMenu() || !shown(200) || !shown(500)) return false;
+        sysQueueInputLine("idle 20");
+        shellfix::queueButtonPress(500);
+        sysQueueInputLine("idle 20");
+        shellfix::queueButtonPress(101);
+        return true;
+    });
+    // Continue without a password: the security menu comes back, and again.
+    for (int i = 0; i < 2; ++i) {
+        check([] { ++menusShown; }, onSecurity);
+        press(2, onSecurity);
+    }
+    check([] { ++menusShown; }, onSecurity);
+    shellfix::input("quit", onSecurity);
+    driver->run([] { runMainMenu(); }, 60000);
+    EXPECT_EQ(shellfix::stepsLeft(), 0);
+    EXPECT_EQ(menusShown, 3);
+    EXPECT_FALSE(pbemPasswordSet(0));
+    EXPECT_FALSE(driver->textLogHas("needs player 1's password"));
+}
+
 TEST_F(MainMenuScreen, CampaignModeAndCommandsWithoutCampaigns) {
     int generated = 0, edited = -1;
     static int* gen = &generated;
@@ -252,6 +291,7 @@ TEST(MainMenuState, NoLoadedGameClearsWhatTheLastGameLeft) {
     gPbemCounters.loads[1] = 3;
     gNameUsed[10] = 1;
     gViewX = 40;
+    gQuitToMainMenu = 1; // the last battle was left from its turn menu
     resetToNoLoadedGame();
     EXPECT_EQ(gCamp, 0);
     EXPECT_EQ(gCampNum, 0);
@@ -264,6 +304,7 @@ TEST(MainMenuState, NoLoadedGameClearsWhatTheLastGameLeft) {
     EXPECT_EQ(gPbemCounters.loads[1], 0);
     EXPECT_EQ(gNameUsed[10], 0);
     EXPECT_EQ(gViewX, 0);
+    EXPECT_EQ(gQuitToMainMenu, 0);
 }
 
 } // namespace

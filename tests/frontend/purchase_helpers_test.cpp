@@ -106,7 +106,7 @@ class NoUnitsPopup : public battlefix::DefaultDataBattle {};
 TEST_F(NoUnitsPopup, ShownInAFreePaneAndSkippedWhenNoneIsFree) {
     showNoUnitsMessage();
     EXPECT_TRUE(driver->textLogHas("No units are available for this formation at this date!"));
-    EXPECT_TRUE(driver->textLogHas("           - Contact The OOB designer"));
+    EXPECT_FALSE(driver->textLogHas("Contact The OOB designer")) << "the message is its one line";
     int opened = 0;
     for (int n = kFirstPopupPane; n < kPaneCount; ++n)
         if (openPopupPane(0, 0, 10, 10) >= 0) ++opened;

@@ -26,6 +26,7 @@
 #include "shell/map/mapview.h"
 #include "state/costs.h"
 #include "state/oob_tables.h"
+#include "tests/support/private_game.h"
 #include "tests/support/rules/battle_fixtures.h"
 #include "tests/support/shell/drawn_text.h"
 #include "tests/support/shell/shell_fixtures.h"
@@ -306,6 +307,59 @@ TEST_F(PurchaseScreenTest, ExitCancelsAndMaxPointsOnlyBeforeBuying) {
               SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(gAllowed, 50000);
+}
+
+TEST_F(PurchaseScreenTest, MaxPointsComesBackWhenThePointsLeftAreThoseAtEntry) {
+    purchaseBattalionHq(0);
+    gCamp = 0;
+    pressFormation(1, 20); // Tank Troop
+    buyAndLeave();
+    bool goneAfterBuying = false, backAfterDeleting = false;
+    step([&goneAfterBuying] {
+        if (!showing(On::Main)) return false;
+        goneAfterBuying = !shellfix::buttonShown(103);
+        return true;
+    });
+    // Delete the troop just bought: the points left are those at entry again.
+    step([] {
+        if (!showing(On::Main)) return false;
+        for (int16_t u = 0; u < gUnitCount; ++u)
+            if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].formPlace == 0 && gUnit[u].formation >= 0 &&
+                gForm[gUnit[u].formation].oobFormation == 20 && shellfix::buttonShown(5000 + u))
+                return shellfix::queueButtonPress(5000 + u);
+        return false;
+    });
+    step([&backAfterDeleting] {
+        if (!showing(On::Main) || !shellfix::buttonShown(103)) return false;
+        backAfterDeleting = true;
+        return shellfix::queueButtonPress(9999);
+    });
+    int16_t result = -1;
+    EXPECT_EQ(driver->run([&] { result = showPurchaseScreen(0); }, 20000),
+              SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(goneAfterBuying);
+    EXPECT_TRUE(backAfterDeleting);
+    EXPECT_TRUE(gSteps.empty()) << gSteps.size() << " steps left";
+}
+
+TEST_F(PurchaseScreenTest, TheFormationTextIsFoundWhateverTheCaseOfItsName) {
+    // The tank troop's text, its name in capitals as another system may have written it.
+    std::string error;
+    ASSERT_TRUE(gamefolderfix::ownGamePart(gameFolder, "game data/text", &error)) << error;
+    const std::filesystem::path text = gameFolder / "game data" / "text";
+    std::filesystem::remove(text / "ft007020.txt");
+    shellfix::writeFile((text / "FT007020.TXT").string(), std::vector<uint8_t>{'T', 'e', 'x', 't', '\n'});
+    purchaseBattalionHq(0);
+    bool offered = false;
+    pressFormation(1, 20); // Tank Troop
+    step([&offered] {
+        if (!showing(On::Formation)) return false;
+        offered = shellfix::buttonShown(333);
+        return shellfix::queueButtonPress(4);
+    });
+    press(On::Main, 9999);
+    EXPECT_EQ(driver->run([] { showPurchaseScreen(0); }, 20000), SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(offered) << "Information";
 }
 
 TEST_F(PurchaseScreenTest, DefenderBuysObstaclesTenPointsForFive) {

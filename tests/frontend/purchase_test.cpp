@@ -532,12 +532,181 @@ TEST_F(PurchaseTest, LandingCraftForAnAmphibiousAssault) {
     EXPECT_FALSE(needsNoLandingCraft(59));
 }
 
+// The flag hints of the allied picker, by nation, and of the player picker, by button id, as those
+// screens spell them.
+TEST(NationGridHints, EachPickerSpellsTheNationsAsItsFlagsDo) {
+    struct Hint {
+        int number;
+        const char* text;
+    };
+    const Hint allied[] = {{12, "USA"},          {13, "USMC"},
+                           {7, "Great Britain"}, {6, "France"},
+                           {44, "West Germany"}, {11, "Russia"},
+                           {30, "Canada"},       {41, "Yugoslavia"},
+                           {34, "Italy"},        {35, "Denmark"},
+                           {29, "Norway"},       {31, "Greece"},
+                           {28, "Netherlands"},  {27, "Belgium"},
+                           {33, "Spain"},        {53, "Switzerland"},
+                           {36, "East Germany"}, {57, "Bosnia-Herzogovina"},
+                           {46, "Austria"},      {39, "Romania"},
+                           {2, "Poland"},        {37, "Czechoslovakia"},
+                           {38, "Hungary"},      {32, "Turkey"},
+                           {65, "Finland"},      {66, "Sweden"},
+                           {87, "Bulgaria"},     {73, "Portugal"},
+                           {51, "Slovakia"},     {79, "Ukraine"},
+                           {60, "Croatia"},      {55, "Albania"},
+                           {9, "Jordan"},        {10, "Iran"},
+                           {16, "Gulf States"},  {47, "Cyprus"},
+                           {21, "Taiwan"},       {23, "North Vietnam"},
+                           {72, "Viet Cong"},    {24, "South Vietnam"},
+                           {25, "Pakistan"},     {18, "India"},
+                           {26, "Afghanistan"},  {70, "Chechnya"},
+                           {17, "Iraq"},         {3, "Syria"},
+                           {67, "Sudan"},        {50, "Algeria"},
+                           {19, "North Korea"},  {20, "South Korea"},
+                           {15, "Australia"},    {54, "Thailand"},
+                           {81, "Mozambique"},   {56, "Angola"},
+                           {86, "Rhodesia"},     {63, "Ethiopia"},
+                           {68, "Lebanon"},      {4, "Israel"},
+                           {8, "PLO"},           {80, "United Nations 4"},
+                           {58, "Cambodia"},     {74, "Malaysia"},
+                           {14, "China"},        {49, "Cuba"},
+                           {75, "Zimbabwe"},     {69, "Kenya"},
+                           {88, "Somalia"},      {78, "Eritrea"},
+                           {40, "Libya"},        {22, "Mujadeen"},
+                           {1, "Egypt"},         {64, "Saudi Arabia"},
+                           {71, "Indonesia"},    {5, "Japan"},
+                           {52, "South Africa"}, {90, "Uganda"},
+                           {61, "Nigeria"},      {45, "Argentina"},
+                           {48, "Brazil"},       {82, "Ecuador"},
+                           {83, "El Salvador"},  {84, "Nicaragua"},
+                           {76, "South Yemen"},  {77, "Yemen"},
+                           {42, "Green"},        {62, "Chad"},
+                           {89, "Tanzania"},     {85, "Peru"},
+                           {59, "Chile"},        {91, "Uruguay"},
+                           {92, "Paraguay"},     {43, "Red"}};
+    for (const Hint& h : allied)
+        EXPECT_STREQ(gridHintName(int16_t(h.number), "United Nations 4"), h.text) << h.number;
+    const Hint player[] = {{2, "West Germany"},
+                           {3, "Egypt"},
+                           {4, "Poland"},
+                           {5, "Syria"},
+                           {6, "Israel"},
+                           {7, "Japan"},
+                           {8, "France"},
+                           {9, "Great Britain"},
+                           {10, "PLO"},
+                           {11, "Jordan"},
+                           {12, "Iran"},
+                           {13, "Russia"},
+                           {14, "USA"},
+                           {15, "USMC"},
+                           {16, "China"},
+                           {17, "Australia"},
+                           {18, "Gulf States"},
+                           {19, "Iraq"},
+                           {20, "India"},
+                           {21, "North Korea"},
+                           {22, "South Korea"},
+                           {23, "Taiwan"},
+                           {24, "Mujadeen"},
+                           {25, "North Vietnam"},
+                           {26, "South Vietnam"},
+                           {27, "Pakistan"},
+                           {28, "Afghanistan"},
+                           {29, "Belgium"},
+                           {30, "Netherlands"},
+                           {31, "Norway"},
+                           {32, "Canada"},
+                           {33, "Greece"},
+                           {34, "Turkey"},
+                           {35, "Spain"},
+                           {36, "Italy"},
+                           {37, "Denmark"},
+                           {38, "East Germany"},
+                           {39, "Czechoslovakia"},
+                           {40, "Hungary"},
+                           {41, "Romania"},
+                           {42, "Libya"},
+                           {43, "Yugoslavia"},
+                           {44, "Green"},
+                           {45, "Red"},
+                           {46, "Argentina"},
+                           {47, "Austria"},
+                           {48, "Cyprus"},
+                           {49, "Brazil"},
+                           {50, "Cuba"},
+                           {51, "Algeria"},
+                           {52, "Slovakia"},
+                           {53, "South Africa"},
+                           {54, "Switzerland"},
+                           {55, "Thailand"},
+                           {56, "Albania"},
+                           {57, "Angola"},
+                           {58, "Bosnia-Herzogovina"},
+                           {59, "Cambodia"},
+                           {60, "Chile"},
+                           {61, "Croatia"},
+                           {62, "Nigeria"},
+                           {63, "Chad"},
+                           {64, "Ethiopia"},
+                           {65, "Saudi Arabia"},
+                           {66, "Finland"},
+                           {67, "Sweden"},
+                           {68, "Sudan"},
+                           {69, "Lebanon"},
+                           {70, "Kenya"},
+                           {71, "Chechnya"},
+                           {72, "Indonesia"},
+                           {73, "Viet Cong"},
+                           {74, "Portugal"},
+                           {75, "Malaysia"},
+                           {76, "Zimbabwe"},
+                           {77, "South Yemen"},
+                           {78, "Yemen"},
+                           {79, "Eritrea"},
+                           {80, "Ukraine"},
+                           {81, "United Nations 7"},
+                           {82, "Mozambique"},
+                           {83, "Ecuador"},
+                           {84, "El Salvador"},
+                           {85, "Nicaragua"},
+                           {86, "Peru"},
+                           {87, "Rhodesia"},
+                           {88, "Bulgaria"},
+                           {89, "Somalia"},
+                           {90, "Tanzania"},
+                           {91, "Uganda"},
+                           {92, "Uruguay"},
+                           {93, "Paraguay"}};
+    for (const Hint& h : player)
+        EXPECT_STREQ(gridHintName(pickerNationOfButton(h.number), "United Nations 7"), h.text) << h.number;
+}
+
 TEST(ObstacleFrames, ByStrength) {
     const int16_t cases[][2] = {{0, 1426},    {9, 1426},    {10, 1426}, {19, 1426}, {20, 1427},
                                 {29, 1427},   {30, 1428},   {39, 1428}, {40, 1429}, {999, 1429},
                                 {1000, 1429}, {1001, 1491}, {-5, 1426}};
     for (const auto& c : cases)
         EXPECT_EQ(obstacleFrame(c[0]), c[1]) << c[0];
+}
+
+TEST_F(PurchaseTest, ALoadRedrawsTheMapBorder) {
+    // A map loaded with roads running over its border rows: the border is drawn afresh, the
+    // inside stays as saved.
+    gMaxX = 20;
+    gMaxY = 20;
+    for (int x = 0; x < 20; ++x)
+        for (int y : {0, 10, 19})
+            gRoad[hexIndex(x, y)] = 7;
+    prepareUnitsAfterLoad();
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(gRoad[hexIndex(x, 0)], -1) << x;
+        EXPECT_EQ(gRoad[hexIndex(x, 19)], -1) << x;
+    }
+    EXPECT_EQ(gRoad[hexIndex(0, 10)], -1);
+    EXPECT_EQ(gRoad[hexIndex(19, 10)], -1);
+    EXPECT_EQ(gRoad[hexIndex(5, 10)], 7);
 }
 
 TEST_F(PurchaseTest, FormationPages) {

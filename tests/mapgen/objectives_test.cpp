@@ -64,12 +64,16 @@ TEST_F(Objectives, FrontLineLayoutWithScriptedDraws) {
     water(47, 13); // the second group's first draw falls into water
     battle(0, 0, 3, 1, 1);
     gSettings.shotgunPercent = 0;
+    // The values of a first placement: one at the threshold stays as it is, without a draw; one
+    // below it is drawn again.
     for (uint8_t& v : gScenario.objectiveValue)
-        v = 240; // last battle's values
+        v = 0;
+    gScenario.objectiveValue[5] = 240;
+    gScenario.objectiveValue[6] = 120;
     statefix::ScopedScript s;
     s.script.raw({0, 2, 1, 0});  // R1(100) = 1; R(3) = 2; R1(4) = 2, 1
-    for (int i = 2; i < 21; ++i) // the other objectives: R1(4) = 4
-        s.script.raw({3});
+    for (int i = 2; i < 21; ++i) // the other objectives below the threshold: R1(4) = 4
+        if (i != 5) s.script.raw({3});
     s.script.raw({5, 2, 7, 3});             // group 1: x 47 + 5 - 2, y 20 + 7 - 3
     s.script.raw({0, 0, 1, 2, 1, 0, 9, 9}); // group 2: (47, 13) is water, then (48, 20)
     s.script.raw({6, 0, 0, 0});             // group 3: x 53, y 40 - 2 lowered to 26
@@ -83,7 +87,7 @@ TEST_F(Objectives, FrontLineLayoutWithScriptedDraws) {
     for (int i = 0; i < 21; ++i) {
         EXPECT_EQ(at(i), hexes[i]) << i;
         EXPECT_EQ(gScenario.objectiveOwner[i], 1) << i;
-        EXPECT_EQ(gScenario.objectiveValue[i], i == 1 ? 205 : 155) << i;
+        EXPECT_EQ(gScenario.objectiveValue[i], i == 1 ? 205 : (i == 5 ? 240 : 155)) << i;
     }
     for (const auto& side : gPri)
         for (const PriorityTargetRec& p : side) {

@@ -40,6 +40,17 @@ TEST(Resources, StartUpLoadsEverythingFromAFixtureFolder) {
     EXPECT_TRUE(loadInterfaceShapeFile("MENUBUT2.SHP")); // the current set: nothing read
     EXPECT_EQ(gInterfaceShape.data, before);
     EXPECT_FALSE(loadInterfaceShapeFile("nothere.shp"));
+    // The screens' "tq" font names, whatever their case, draw with the fonts of the one table.
+    const struct {
+        const char* name;
+        FontId font;
+    } tq[] = {{"tqfont1", kFont1},   {"TQFONT4", kSpFont4}, {"tqfont6", kSpFont6},
+              {"tqfont7", kSpFont7}, {"tqfont8", kSpFont8}, {"spfont1", kSpFont1}};
+    for (const auto& t : tq) {
+        ASSERT_NE(gFonts[t.font].data, nullptr) << t.name;
+        EXPECT_EQ(fontByName(t.name).data, gFonts[t.font].data) << t.name;
+    }
+    EXPECT_EQ(fontByName("tqfont9").data, gDefaultFont.data);
     shellfix::stopShell();
 }
 

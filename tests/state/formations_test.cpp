@@ -156,3 +156,32 @@ TEST_F(FormationsTest, RepairAfterLoad) {
     EXPECT_EQ(gUnit[u1].formPlace, 1);
     EXPECT_EQ(gForm[a].leadUnit, u0);
 }
+
+TEST_F(FormationsTest, RenumberingPutsTheCommanderOnTheLeadUnit) {
+    // The HQ still in the formation: it commands, and the units are numbered in index order.
+    const int16_t f = buy(0);
+    const int16_t a = makeUnit(0, 1);
+    const int16_t hq = makeUnit(0, 55);
+    const int16_t c = makeUnit(0, 1);
+    for (int16_t u : {a, hq, c})
+        gUnit[u].formation = f;
+    gForm[f].leadUnit = hq;
+    gForm[f].commander = c;
+    gForm[f].reservedValue1 = 3;
+    renumberFormationUnits();
+    EXPECT_EQ(gForm[f].commander, hq);
+    EXPECT_EQ(gForm[f].leadUnit, hq);
+    EXPECT_EQ(gForm[f].reservedValue1, 3);
+    EXPECT_EQ(gUnit[a].formPlace, 0);
+    EXPECT_EQ(gUnit[hq].formPlace, 1);
+    EXPECT_EQ(gUnit[c].formPlace, 2);
+
+    // The HQ gone to another formation: the first unit left leads and commands, command value 10.
+    gUnit[hq].formation = buy(0);
+    renumberFormationUnits();
+    EXPECT_EQ(gForm[f].leadUnit, a);
+    EXPECT_EQ(gForm[f].commander, a);
+    EXPECT_EQ(gForm[f].reservedValue1, 10);
+    EXPECT_EQ(gUnit[a].formPlace, 0);
+    EXPECT_EQ(gUnit[c].formPlace, 1);
+}

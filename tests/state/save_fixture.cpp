@@ -111,8 +111,8 @@ void fillBattleState(uint32_t seed) {
         r.side = static_cast<int16_t>(f % 2);
         r.number = static_cast<int16_t>(f / 2);
         r.superiorUnit = static_cast<int16_t>(f % 2);
-        r.commander = pick(rng, -1, 999);
         r.leadUnit = static_cast<int16_t>(f);
+        r.commander = r.leadUnit; // the HQ commands: a load's renumbering keeps it so
         r.commandLevel = static_cast<uint8_t>(rng() % 4);
         for (int w = 0; w < tqz::kWayPoints; ++w) {
             gWay[f][w].x = pick(rng, -1, 159);

@@ -69,6 +69,20 @@ class SaveScreens : public statefix::StateTest {
     std::string folder;
 };
 
+TEST_F(SaveScreens, TheSecurityStripStaysUntilAKeyOrAClick) {
+    // Without input it stays up however long the screen is served; a click or a key takes it away.
+    driver.queue({"idle 300"});
+    EXPECT_NE(driver.run([] { showStripMessageUntilKeyOrClick("Security - Cause unknown\n"); }, 3000),
+              SysScreenDriver::Outcome::Returned);
+    EXPECT_TRUE(driver.textLogHas("Security - Cause unknown"));
+    for (const char* input : {"click 300 300", "key A"}) {
+        driver.queue({"idle 300", input});
+        EXPECT_EQ(driver.run([] { showStripMessageUntilKeyOrClick("Security - Cause unknown\n"); }),
+                  SysScreenDriver::Outcome::Returned)
+            << input;
+    }
+}
+
 TEST_F(SaveScreens, ScriptedSaveWritesTheGameAndItsTitle) {
     driver.queue({"idle 2", rowClick(1), "idle 2", "key ENTER", "idle 2"});
     EXPECT_EQ(driver.run([] { runSaveGameList(false); }), SysScreenDriver::Outcome::Returned);

@@ -122,6 +122,31 @@ struct PurchaseSteps {
     }
 };
 
+// An autopilot plays one input at a time, once the screen has served a few passes with nothing
+// left to play: true when that moment has come.
+inline bool screenAwaitsInput() {
+    static int quiet = 0;
+    if (sysPendingInputLines() > 0) {
+        quiet = 0;
+        return false;
+    }
+    if (++quiet < 4) return false;
+    quiet = 0;
+    return true;
+}
+
+// The campaign set-up takes its defaults with five battles (five presses of "fewer battles", then
+// CONTINUE); every other screen goes on by the first of its usual buttons. False when none is up.
+inline bool campaignScreenStep(int& setupPresses) {
+    if (shellfix::buttonShown(2000)) {
+        shellfix::queueButtonPress(setupPresses++ < 5 ? 301 : 199);
+        return true;
+    }
+    for (int id : {102, 9999, 3, 1})
+        if (shellfix::queueButtonPress(id)) return true;
+    return false;
+}
+
 // Runs the game with the runner's own menu in place of the main menu.
 inline void playGame(void (*menu)()) {
     gShellHooks.runMainMenu = menu;
