@@ -23,6 +23,11 @@
 
 namespace {
 
+// The set-up seeds the battle from the clock unless TQZ_SEED fixes it, and the switch is read once,
+// before any test runs: fixed here, every run plays the same battle, so its length (and the service
+// budget below) does not vary from run to run.
+const bool kSeedFixed = setenv("TQZ_SEED", "11", 0) == 0;
+
 using shellfix::check;
 using shellfix::press;
 
@@ -182,6 +187,7 @@ TEST_F(GameFlow, BattleAgainstTheComputerSavedReloadedAndPlayedToItsReport) {
     endTurnsUntilReport(2);
     press(999, onMenu);
 
+    // Seed 11's two battles take some 328000 services, the same count in every build.
     EXPECT_EQ(driver->run([] { runMainMenu(); }, 400000), SysScreenDriver::Outcome::Returned);
     EXPECT_EQ(shellfix::stepsLeft(), 0);
     trace("end");
