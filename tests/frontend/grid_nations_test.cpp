@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
@@ -38,7 +39,7 @@ TEST_F(GridNations, EachNationsPurchaseScreenOffersAFormationThroughItsWindow) {
         SCOPED_TRACE("nation " + std::to_string(nation));
         ASSERT_TRUE(oobInstalled(nation)) << "no order-of-battle file";
         int16_t fm = 0, fy = 0, tm = 0, ty = 0;
-        pickerNationWindow(nation, fm, fy, tm, ty);
+        getNationDateRange(nation, fm, fy, tm, ty);
         const int first = monthIndex(fm, fy), last = monthIndex(tm, ty);
         ASSERT_LE(first, last);
         for (int at : {first, (first + last) / 2, last}) {
