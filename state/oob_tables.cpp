@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "state/oob_layout.h"
 #include "platform/win/files.h"
@@ -135,9 +137,21 @@ const std::string& gameFolder() {
     return sGameFolder;
 }
 
+namespace {
+// Nations whose file was refused and said so: the screens load a nation again on each redraw, and
+// the player is told once, not on every pass.
+std::set<int16_t> sOobRefusalsSaid;
+
+void oobRefusal(int16_t nation, const char* name, const char* why) {
+    if (!sOobRefusalsSaid.insert(nation).second) return;
+    stateMessage("Order of battle file %s %s\n", name, why);
+}
+} // namespace
+
 void resetOobBuffer() {
     std::memset(gOobBuffer, 0, sizeof(gOobBuffer));
     gOobNation = -1;
+    sOobRefusalsSaid.clear();
 }
 
 bool validateOobImage(const uint8_t* data, size_t size, std::string* why) {
@@ -177,12 +191,12 @@ const uint8_t* loadNationOob(int16_t nation) {
     std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
     std::string path;
     if (!winResolvePath(gameFolder(), rel, &path)) {
-        stateMessage("Order of battle file %s is missing\n", rel);
+        oobRefusal(nation, rel, "is missing");
         return nullptr;
     }
     std::string data;
     if (!winReadFile(path, &data, kOobFileSize + 1)) {
-        stateMessage("Order of battle file %s cannot be read\n", rel);
+        oobRefusal(nation, rel, "cannot be read");
         return nullptr;
     }
     return takeNationOobImage(nation, reinterpret_cast<const uint8_t*>(data.data()), data.size(), rel);
@@ -192,7 +206,7 @@ const uint8_t* takeNationOobImage(int16_t nation, const uint8_t* data, size_t si
     if (nation < 0) return nullptr;
     std::string why;
     if (!validateOobImage(data, size, &why)) {
-        stateMessage("Order of battle file %s refused: %s\n", name, why.c_str());
+        oobRefusal(nation, name, ("refused: " + why).c_str());
         return nullptr;
     }
     std::memcpy(gOobBuffer, data, kOobFileSize);
