@@ -148,6 +148,10 @@ void oobRefusal(int16_t nation, const char* name, const char* why) {
 }
 } // namespace
 
+void forgetOobRefusals() {
+    sOobRefusalsSaid.clear();
+}
+
 void resetOobBuffer() {
     std::memset(gOobBuffer, 0, sizeof(gOobBuffer));
     gOobNation = -1;

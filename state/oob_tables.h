@@ -14,6 +14,9 @@ void setGameFolder(const std::string& folder);
 const std::string& gameFolder();
 
 void resetOobBuffer(); // empties the buffer (nation -1)
+// A refused file is said once, not on every load the screens make; this lets the next refusal of
+// each nation be said again.
+void forgetOobRefusals();
 
 // Reads "game data/oobs/obat%.3d.obf" into the buffer unless it already holds that nation; null
 // when the file is missing, has the wrong size or holds out-of-range fields (a message says why,

@@ -10,6 +10,7 @@
 #include "shell/text.h"
 #include "state/container.h"
 #include "state/helpers.h"
+#include "state/hooks.h"
 #include "state/random.h"
 #include "state/titles.h"
 
@@ -185,10 +186,12 @@ void tournamentLabel(int slot, char* label, size_t cap) {
 bool loadWithBox(int kind, int slot) {
     int32_t list[kSaveChunkSlots];
     chunkListForKind(kind, list);
+    clearLastStateMessage();
     const bool ok = readSaveFile(kind, slot, 0, list);
     if (ok) {
         if (gSaveHooks.assignSideIconSets) gSaveHooks.assignSideIconSets();
-    } else {
+    } else if (!lastStateMessage()[0]) {
+        // The reader named the file and the reason when it could; the bare notice is for the rest.
         showLoadFailedBox();
     }
     return ok;

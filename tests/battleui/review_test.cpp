@@ -12,6 +12,7 @@
 #include "battleui/orders_helpers.h"
 #include "shell/datafile.h"
 #include "state/container.h"
+#include "state/hooks.h"
 #include "tests/battleui/orders_fixture.h"
 
 namespace {
@@ -128,6 +129,19 @@ TEST_F(AutoSave, ATitleThatCannotBeWrittenLeavesSlotZeroAlone) {
     fs::create_directories(folder / "saved games" / "TqSv000.cmt"); // in the way of the title
     EXPECT_FALSE(autoSaveOrders());
     EXPECT_EQ(read("TqSv000.dat"), "the player's own save");
+}
+
+// The game is written before its title: a game that cannot be written leaves the slot's title as it
+// was, so no title offers an auto-save that is not there.
+TEST_F(AutoSave, AGameThatCannotBeWrittenLeavesTheTitleAlone) {
+    {
+        std::ofstream f(folder / "saved games" / "TqSv000.cmt", std::ios::binary);
+        f << "the player's own title";
+    }
+    fs::create_directories(folder / "saved games" / "TqSv000.dat"); // in the way of the game
+    EXPECT_FALSE(autoSaveOrders());
+    EXPECT_EQ(read("TqSv000.cmt"), "the player's own title");
+    EXPECT_NE(std::string(lastStateMessage()).find("TqSv000.dat"), std::string::npos) << lastStateMessage();
 }
 
 TEST_F(AutoSave, EmailGamesAreNotAutoSaved) {
