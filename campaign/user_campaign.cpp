@@ -7,6 +7,7 @@
 #include "campaign/summary.h"
 #include "mapgen/location_table.h"
 #include "shell/datafile.h"
+#include "state/hooks.h"
 #include "state/state.h"
 
 // Aligned so that the scoring view over the victory levels reads whole 16-bit words.
@@ -83,8 +84,17 @@ bool readUserCampaignFile(int32_t number) {
     // Never past the record: a longer file is cut at its size.
     const size_t got = std::fread(&gUserCampaign, 1, sizeof gUserCampaign, f);
     std::fclose(f);
+    if (got < sizeof gUserCampaign) {
+        // A file cut short would be played as a campaign that ends early: it is refused.
+        char name[64];
+        userCampaignFileName(name, sizeof name, number);
+        stateMessage("User campaign file %s is cut short (%zu of its %zu bytes) and is refused\n", name, got,
+                     sizeof gUserCampaign);
+        std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+        return false;
+    }
     sanitiseUserCampaign(gUserCampaign);
-    return got > 0;
+    return true;
 }
 
 uint16_t userCampaignStartLocation(const UserCampaignRec& rec) {
