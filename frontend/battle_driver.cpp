@@ -61,7 +61,7 @@ int16_t airEra(int16_t year) {
 
 int16_t sideWithRefusedOob() {
     for (int16_t side = 0; side < 2; ++side)
-        if (!loadNationOob(gScenario.nation[side])) return side;
+        if (nationOobRefused(gScenario.nation[side])) return side;
     return -1;
 }
 
@@ -245,17 +245,19 @@ bool resumeAtOneMachine() {
 // The set-up screen until both sides' orders of battle can be read: a battle never starts with a
 // side that a refused file left without units. False when the player left the set-up.
 bool setUpWithReadableForces() {
-    for (;;) {
+    // Bounded, so that a set-up that cannot change the nations (a script) still ends.
+    for (int pass = 0; pass < 100; ++pass) {
         calls().showBattleSetupScreen();
         if (gMoveInterrupted == 1 || shellQuitRequested()) return false;
         forgetOobRefusals(); // the file's own message names it and the reason each time
         const int16_t side = sideWithRefusedOob();
         if (side < 0) return true;
         stateMessage("The order of battle of %s cannot be read, so player %d would have no units. Choose "
-                     "another nation or date.\n",
+                     "another nation.\n",
                      nationShortName(gScenario.nation[side]), side + 1);
         if (shellQuitRequested()) return false;
     }
+    return false;
 }
 
 bool newBattle() {

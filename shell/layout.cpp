@@ -182,7 +182,7 @@ void clearBackBuffer(int colour) {
 
 void drawTiledBackground(int colour) {
     gfxFillPane(gBackPane, colour);
-    void* file = readWholeFile("game data/graphics/Background.shp", nullptr);
+    void* file = readShapeFile("game data/graphics/Background.shp");
     if (!file) return;
     GfxShape shape{static_cast<const uint8_t*>(file), static_cast<size_t>(poolDataSize(file))};
     int w = 0, h = 0;

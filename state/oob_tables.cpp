@@ -206,6 +206,14 @@ const uint8_t* loadNationOob(int16_t nation) {
     return takeNationOobImage(nation, reinterpret_cast<const uint8_t*>(data.data()), data.size(), rel);
 }
 
+bool nationOobRefused(int16_t nation) {
+    if (nation < 0 || loadNationOob(nation)) return false;
+    char rel[64];
+    std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
+    std::string path;
+    return winResolvePath(gameFolder(), rel, &path);
+}
+
 const uint8_t* takeNationOobImage(int16_t nation, const uint8_t* data, size_t size, const char* name) {
     if (nation < 0) return nullptr;
     std::string why;
