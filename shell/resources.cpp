@@ -124,10 +124,16 @@ const char* shapeFileProblem(GfxShape shape) {
 
 void* readShapeFile(const char* rel) {
     void* block = readWholeFile(rel, nullptr);
-    if (!block) return nullptr;
-    const char* why = shapeFileProblem(shapeOfBlock(block));
-    if (!why) return block;
-    poolFree(block);
+    const char* why = nullptr;
+    if (!block) {
+        // Missing is the callers' own case; an empty file is a damaged one.
+        if (dataFileSize(rel) != 0) return nullptr;
+        why = "the file is empty";
+    } else {
+        why = shapeFileProblem(shapeOfBlock(block));
+        if (!why) return block;
+        poolFree(block);
+    }
     // Drawn in part it would show holes or another set's frames; each file is said once.
     if (sDamagedSaid.insert(rel).second) {
         char text[400];
@@ -340,21 +346,25 @@ int loadGameResources() {
         }
     }
     // 9. Palette.
-    void* pic = readWholeFile("Game Data/Pictures/Interface/palette.lbm", nullptr);
-    uint8_t palette[768];
-    if (!pic || !(checkPool() && gfxPaletteFromPicture(static_cast<const uint8_t*>(pic),
-                                                       static_cast<size_t>(poolDataSize(pic)), palette))) {
-        poolFree(pic);
-        shellMessageBox("Fatal Error", "palette.lbm not loaded\n");
-        return 5;
-    }
-    // A picture cut short would give a palette taken in part: refused by name, like a missing one.
-    if (const char* why = gfxLbmProblem(static_cast<const uint8_t*>(pic), static_cast<size_t>(poolDataSize(pic)))) {
+    const char* paletteFile = "Game Data/Pictures/Interface/palette.lbm";
+    void* pic = readWholeFile(paletteFile, nullptr);
+    // A damaged picture (cut short it would give a palette taken in part) is refused by name with
+    // its reason, like a missing one.
+    const char* why = pic ? gfxLbmProblem(static_cast<const uint8_t*>(pic), static_cast<size_t>(poolDataSize(pic)))
+                          : (dataFileSize(paletteFile) == 0 ? "the file is empty" : nullptr);
+    if (why) {
         poolFree(pic);
         char text[200];
         std::snprintf(text, sizeof text, "palette.lbm damaged: %s\n", why);
         std::fputs(text, stdout);
         shellMessageBox("Fatal Error", text);
+        return 5;
+    }
+    uint8_t palette[768];
+    if (!pic || !(checkPool() && gfxPaletteFromPicture(static_cast<const uint8_t*>(pic),
+                                                       static_cast<size_t>(poolDataSize(pic)), palette))) {
+        poolFree(pic);
+        shellMessageBox("Fatal Error", "palette.lbm not loaded\n");
         return 5;
     }
     std::memcpy(gLoadedPalette, palette, sizeof palette);

@@ -198,6 +198,15 @@ const uint8_t* loadNationOob(int16_t nation) {
         oobRefusal(nation, rel, "is missing");
         return nullptr;
     }
+    // A file larger than any order of battle is refused for its size, not read.
+    uint64_t size = 0;
+    if (winFileSize(path, &size) && size > static_cast<uint64_t>(kOobFileSize)) {
+        char why[96];
+        std::snprintf(why, sizeof why, "refused: size %llu bytes, expected %u", static_cast<unsigned long long>(size),
+                      static_cast<unsigned>(kOobFileSize));
+        oobRefusal(nation, rel, why);
+        return nullptr;
+    }
     std::string data;
     if (!winReadFile(path, &data, kOobFileSize + 1)) {
         oobRefusal(nation, rel, "cannot be read");
