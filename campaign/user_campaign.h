@@ -77,6 +77,8 @@ void userCampaignFileName(char* out, size_t cap, int32_t number);
 // held to 1000. False when the file is missing, unreadable or shorter than the record (said, with
 // its name); the record then stays zeroed.
 bool readUserCampaignFile(int32_t number);
+// The same on the bytes of a file already in memory (`name` for the message).
+bool userCampaignFromFileBytes(const uint8_t* data, size_t n, const char* name);
 // The same on bytes already in memory.
 void userCampaignFromBytes(const uint8_t* data, size_t n);
 // Ends the name and the node names within their fields, holds the following nodes to 0..1000 and
