@@ -351,10 +351,7 @@ void showMessageBox(const char* text) {
                     kWidth);
     const GfxPane* p = paneFor(pane);
     gfxFillPane(p, 15);
-    gfxLine(p, 0, 0, kWidth - 1, 0, 14);
-    gfxLine(p, 0, height - 1, kWidth - 1, height - 1, 14);
-    gfxLine(p, 0, 0, 0, height - 1, 14);
-    gfxLine(p, kWidth - 1, 0, kWidth - 1, height - 1, 14);
+    framePaneEdges(p, kWidth, height, 14);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
     for (int i = 0; i < count; ++i)

@@ -206,6 +206,13 @@ const GfxPane* paneFor(int n) {
     return gPaneDesc[n].surface ? &gPaneDesc[n] : nullptr;
 }
 
+void framePaneEdges(const GfxPane* pane, int w, int h, int colour) {
+    gfxLine(pane, 0, 0, w - 1, 0, colour);
+    gfxLine(pane, 0, h - 1, w - 1, h - 1, colour);
+    gfxLine(pane, 0, 0, 0, h - 1, colour);
+    gfxLine(pane, w - 1, 0, w - 1, h - 1, colour);
+}
+
 void drawMissionPanel(int side, int mission) {
     for (int i : {5, 4, 3, 2, 1})
         setPaneRect(i, gLayout[i].x0, gLayout[i].y0, gLayout[i].x1, gLayout[i].y1);

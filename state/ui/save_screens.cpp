@@ -213,10 +213,7 @@ void showStripMessage(const char* text, bool untilKey) {
     const GfxPane* p = paneFor(pane);
     gfxFillPane(p, 15);
     const int w = 260, h = 14;
-    gfxLine(p, 0, 0, w - 1, 0, 14);
-    gfxLine(p, 0, h - 1, w - 1, h - 1, 14);
-    gfxLine(p, 0, 0, 0, h - 1, 14);
-    gfxLine(p, w - 1, 0, w - 1, h - 1, 14);
+    framePaneEdges(p, w, h, 14);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
     printCentred(w, h, 0, 0, "%s", text);
