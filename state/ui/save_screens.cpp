@@ -11,6 +11,7 @@
 #include "state/container.h"
 #include "state/helpers.h"
 #include "state/hooks.h"
+#include "state/oob_tables.h"
 #include "state/random.h"
 #include "state/titles.h"
 
@@ -187,6 +188,7 @@ bool loadWithBox(int kind, int slot) {
     int32_t list[kSaveChunkSlots];
     chunkListForKind(kind, list);
     clearLastStateMessage();
+    forgetOobRefusals(); // a scenario's order-of-battle files are read again and named if refused
     const bool ok = readSaveFile(kind, slot, 0, list);
     if (ok) {
         if (gSaveHooks.assignSideIconSets) gSaveHooks.assignSideIconSets();

@@ -294,3 +294,35 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedFiles, ::testing::ValuesIn(readers(
                          [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// Player 2's order of battle refused: CONTINUE on the set-up names the file and its reason, says
+// that the battle cannot start, and the set-up screen stays (no purchase, no battle).
+TEST(DamagedFilesSetUp, ARefusedOrderOfBattleKeepsThePlayersOnTheSetUp) {
+    const fs::path installed = testGameDir();
+    const char* file = "game data/oobs/obat011.obf"; // player 2 of the default settings
+    if (!fs::exists(installed / "winTQZEV") || !fs::exists(installed / file))
+        GTEST_SKIP() << "no installation with " << file << " in this build";
+    const fs::path folder = fs::current_path() / "damaged-setup";
+    std::string error;
+    ASSERT_TRUE(gamefolderfix::makePrivateGameFolder(installed, folder, &error)) << error;
+    ASSERT_TRUE(gamefolderfix::ownGamePart(folder, file, &error)) << error;
+    ASSERT_TRUE(writeAll(folder / file, readAll(installed / file).substr(0, 1000)));
+    // The menu's BATTLE, the set-up's CONTINUE, a key for each of the two messages, CONTINUE again.
+    const std::string script = "idle 5\nmove 120 395\nidle 3\nclick 120 395\nidle 10\n"
+                               "move 450 457\nidle 3\nclick 450 457\nidle 3\nkey SPACE\nidle 3\nkey SPACE\nidle 10\n";
+    std::string output, textLog;
+    EXPECT_EQ(runProgram("winTQZEV", folder, script, &output, &textLog), 0) << output;
+    EXPECT_NE(output.find("Order of battle file game data/oobs/obat011.obf refused: size 1000 bytes, expected 191080"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("so player 2 would have no units"), std::string::npos) << output;
+    // Nothing was bought: the purchase screen never showed.
+    EXPECT_EQ(textLog.find("  POINTS "), std::string::npos);
+    EXPECT_NE(textLog.find("obat011.obf"), std::string::npos) << "the file is named on the screen";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+} // namespace
