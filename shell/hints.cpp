@@ -369,8 +369,9 @@ void showMessageBox(const char* text) {
     flushKeys();
     resetMouseState();
     closePopupPane(pane);
+    // Put back only onto the surface it came from (a display change meanwhile makes a new one).
     pixels = gfxSurfacePixels(gBackSurface);
-    if (pixels)
+    if (pixels && gfxSurfaceWidth(gBackSurface) == sw && gfxSurfaceHeight(gBackSurface) == sh)
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels + static_cast<size_t>(y0 + y) * sw + x0, &under[static_cast<size_t>(y) * kWidth],
                         kWidth);

@@ -142,6 +142,10 @@ namespace {
 // the player is told once, not on every pass.
 std::set<int16_t> sOobRefusalsSaid;
 
+void oobFileName(int16_t nation, char (&rel)[64]) {
+    std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
+}
+
 void oobRefusal(int16_t nation, const char* name, const char* why) {
     if (!sOobRefusalsSaid.insert(nation).second) return;
     stateMessage("Order of battle file %s %s\n", name, why);
@@ -192,7 +196,7 @@ const uint8_t* loadNationOob(int16_t nation) {
     if (nation < 0) return nullptr;
     if (gOobNation == nation) return gOobBuffer;
     char rel[64];
-    std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
+    oobFileName(nation, rel);
     std::string path;
     if (!winResolvePath(gameFolder(), rel, &path)) {
         oobRefusal(nation, rel, "is missing");
@@ -218,7 +222,7 @@ const uint8_t* loadNationOob(int16_t nation) {
 bool nationOobRefused(int16_t nation) {
     if (nation < 0 || loadNationOob(nation)) return false;
     char rel[64];
-    std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
+    oobFileName(nation, rel);
     std::string path;
     return winResolvePath(gameFolder(), rel, &path);
 }
