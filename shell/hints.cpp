@@ -373,8 +373,8 @@ void showMessageBox(const char* text) {
     pixels = gfxSurfacePixels(gBackSurface);
     if (pixels && gfxSurfaceWidth(gBackSurface) == sw && gfxSurfaceHeight(gBackSurface) == sh)
         for (int y = 0; y < height; ++y)
-            std::memcpy(pixels + static_cast<size_t>(y0 + y) * sw + x0, &under[static_cast<size_t>(y) * kWidth],
-                        kWidth);
+            std::memcpy(pixels + static_cast<size_t>(y0 + y) * sw + x0,
+                        &under[static_cast<size_t>(y) * kWidth], kWidth);
     presentBackBuffer();
 }
 

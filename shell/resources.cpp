@@ -116,7 +116,8 @@ void registerShapeGroups() {
 }
 
 const char* shapeFileProblem(GfxShape shape) {
-    if (gfxShapeForm(shape) == GfxShapeForm::Invalid) return "not a shape file, or its frame directory is cut short";
+    if (gfxShapeForm(shape) == GfxShapeForm::Invalid)
+        return "not a shape file, or its frame directory is cut short";
     if (!gfxValidateShape(shape)) return "a frame lies outside the file";
     if (!gfxShapeFramesWhole(shape)) return "a frame is cut short";
     return nullptr;
@@ -350,8 +351,9 @@ int loadGameResources() {
     void* pic = readWholeFile(paletteFile, nullptr);
     // A damaged picture (cut short it would give a palette taken in part) is refused by name with
     // its reason, like a missing one.
-    const char* why = pic ? gfxLbmProblem(static_cast<const uint8_t*>(pic), static_cast<size_t>(poolDataSize(pic)))
-                          : (dataFileSize(paletteFile) == 0 ? "the file is empty" : nullptr);
+    const char* why =
+        pic ? gfxLbmProblem(static_cast<const uint8_t*>(pic), static_cast<size_t>(poolDataSize(pic)))
+            : (dataFileSize(paletteFile) == 0 ? "the file is empty" : nullptr);
     if (why) {
         poolFree(pic);
         char text[200];

@@ -206,8 +206,8 @@ const uint8_t* loadNationOob(int16_t nation) {
     uint64_t size = 0;
     if (winFileSize(path, &size) && size > static_cast<uint64_t>(kOobFileSize)) {
         char why[96];
-        std::snprintf(why, sizeof why, "refused: size %llu bytes, expected %u", static_cast<unsigned long long>(size),
-                      static_cast<unsigned>(kOobFileSize));
+        std::snprintf(why, sizeof why, "refused: size %llu bytes, expected %u",
+                      static_cast<unsigned long long>(size), static_cast<unsigned>(kOobFileSize));
         oobRefusal(nation, rel, why);
         return nullptr;
     }

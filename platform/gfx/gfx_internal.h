@@ -105,7 +105,8 @@ constexpr int kColumnCap = 1 << 24; // columns past any frame width; keeps the c
 // rows and columns (r >= 0, c >= 0, n >= 1); they clip themselves. Rows past rowLimit end it.
 // Returns how many code bytes it read; *whole (when given) tells whether the codes reached the end
 // of the frame's last row before the data ran out.
-template <class Sink> inline size_t decodeFrame(const Frame& f, int rowLimit, Sink& sink, bool* whole = nullptr) {
+template <class Sink>
+inline size_t decodeFrame(const Frame& f, int rowLimit, Sink& sink, bool* whole = nullptr) {
     if (whole) *whole = false;
     int64_t r = f.y0, r1 = f.y1;
     if (f.y0 < 0 || f.y0 > f.h) {

@@ -189,7 +189,8 @@ TEST_F(UserCampaign, TheReaderStopsAtTheRecordAndBoundsWhatItTakes) {
         }
         EXPECT_FALSE(readUserCampaignFile(5)) << length;
         EXPECT_EQ(gUserCampaign.campaignName[0], 0);
-        EXPECT_NE(std::string(lastStateMessage()).find("campaigns/ucamp005.dat is cut short"), std::string::npos)
+        EXPECT_NE(std::string(lastStateMessage()).find("campaigns/ucamp005.dat is cut short"),
+                  std::string::npos)
             << lastStateMessage();
     }
     EXPECT_FALSE(readUserCampaignFile(6));

@@ -104,8 +104,8 @@ std::map<std::string, std::string> ownFiles(const fs::path& folder) {
 
 // Runs a program of the installation in `folder` with the script; its output (standard output and
 // error) and text log land beside the folder. The exit code, or -1.
-int runProgram(const std::string& program, const fs::path& folder, const std::string& script, std::string* output,
-               std::string* textLog) {
+int runProgram(const std::string& program, const fs::path& folder, const std::string& script,
+               std::string* output, std::string* textLog) {
     const fs::path exe = fs::path(testGameDir()) / program;
     const fs::path base = folder.parent_path() / folder.filename().string();
     const fs::path scriptFile = base.string() + ".script", outFile = base.string() + ".out",
@@ -304,7 +304,9 @@ TEST_P(DamagedFiles, AreNamedWithTheirReasonAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, DamagedFiles, ::testing::ValuesIn(readers()),
-                         [](const ::testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Reader>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 
@@ -323,12 +325,15 @@ TEST(DamagedFilesSetUp, ARefusedOrderOfBattleKeepsThePlayersOnTheSetUp) {
     ASSERT_TRUE(gamefolderfix::ownGamePart(folder, file, &error)) << error;
     ASSERT_TRUE(writeAll(folder / file, readAll(installed / file).substr(0, 1000)));
     // The menu's BATTLE, the set-up's CONTINUE, a key for each of the two messages, CONTINUE again.
-    const std::string script = "idle 5\nmove 120 395\nidle 3\nclick 120 395\nidle 10\n"
-                               "move 450 457\nidle 3\nclick 450 457\nidle 3\nkey SPACE\nidle 3\nkey SPACE\nidle 10\n";
+    const std::string script =
+        "idle 5\nmove 120 395\nidle 3\nclick 120 395\nidle 10\n"
+        "move 450 457\nidle 3\nclick 450 457\nidle 3\nkey SPACE\nidle 3\nkey SPACE\nidle 10\n";
     std::string output, textLog;
     EXPECT_EQ(runProgram("winTQZEV", folder, script, &output, &textLog), 0) << output;
-    EXPECT_NE(output.find("Order of battle file game data/oobs/obat011.obf refused: size 1000 bytes, expected 191080"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find(
+            "Order of battle file game data/oobs/obat011.obf refused: size 1000 bytes, expected 191080"),
+        std::string::npos)
         << output;
     EXPECT_NE(output.find("so player 2 would have no units"), std::string::npos) << output;
     // Nothing was bought: the purchase screen never showed.

@@ -462,9 +462,10 @@ TEST_F(SaveTest, ASaveThatCannotBeWrittenNamesTheFileAndTheReasonAndKeepsTheOldS
     struct Case {
         const char* name;
         const char* reason;
-    } const cases[] = {{"read-only file", "the file or its folder is read-only"},
-                       {"read-only folder", root ? "the disk is read-only" : "the file or its folder is read-only"},
-                       {"full disk", "the disk is full"}};
+    } const cases[] = {
+        {"read-only file", "the file or its folder is read-only"},
+        {"read-only folder", root ? "the disk is read-only" : "the file or its folder is read-only"},
+        {"full disk", "the disk is full"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string which = c.name;
