@@ -11,12 +11,15 @@
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
+#include "shell/blockcache.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
 #include "shell/map/panels.h"
 #include "shell/sysglue.h"
 #include "state/hooks.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +54,17 @@ void consumeKey() {
     gLastKey = 0;
     resetMouseState();
 }
+// The system's computer name (the main menu asks for it and drops it).
+void computerName(char* buf, uint32_t size) {
+    if (!buf || !size) return;
+    if (gethostname(buf, size) != 0) buf[0] = 0;
+    buf[size - 1] = 0;
+}
+// A pool shortage gives back the least recently used cached block.
+bool dropBlock() {
+    int attempts = 0;
+    return dropCachedBlockHook(&attempts);
+}
 // The deployment's new map: the generator on the battle's location, the view centred again.
 void newMapForLocation(int16_t recentre) {
     generateMapForLocation(recentre != 0);
@@ -80,4 +94,8 @@ void installBattleScreens() {
     gStateHooks.clearInput = clearInput;
     gStateHooks.inputArrived = inputArrived;
     gStateHooks.consumeKey = consumeKey;
+    // File errors of the state library reach the player (and standard error).
+    gStateHooks.showMessage = showMessageBox;
+    gStateHooks.queryComputerName = computerName;
+    gStateHooks.dropCachedBlock = dropBlock;
 }

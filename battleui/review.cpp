@@ -50,6 +50,10 @@ bool autoSaveOrders() {
     std::memcpy(list, gDefaultChunkList, sizeof list);
     for (int32_t id : {48, 49, 50})
         addChunkToList(id, list);
+    // Skipped when the title cannot be written. The game goes first and its title only after it:
+    // a game that failed to be written (a full disk) leaves no title offering it.
+    if (!saveTitleWritable(0, false)) return false;
+    if (!writeSaveFile(kSaveGame, 0, 0, list)) return false;
     // A full title buffer like every other title file, written through a temporary file, so slot 0
     // is never left with a title cut short. The player's own title stays as it was for the next save.
     char kept[sizeof gSaveTitle];
@@ -58,8 +62,7 @@ bool autoSaveOrders() {
     std::snprintf(gSaveTitle, sizeof gSaveTitle, "%s", kAutoSaveTitle);
     const bool titled = writeSaveTitle(0, false);
     std::memcpy(gSaveTitle, kept, sizeof kept);
-    if (!titled) return false;
-    return writeSaveFile(kSaveGame, 0, 0, list);
+    return titled;
 }
 
 // ---- Campaign clean-up ----

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "campaign/core_reset.h"
 #include "campaign/summary.h"
 #include "mapgen/location_table.h"
 #include "shell/datafile.h"
+#include "state/hooks.h"
 #include "state/state.h"
 
 // Aligned so that the scoring view over the victory levels reads whole 16-bit words.
@@ -85,15 +87,31 @@ void userCampaignFromBytes(const uint8_t* data, size_t n) {
     sanitiseUserCampaign(gUserCampaign);
 }
 
+bool userCampaignFromFileBytes(const uint8_t* data, size_t n, const char* name) {
+    std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
+    if (n < sizeof gUserCampaign) {
+        // A file cut short would be played as a campaign that ends early: it is refused.
+        stateMessage("User campaign file %s is cut short (%zu of its %zu bytes) and is refused\n", name, n,
+                     sizeof gUserCampaign);
+        return false;
+    }
+    // Never past the record: a longer file is cut at its size.
+    std::memcpy(&gUserCampaign, data, sizeof gUserCampaign);
+    sanitiseUserCampaign(gUserCampaign);
+    return true;
+}
+
 bool readUserCampaignFile(int32_t number) {
     std::memset(&gUserCampaign, 0, sizeof gUserCampaign);
     std::FILE* f = openDataFile("campaigns/ucamp%3.3d.dat", clampUserCampaignNumber(number));
     if (!f) return false;
-    // Never past the record: a longer file is cut at its size.
-    const size_t got = std::fread(&gUserCampaign, 1, sizeof gUserCampaign, f);
+    // One byte past the record tells a longer file (cut at the record) from a whole one.
+    std::vector<uint8_t> bytes(sizeof gUserCampaign + 1);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    sanitiseUserCampaign(gUserCampaign);
-    return got > 0;
+    char name[64];
+    userCampaignFileName(name, sizeof name, number);
+    return userCampaignFromFileBytes(bytes.data(), got, name);
 }
 
 uint16_t userCampaignStartLocation(const UserCampaignRec& rec) {

@@ -74,8 +74,11 @@ int16_t clampUserCampaignNumber(int32_t number);
 void userCampaignFileName(char* out, size_t cap, int32_t number);
 // Zeroes the record and reads the file over it, never past the record's end (a longer file is cut).
 // Then the name and the node names are made strings again and every following node above 1000 is
-// held to 1000. False when the file is missing or unreadable (the record then stays zeroed).
+// held to 1000. False when the file is missing, unreadable or shorter than the record (said, with
+// its name); the record then stays zeroed.
 bool readUserCampaignFile(int32_t number);
+// The same on the bytes of a file already in memory (`name` for the message).
+bool userCampaignFromFileBytes(const uint8_t* data, size_t n, const char* name);
 // The same on bytes already in memory.
 void userCampaignFromBytes(const uint8_t* data, size_t n);
 // Ends the name and the node names within their fields, holds the following nodes to 0..1000 and

@@ -40,6 +40,7 @@
 #include "shell/text.h"
 #include "state/container.h"
 #include "state/helpers.h"
+#include "state/hooks.h"
 #include "state/prefs.h"
 #include "state/state.h"
 
@@ -244,9 +245,17 @@ bool betweenNodes() {
 void showUserCampaignPopup(const char* message, bool untilKey) {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
-    const int pane = openPopupPane(ox + 190, oy + 41, ox + 190 + 260, oy + 41 + 14);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.60s", message);
+    // A line wider than the strip widens it about the same middle, so that it starts inside the
+    // screen.
+    int width = 260;
+    const int needed = textWidth(text) + 4;
+    if (needed > width) width = needed < 636 ? needed : 636;
+    const int left = ox + 320 - width / 2;
+    const int pane = openPopupPane(left, oy + 41, left + width, oy + 41 + 14);
     if (pane < 0) return; // no pane free: nothing is shown
-    printCentred(260, 12, 1, 1, "%.60s", message);
+    printCentred(width, 12, 1, 1, "%s", text);
     presentBackBuffer();
     if (untilKey) {
         waitForKeyOrClick();
@@ -260,7 +269,9 @@ void showUserCampaignPopup(const char* message, bool untilKey) {
 namespace {
 void playUserCampaign(int16_t number) {
     ScenarioRec& g = gScenario;
-    readUserCampaignFile(number);
+    clearLastStateMessage();
+    // A file the reader refused was named with its reason already.
+    if (!readUserCampaignFile(number) && lastStateMessage()[0]) return;
     if (gUserCampaign.campaignName[0] == 0) {
         char name[64];
         userCampaignFileName(name, sizeof name, number);

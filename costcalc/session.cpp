@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "oobeditor/lib/oob_file.h"
 #include "oobeditor/lib/oob_io.h"
 #include "platform/win/profile.h"
 
@@ -97,8 +98,16 @@ bool CostCalcSession::LoadOobFile(const std::string& path) {
     const bool ok = (r == OobIo::Ok || r == OobIo::TooLarge) && bytes.size() >= oobl::kFileSize;
     if (!ok) {
         // The image and the path of the last good file stay together, so SAVE OOB can never write
-        // one file's image over another.
-        ui_->errorBox("Could not Load");
+        // one file's image over another. The box names the file and the reason.
+        std::string why;
+        if (r == OobIo::NotFound)
+            why = "the file does not exist";
+        else if (r == OobIo::ReadError)
+            why = "the file cannot be read";
+        else
+            why = "it holds " + std::to_string(bytes.size()) + " bytes; an order-of-battle file has " +
+                  std::to_string(oobl::kFileSize);
+        ui_->errorBox("Could not Load\n" + path + ": " + why);
         return false;
     }
     std::copy(bytes.begin(), bytes.begin() + oobl::kFileSize, OobImage.begin());
@@ -110,6 +119,8 @@ bool CostCalcSession::LoadOobFile(const std::string& path) {
         editOBInfo.push_back(static_cast<char>(OobImage[i]));
     ui_->status("Debug File is TQTDebug.txt");
     ui_->refresh();
+    // Taken all the same (the costs may be what the player means to mend), with a warning.
+    if (oobPlainlyForeign(OobImage)) ui_->messageBox(path + ": " + kOobForeignWarning);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/battle_setup.h"
 #include "frontend/clear_side.h"
 #include "frontend/location.h"
+#include "frontend/nations.h"
 #include "frontend/purchase.h"
 #include "frontend/purchase_helpers.h"
 #include "frontend/purchase_screen.h"
@@ -32,8 +33,10 @@
 #include "shell/hints.h"
 #include "shell/map/mapview.h"
 #include "shell/settings.h"
+#include "shell/sysglue.h"
 #include "state/container.h"
 #include "state/helpers.h"
+#include "state/hooks.h"
 #include "state/oob_tables.h"
 #include "state/pbem.h"
 #include "state/random.h"
@@ -54,6 +57,12 @@ int16_t airEra(int16_t year) {
     if (year <= 49) return 7;
     if (year >= 90) return 12;
     return static_cast<int16_t>(year / 10 + 3); // 50s 8, 60s 9, 70s 10, 80s 11
+}
+
+int16_t sideWithRefusedOob() {
+    for (int16_t side = 0; side < 2; ++side)
+        if (nationOobRefused(gScenario.nation[side])) return side;
+    return -1;
 }
 
 namespace {
@@ -218,6 +227,24 @@ bool resumeAtOneMachine() {
     return true;
 }
 
+// The set-up screen until both sides' orders of battle can be read: a battle never starts with a
+// side that a refused file left without units. False when the player left the set-up.
+bool setUpWithReadableForces() {
+    // Bounded, so that a set-up that cannot change the nations (a script) still ends.
+    for (int pass = 0; pass < 100; ++pass) {
+        calls().showBattleSetupScreen();
+        if (gMoveInterrupted == 1 || shellQuitRequested()) return false;
+        forgetOobRefusals(); // the file's own message names it and the reason each time
+        const int16_t side = sideWithRefusedOob();
+        if (side < 0) return true;
+        stateMessage("The order of battle of %s cannot be read, so player %d would have no units. Choose "
+                     "another nation.\n",
+                     nationShortName(gScenario.nation[side]), side + 1);
+        if (shellQuitRequested()) return false;
+    }
+    return false;
+}
+
 bool newBattle() {
     ScenarioRec& s = gScenario;
     gForceBroken[0] = gForceBroken[1] = 0;
@@ -236,11 +263,11 @@ bool newBattle() {
     s.turnLimit = static_cast<uint8_t>(limitA + limitB + 15);
 
     gMoveInterrupted = 0;
-    calls().showBattleSetupScreen();
+    const bool setUp = setUpWithReadableForces();
     for (int side = 0; side < 2; ++side)
         gSideIconSet[side] = gNationIconSet[s.nation[side] < 100 ? s.nation[side] : 0];
     if (gSideIconSet[1] == gSideIconSet[0]) gSideIconSet[1] = 3;
-    if (gMoveInterrupted == 1) return false;
+    if (!setUp) return false;
 
     setHintBox(1, 2, 534, 16);
     assignMapEdgesByNations();

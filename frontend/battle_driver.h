@@ -50,6 +50,8 @@ void runBattle();
 // The end test after each side's part of a turn: true while the battle goes on. May raise the turn
 // limit by one and sets gForceBroken.
 bool isBattleContinuing();
+// The first side whose nation's order of battle file is there but refused (it was said why), or -1.
+int16_t sideWithRefusedOob();
 // Draws each side's air strikes for a new battle into gAirControl.
 void allocateAirStrikes();
 // Generates the battle map of gScenario.location with the location's preset; the generator

@@ -370,6 +370,7 @@ std::vector<int16_t> listedFormations(int16_t side, int16_t category) {
 int16_t showPurchaseScreen(int16_t side) {
     if (side < 0 || side > 1) return 0;
     stopPaletteCycling();
+    forgetOobRefusals(); // a refused file is named on the screen that needs it
     const uint8_t nationAtEntry = gScenario.nation[side];
     if (gReinforcePurchase == 1) gAirControl[side] = 99;
     MainScreen s;

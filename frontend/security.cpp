@@ -34,10 +34,7 @@ void framedPopup(int x0, int y0, int x1, int y1, const char* text) {
     const GfxPane* p = paneFor(pane);
     const int w = x1 - x0, h = y1 - y0;
     gfxFillPane(p, 1);
-    gfxLine(p, 0, 0, w - 1, 0, 8);
-    gfxLine(p, 0, h - 1, w - 1, h - 1, 8);
-    gfxLine(p, 0, 0, 0, h - 1, 8);
-    gfxLine(p, w - 1, 0, w - 1, h - 1, 8);
+    framePaneEdges(p, w, h, 8);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
     setTableInk(0, 14);

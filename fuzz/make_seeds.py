@@ -117,6 +117,12 @@ def seeds(game):
     s["fuzz_pick_lists"] = [b"\x00\x0b\x00" + read(game, pick, "PK200700.dat"),
                             b"\x01\x05\x27" + read(game, pick, "PK007001.dat"),
                             b"\x02\x00\x00" + read(game, pick, "P0070001.dat")]
+    # "P" and a whole record packed, the file cut short, and the file as it is.
+    campaign = read(game, "campaigns", "ucamp000.dat")
+    edited = bytearray(campaign)
+    struct.pack_into("<h", edited, 98947, 1200)  # node 0's first following node past 1000
+    s["fuzz_user_campaign"] = [b"P" + packed(campaign), b"P" + packed(bytes(edited)), b"F" + campaign[:2044],
+                               b"F" + campaign]
     return s
 
 

@@ -338,6 +338,7 @@ void installBattleServices() {
     t.pause = messagePause;
 
     gStateHooks.setHelicopterAltitude = setHelicopterAltitude;
+    gStateHooks.missionsBeingResolved = otherSidesMissionsLanding;
 
     gRecorderHooks.animateShot = replayShot;
     gRecorderHooks.centreMapView = replayCentre;

@@ -307,6 +307,14 @@ void resetUnitsForNewTurn(int16_t side) {
     }
 }
 
+namespace {
+bool sMissionsLanding = false;
+}
+
+bool otherSidesMissionsLanding() {
+    return sMissionsLanding;
+}
+
 void endSideTurn(int16_t side) {
     if (!validSide(side)) return;
     const int16_t other = static_cast<int16_t>(1 - side);
@@ -319,7 +327,9 @@ void endSideTurn(int16_t side) {
     updateWreckMarkers();
     gTurnRules.sinkUnitsInDeepWater();
     if (gScenario.currentTurn > 2) gTurnRules.decaySmoke();
+    sMissionsLanding = true;
     gTurnRules.landBombardments(other);
+    sMissionsLanding = false;
     gTurnRules.counterBatteryFire(side);
     checkSurrenders(side);
     moveRetreatingUnits(side, -1);

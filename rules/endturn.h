@@ -9,6 +9,8 @@ extern uint8_t gForceBroken[2];
 extern uint8_t gAirDeliveryActive;
 
 void endSideTurn(int16_t side);
+// True while the end of a side's turn lands the other side's bombardments.
+bool otherSidesMissionsLanding();
 
 void resolveAirDeliveries(int16_t side);
 void updateWreckMarkers();

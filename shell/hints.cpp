@@ -1,5 +1,6 @@
 #include "shell/hints.h"
 
+#include "platform/gfx/gfx.h"
 #include "platform/win/clock.h"
 #include "shell/buttons.h"
 #include "shell/hooks.h"
@@ -13,6 +14,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 HintRec gHints[kHintCount];
 int gHintsUsed = 0;
@@ -284,6 +287,95 @@ void waitForKeyOrClick() {
     }
     resetMouseState();
     playClickSound();
+}
+
+namespace {
+// Splits a message into the lines the box shows: at its own line ends, and between words where a
+// line would pass `width`.
+int wrapMessage(const char* text, int width, char lines[][160], int maxLines) {
+    int n = 0;
+    std::string line;
+    auto flush = [&]() {
+        if (n < maxLines) std::snprintf(lines[n++], 160, "%s", line.c_str());
+        line.clear();
+    };
+    for (const char* p = text; *p && n < maxLines;) {
+        if (*p == '\n') {
+            flush();
+            ++p;
+            continue;
+        }
+        const char* e = p;
+        while (*e && *e != ' ' && *e != '\n')
+            ++e;
+        std::string word(p, e);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && textWidth(joined.c_str()) > width) {
+            flush();
+            line = word;
+        } else {
+            line = joined;
+        }
+        p = e;
+        while (*p == ' ')
+            ++p;
+    }
+    if (!line.empty()) flush();
+    return n;
+}
+} // namespace
+
+void showMessageBox(const char* text) {
+    if (!text) return;
+    const size_t n = std::strlen(text);
+    std::fprintf(stderr, "%s%s", text, n && text[n - 1] == '\n' ? "" : "\n");
+    std::fflush(stderr);
+    constexpr int kWidth = 460, kMaxLines = 8;
+    char lines[kMaxLines][160];
+    const int count = wrapMessage(text, kWidth - 20, lines, kMaxLines);
+    const int lineH = fontLineHeight() > 0 ? fontLineHeight() : 12;
+    const int height = (count + 2) * lineH + 16;
+    int32_t ox, oy;
+    getScreenOrigin(&ox, &oy);
+    const int x0 = static_cast<int>(ox) + (640 - kWidth) / 2;
+    const int y0 = static_cast<int>(oy) + (480 - height) / 2;
+    // What lay under the box, put back when it closes.
+    uint8_t* pixels = gfxSurfacePixels(gBackSurface);
+    const int sw = gfxSurfaceWidth(gBackSurface), sh = gfxSurfaceHeight(gBackSurface);
+    if (!pixels || x0 < 0 || y0 < 0 || x0 + kWidth > sw || y0 + height > sh) return;
+    const int pane = openPopupPane(x0, y0, x0 + kWidth, y0 + height);
+    if (pane < 0) return;
+    std::vector<uint8_t> under(static_cast<size_t>(kWidth) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&under[static_cast<size_t>(y) * kWidth], pixels + static_cast<size_t>(y0 + y) * sw + x0,
+                    kWidth);
+    const GfxPane* p = paneFor(pane);
+    gfxFillPane(p, 15);
+    framePaneEdges(p, kWidth, height, 14);
+    const int32_t saved = gCurrentPane;
+    gCurrentPane = pane;
+    for (int i = 0; i < count; ++i)
+        printTextAt(10, 8 + i * lineH, "%s", lines[i]);
+    printTextAt(10, 8 + (count + 1) * lineH, "%s", "Press any key to continue ...");
+    gCurrentPane = saved;
+    presentBackBuffer();
+    // On the virtual clock nobody may be there to answer (a test without a script): the box then
+    // stands for half a minute of that clock, which passes at once.
+    if (winVirtualClock())
+        shellWaitOrKey(30000);
+    else
+        waitForKeyOrClick();
+    // The key or click that closed the box does nothing else.
+    flushKeys();
+    resetMouseState();
+    closePopupPane(pane);
+    // Put back only onto the surface it came from (a display change meanwhile makes a new one).
+    pixels = gfxSurfacePixels(gBackSurface);
+    if (pixels && gfxSurfaceWidth(gBackSurface) == sw && gfxSurfaceHeight(gBackSurface) == sh)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels + static_cast<size_t>(y0 + y) * sw + x0,
+                        &under[static_cast<size_t>(y) * kWidth], kWidth);
+    presentBackBuffer();
 }
 
 bool isOffMapOrBorder(int x, int y) {

@@ -43,6 +43,10 @@ void pauseLong();
 void enableShiftModifier();
 bool isShiftHeld();
 void waitForKeyOrClick();
+// A message the player reads and confirms: a framed box in the middle of the play area, its text
+// wrapped to the box, shown until a key or a click; the text also goes to standard error. What
+// lay under the box is put back.
+void showMessageBox(const char* text);
 bool isOffMapOrBorder(int x, int y);
 void seasonChangedHook(int season);
 // The shell's own waits (the state helpers replace them through the hooks).

@@ -182,7 +182,7 @@ void clearBackBuffer(int colour) {
 
 void drawTiledBackground(int colour) {
     gfxFillPane(gBackPane, colour);
-    void* file = readWholeFile("game data/graphics/Background.shp", nullptr);
+    void* file = readShapeFile("game data/graphics/Background.shp");
     if (!file) return;
     GfxShape shape{static_cast<const uint8_t*>(file), static_cast<size_t>(poolDataSize(file))};
     int w = 0, h = 0;
@@ -204,6 +204,13 @@ const GfxPane* paneFor(int n) {
     if (n < 0 || n >= kPaneCount) return nullptr;
     if (gPanes[n]) return gPanes[n];
     return gPaneDesc[n].surface ? &gPaneDesc[n] : nullptr;
+}
+
+void framePaneEdges(const GfxPane* pane, int w, int h, int colour) {
+    gfxLine(pane, 0, 0, w - 1, 0, colour);
+    gfxLine(pane, 0, h - 1, w - 1, h - 1, colour);
+    gfxLine(pane, 0, 0, 0, h - 1, colour);
+    gfxLine(pane, w - 1, 0, w - 1, h - 1, colour);
 }
 
 void drawMissionPanel(int side, int mission) {

@@ -60,3 +60,5 @@ void drawTiledBackground(int colour);
 void fillPaneDescriptors();
 // The pane to draw into for a pane number: the library's pane, else the descriptor.
 const GfxPane* paneFor(int n);
+// A one-pixel frame along the edges of a w x h pane, in one colour.
+void framePaneEdges(const GfxPane* pane, int w, int h, int colour);

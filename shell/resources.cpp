@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 #include <strings.h>
 
 void* gTerrainCells[kZoomLevels][kTerrainSets];
@@ -72,8 +74,11 @@ template <typename Fn> void forEachLine(const char* text, size_t size, int maxLi
 }
 
 void* loadForCache(const char* path, void* buffer) {
-    return readWholeFile(path, buffer, 0);
+    (void)buffer;
+    return readShapeFile(path);
 }
+
+std::set<std::string> sDamagedSaid;
 
 bool readTextFile(const char* rel, std::string* out) {
     std::string path;
@@ -110,11 +115,40 @@ void registerShapeGroups() {
         gTerrainGroup[z] = registerBlockGroup(kTerrainSets, -1, gTerrainCells[z], 1);
 }
 
+const char* shapeFileProblem(GfxShape shape) {
+    if (gfxShapeForm(shape) == GfxShapeForm::Invalid)
+        return "not a shape file, or its frame directory is cut short";
+    if (!gfxValidateShape(shape)) return "a frame lies outside the file";
+    if (!gfxShapeFramesWhole(shape)) return "a frame is cut short";
+    return nullptr;
+}
+
+void* readShapeFile(const char* rel) {
+    void* block = readWholeFile(rel, nullptr);
+    const char* why = nullptr;
+    if (!block) {
+        // Missing is the callers' own case; an empty file is a damaged one.
+        if (dataFileSize(rel) != 0) return nullptr;
+        why = "the file is empty";
+    } else {
+        why = shapeFileProblem(shapeOfBlock(block));
+        if (!why) return block;
+        poolFree(block);
+    }
+    // Drawn in part it would show holes or another set's frames; each file is said once.
+    if (sDamagedSaid.insert(rel).second) {
+        char text[400];
+        std::snprintf(text, sizeof text, "Graphics file %s damaged: %s; it is not drawn\n", rel, why);
+        showMessageBox(text);
+    }
+    return nullptr;
+}
+
 void* readInterfaceShapeFile(const char* name) {
     if (!name) return nullptr;
     char rel[260];
     std::snprintf(rel, sizeof rel, "game data/graphics/%s", name);
-    return readWholeFile(rel, nullptr);
+    return readShapeFile(rel);
 }
 
 bool loadInterfaceShapeFile(const char* name) {
@@ -299,22 +333,35 @@ int loadGameResources() {
     std::memset(gTerrainCells, 0, sizeof gTerrainCells);
     std::memset(gIconCells, 0, sizeof gIconCells);
     for (int i = 0; i < kResidentShapeCount; ++i) {
-        gResidentBlocks[i] = i < 3 ? readWholeFile(direct[i], nullptr) : readInterfaceShapeFile(named[i - 3]);
+        char rel[260];
+        if (i >= 3) std::snprintf(rel, sizeof rel, "game data/graphics/%s", named[i - 3]);
+        gResidentBlocks[i] = readWholeFile(i < 3 ? direct[i] : rel, nullptr);
         if (!gResidentBlocks[i]) {
             std::printf("Interface shape %s not loaded\n", i < 3 ? direct[i] : named[i - 3]);
             return 4;
         }
         gResidentShapes[i] = shapeOfBlock(gResidentBlocks[i]);
-        if (!gfxValidateShape(gResidentShapes[i])) {
-            std::printf("Interface shape %s damaged: %s\n", i < 3 ? direct[i] : named[i - 3],
-                        gfxShapeForm(gResidentShapes[i]) == GfxShapeForm::Invalid
-                            ? "not a shape file, or its frame directory is cut short"
-                            : "a frame lies outside the file");
+        if (const char* why = shapeFileProblem(gResidentShapes[i])) {
+            std::printf("Interface shape %s damaged: %s\n", i < 3 ? direct[i] : named[i - 3], why);
             return 4;
         }
     }
     // 9. Palette.
-    void* pic = readWholeFile("Game Data/Pictures/Interface/palette.lbm", nullptr);
+    const char* paletteFile = "Game Data/Pictures/Interface/palette.lbm";
+    void* pic = readWholeFile(paletteFile, nullptr);
+    // A damaged picture (cut short it would give a palette taken in part) is refused by name with
+    // its reason, like a missing one.
+    const char* why =
+        pic ? gfxLbmProblem(static_cast<const uint8_t*>(pic), static_cast<size_t>(poolDataSize(pic)))
+            : (dataFileSize(paletteFile) == 0 ? "the file is empty" : nullptr);
+    if (why) {
+        poolFree(pic);
+        char text[200];
+        std::snprintf(text, sizeof text, "palette.lbm damaged: %s\n", why);
+        std::fputs(text, stdout);
+        shellMessageBox("Fatal Error", text);
+        return 5;
+    }
     uint8_t palette[768];
     if (!pic || !(checkPool() && gfxPaletteFromPicture(static_cast<const uint8_t*>(pic),
                                                        static_cast<size_t>(poolDataSize(pic)), palette))) {

@@ -49,7 +49,12 @@ void initGameResources();
 [[noreturn]] void fatalExit(int code);
 void freeResourceFiles();
 
-void* readInterfaceShapeFile(const char* name);
+// A shape file read whole into a pool block and checked as the start-up checks its shapes; a
+// damaged one is freed and said (once per file, on the screen and standard error): nullptr.
+void* readShapeFile(const char* rel);
+// Why a shape file cannot be drawn, or nullptr when every frame can.
+const char* shapeFileProblem(GfxShape shape);
+void* readInterfaceShapeFile(const char* name); // through readShapeFile
 bool loadInterfaceShapeFile(const char* name);
 void showInterfaceShape(const char* name, int x = 0, int y = 0); // frame 0 at x, y of pane 5
 void showUnitPhoto(int picture, int x, int y);

@@ -1,5 +1,6 @@
 #include "state/container.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -360,8 +361,9 @@ bool writeRealFile(const char* name, const std::string& image) {
         return false;
     }
     winCreateDirectories(winPathFolder(real));
+    errno = 0;
     if (!winWriteFileAtomic(real, image)) {
-        setError("%s: the file could not be written", name);
+        setError("%s: the file could not be written (%s)", name, winWriteFailureReason(errno));
         return false;
     }
     return true;

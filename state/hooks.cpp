@@ -39,6 +39,10 @@ const char* lastStateMessage() {
     return sLastMessage;
 }
 
+void clearLastStateMessage() {
+    sLastMessage[0] = 0;
+}
+
 void stateMessage(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);

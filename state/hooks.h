@@ -35,5 +35,7 @@ extern StateHooks gStateHooks;
 void resetStateHooks();
 // Last text passed to showMessage (kept also when a hook is installed); tests read it.
 const char* lastStateMessage();
+// Forgets the last message, so that a caller can tell whether a call said anything.
+void clearLastStateMessage();
 // Formats and sends a message through the hook (bounded; texts from files go as arguments).
 void stateMessage(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

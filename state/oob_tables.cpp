@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "state/oob_layout.h"
 #include "platform/win/files.h"
@@ -135,9 +137,29 @@ const std::string& gameFolder() {
     return sGameFolder;
 }
 
+namespace {
+// Nations whose file was refused and said so: the screens load a nation again on each redraw, and
+// the player is told once, not on every pass.
+std::set<int16_t> sOobRefusalsSaid;
+
+void oobFileName(int16_t nation, char (&rel)[64]) {
+    std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
+}
+
+void oobRefusal(int16_t nation, const char* name, const char* why) {
+    if (!sOobRefusalsSaid.insert(nation).second) return;
+    stateMessage("Order of battle file %s %s\n", name, why);
+}
+} // namespace
+
+void forgetOobRefusals() {
+    sOobRefusalsSaid.clear();
+}
+
 void resetOobBuffer() {
     std::memset(gOobBuffer, 0, sizeof(gOobBuffer));
     gOobNation = -1;
+    sOobRefusalsSaid.clear();
 }
 
 bool validateOobImage(const uint8_t* data, size_t size, std::string* why) {
@@ -174,25 +196,42 @@ const uint8_t* loadNationOob(int16_t nation) {
     if (nation < 0) return nullptr;
     if (gOobNation == nation) return gOobBuffer;
     char rel[64];
-    std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", nation);
+    oobFileName(nation, rel);
     std::string path;
     if (!winResolvePath(gameFolder(), rel, &path)) {
-        stateMessage("Order of battle file %s is missing\n", rel);
+        oobRefusal(nation, rel, "is missing");
+        return nullptr;
+    }
+    // A file larger than any order of battle is refused for its size, not read.
+    uint64_t size = 0;
+    if (winFileSize(path, &size) && size > static_cast<uint64_t>(kOobFileSize)) {
+        char why[96];
+        std::snprintf(why, sizeof why, "refused: size %llu bytes, expected %u",
+                      static_cast<unsigned long long>(size), static_cast<unsigned>(kOobFileSize));
+        oobRefusal(nation, rel, why);
         return nullptr;
     }
     std::string data;
     if (!winReadFile(path, &data, kOobFileSize + 1)) {
-        stateMessage("Order of battle file %s cannot be read\n", rel);
+        oobRefusal(nation, rel, "cannot be read");
         return nullptr;
     }
     return takeNationOobImage(nation, reinterpret_cast<const uint8_t*>(data.data()), data.size(), rel);
+}
+
+bool nationOobRefused(int16_t nation) {
+    if (nation < 0 || loadNationOob(nation)) return false;
+    char rel[64];
+    oobFileName(nation, rel);
+    std::string path;
+    return winResolvePath(gameFolder(), rel, &path);
 }
 
 const uint8_t* takeNationOobImage(int16_t nation, const uint8_t* data, size_t size, const char* name) {
     if (nation < 0) return nullptr;
     std::string why;
     if (!validateOobImage(data, size, &why)) {
-        stateMessage("Order of battle file %s refused: %s\n", name, why.c_str());
+        oobRefusal(nation, name, ("refused: " + why).c_str());
         return nullptr;
     }
     std::memcpy(gOobBuffer, data, kOobFileSize);

@@ -14,11 +14,16 @@ void setGameFolder(const std::string& folder);
 const std::string& gameFolder();
 
 void resetOobBuffer(); // empties the buffer (nation -1)
+// A refused file is said once, not on every load the screens make; this lets the next refusal of
+// each nation be said again.
+void forgetOobRefusals();
 
 // Reads "game data/oobs/obat%.3d.obf" into the buffer unless it already holds that nation; null
 // when the file is missing, has the wrong size or holds out-of-range fields (a message says why,
 // and the buffer keeps what it held).
 const uint8_t* loadNationOob(int16_t nation);
+// True when the nation's file is there but cannot be read or is refused (the load said why).
+bool nationOobRefused(int16_t nation);
 // The same on a file image already in memory (name is the file's, for the message).
 const uint8_t* takeNationOobImage(int16_t nation, const uint8_t* data, size_t size, const char* name);
 // Checks one file image; false with a reason when it may not be used.

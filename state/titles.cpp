@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/win/files.h"
 #include "platform/win/path.h"
 #include "shell/datafile.h"
@@ -59,6 +61,16 @@ void readSaveTitle(int slot, bool isEmail) {
 }
 bool writeSaveTitle(int slot, bool isEmail) {
     return writeTitle(gSaveTitle, saveTitlePattern(isEmail, false), slot);
+}
+bool saveTitleWritable(int slot, bool isEmail) {
+    char name[260];
+    std::snprintf(name, sizeof name, saveTitlePattern(isEmail, false), slot);
+    std::string real;
+    if (!resolveNewGamePath(name, &real)) return false;
+    if (winFileExists(real)) return winIsRegularFile(real) && ::access(real.c_str(), W_OK) == 0;
+    const std::string folder = winPathFolder(real);
+    winCreateDirectories(folder);
+    return ::access(folder.c_str(), W_OK) == 0;
 }
 void readMapTitle(int slot) {
     readTitle(gMapTitle, "maps/tqmap%2.2d.cmt", slot);

@@ -16,6 +16,9 @@ extern char gTournamentTitle[kTitleSize]; // tournament games
 
 void readSaveTitle(int slot, bool isEmail);
 bool writeSaveTitle(int slot, bool isEmail);
+// True when the slot's title file could be written now (an ordinary writable file, or none in a
+// writable folder); nothing is written.
+bool saveTitleWritable(int slot, bool isEmail);
 void readMapTitle(int slot);
 bool writeMapTitle(int slot);
 void readScenarioTitle(int slot);

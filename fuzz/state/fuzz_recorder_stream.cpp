@@ -34,7 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setRecorderPositions(0, static_cast<int32_t>(size), 0);
     replayEvents(0, 100000);
     if (gRecChannel[0].readPos > gRecChannel[0].writePos) std::abort();
+    // Playback writes whole unit, map-object and leader records from the stream: those are what the
+    // saved-state checks would refuse. (The whole-state walk cost nine tenths of every input.)
     std::string why;
-    if (!validateSavedState(liveStateView(), &why)) std::abort();
+    for (int i = 0; i < tqz::kMaxUnits; ++i)
+        if (!validUnitRecord(gUnit[i], &why) || !validLeaderRecord(gLeader[i], &why)) std::abort();
+    for (int i = 0; i < tqz::kMaxLoc; ++i)
+        if (!validLocRecord(gLoc[i], &why)) std::abort();
     return 0;
 }

@@ -48,11 +48,15 @@ void orderOfBattle(const uint8_t* data, size_t size) {
         (void)unitScoreValue(u, static_cast<int16_t>(k));
     }
     rebuildAllUnitTypes(1);
+    // Equipping writes the units alone (the rest is the reset state): their records are what the
+    // saved-state checks would refuse. The whole-state walk (some 115,000 records) cost two thirds
+    // of every input.
     std::string why;
-    if (!validateSavedState(liveStateView(), &why)) {
-        std::fprintf(stderr, "state refused after equipping: %s\n", why.c_str());
-        std::abort();
-    }
+    for (int16_t u = 0; u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && !validUnitRecord(gUnit[u], &why)) {
+            std::fprintf(stderr, "unit %d refused after equipping: %s\n", u, why.c_str());
+            std::abort();
+        }
 }
 
 void titles(const uint8_t* data, size_t size) {

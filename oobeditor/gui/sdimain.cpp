@@ -483,6 +483,10 @@ void TSDIAppForm::KobListBoxDblClick() {
     }
     st_.LoadedFolder = st_.ObatFolder;
     afterLoad(KobListBox->item(row)->text());
+    // Loaded all the same: the player may mean to mend it, but is told before editing or saving.
+    if (oobPlainlyForeign(st_.f().image))
+        prompts_->message(this, GelBox::Warning, QStringLiteral("Warning"),
+                          QString::fromStdString(ObatFileNameOf(n) + ": " + kOobForeignWarning));
     setStatus(QStringLiteral("Loaded ") + QString::fromStdString(st_.ObatFolder) + QStringLiteral("\\") +
               KobListBox->item(row)->text());
     Viewer->setCurrentWidget(Units);

@@ -339,6 +339,25 @@ OobStatus oobDecodeImage(std::span<const uint8_t> bytes, uint16_t nation, OobFil
     return OobStatus::Ok;
 }
 
+bool oobPlainlyForeign(std::span<const uint8_t> image) {
+    if (image.size() < kFileSize) return false;
+    // The game's movement classes are 0..8, with 9 for "invalid"; it refuses a file with more.
+    constexpr uint8_t kLastMoveClass = 9;
+    int present = 0, outOfRange = 0;
+    for (int i = 1; i <= kMaxUnit; ++i) {
+        const uint8_t move = image[at(kUnitMoveClass, 1, i)];
+        bool any = move != 0, bad = move > kLastMoveClass;
+        for (int k = 0; k < kUnitWeapons; ++k) {
+            const uint8_t w = image[at(kUnitWeapon, kUnitWeaponW, i) + static_cast<uint32_t>(k)];
+            any = any || w != 0;
+            bad = bad || w > kMaxWeapon;
+        }
+        present += any ? 1 : 0;
+        outOfRange += bad ? 1 : 0;
+    }
+    return present > 0 && 2 * outOfRange > present;
+}
+
 OobStatus oobReadPath(OobFile& f, const std::string& path, uint16_t nation, std::string* message) {
     std::vector<uint8_t> bytes;
     std::string name = std::filesystem::path(path).filename().string();

@@ -128,6 +128,12 @@ OobStatus ReadObatFile(OobFile& f, const std::string& folder, int nation, std::s
 // Reads any path (the cost calculator's files, tests).
 OobStatus oobReadPath(OobFile& f, const std::string& path, uint16_t nation, std::string* message = nullptr);
 inline constexpr const char* kOobLoadErrorCaption = "File Load Error";
+// A file of the right size whose unit records are mostly out of range (weapons past the table,
+// movement classes the game does not have) is plainly not an order-of-battle file: the editors warn
+// with this text before the player edits or saves it.
+bool oobPlainlyForeign(std::span<const uint8_t> image);
+inline constexpr const char* kOobForeignWarning =
+    "Most unit records of this file are out of range: it does not look like an order-of-battle file.";
 
 // Tidies and encodes the records into f.image and writes it to folder/ObatFileNameOf(nation) (a
 // temporary file renamed over the old one). Sets f.fileName. Ok only when the file was written.

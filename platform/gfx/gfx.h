@@ -132,6 +132,9 @@ size_t gfxEncodePaneAsFrame(const GfxPane* pane, int transparent, int u, int v, 
 // clipped to the pane. False for a bad file.
 bool gfxDrawPicture(const GfxPane* pane, const uint8_t* lbm, size_t size);
 // The picture's colour map as 256 RGB triples (8-bit components; entries beyond the map are 0).
+// Why an LBM picture is damaged (cut short, a colour map of fewer than 256 colours, no body), or
+// nullptr when it is whole.
+const char* gfxLbmProblem(const uint8_t* data, size_t size);
 bool gfxPaletteFromPicture(const uint8_t* lbm, size_t size, uint8_t* palette768);
 // Sets one entry of the display palette (8-bit components); the next present shows it.
 bool gfxSetPaletteEntry(int index, const uint8_t* rgb3, int flag);

@@ -49,6 +49,9 @@ GfxShapeForm gfxShapeForm(GfxShape shape); // Invalid unless the header and dire
 size_t gfxFrameOffset(GfxShape shape, int frame);
 // True when every frame of the file is either empty or has a readable header.
 bool gfxValidateShape(GfxShape shape);
+// True when every frame's codes reach the end of its last row within the file (a file cut inside
+// its last frame draws that frame in part).
+bool gfxShapeFramesWhole(GfxShape shape);
 
 // Builds a shape file from encoded frames (an empty frame has size 0).
 std::vector<uint8_t> gfxWriteShapeFile(const std::vector<std::vector<uint8_t>>& frames,

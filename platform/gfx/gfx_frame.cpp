@@ -799,6 +799,27 @@ bool gfxValidateShape(GfxShape shape) {
     return true;
 }
 
+namespace {
+struct NoSink {
+    void run(int, int, int, uint8_t) {}
+    void lit(int, int, const uint8_t*, int) {}
+};
+} // namespace
+
+bool gfxShapeFramesWhole(GfxShape shape) {
+    ShapeDir d;
+    if (!gfxi::parseShape(shape, &d)) return false;
+    for (int i = 0; i < d.count; ++i) {
+        gfxi::Frame f;
+        if (!gfxi::frameAt(d, i, &f)) continue; // empty, or refused by gfxValidateShape
+        NoSink sink;
+        bool whole = false;
+        gfxi::decodeFrame(f, f.h - 1, sink, &whole);
+        if (!whole) return false;
+    }
+    return true;
+}
+
 std::vector<uint8_t> gfxWriteShapeFile(const std::vector<std::vector<uint8_t>>& frames, GfxShapeForm form) {
     if (form == GfxShapeForm::Invalid) form = GfxShapeForm::OffsetFirst;
     const size_t n = frames.size();

@@ -103,8 +103,11 @@ constexpr int kColumnCap = 1 << 24; // columns past any frame width; keeps the c
 
 // Runs the codes of a frame. sink.run(r, c, n, colour) and sink.lit(r, c, bytes, n) receive frame
 // rows and columns (r >= 0, c >= 0, n >= 1); they clip themselves. Rows past rowLimit end it.
-// Returns how many code bytes it read.
-template <class Sink> inline size_t decodeFrame(const Frame& f, int rowLimit, Sink& sink) {
+// Returns how many code bytes it read; *whole (when given) tells whether the codes reached the end
+// of the frame's last row before the data ran out.
+template <class Sink>
+inline size_t decodeFrame(const Frame& f, int rowLimit, Sink& sink, bool* whole = nullptr) {
+    if (whole) *whole = false;
     int64_t r = f.y0, r1 = f.y1;
     if (f.y0 < 0 || f.y0 > f.h) {
         r = 0;
@@ -114,17 +117,27 @@ template <class Sink> inline size_t decodeFrame(const Frame& f, int rowLimit, Si
     const int rowStart = (f.x0 < 0) ? 0 : std::min<int32_t>(f.x0, kColumnCap);
     int c = (f.x0 < 0 || f.x0 > f.w) ? 0 : f.x0;
     const int64_t stop = std::min<int64_t>(r1, rowLimit);
-    if (r > stop) return 0;
+    if (r > stop) {
+        if (whole) *whole = true;
+        return 0;
+    }
     int row = static_cast<int>(r);
     const uint8_t* p = f.codes;
     const uint8_t* end = f.codes + f.ncodes;
     while (p < end) {
         unsigned code = *p++;
-        if (p == end) break; // the very last byte is never a code
+        if (p == end) {
+            // The very last byte is never a code: the file's last row ends there.
+            if (whole && code == 0 && row >= stop) *whole = true;
+            break;
+        }
         if (code == 0) {
             ++row;
             c = rowStart;
-            if (row > stop) break;
+            if (row > stop) {
+                if (whole) *whole = true;
+                break;
+            }
         } else if (code == 1) {
             c += *p++;
         } else {
@@ -134,6 +147,11 @@ template <class Sink> inline size_t decodeFrame(const Frame& f, int rowLimit, Si
             } else {
                 size_t avail = static_cast<size_t>(end - p);
                 int m = static_cast<size_t>(n) <= avail ? n : static_cast<int>(avail);
+                if (m < n) {
+                    if (m > 0) sink.lit(row, c, p, m);
+                    p += m;
+                    break; // a literal cut off by the end of the data
+                }
                 if (m > 0) sink.lit(row, c, p, m);
                 p += m;
             }

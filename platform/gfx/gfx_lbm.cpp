@@ -177,6 +177,17 @@ bool gfxDrawPicture(const GfxPane* pane, const uint8_t* lbm, size_t size) {
     return true;
 }
 
+const char* gfxLbmProblem(const uint8_t* data, size_t size) {
+    gfxi::LbmHeader h;
+    if (gfxi::parseLbm(data, size, &h, true) != GfxLbmResult::Ok)
+        return "not a picture file, or its header is cut short";
+    if (h.cmapLen < 768) return "its colour map holds fewer than 256 colours";
+    if (!h.body) return "it has no picture data";
+    const uint64_t declared = be32(h.body - 4);
+    if (h.bodyLen < declared) return "its picture data is cut short";
+    return nullptr;
+}
+
 bool gfxPaletteFromPicture(const uint8_t* lbm, size_t size, uint8_t* palette768) {
     if (!palette768) return false;
     uint8_t tmp[768];

@@ -29,8 +29,11 @@ struct TempFile {
     int fd = -1;
     bool keep = false;
     ~TempFile() {
+        // The caller reads errno for the reason of a failed write: the clean-up keeps it.
+        const int err = errno;
         if (fd >= 0) ::close(fd);
         if (!keep && !path.empty()) ::unlink(path.c_str());
+        errno = err;
     }
 };
 
@@ -66,7 +69,15 @@ bool writeAll(int fd, const char* p, size_t n) {
 bool targetWritable(const std::string& path, struct stat* st, bool* exists) {
     *exists = ::stat(path.c_str(), st) == 0;
     if (!*exists) return errno == ENOENT;
-    return S_ISREG(st->st_mode) && (st->st_mode & S_IWUSR);
+    if (!S_ISREG(st->st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (!(st->st_mode & S_IWUSR)) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
 }
 
 bool finishTemp(TempFile* t, const std::string& target, mode_t mode) {
@@ -83,6 +94,26 @@ bool finishTemp(TempFile* t, const std::string& target, mode_t mode) {
 }
 
 } // namespace
+
+const char* winWriteFailureReason(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "the file or its folder is read-only";
+    case EISDIR:
+        return "a folder stands in its place";
+    case ENOENT:
+    case ENOTDIR:
+        return "its folder cannot be made";
+    default:
+        return err ? std::strerror(err) : "the write failed";
+    }
+}
 
 bool winMatchPattern(std::string_view pattern, std::string_view name) {
     if (pattern == "*" || pattern == "*.*") return true;

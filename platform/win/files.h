@@ -39,3 +39,5 @@ bool winDeleteFile(const std::string& path);
 // file in the same folder, then rename). Shared by the readers and writers of the programs.
 bool winReadFile(const std::string& path, std::string* data, uint64_t maxBytes = 256u << 20);
 bool winWriteFileAtomic(const std::string& path, std::string_view data);
+// Plain words for the errno a failed write left ("the disk is full", ...).
+const char* winWriteFailureReason(int err);

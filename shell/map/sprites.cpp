@@ -166,7 +166,7 @@ int startSprite(const GfxPane* pane, int x, int y, int animation, SpriteStep* sc
             std::snprintf(name, sizeof name, "game data/Graphics/anim%4.4d.shp", animation);
             fileName = name;
         }
-        void* block = readWholeFile(fileName, nullptr);
+        void* block = readShapeFile(fileName);
         if (!block) return -1;
         s.shapeBlock = block;
         s.shape = shapeOfBlock(block);

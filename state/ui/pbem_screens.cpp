@@ -39,13 +39,6 @@ void origin(int32_t* x, int32_t* y) {
     getScreenOrigin(x, y);
 }
 
-void frameRect(const GfxPane* p, int w, int h, int colour) {
-    gfxLine(p, 0, 0, w - 1, 0, colour);
-    gfxLine(p, 0, h - 1, w - 1, h - 1, colour);
-    gfxLine(p, 0, 0, 0, h - 1, colour);
-    gfxLine(p, w - 1, 0, w - 1, h - 1, colour);
-}
-
 // Centred in the box (x0, y0)-(x1, y1) of the current pane.
 void centredText(const TextColourTable* ink, int x0, int y0, int x1, int y1, const char* text) {
     const int x = (x0 + x1 - textWidth(text)) / 2;
@@ -62,7 +55,7 @@ int openPromptBox(const char* format, const char* nation) {
     selectFont(gDefaultFont);
     const GfxPane* p = paneFor(pane);
     gfxFillPane(p, 15);
-    frameRect(p, 260, 14, 14);
+    framePaneEdges(p, 260, 14, 14);
     char line[120];
     std::snprintf(line, sizeof line, format, nation);
     gCurrentPane = pane;
@@ -145,7 +138,7 @@ void drawP2Screen(int mode, bool entryOpen) {
         if (pane >= 0) {
             const GfxPane* p = paneFor(pane);
             gfxFillPane(p, 1);
-            frameRect(p, 300, 14, 8);
+            framePaneEdges(p, 300, 14, 8);
             std::snprintf(line, sizeof line, "PASSWORD: %s", shownPassword(1));
             gCurrentPane = pane;
             centredText(&gTextColours[4], 1, 1, 299, 12, line);

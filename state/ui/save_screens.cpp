@@ -10,6 +10,8 @@
 #include "shell/text.h"
 #include "state/container.h"
 #include "state/helpers.h"
+#include "state/hooks.h"
+#include "state/oob_tables.h"
 #include "state/random.h"
 #include "state/titles.h"
 
@@ -185,10 +187,13 @@ void tournamentLabel(int slot, char* label, size_t cap) {
 bool loadWithBox(int kind, int slot) {
     int32_t list[kSaveChunkSlots];
     chunkListForKind(kind, list);
+    clearLastStateMessage();
+    forgetOobRefusals(); // a scenario's order-of-battle files are read again and named if refused
     const bool ok = readSaveFile(kind, slot, 0, list);
     if (ok) {
         if (gSaveHooks.assignSideIconSets) gSaveHooks.assignSideIconSets();
-    } else {
+    } else if (!lastStateMessage()[0]) {
+        // The reader named the file and the reason when it could; the bare notice is for the rest.
         showLoadFailedBox();
     }
     return ok;
@@ -213,10 +218,7 @@ void stripMessage(const char* text, int boxX, int boxY, int boxRight, int boxBot
     const GfxPane* p = paneFor(pane);
     gfxFillPane(p, 15);
     const int w = 260, h = 14;
-    gfxLine(p, 0, 0, w - 1, 0, 14);
-    gfxLine(p, 0, h - 1, w - 1, h - 1, 14);
-    gfxLine(p, 0, 0, 0, h - 1, 14);
-    gfxLine(p, w - 1, 0, w - 1, h - 1, 14);
+    framePaneEdges(p, w, h, 14);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
     printCentred(boxRight, boxBottom, boxX, boxY, "%s", text);

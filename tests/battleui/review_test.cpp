@@ -12,6 +12,7 @@
 #include "battleui/orders_helpers.h"
 #include "shell/datafile.h"
 #include "state/container.h"
+#include "state/hooks.h"
 #include "state/titles.h"
 #include "tests/battleui/orders_fixture.h"
 
@@ -123,14 +124,25 @@ TEST_F(AutoSave, WritesAFullTitleAndTheGameWithTheRecorder) {
     EXPECT_EQ(read("TqSv000.dat"), withRecorder);
 }
 
-TEST_F(AutoSave, ATitleThatCannotBeWrittenLeavesSlotZeroAlone) {
-    {
-        std::ofstream f(folder / "saved games" / "TqSv000.dat", std::ios::binary);
-        f << "the player's own save";
+// A slot file that cannot be written (a folder in its way) leaves the other as it was. The game is
+// written before its title, so no title offers an auto-save that is not there; a title that
+// cannot be written stops the auto-save before the game.
+TEST_F(AutoSave, AFileThatCannotBeWrittenLeavesTheOtherAlone) {
+    struct Case {
+        const char* blocked;
+        const char* kept;
+    } const cases[] = {{"TqSv000.cmt", "TqSv000.dat"}, {"TqSv000.dat", "TqSv000.cmt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        fs::remove_all(folder / "saved games");
+        fs::create_directories(folder / "saved games" / c.blocked);
+        std::ofstream(folder / "saved games" / c.kept, std::ios::binary) << "the player's own file";
+        clearLastStateMessage();
+        EXPECT_FALSE(autoSaveOrders());
+        EXPECT_EQ(read(c.kept), "the player's own file");
     }
-    fs::create_directories(folder / "saved games" / "TqSv000.cmt"); // in the way of the title
-    EXPECT_FALSE(autoSaveOrders());
-    EXPECT_EQ(read("TqSv000.dat"), "the player's own save");
+    // The game's failure is said with its name.
+    EXPECT_NE(std::string(lastStateMessage()).find("TqSv000.dat"), std::string::npos) << lastStateMessage();
 }
 
 TEST_F(AutoSave, EmailGamesAreNotAutoSaved) {

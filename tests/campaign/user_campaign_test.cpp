@@ -13,6 +13,7 @@
 #include "campaign/user_campaign.h"
 #include "campaign/user_campaign_editor.h"
 #include "shell/datafile.h"
+#include "state/hooks.h"
 #include "state/state.h"
 #include "tests/support/state/state_fixtures.h"
 
@@ -191,14 +192,21 @@ TEST_F(UserCampaign, TheReaderStopsAtTheRecordAndBoundsWhatItTakes) {
     EXPECT_EQ(gUserCampaign.nodeTurnLimit[3], 0);
     EXPECT_EQ(gUserCampaign.nodeAirStrikes[3], -1);
 
-    // A short file leaves the rest zero; a missing one a zeroed record.
-    {
-        std::ofstream out(folder / "campaigns" / "ucamp005.dat", std::ios::binary);
-        out.write("\0Short", 6);
+    // A file shorter than the record is refused by name, not played as a campaign that ends early;
+    // a missing one leaves a zeroed record.
+    for (const size_t length : {size_t{0}, size_t{6}, sizeof(UserCampaignRec) - 1}) {
+        std::vector<uint8_t> cut(big.begin(), big.begin() + std::ptrdiff_t(length));
+        if (length >= 6) std::memcpy(cut.data(), "\0Short", 6);
+        {
+            std::ofstream out(folder / "campaigns" / "ucamp005.dat", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
+        }
+        EXPECT_FALSE(readUserCampaignFile(5)) << length;
+        EXPECT_EQ(gUserCampaign.campaignName[0], 0);
+        EXPECT_NE(std::string(lastStateMessage()).find("campaigns/ucamp005.dat is cut short"),
+                  std::string::npos)
+            << lastStateMessage();
     }
-    ASSERT_TRUE(readUserCampaignFile(5));
-    EXPECT_STREQ(gUserCampaign.campaignName, "Short");
-    EXPECT_EQ(gUserCampaign.nodeBuyPoints[0], 0);
     EXPECT_FALSE(readUserCampaignFile(6));
     EXPECT_EQ(gUserCampaign.campaignName[0], 0);
 }

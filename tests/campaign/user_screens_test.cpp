@@ -16,6 +16,7 @@
 #include "state/container.h"
 #include "state/titles.h"
 #include "tests/frontend/menu_fixture.h"
+#include "tests/support/shell/drawn_text.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -303,4 +304,21 @@ TEST(PbemSetupButtons, DatesWrapAndNationsGoToTheSelectedPlayer) {
     EXPECT_EQ(s.nations[3], 11);
 }
 
+} // namespace
+
+namespace {
+// The campaign's error line on a file name as long as the line takes starts and ends inside the
+// screen: the strip widens about its middle.
+TEST_F(UserCampaignScreens, TheErrorLineIsDrawnInsideTheScreen) {
+    ASSERT_TRUE(started);
+    shellfix::DrawnTextRecorder recorder;
+    const char* line = "Error loading campaigns/ucamp012.dat [enter]!";
+    driver->queue({"key ENTER"});
+    driver->run([line] { showUserCampaignPopup(line, true); });
+    const shellfix::DrawnText* t = shellfix::findDrawn(recorder.drawn(), line);
+    ASSERT_NE(t, nullptr);
+    EXPECT_GE(t->x, 0); // inside its strip, which lies inside the play area
+
+    EXPECT_LE(t->x + t->width, 640);
+}
 } // namespace

@@ -7,6 +7,7 @@
 #include "costcalc/price.h"
 #include "costcalc/scaleset.h"
 #include "costcalc/session.h"
+#include "oobeditor/lib/oob_file.h"
 #include "tests/costcalc/cc_fixtures.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 
@@ -70,7 +71,9 @@ TEST(Session, FileSizeLimits) {
     bytes.pop_back();
     const std::string shortPath = b.put("obat005.obf", bytes);
     b.s.LoadOb(shortPath);
-    EXPECT_TRUE(b.ui.has("error: Could not Load"));
+    // The box names the file and the reason.
+    EXPECT_TRUE(b.ui.has("error: Could not Load\n" + shortPath +
+                         ": it holds 191079 bytes; an order-of-battle file has 191080"));
     EXPECT_FALSE(b.s.loaded());
     EXPECT_FALSE(b.s.batchVisible);
     EXPECT_EQ(b.s.editOBFileName, "No OB Loaded");
@@ -148,7 +151,8 @@ TEST(Session, AFailedLoadKeepsTheImageWithItsOwnPath) {
     bad.resize(1000);
     const std::string badPath = b.put("obat006.obf", bad);
     b.s.LoadOb(badPath);
-    EXPECT_TRUE(b.ui.has("error: Could not Load"));
+    EXPECT_TRUE(b.ui.has("error: Could not Load\n" + badPath +
+                         ": it holds 1000 bytes; an order-of-battle file has 191080"));
     EXPECT_EQ(b.s.OobFilePath, good);
     EXPECT_EQ(b.s.model.scales.cell(2, 13), "80"); // no run, the scales stay
     b.s.WriteOob();
@@ -290,7 +294,7 @@ TEST(Batch, ZevSetStopsAtTheFirstMissingFile) {
     EXPECT_EQ(b.ui.log.front(), "confirm: Calculate and save entire ZEV OOB set?");
     EXPECT_TRUE(b.ui.has("status: ZEV OOB batch Calculation started"));
     EXPECT_TRUE(b.ui.has("status: ZEV OOB Obat004.obf loaded"));
-    EXPECT_TRUE(b.ui.has("error: Could not Load"));
+    EXPECT_TRUE(b.ui.has("error: Could not Load\n" + b.dir + "/Obat005.obf: the file does not exist"));
     EXPECT_TRUE(b.ui.has("box: Couldn't load " + b.dir + "/Obat005.obf - batch operation aborted"));
     EXPECT_EQ(b.ui.lastStatus(), "OOB Batch Calculation - Job Complete");
     EXPECT_EQ(b.ui.log.back(), "status: OOB Batch Calculation - Job Complete");
@@ -389,4 +393,20 @@ TEST(Price, SimpleCallForOtherPrograms) {
     EXPECT_EQ(f.units[30].cost, 50);
     EXPECT_EQ(oobGet16(f.image.data() + 72080 + 60), 50);
     EXPECT_FALSE(priceOobFile(b.dir + "/none.obf", PriceOptions{}, &why));
+}
+
+// A file of the right size whose unit records are mostly out of range is taken (the costs may be
+// what the player means to mend) with a warning that names it; a good file gets none.
+TEST(Session, AFileThatIsPlainlyNoOrderOfBattleIsTakenWithAWarning) {
+    Bench b;
+    const std::string good = b.put("obat005.obf", pricingBytes());
+    b.s.LoadOb(good);
+    EXPECT_FALSE(oobPlainlyForeign(b.s.OobImage));
+    for (const std::string& entry : b.ui.log)
+        EXPECT_EQ(entry.find("does not look like"), std::string::npos) << entry;
+    const std::string foreign = b.put("obat006.obf", std::vector<uint8_t>(oobl::kFileSize, 0xEE));
+    b.s.LoadOb(foreign);
+    EXPECT_TRUE(b.s.loaded());
+    EXPECT_EQ(b.s.OobFilePath, foreign);
+    EXPECT_TRUE(b.ui.has("box: " + foreign + ": " + kOobForeignWarning));
 }

@@ -34,6 +34,7 @@
 #include "shell/hooks.h"
 #include "shell/layout.h"
 #include "shell/map/mapview.h"
+#include "state/hooks.h"
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -108,10 +109,18 @@ void runnerBattle() {
     gScenario.battlePhase = 0;
     gScenario.currentTurn = 0;
     gBattleDriverCalls.afterHalfTurn = printHalfTurn;
+    // A nation whose file is refused would fight with no units: the runner stops with the reason
+    // (the state library's message, on standard error).
+    gScenario.nation[0] = static_cast<uint8_t>(gArgs.nation[0]);
+    gScenario.nation[1] = static_cast<uint8_t>(gArgs.nation[1]);
+    if (const int16_t side = sideWithRefusedOob(); side >= 0) {
+        std::fprintf(stderr, "battle_runner: player %d's order of battle cannot be read: %s", side + 1,
+                     lastStateMessage());
+        gExit = 4;
+        return;
+    }
     if (gRealScreens) {
         gScreenOutputOn = 1;
-        gScenario.nation[0] = static_cast<uint8_t>(gArgs.nation[0]);
-        gScenario.nation[1] = static_cast<uint8_t>(gArgs.nation[1]);
     } else {
         gBattleDriverCalls.showBattleSetupScreen = computerSetup;
         gBattleDriverCalls.scoreBattle = scoreAndLeaveReport;

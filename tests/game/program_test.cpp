@@ -59,7 +59,8 @@ TEST(Program, DamagedCursorIconAndCycleFileAreLoggedAndTheGameRuns) {
     shellfix::writeFile(pics + "hourglass.cur", shellfix::makeCursorFile());
     shellfix::writeFile(pics + "small.ico", icon[2].bytes);
     shellfix::writeText(folder + "/game data/cycle.dat", "240 243 4 0\n244 2");
-    EXPECT_EQ(runGameIn(folder), 0);
+    // The small folder has no order of battle files: the start-up says so and waits for a key.
+    EXPECT_EQ(runGameIn(folder, "idle 3\nkey SPACE\nidle 3\n"), 0);
     const std::string log = logOf(folder);
     for (const char* said : {"Gunsight.cur damaged: ", "arrow.cur damaged: ", "small.ico damaged: ",
                              "game data\\cycle.dat line 2: not four numbers ignored"})

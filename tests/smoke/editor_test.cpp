@@ -2,7 +2,9 @@
 // installation folder, and a scripted editing session whose quick save the game's map loader reads.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "shell/datafile.h"
 #include "shell/map/maphooks.h"
 #include "state/container.h"
+#include "state/hooks.h"
 #include "state/state.h"
 #include "state/titles.h"
 #include "tests/support/paths.h"
@@ -104,6 +107,26 @@ TEST_F(EditorWiring, TheEditorFillsItsHooks) {
     EXPECT_TRUE(gMoveHooks.editorMode());
     EXPECT_TRUE(gIndirectHooks.editorMode());
     EXPECT_TRUE(gMapGenHooks.editorMode());
+}
+
+// The state library's entries the editor reaches are its own: above all the messages, so that a
+// map that cannot be saved or loaded is said. Leaders are made and replaced only in battles.
+TEST_F(EditorWiring, TheEditorFillsTheStateEntries) {
+    resetStateHooks();
+    const StateHooks stand = gStateHooks;
+    installEditorHooks();
+    constexpr size_t kEntry = sizeof(void (*)());
+    constexpr size_t kEntries = sizeof(StateHooks) / kEntry;
+    void (*before[kEntries])();
+    void (*after[kEntries])();
+    std::memcpy(before, &stand, sizeof before);
+    std::memcpy(after, &gStateHooks, sizeof after);
+    for (size_t i = 0; i < kEntries; ++i) {
+        if (i * kEntry == offsetof(StateHooks, createLeader) ||
+            i * kEntry == offsetof(StateHooks, showLeaderChangeSheet))
+            continue;
+        EXPECT_NE(after[i], before[i]) << "entry " << i << " of StateHooks is left at its stand-in";
+    }
 }
 
 TEST(InstalledEditor, StartsFromTheInstallationFolderAndEndsWithZero) {

@@ -4,6 +4,7 @@
 #include "ai/hooks.h"
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -254,6 +255,22 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gStateHooks.clearInput, state.clearInput);
     EXPECT_NE(gStateHooks.inputArrived, state.inputArrived);
     EXPECT_NE(gStateHooks.consumeKey, state.consumeKey);
+}
+
+// Every entry of the state library's table is the game's own after start-up: a message of the
+// state library left at the stand-in would be dropped without a word.
+TEST(Wiring, GameFillsEveryStateHook) {
+    static_assert(sizeof(StateHooks) % sizeof(void (*)()) == 0, "the table holds only entries");
+    resetStateHooks();
+    const StateHooks stand = gStateHooks;
+    installLikeTheGame();
+    constexpr size_t kEntries = sizeof(StateHooks) / sizeof(void (*)());
+    void (*before[kEntries])();
+    void (*after[kEntries])();
+    std::memcpy(before, &stand, sizeof before);
+    std::memcpy(after, &gStateHooks, sizeof after);
+    for (size_t i = 0; i < kEntries; ++i)
+        EXPECT_NE(after[i], before[i]) << "entry " << i << " of StateHooks is left at its stand-in";
 }
 
 TEST(Wiring, CampaignsFillTheMenuAndBetweenBattleEntries) {

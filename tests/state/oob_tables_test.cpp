@@ -163,6 +163,11 @@ TEST_F(OobTablesTest, BadFilesAreRefusedAndTheBufferIsKept) {
     EXPECT_EQ(loadNationOob(12), nullptr);
     EXPECT_NE(std::string(lastStateMessage()).find("size"), std::string::npos);
     EXPECT_EQ(gOobNation, kNation);
+    // Said once: the screens load a nation on every redraw.
+    clearLastStateMessage();
+    EXPECT_EQ(loadNationOob(12), nullptr);
+    EXPECT_STREQ(lastStateMessage(), "");
+    forgetOobRefusals();
     // Right size, but a unit names weapon 250.
     {
         std::string bytes(kOobFileSize, '\0');
@@ -171,6 +176,7 @@ TEST_F(OobTablesTest, BadFilesAreRefusedAndTheBufferIsKept) {
     }
     EXPECT_EQ(loadNationOob(12), nullptr);
     EXPECT_NE(std::string(lastStateMessage()).find("weapon 250"), std::string::npos);
+    forgetOobRefusals();
     // Too long.
     {
         std::string bytes(kOobFileSize + 1, '\0');

@@ -17,6 +17,8 @@
 #include "state/state.h"
 #include "state/titles.h"
 #include "state/ui/save_screens.h"
+#include "shell/hints.h"
+#include "state/hooks.h"
 #include "tests/state/save_fixture.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/paths.h"
@@ -277,8 +279,9 @@ TEST_F(SaveScreens, ScenarioListPreviewPagesWithMoreAndBeginning) {
 }
 
 TEST_F(SaveScreens, ScenarioListExitWithASelectionLoadsIt) {
-    // EXIT with slot 6 selected tries the load: it fails, the box shows (a key ends its wait) and
-    // the list stays; NEXT clears the selection and EXIT then leaves.
+    // EXIT with slot 6 selected tries the load: it fails, the message names the file and the reason
+    // (a key ends its wait) and the list stays; NEXT clears the selection and EXIT then leaves.
+    gStateHooks.showMessage = showMessageBox;
     bool loaded = true;
     driver.queue({"idle 2", listRowClick(6), "idle 2", "click 100 427", "idle 2", "key SPACE", "idle 2",
                   "click 475 427", "idle 2", "click 100 427", "idle 2"});
@@ -286,13 +289,25 @@ TEST_F(SaveScreens, ScenarioListExitWithASelectionLoadsIt) {
     EXPECT_FALSE(loaded);
     int boxes = 0;
     for (const std::string& l : driver.textLog())
-        if (l.find("Save game failed to load") != std::string::npos) ++boxes;
+        if (l.find("Cannot load scenarios/tqscn006.dat") != std::string::npos) ++boxes;
     EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(driver.textLogHas("does not exist"));
+    EXPECT_FALSE(driver.textLogHas("Save game failed to load"));
 }
 
-TEST_F(SaveScreens, FailedLoadShowsTheBox) {
+TEST_F(SaveScreens, FailedLoadNamesTheFileAndTheReason) {
+    gStateHooks.showMessage = showMessageBox;
     bool ok = true;
     driver.run([&] { ok = loadSavedGameSlot(5, false); });
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(driver.textLogHas("Cannot load saved games/TqSv005.dat"));
+    EXPECT_FALSE(driver.textLogHas("Save game failed to load"));
+}
+
+// A failure that gives no reason still shows the bare notice.
+TEST_F(SaveScreens, FailedLoadWithoutAReasonShowsTheBox) {
+    bool ok = true;
+    driver.run([&] { ok = loadSavedGameSlot(-1, false); });
     EXPECT_FALSE(ok);
     EXPECT_TRUE(driver.textLogHas("Save game failed to load !!!"));
 }

@@ -1,6 +1,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -444,6 +445,79 @@ TEST_F(SaveTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_TRUE(readFile(path("saved games/TqSv001.dat")) == old);
     for (const auto& e : std::filesystem::directory_iterator(path("saved games")))
         EXPECT_EQ(e.path().filename(), "TqSv001.dat") << "left behind";
+}
+
+// A save onto a place that cannot take it says so with the file and the reason, and leaves the
+// old save whole: a read-only file, a read-only folder and a full disk. The folder and the disk are
+// small file systems of their own where this machine lets the test mount one (as root a folder's
+// modes do not stop a write), else the folder is made read-only by its mode.
+TEST_F(SaveTest, ASaveThatCannotBeWrittenNamesTheFileAndTheReasonAndKeepsTheOldSave) {
+    namespace fs = std::filesystem;
+    const fs::path games = path("saved games");
+    const bool root = ::geteuid() == 0;
+    auto mountSmall = [&](const char* options) {
+        fs::create_directories(games);
+        return root && ::mount("tmpfs", games.c_str(), "tmpfs", 0, options) == 0;
+    };
+    struct Case {
+        const char* name;
+        const char* reason;
+    } const cases[] = {
+        {"read-only file", "the file or its folder is read-only"},
+        {"read-only folder", root ? "the disk is read-only" : "the file or its folder is read-only"},
+        {"full disk", "the disk is full"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string which = c.name;
+        bool mounted = false;
+        if (which != "read-only file") {
+            mounted = mountSmall("size=4m");
+            if (!mounted && which == "full disk") {
+                std::printf("no small file system can be mounted here: the full disk is not tried\n");
+                continue;
+            }
+        }
+        fillBattleState(15);
+        ASSERT_TRUE(writeSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+        const std::vector<uint8_t> old = readFile(path("saved games/TqSv001.dat"));
+        if (which == "read-only file") {
+            fs::permissions(games / "TqSv001.dat", fs::perms::owner_read | fs::perms::group_read);
+        } else if (which == "read-only folder") {
+            if (mounted)
+                ASSERT_EQ(::mount("tmpfs", games.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m"), 0);
+            else
+                fs::permissions(games, fs::perms::owner_read | fs::perms::owner_exec);
+        } else {
+            // Filled to the last byte.
+            std::FILE* f = std::fopen((games / "filler").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::vector<char> block(4096, 'x');
+            while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+            }
+            std::fclose(f);
+            f = std::fopen((games / "filler2").c_str(), "wb");
+            if (f) {
+                while (std::fputc('x', f) != EOF && std::fflush(f) == 0) {
+                }
+                std::fclose(f);
+            }
+        }
+        fillBattleState(16);
+        clearLastStateMessage();
+        EXPECT_FALSE(writeSaveFile(kSaveGame, 1, 0, listOf(kSaveGame)));
+        const std::string said = lastStateMessage();
+        EXPECT_NE(said.find("Save failed: saved games/TqSv001.dat"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_TRUE(readFile(path("saved games/TqSv001.dat")) == old);
+        // Put back for the next case.
+        if (mounted) {
+            ::umount(games.c_str());
+        } else {
+            fs::permissions(games, fs::perms::owner_all);
+            fs::permissions(games / "TqSv001.dat", fs::perms::owner_read | fs::perms::owner_write);
+        }
+        fs::remove_all(games);
+    }
 }
 
 uint8_t testScramble(uint8_t b, int32_t pos, int slot) {

@@ -257,7 +257,7 @@ TEST(ValunaForm, BatchRunEndsAtTheFirstMissingFile) {
     f.click("BitBtnLoadOB");
     f.click("BitBtnBatchCalc");
     EXPECT_TRUE(f.prompts.has("ask: Calculate and save entire ZEV OOB set?"));
-    EXPECT_TRUE(f.prompts.has("error: Could not Load"));
+    EXPECT_TRUE(f.prompts.has("error: Could not Load\n" + f.dir + "/Obat004.obf: the file does not exist"));
     EXPECT_TRUE(f.prompts.has("box: Couldn't load " + f.dir + "/Obat004.obf - batch operation aborted"));
     EXPECT_EQ(f.statusText(), "OOB Batch Calculation - Job Complete");
     EXPECT_EQ(f.get<QLineEdit>("EditOBFileName")->text(), "ZEV OOB Obat003.obf");

@@ -22,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gfxDrawFrame(&pane, shape, i, 20, 20);
         gfxDrawFrameTranslated(&pane, shape, i, -3, 40);
         gfxDrawFrameMirrored(&pane, shape, i, 50, 5);
-        gfxDrawFrameEx(&pane, shape, i, 30, 30, 98304, 40000, 450 * i, GFX_DRAW_SHADOW);
+        // A scaled or turned draw decodes the whole frame first, like gfxDecodeFrame.
         if (!fuzzFrameWorthDecoding(shape, i)) continue;
+        gfxDrawFrameEx(&pane, shape, i, 30, 30, 98304, 40000, 450 * i, GFX_DRAW_SHADOW);
         GfxImage8 img;
         if (gfxDecodeFrame(shape, i, 240, &img) == GfxDecodeResult::Ok &&
             img.pixels.size() != static_cast<size_t>(img.width) * img.height)

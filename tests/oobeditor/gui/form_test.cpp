@@ -993,6 +993,11 @@ TEST(GelvornForm, CommitsOfRecordsAtTheirLargestValuesChangeNothing) {
     const std::vector<uint8_t> before = readFile(in.oobs + "/obat005.obf");
     Editor e(in);
     e.load(5);
+    // Movement classes past the game's on every record: loaded, with the warning.
+    ASSERT_FALSE(e.prompts.shown.empty());
+    EXPECT_NE(lastShown(e.prompts).find("does not look like an order-of-battle file"), std::string::npos)
+        << lastShown(e.prompts);
+    e.prompts.shown.clear();
     e.page(e->Units);
     e->UnitListBox->setCurrentRow(0);
     EXPECT_EQ(e->UnitRadioEdit->text(), QStringLiteral("255"));
