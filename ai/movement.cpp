@@ -25,6 +25,7 @@
 #include "shell/map/mapview.h"
 #include "shell/text.h"
 #include "state/helpers.h"
+#include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
@@ -66,17 +67,13 @@ void announceComputerAction(int16_t unit, int16_t px, int16_t py, const char* te
 
 namespace {
 
-bool inClassList(int cls, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), cls) != list.end();
-}
-
 bool isCloseSupportClass(int cls) {
-    return inClassList(cls, {4,   29,  45,  48,  54,  55,  56,  57,  63,  109, 143, 144, 147,
-                             149, 164, 176, 177, 193, 194, 229, 235, 242, 243, 249, 254});
+    return inList(cls, {4,   29,  45,  48,  54,  55,  56,  57,  63,  109, 143, 144, 147,
+                        149, 164, 176, 177, 193, 194, 229, 235, 242, 243, 249, 254});
 }
 
 bool isRecceClass(int cls) {
-    return inClassList(cls, {19, 32, 58, 80, 81, 82, 94, 101, 168, 203, 221, 222, 228, 234, 241, 248});
+    return inList(cls, {19, 32, 58, 80, 81, 82, 94, 101, 168, 203, 221, 222, 228, 234, 241, 248});
 }
 
 bool isTransportHelicopterClass(int cls) {
@@ -794,7 +791,7 @@ void chooseGoalHex(int16_t side) {
                 const int16_t d = hexDistance(hx, hy, gLoc[k].x, gLoc[k].y);
                 if (d > 19) continue;
                 s += d - 20 - e.cost;
-                if (inClassList(e.unitClass, {8, 16, 22, 29, 30, 128, 181})) s -= 100;
+                if (inList(e.unitClass, {8, 16, 22, 29, 30, 128, 181})) s -= 100;
             }
             if (s > best) {
                 best = s;

@@ -3,6 +3,7 @@
 
 #include "tools/makedata/makedata.h"
 #include "tools/makedata/oob_text.h"
+#include "state/in_list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -61,10 +62,6 @@ std::string className(const std::vector<std::string>& names, int c) {
     if (c >= 0 && c < int(names.size()) && !names[size_t(c)].empty() && names[size_t(c)] != "Unused")
         return names[size_t(c)];
     return "unit";
-}
-
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
 }
 
 // ---- roles ----------------------------------------------------------------------------------
