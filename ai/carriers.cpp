@@ -1,7 +1,6 @@
 #include "ai/carriers.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 #include "ai/deployment.h"
 #include "ai/fire_support.h"
@@ -13,17 +12,12 @@
 #include "rules/transport.h"
 #include "shell/map/mapview.h"
 #include "state/helpers.h"
+#include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
 
 namespace {
-
-bool inList(int cls, std::initializer_list<int> list) {
-    for (int c : list)
-        if (c == cls) return true;
-    return false;
-}
 
 bool isMotorcycleClass(int cls) {
     return inList(cls, {49, 187, 188});

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "state/in_list.h"
 #include "state/state.h"
 
 namespace deploy_detail {
@@ -23,9 +24,6 @@ inline int32_t heightPart(int32_t percent) {
 // -1 for a side on the west edge, +1 on the east: adding it moves toward the own edge.
 inline int16_t dirOf(int16_t side) {
     return gScenario.mapEdge[sideIndex(side)] == 1 ? 1 : -1;
-}
-inline bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
 }
 // A draw range of at least one, so a tiny map never asks for rb(0).
 inline int16_t atLeastOne(int32_t n) {

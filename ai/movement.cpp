@@ -25,6 +25,7 @@
 #include "shell/map/mapview.h"
 #include "shell/text.h"
 #include "state/helpers.h"
+#include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
@@ -66,17 +67,13 @@ void announceComputerAction(int16_t unit, int16_t px, int16_t py, const char* te
 
 namespace {
 
-bool inClassList(int cls, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), cls) != list.end();
-}
-
 bool isCloseSupportClass(int cls) {
-    return inClassList(cls, {4,   29,  45,  48,  54,  55,  56,  57,  63,  109, 143, 144, 147,
-                             149, 164, 176, 177, 193, 194, 229, 235, 242, 243, 249, 254});
+    return inList(cls, {4,   29,  45,  48,  54,  55,  56,  57,  63,  109, 143, 144, 147,
+                        149, 164, 176, 177, 193, 194, 229, 235, 242, 243, 249, 254});
 }
 
 bool isRecceClass(int cls) {
-    return inClassList(cls, {19, 32, 58, 80, 81, 82, 94, 101, 168, 203, 221, 222, 228, 234, 241, 248});
+    return inList(cls, {19, 32, 58, 80, 81, 82, 94, 101, 168, 203, 221, 222, 228, 234, 241, 248});
 }
 
 bool isTransportHelicopterClass(int cls) {
@@ -186,315 +183,414 @@ bool stepOfPath(int16_t unit, int16_t n, int16_t& dx, int16_t& dy) {
     return true;
 }
 
-} // namespace
-
-int16_t moveComputerUnit(int16_t unit) {
-    if (!isUnitIndex(unit) || !gUnit[unit].inUse) return 0;
-    UnitRec& u = gUnit[unit];
-    LocRec& l = gLoc[unit];
-    const int16_t turn = gScenario.currentTurn;
-
-    // 1. An advance hex lapses with its turn.
-    if (u.advanceUntil <= turn) {
-        u.advanceUntil = 0;
-        u.advanceX = 0;
-    }
-    // 2. Units that cannot move at all.
-    if (u.moveAllowance == 0 && u.swimSpeed == 0) return 0;
-    if (u.order > 1000) return 0;
-    if (!onMap(l.x, l.y)) return 0;
-    const bool onWater = hasWater(l.x, l.y);
-    if (u.moveAllowance == 0 && !onWater) return 0;
-
-    // 3. Bookkeeping.
-    const int side = sideOf(unit);
-    const int edge = gScenario.mapEdge[side];
-    const int cls = u.unitClass;
-    const int mc = gClassMovement[cls];
-    const int fam = gClassFamily[cls];
-    const bool crew = u.oobIndex == kCrewOobIndex;
-    const bool rowClear = isRowClearToObjective(unit);
-    const int16_t formation = u.formation;
-    const bool formOk = formation >= 0 && formation < tqz::kMaxForms;
-    const int16_t lead = formOk ? gForm[formation].leadUnit : -1;
-    const bool leadOk = isUnitIndex(lead) && gUnit[lead].inUse;
+// What one movement decision knows of its unit: worked out once by the bookkeeping steps, then read
+// by the steps that choose where the unit goes.
+struct MoveDecision {
+    explicit MoveDecision(int16_t index) : unit(index), u(gUnit[index]), l(gLoc[index]) {}
+    int16_t unit;
+    UnitRec& u;
+    LocRec& l;
+    int16_t turn = gScenario.currentTurn;
+    bool onWater = false;
+    int side = 0, edge = 0, cls = 0, mc = 0, fam = 0;
+    bool crew = false, rowClear = false;
+    int16_t formation = -1;
+    bool formOk = false;
+    int16_t lead = -1;
+    bool leadOk = false;
     int16_t dLead = 999;
-    if (leadOk) {
-        const int16_t leadCarrier = gUnit[lead].carriedBy;
-        dLead = rangeBetweenUnits(unit, isUnitIndex(leadCarrier) ? leadCarrier : lead);
+    int16_t target = -1, maxShots = 0;
+    bool targetOk = false;
+    int16_t targetShots = 0;
+    int16_t near = 0, seen = 0, nearSeen = -1, visible = 0;
+    int16_t tRange = 222;
+    int16_t dx = 0, dy = 0; // the destination
+};
+
+// How a destination step leaves the decision: on to the next step, straight to the path with the
+// destination set, or ended with its result.
+struct StepOutcome {
+    enum How { goOn, toPath, ended } how;
+    int16_t result = 0;
+};
+constexpr StepOutcome kGoOn{StepOutcome::goOn};
+constexpr StepOutcome kToPath{StepOutcome::toPath};
+constexpr StepOutcome endWith(int16_t result) {
+    return StepOutcome{StepOutcome::ended, result};
+}
+
+// Before the turn mark of the lead-unit and target rules (a turn limit of 0 counts as 30).
+bool earlyInBattle(int16_t turn) {
+    return turn * 100 < turnLimitOr30() * 65;
+}
+
+void lapseAdvanceHex(MoveDecision& d) {
+    if (d.u.advanceUntil <= d.turn) {
+        d.u.advanceUntil = 0;
+        d.u.advanceX = 0;
     }
-    int16_t target = u.order;
-    int16_t maxShots = 0;
+}
+
+bool cannotMove(MoveDecision& d) {
+    if (d.u.moveAllowance == 0 && d.u.swimSpeed == 0) return true;
+    if (d.u.order > 1000) return true;
+    if (!onMap(d.l.x, d.l.y)) return true;
+    d.onWater = hasWater(d.l.x, d.l.y);
+    return d.u.moveAllowance == 0 && !d.onWater;
+}
+
+void doBookkeeping(MoveDecision& d) {
+    UnitRec& u = d.u;
+    d.side = sideOf(d.unit);
+    d.edge = gScenario.mapEdge[d.side];
+    d.cls = u.unitClass;
+    d.mc = gClassMovement[d.cls];
+    d.fam = gClassFamily[d.cls];
+    d.crew = u.oobIndex == kCrewOobIndex;
+    d.rowClear = isRowClearToObjective(d.unit);
+    d.formation = u.formation;
+    d.formOk = d.formation >= 0 && d.formation < tqz::kMaxForms;
+    d.lead = d.formOk ? gForm[d.formation].leadUnit : -1;
+    d.leadOk = isUnitIndex(d.lead) && gUnit[d.lead].inUse;
+    if (d.leadOk) {
+        const int16_t leadCarrier = gUnit[d.lead].carriedBy;
+        d.dLead = rangeBetweenUnits(d.unit, isUnitIndex(leadCarrier) ? leadCarrier : d.lead);
+    }
+    d.target = u.order;
     for (int16_t k = 0; k < 4; ++k)
-        maxShots = std::max(maxShots, weaponShotsAvailable(unit, k, 0));
-    if (isUnitIndex(target) && gUnit[target].side == side) {
-        target = -1;
+        d.maxShots = std::max(d.maxShots, weaponShotsAvailable(d.unit, k, 0));
+    if (isUnitIndex(d.target) && gUnit[d.target].side == d.side) {
+        d.target = -1;
         u.order = -1;
     }
-    const bool targetOk = isUnitIndex(target) && gUnit[target].inUse;
-    const int16_t targetShots = targetOk ? weaponShotsAvailable(target, 0, 0) : 0;
+    d.targetOk = isUnitIndex(d.target) && gUnit[d.target].inUse;
+    d.targetShots = d.targetOk ? weaponShotsAvailable(d.target, 0, 0) : 0;
+}
 
-    // 4. What the unit knows of the enemy.
-    const int16_t near = nearestEnemyRange(unit);
-    const int16_t seen = countSeenEnemies(unit);
-    const int16_t nearSeen = gNearestSeenEnemy;
-    int16_t visible = static_cast<int16_t>(nearestVisibleEnemyRange(unit));
-    if (l.hidden && near < 4) ++visible;
+void measureEnemyRanges(MoveDecision& d) {
+    d.near = nearestEnemyRange(d.unit);
+    d.seen = countSeenEnemies(d.unit);
+    d.nearSeen = gNearestSeenEnemy;
+    d.visible = static_cast<int16_t>(nearestVisibleEnemyRange(d.unit));
+    if (d.l.hidden && d.near < 4) ++d.visible;
+}
 
-    // 5. Holding by class.
+void holdByClass(MoveDecision& d) {
+    UnitRec& u = d.u;
     const int16_t storedLimit = gScenario.turnLimit;
-    if (maxShots < 2 && visible < 3) {
+    if (d.maxShots < 2 && d.visible < 3) {
         const int16_t r = randomBelow(99);
         if (r < 80) u.holdPosition = 1;
     }
-    if (isCloseSupportClass(cls) && visible < 6) {
-        if (turn * 10 <= storedLimit * 8) {
+    if (isCloseSupportClass(d.cls) && d.visible < 6) {
+        if (d.turn * 10 <= storedLimit * 8) {
             u.holdPosition = 1;
         } else {
             const int16_t r = randomBelow(100);
             if (r <= 50) u.holdPosition = 1;
         }
-    } else if (isRecceClass(cls) && visible < 6) {
+    } else if (isRecceClass(d.cls) && d.visible < 6) {
         bool hold = false;
-        if (visible < 2) {
+        if (d.visible < 2) {
             const int16_t r = randomBelow(100);
             hold = r > 20;
         }
-        if (hold || seen != 0) u.holdPosition = 1;
-    } else if (visible < 4 && turn * 10 < storedLimit * 6) {
+        if (hold || d.seen != 0) u.holdPosition = 1;
+    } else if (d.visible < 4 && d.turn * 10 < storedLimit * 6) {
         const int16_t r = randomBelow(100);
         if (r > 40) u.holdPosition = 1;
     }
+}
 
-    // 6. Engineers stop at the obstacles they know of.
-    if (isEngineerClass(cls)) {
-        if (knownObstacleAt(l.x, l.y)) {
-            u.holdPosition = 1;
-            return 0;
-        }
-        for (int16_t dir = 0; dir < 6; ++dir) {
-            int16_t nx, ny;
-            stepHex(dir, 1, l.x, l.y, &nx, &ny);
-            if (!knownObstacleAt(nx, ny)) continue;
-            turnUnitToward(unit, nx, ny);
-            const int16_t r = randomBelow(99);
-            if (r < 91) {
-                u.holdPosition = 1;
-                return 0;
-            }
-            break;
-        }
+// True when the engineer holds at an obstacle it knows of, here or next to it.
+bool engineerStopsAtObstacle(MoveDecision& d) {
+    if (!isEngineerClass(d.cls)) return false;
+    if (knownObstacleAt(d.l.x, d.l.y)) {
+        d.u.holdPosition = 1;
+        return true;
     }
+    for (int16_t dir = 0; dir < 6; ++dir) {
+        int16_t nx, ny;
+        stepHex(dir, 1, d.l.x, d.l.y, &nx, &ny);
+        if (!knownObstacleAt(nx, ny)) continue;
+        turnUnitToward(d.unit, nx, ny);
+        const int16_t r = randomBelow(99);
+        if (r < 91) {
+            d.u.holdPosition = 1;
+            return true;
+        }
+        break;
+    }
+    return false;
+}
 
-    // 7. A hidden HQ with the enemy near keeps hidden.
-    if (cls == 55 && near < 21 && l.hidden) {
-        u.holdPosition = 1;
+bool hiddenHqKeepsHidden(MoveDecision& d) {
+    if (d.cls == 55 && d.near < 21 && d.l.hidden) {
+        d.u.holdPosition = 1;
+        return true;
+    }
+    return false;
+}
+
+// Sets the target range; true when the unit fired and the decision ends there.
+bool fireInsteadOfMoving(MoveDecision& d) {
+    UnitRec& u = d.u;
+    const LocRec& l = d.l;
+    const int cls = d.cls;
+    if (!d.targetOk || d.maxShots < 1 || d.onWater || cls == 60 || cls == 42 || cls == 48 || cls == 41)
+        return false;
+    const int16_t target = d.target;
+    d.tRange = rangeBetweenUnits(d.unit, target);
+    const int16_t tRange = d.tRange;
+    const int tcls = gUnit[target].unitClass;
+    const int tfam = gClassFamily[tcls];
+    const LocRec& tl = gLoc[target];
+    if (tfam == kFamilyArmour && tcls != 44 && tcls != 223 && tcls != 214 && d.mc > 0 &&
+        tRange < u.fireControl * 3 + 10) {
+        if (tRange > 9) callSmokeOnHex(d.unit, (l.x + tl.x) / 2, (l.y + tl.y) / 2);
+        const int16_t w = bestWeaponForTarget(d.unit, tRange, target);
+        const int16_t ap = (tfam < 2 && u.rounds[0][1] > 0) ? 1 : 0;
+        const int16_t pen = rollPenetration(w, tRange, ap);
+        const int16_t from = directionsTowardHex(nullptr, tl.x, tl.y, l.x, l.y);
+        const int16_t diff = static_cast<int16_t>(std::abs(from - tl.hullDirection));
+        const int aspect = diff == 0 ? 0 : (diff == 3 ? 2 : 1);
+        const int16_t r = randomBelow(5);
+        if (gUnit[target].armour[aspect][ap] < r + pen) {
+            fireFromPlace(d.unit);
+            u.holdPosition = 1;
+            updateUnitSpotting(d.unit, 2, 0);
+            if (u.hexesMoved != 0) return true;
+        }
+    } else if ((d.fam == kFamilyInfantry && tRange <= 3 && tfam > 2) ||
+               (d.fam != kFamilyInfantry && tRange <= 3 && tfam >= 4)) {
+        fireFromPlace(d.unit);
+        if (gShotFired) updateUnitSpotting(d.unit, 2, 0);
+        const bool spent = d.targetShots == 0 || gUnit[target].suppression >= 10;
+        if (!(target == d.nearSeen && spent)) return true;
+    }
+    return false;
+}
+
+StepOutcome crewReturnsToVehicle(MoveDecision& d) {
+    if (!d.crew) return kGoOn;
+    const int16_t v = d.u.crewLink;
+    if (!isUnitIndex(v) || gUnit[v].status != kStatusAbandoned) {
+        addSuppression(d.unit, 99);
+        return endWith(0);
+    }
+    d.dx = gLoc[v].x;
+    d.dy = gLoc[v].y;
+    return kToPath;
+}
+
+StepOutcome transportHelicopterFlies(MoveDecision& d) {
+    if (!isTransportHelicopterClass(d.cls)) return kGoOn;
+    if (carriesPassengers(d.unit)) {
+        flyTransportToGoal(d.unit);
+    } else if (!isArmedHelicopter(d.unit)) {
+        d.dx = static_cast<int16_t>(d.edge == 0 ? 5 : gMaxX - 5);
+        const int16_t r = randomBelow(static_cast<int16_t>(gMaxY - 10));
+        d.dy = static_cast<int16_t>(5 + r);
+        return kToPath;
+    }
+    return kGoOn;
+}
+
+StepOutcome moveRiverAndBeachCraft(MoveDecision& d) {
+    const UnitRec& u = d.u;
+    const LocRec& l = d.l;
+    if (gWideRiver && d.cls == 48 && u.riverBoats == 1) {
+        const int16_t stepX = d.turn % 3 == 0 ? 6 : 1;
+        int16_t cx = static_cast<int16_t>(d.edge == 0 ? l.x + stepX : l.x - stepX), cy = l.y;
+        clampGoalIntoMap(cx, cy);
+        return endWith(gComputerMoveStep(cx, cy, d.unit, 1, 1, 1, 0));
+    }
+    if (gBeach && d.mc == kMoveBoat && !carriesPassengers(d.unit)) {
+        const int col = d.edge == 0 ? (d.cls == 46 ? 35 : 10) : (d.cls == 46 ? 65 : 90);
+        d.dx = static_cast<int16_t>(scaledGoalColumn(col));
+        return kToPath;
+    }
+    if (gWideRiver &&
+        ((d.mc == kMoveBoat && !carriesPassengers(d.unit)) || (d.cls == 48 && u.riverBoats == 0))) {
+        d.dx = static_cast<int16_t>(scaledGoalColumn(d.edge == 0 ? 10 : 90));
+        return kToPath;
+    }
+    return kGoOn;
+}
+
+StepOutcome followWayPoints(MoveDecision& d) {
+    if (!d.formOk) return kGoOn;
+    const WayPoint w0 = gWay[d.formation][0];
+    if (!isWayPoint(w0) || d.tRange <= 3 || d.onWater || d.crew || d.near <= 5) return kGoOn;
+    const int16_t dist = hexDistance(d.l.x, d.l.y, w0.x, w0.y);
+    if (dist < 5) {
+        const WayPoint w1 = gWay[d.formation][1];
+        if (isWayPoint(w1) && d.cls != 0) {
+            turnUnitToward(d.unit, w1.x, w1.y);
+            advanceFormationWaypoints(d.formation);
+        }
+        return endWith(0);
+    }
+    return endWith(marchToWayPoint(d.unit, w0));
+}
+
+// A vehicle without boats on a wide river heads for a landing barge, or along toward the objective.
+int16_t crossByBarge(MoveDecision& d) {
+    const LocRec& l = d.l;
+    const int16_t b = chooseLandingBarge(d.unit);
+    if (d.u.carriedBy >= 0) return 0;
+    const bool fullCarrier = isUnitIndex(b) && gUnit[b].unitClass == 48 && carriesPassengers(b);
+    if (b > 0 && isUnitIndex(b) && !fullCarrier) {
+        if (gUnit[b].unitClass == 41 && !carriesPassengers(b)) {
+            int16_t bx = gLoc[b].x, by = gLoc[b].y;
+            clampGoalIntoMap(bx, by);
+            return gComputerMoveStep(bx, by, d.unit, 1, 1, 0, 0);
+        }
         return 0;
     }
+    const int16_t o = nearestObjective(d.unit);
+    if (o > 98 || o < 0 || o >= tqz::kObjectives) return 0;
+    const int16_t ox = gScenario.objectiveX[o];
+    int16_t cx = static_cast<int16_t>(ox < l.x ? l.x - 3 : (ox > l.x ? l.x + 3 : l.x));
+    int16_t cy = gScenario.objectiveY[o];
+    clampGoalIntoMap(cx, cy);
+    return gComputerMoveStep(cx, cy, d.unit, 1, 1, 0, 0);
+}
 
-    // 8. Fire instead of moving.
-    int16_t tRange = 222;
-    if (targetOk && maxShots >= 1 && !onWater && cls != 60 && cls != 42 && cls != 48 && cls != 41) {
-        tRange = rangeBetweenUnits(unit, target);
-        const int tcls = gUnit[target].unitClass;
-        const int tfam = gClassFamily[tcls];
-        const LocRec& tl = gLoc[target];
-        if (tfam == kFamilyArmour && tcls != 44 && tcls != 223 && tcls != 214 && mc > 0 &&
-            tRange < u.fireControl * 3 + 10) {
-            if (tRange > 9) callSmokeOnHex(unit, (l.x + tl.x) / 2, (l.y + tl.y) / 2);
-            const int16_t w = bestWeaponForTarget(unit, tRange, target);
-            const int16_t ap = (tfam < 2 && u.rounds[0][1] > 0) ? 1 : 0;
-            const int16_t pen = rollPenetration(w, tRange, ap);
-            const int16_t from = directionsTowardHex(nullptr, tl.x, tl.y, l.x, l.y);
-            const int16_t diff = static_cast<int16_t>(std::abs(from - tl.hullDirection));
-            const int aspect = diff == 0 ? 0 : (diff == 3 ? 2 : 1);
-            const int16_t r = randomBelow(5);
-            if (gUnit[target].armour[aspect][ap] < r + pen) {
-                fireFromPlace(unit);
-                u.holdPosition = 1;
-                updateUnitSpotting(unit, 2, 0);
-                if (u.hexesMoved != 0) return 0;
-            }
-        } else if ((fam == kFamilyInfantry && tRange <= 3 && tfam > 2) ||
-                   (fam != kFamilyInfantry && tRange <= 3 && tfam >= 4)) {
-            fireFromPlace(unit);
-            if (gShotFired) updateUnitSpotting(unit, 2, 0);
-            const bool spent = targetShots == 0 || gUnit[target].suppression >= 10;
-            if (!(target == nearSeen && spent)) return 0;
+StepOutcome crossWater(MoveDecision& d) {
+    const UnitRec& u = d.u;
+    const LocRec& l = d.l;
+    const int16_t farShore = static_cast<int16_t>(scaledGoalColumn(d.edge == 1 ? 1 : 99));
+    if (gWideRiver && d.cls == 42 && carriesPassengers(d.unit)) {
+        if (d.lead == d.unit) {
+            const int16_t sx = static_cast<int16_t>(farShore < l.x ? l.x - 20 : l.x + 20);
+            callSmokeOnHex(d.unit, sx, l.y);
         }
+        d.dx = farShore;
+        return kToPath;
     }
-
-    int16_t dx = l.x, dy = l.y;
-    bool toPath = false; // straight to step 16 with the destination set
-
-    // 9. A crew goes back to its abandoned vehicle, or stays.
-    if (crew) {
-        const int16_t v = u.crewLink;
-        if (!isUnitIndex(v) || gUnit[v].status != kStatusAbandoned) {
-            addSuppression(unit, 99);
-            return 0;
-        }
-        dx = gLoc[v].x;
-        dy = gLoc[v].y;
-        toPath = true;
+    if ((d.onWater && u.swimSpeed) || (d.mc == kMoveBoat && carriesPassengers(d.unit))) {
+        d.dx = farShore;
+        return kToPath;
     }
+    if (gWideRiver && gScenario.mission[d.side] <= 1 && (d.mc == kMoveAllTerrain || d.mc == kMoveTracked) &&
+        u.swimSpeed == 0 && u.riverBoats == 0 && !d.rowClear)
+        return endWith(crossByBarge(d));
+    return kGoOn;
+}
 
-    // 10. Transport helicopters.
-    if (!toPath && isTransportHelicopterClass(cls)) {
-        if (carriesPassengers(unit)) {
-            flyTransportToGoal(unit);
-        } else if (!isArmedHelicopter(unit)) {
-            dx = static_cast<int16_t>(edge == 0 ? 5 : gMaxX - 5);
-            const int16_t r = randomBelow(static_cast<int16_t>(gMaxY - 10));
-            dy = static_cast<int16_t>(5 + r);
-            toPath = true;
-        }
-    }
-
-    // 11. River and beach craft.
-    if (!toPath) {
-        if (gWideRiver && cls == 48 && u.riverBoats == 1) {
-            const int16_t stepX = turn % 3 == 0 ? 6 : 1;
-            int16_t cx = static_cast<int16_t>(edge == 0 ? l.x + stepX : l.x - stepX), cy = l.y;
-            clampGoalIntoMap(cx, cy);
-            return gComputerMoveStep(cx, cy, unit, 1, 1, 1, 0);
-        }
-        if (gBeach && mc == kMoveBoat && !carriesPassengers(unit)) {
-            const int col = edge == 0 ? (cls == 46 ? 35 : 10) : (cls == 46 ? 65 : 90);
-            dx = static_cast<int16_t>(scaledGoalColumn(col));
-            toPath = true;
-        } else if (gWideRiver &&
-                   ((mc == kMoveBoat && !carriesPassengers(unit)) || (cls == 48 && u.riverBoats == 0))) {
-            dx = static_cast<int16_t>(scaledGoalColumn(edge == 0 ? 10 : 90));
-            toPath = true;
-        }
-    }
-
-    // 12. The formation's way-points.
-    if (!toPath && formOk) {
-        const WayPoint w0 = gWay[formation][0];
-        if (isWayPoint(w0) && tRange > 3 && !onWater && !crew && near > 5) {
-            const int16_t d = hexDistance(l.x, l.y, w0.x, w0.y);
-            if (d < 5) {
-                const WayPoint w1 = gWay[formation][1];
-                if (isWayPoint(w1) && cls != 0) {
-                    turnUnitToward(unit, w1.x, w1.y);
-                    advanceFormationWaypoints(formation);
-                }
-                return 0;
-            }
-            return marchToWayPoint(unit, w0);
-        }
-    }
-
-    // 13. Water crossings.
-    if (!toPath) {
-        const int16_t farShore = static_cast<int16_t>(scaledGoalColumn(edge == 1 ? 1 : 99));
-        if (gWideRiver && cls == 42 && carriesPassengers(unit)) {
-            if (lead == unit) {
-                const int16_t sx = static_cast<int16_t>(farShore < l.x ? l.x - 20 : l.x + 20);
-                callSmokeOnHex(unit, sx, l.y);
-            }
-            dx = farShore;
-            toPath = true;
-        } else if ((onWater && u.swimSpeed) || (mc == kMoveBoat && carriesPassengers(unit))) {
-            dx = farShore;
-            toPath = true;
-        } else if (gWideRiver && gScenario.mission[side] <= 1 &&
-                   (mc == kMoveAllTerrain || mc == kMoveTracked) && u.swimSpeed == 0 && u.riverBoats == 0 &&
-                   !rowClear) {
-            const int16_t b = chooseLandingBarge(unit);
-            if (u.carriedBy >= 0) return 0;
-            const bool fullCarrier = isUnitIndex(b) && gUnit[b].unitClass == 48 && carriesPassengers(b);
-            if (b > 0 && isUnitIndex(b) && !fullCarrier) {
-                if (gUnit[b].unitClass == 41 && !carriesPassengers(b)) {
-                    int16_t bx = gLoc[b].x, by = gLoc[b].y;
-                    clampGoalIntoMap(bx, by);
-                    return gComputerMoveStep(bx, by, unit, 1, 1, 0, 0);
-                }
-                return 0;
-            }
-            const int16_t o = nearestObjective(unit);
-            if (o > 98 || o < 0 || o >= tqz::kObjectives) return 0;
-            const int16_t ox = gScenario.objectiveX[o];
-            int16_t cx = static_cast<int16_t>(ox < l.x ? l.x - 3 : (ox > l.x ? l.x + 3 : l.x));
-            int16_t cy = gScenario.objectiveY[o];
-            clampGoalIntoMap(cx, cy);
-            return gComputerMoveStep(cx, cy, unit, 1, 1, 0, 0);
-        }
-    }
-
-    const int16_t limit = turnLimitOr30();
-    const bool early = turn * 100 < limit * 65;
-
-    // 14. Closing in on the target.
-    if (!toPath && tRange < 10 && targetOk && u.commandLink != 0 && maxShots > 0 && mc != kMoveBoat &&
-        mc != kMoveAssaultBoat && early && gUnit[target].bombardMarks == 0 &&
+StepOutcome closeOnTarget(MoveDecision& d) {
+    const int16_t target = d.target;
+    if (d.tRange < 10 && d.targetOk && d.u.commandLink != 0 && d.maxShots > 0 && d.mc != kMoveBoat &&
+        d.mc != kMoveAssaultBoat && earlyInBattle(d.turn) && gUnit[target].bombardMarks == 0 &&
         gUnit[target].status <= kStatusRouted) {
         const int16_t r = randomOneTo(6);
-        if (r > 3 && !crew) {
-            dx = gLoc[target].x;
-            dy = gLoc[target].y;
-            toPath = true;
+        if (r > 3 && !d.crew) {
+            d.dx = gLoc[target].x;
+            d.dy = gLoc[target].y;
+            return kToPath;
         }
     }
+    return kGoOn;
+}
 
-    // 15. Follow the lead unit, or head for an objective.
-    if (!toPath) {
-        const bool common = leadOk && near >= 6 && lead != unit && gUnit[lead].status <= kStatusPinned &&
-                            gUnit[lead].moveAllowance != 0 && u.moveAllowance != 0 && u.riverBoats < 2 &&
-                            !crew && !gWideRiver && turn >= 7 && early && mc != kMoveBoat &&
-                            mc != kMoveAssaultBoat;
-        const bool follow =
-            common && dLead <= 98 &&
-            ((dLead >= 5 && u.hexesMoved == 0 && u.radio == 0) || (dLead >= 10 && u.hexesMoved < 3));
-        if (follow) {
-            unitOrCarrierHex(lead, dx, dy);
-            if (dx < 0 || dy < 0) {
-                dx = l.x;
-                dy = l.y;
-            }
-        } else if (!crew && u.moveAllowance != 0 && u.status <= kStatusPinned) {
-            const int16_t o = nearestObjective(unit);
-            if (o >= 0 && o < tqz::kObjectives) {
-                dx = gScenario.objectiveX[o];
-                dy = gScenario.objectiveY[o];
-            } else {
-                dx = static_cast<int16_t>(scaledGoalColumn(edge == 1 ? 3 : 97));
-                dy = l.y;
-                if (o == kFlyToAdvanceHex && u.advanceX) {
-                    dx = u.advanceX;
-                    dy = u.advanceY;
-                }
-                if (o == kNoObjectiveNow && u.advanceY) dy = u.advanceY;
-                if (std::abs(dx - l.x) > 10) {
-                    dx = static_cast<int16_t>((dx + l.x) / 2);
-                    dy = l.y;
-                    const int16_t away = dx < l.x ? -1 : 1;
-                    while (onMap(dx, dy) && hasWater(dx, dy) && dx >= 3 && dx != gMaxX - 2)
-                        dx = static_cast<int16_t>(dx + away);
-                }
-            }
+// With no objective left, the far side of the map, or the advance hex; a long way is cut in half,
+// onto dry ground.
+void headForFarSide(MoveDecision& d, int16_t o) {
+    const UnitRec& u = d.u;
+    const LocRec& l = d.l;
+    d.dx = static_cast<int16_t>(scaledGoalColumn(d.edge == 1 ? 3 : 97));
+    d.dy = l.y;
+    if (o == kFlyToAdvanceHex && u.advanceX) {
+        d.dx = u.advanceX;
+        d.dy = u.advanceY;
+    }
+    if (o == kNoObjectiveNow && u.advanceY) d.dy = u.advanceY;
+    if (std::abs(d.dx - l.x) > 10) {
+        d.dx = static_cast<int16_t>((d.dx + l.x) / 2);
+        d.dy = l.y;
+        const int16_t away = d.dx < l.x ? -1 : 1;
+        while (onMap(d.dx, d.dy) && hasWater(d.dx, d.dy) && d.dx >= 3 && d.dx != gMaxX - 2)
+            d.dx = static_cast<int16_t>(d.dx + away);
+    }
+}
+
+StepOutcome followLeadOrObjective(MoveDecision& d) {
+    const UnitRec& u = d.u;
+    const LocRec& l = d.l;
+    const int16_t lead = d.lead;
+    const bool common = d.leadOk && d.near >= 6 && lead != d.unit && gUnit[lead].status <= kStatusPinned &&
+                        gUnit[lead].moveAllowance != 0 && u.moveAllowance != 0 && u.riverBoats < 2 &&
+                        !d.crew && !gWideRiver && d.turn >= 7 && earlyInBattle(d.turn) && d.mc != kMoveBoat &&
+                        d.mc != kMoveAssaultBoat;
+    const bool follow =
+        common && d.dLead <= 98 &&
+        ((d.dLead >= 5 && u.hexesMoved == 0 && u.radio == 0) || (d.dLead >= 10 && u.hexesMoved < 3));
+    if (follow) {
+        unitOrCarrierHex(lead, d.dx, d.dy);
+        if (d.dx < 0 || d.dy < 0) {
+            d.dx = l.x;
+            d.dy = l.y;
+        }
+    } else if (!d.crew && u.moveAllowance != 0 && u.status <= kStatusPinned) {
+        const int16_t o = nearestObjective(d.unit);
+        if (o >= 0 && o < tqz::kObjectives) {
+            d.dx = gScenario.objectiveX[o];
+            d.dy = gScenario.objectiveY[o];
+        } else {
+            headForFarSide(d, o);
         }
     }
+    return kToPath;
+}
 
-    // 16. Path and move.
-    clampGoalIntoMap(dx, dy);
-    if (!rowClear && !onWater && mc != kMoveBoat && mc != kMoveAssaultBoat && cls != 48 &&
-        (!gWideRiver || (fam == kFamilyArmour && u.riverBoats == 0))) {
-        const int16_t n = findPath(unit, 9999, l.x, l.y, dx, dy);
-        if (n >= 16 && unit == lead && formOk) {
+int16_t pathAndMove(MoveDecision& d) {
+    const UnitRec& u = d.u;
+    const LocRec& l = d.l;
+    clampGoalIntoMap(d.dx, d.dy);
+    if (!d.rowClear && !d.onWater && d.mc != kMoveBoat && d.mc != kMoveAssaultBoat && d.cls != 48 &&
+        (!gWideRiver || (d.fam == kFamilyArmour && u.riverBoats == 0))) {
+        const int16_t n = findPath(d.unit, 9999, l.x, l.y, d.dx, d.dy);
+        if (n >= 16 && d.unit == d.lead && d.formOk) {
             // The formation follows the lead unit's long path in later calls.
-            gWay[formation][0] = WayPoint{gPathSteps[n - 15].x, gPathSteps[n - 15].y};
-            if (n > 25) gWay[formation][1] = WayPoint{gPathSteps[n - 25].x, gPathSteps[n - 25].y};
-            if (n > 35) gWay[formation][2] = WayPoint{gPathSteps[n - 35].x, gPathSteps[n - 35].y};
-            if (turn == 3 || turn == 5) return 0;
-        } else if (!stepOfPath(unit, n, dx, dy)) {
+            WayPoint* way = gWay[d.formation];
+            way[0] = WayPoint{gPathSteps[n - 15].x, gPathSteps[n - 15].y};
+            if (n > 25) way[1] = WayPoint{gPathSteps[n - 25].x, gPathSteps[n - 25].y};
+            if (n > 35) way[2] = WayPoint{gPathSteps[n - 35].x, gPathSteps[n - 35].y};
+            if (d.turn == 3 || d.turn == 5) return 0;
+        } else if (!stepOfPath(d.unit, n, d.dx, d.dy)) {
             return 0;
         }
     }
-    if ((dx == l.x && dy == l.y) || u.holdPosition) return 0;
-    return gComputerMoveStep(dx, dy, unit, 1, 1, 0, 0);
+    if ((d.dx == l.x && d.dy == l.y) || u.holdPosition) return 0;
+    return gComputerMoveStep(d.dx, d.dy, d.unit, 1, 1, 0, 0);
+}
+
+// The steps that choose the destination, in their order.
+constexpr StepOutcome (*kDestinationSteps[])(MoveDecision&) = {
+    crewReturnsToVehicle, transportHelicopterFlies, moveRiverAndBeachCraft, followWayPoints, crossWater,
+    closeOnTarget,        followLeadOrObjective,
+};
+
+} // namespace
+
+int16_t moveComputerUnit(int16_t unit) {
+    if (!isUnitIndex(unit) || !gUnit[unit].inUse) return 0;
+    MoveDecision d(unit);
+    lapseAdvanceHex(d);
+    if (cannotMove(d)) return 0;
+    doBookkeeping(d);
+    measureEnemyRanges(d);
+    holdByClass(d);
+    if (engineerStopsAtObstacle(d) || hiddenHqKeepsHidden(d) || fireInsteadOfMoving(d)) return 0;
+    d.dx = d.l.x;
+    d.dy = d.l.y;
+    for (const auto step : kDestinationSteps) {
+        const StepOutcome next = step(d);
+        if (next.how == StepOutcome::ended) return next.result;
+        if (next.how == StepOutcome::toPath) break;
+    }
+    return pathAndMove(d);
 }
 
 bool isRowClearToObjective(int16_t unit) {
@@ -695,7 +791,7 @@ void chooseGoalHex(int16_t side) {
                 const int16_t d = hexDistance(hx, hy, gLoc[k].x, gLoc[k].y);
                 if (d > 19) continue;
                 s += d - 20 - e.cost;
-                if (inClassList(e.unitClass, {8, 16, 22, 29, 30, 128, 181})) s -= 100;
+                if (inList(e.unitClass, {8, 16, 22, 29, 30, 128, 181})) s -= 100;
             }
             if (s > best) {
                 best = s;

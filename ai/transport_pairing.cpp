@@ -1,22 +1,16 @@
-#include <initializer_list>
-
 #include "ai/carriers.h"
 #include "ai/deployment.h"
 #include "rules/hit.h"
 #include "rules/transport.h"
+#include "state/in_list.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
 
 namespace {
 
-bool oneOf(int c, std::initializer_list<int> set) {
-    for (int v : set)
-        if (v == c) return true;
-    return false;
-}
 // Observers, HQ and snipers ride with nobody; a Para Sniper only when bought with its group.
 bool staysOnFoot(const UnitRec& r) {
-    return oneOf(r.unitClass, {55, 63, 229, 243, 45, 235, 242, 249, 164, 147}) ||
+    return inList(r.unitClass, {55, 63, 229, 243, 45, 235, 242, 249, 164, 147}) ||
            (r.unitClass == 143 && r.buyGroup != 1);
 }
 bool footUnit(const UnitRec& r) {
@@ -32,9 +26,9 @@ void pairTransportWithPassengers(int16_t transport, int16_t side) {
     if (!t.inUse) return;
     side = gLoc[transport].owner;
     const int c = t.unitClass;
-    if (gBeach && !t.swimSpeed && !oneOf(c, {60, 47, 53, 204, 205})) return;
+    if (gBeach && !t.swimSpeed && !inList(c, {60, 47, 53, 204, 205})) return;
     if (!isBoardingCarrierClass(c)) return;
-    if (gWideRiver && !t.swimSpeed && !oneOf(c, {60, 47, 53, 42, 41, 34, 33, 204, 205})) return;
+    if (gWideRiver && !t.swimSpeed && !inList(c, {60, 47, 53, 42, 41, 34, 33, 204, 205})) return;
 
     const bool beforeBattle = gScenario.currentTurn == 0;
     const int capacity = t.liftCapacity % 100;

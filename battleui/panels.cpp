@@ -29,6 +29,7 @@
 #include "shell/text.h"
 #include "state/costs.h"
 #include "state/formations.h"
+#include "state/in_list.h"
 #include "state/oob_tables.h"
 #include "state/recorder.h"
 #include "state/state.h"
@@ -50,12 +51,6 @@ void font(const char* name) {
 
 // Prints at column x of the text cursor's row.
 #define PRINT_ROW(x, ...) printTextAt((x), gTextY, __VA_ARGS__)
-
-bool inList(int v, std::initializer_list<int> list) {
-    for (int c : list)
-        if (c == v) return true;
-    return false;
-}
 
 bool isAirClass(int c) {
     return inList(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253});

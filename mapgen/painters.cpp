@@ -6,6 +6,7 @@
 #include "mapgen/genstate.h"
 #include "mapgen/terrain.h"
 #include "mapgen/water.h"
+#include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
 
@@ -24,14 +25,10 @@ int climate() {
     return gScenario.climateClass;
 }
 bool monthIn(std::initializer_list<int> months) {
-    for (int m : months)
-        if (month() == m) return true;
-    return false;
+    return inList(month(), months);
 }
 bool locationIn(std::initializer_list<int> list) {
-    for (int v : list)
-        if (gScenario.location == v) return true;
-    return false;
+    return inList(gScenario.location, list);
 }
 bool earthDesert() {
     return locationIn({20, 34, 72, 145, 148, 153, 155, 159, 161, 171, 174});

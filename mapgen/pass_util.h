@@ -6,6 +6,7 @@
 
 #include "mapgen/genstate.h"
 #include "mapgen/terrain.h"
+#include "state/in_list.h"
 #include "state/state.h"
 
 namespace genpass {
@@ -36,9 +37,7 @@ inline bool monthIn(int lo, int hi) {
     return month() >= lo && month() <= hi;
 }
 inline bool locationIn(std::initializer_list<int> list) {
-    for (int v : list)
-        if (gScenario.location == v) return true;
-    return false;
+    return inList(gScenario.location, list);
 }
 // The desert places of red sand.
 inline bool redSandDesert() {

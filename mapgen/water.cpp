@@ -4,13 +4,12 @@
 
 #include "mapgen/genstate.h"
 #include "mapgen/terrain.h"
+#include "state/in_list.h"
 #include "state/random.h"
 
 namespace {
 bool isLocation(std::initializer_list<int> list) {
-    for (int v : list)
-        if (gScenario.location == v) return true;
-    return false;
+    return inList(gScenario.location, list);
 }
 bool winterMonths12To2() {
     const int m = gScenario.month;

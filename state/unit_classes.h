@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "state/class_names.h" // gUnitClassName, weaponKindName
+
 enum UnitFamily : uint8_t {
     kFamilyInvalid = 0,
     kFamilyArmour = 1,  // armoured vehicles, fortifications and armed aircraft
@@ -27,7 +29,6 @@ enum MovementClass : uint8_t {
     kMoveInvalid = 8,
 };
 
-extern const char* const gUnitClassName[256];
 extern const std::array<uint8_t, 256> gClassFamily;   // UnitFamily of each class
 extern const std::array<uint8_t, 256> gClassArmoured; // 1 = armoured hull (hard target)
 extern const std::array<uint8_t, 256> gClassMovement; // default MovementClass
@@ -67,8 +68,6 @@ bool isEngineerClass(int cls);
 // Mortars of every size, the self-propelled ones included: they fire high, over cover and smoke.
 bool isMortarClass(int cls); // 5, 38, 133, 152, 153, 200, 201, 202, 255
 
-// Weapon kinds 1..21 and their names ("Unknown Class" for other values).
-const char* weaponKindName(int kind);
 bool isGuidedWeaponKind(int kind);     // 12, 13, 16, 17, 20, 21
 bool isAntiAirWeaponKind(int kind);    // 4, 12, 19
 bool isIncendiaryWeaponKind(int kind); // 8, 9, 18

@@ -14,6 +14,7 @@
 #include "shell/layout.h"
 #include "shell/text.h"
 #include "state/helpers.h"
+#include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
 
@@ -30,15 +31,11 @@ namespace {
 enum Season { kDesert = 0, kSummer = 1, kWinter = 2 };
 
 bool monthIn(std::initializer_list<int> months) {
-    for (int m : months)
-        if (gScenario.month == m) return true;
-    return false;
+    return inList(gScenario.month, months);
 }
 
 bool rockyDesertLocation() {
-    for (int v : {20, 34, 72, 145, 148, 153, 155, 159, 161, 171, 174})
-        if (gScenario.location == v) return true;
-    return false;
+    return inList(gScenario.location, {20, 34, 72, 145, 148, 153, 155, 159, 161, 171, 174});
 }
 
 // Map objects from 1201 up (foxholes, obstacles, damage, markers) leave the hex; units and their

@@ -6,12 +6,9 @@
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_reports.h"
 #include "oobeditor/lib/oob_vocab.h"
+#include "state/in_list.h"
 
 namespace {
-
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-}
 
 bool isVehicleFamily(int classId) {
     int fam = ClassIconFamily(classId);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "state/in_list.h"
+
 namespace {
 
 const uint8_t kClassFamily[256] = {
@@ -41,10 +43,6 @@ struct Fixed {
 const Fixed kFixed[] = {
     {0, {0, 1}}, {1, {2, 3}}, {4, {8, -1}}, {23, {700, -1}}, {54, {1700, -1}}, {69, {100, 101}},
 };
-
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "oobeditor/lib/oob_file.h"
+#include "state/class_names.h"
 
 OobNameTables::OobNameTables() {
     nation.fill(kNoIniText);
@@ -19,32 +20,7 @@ OobNameTables& oobNames() {
 }
 
 std::string WeaponClassName(int code) {
-    static const char* const names[] = {
-        nullptr,
-        "Primary Inf Weapon (Rifles, SMGs etc)",
-        "Secondary Inf Weapon (LMGs, LAWs etc)",
-        "Team Weapon (MMGs, Mortars, etc)",
-        "FLAK, AA capable MG/Autocannon",
-        "Light Gun, autocannon, CMG, BMG",
-        "Medium guns < c. 101mm",
-        "Guns,Howitzers > c. 101mm",
-        "Infantry Flame",
-        "Vehicle flame",
-        "Naval Artillery",
-        "off-map Aircraft Weapon - Mg, Cannon, Bombs, Rockets",
-        "Surface to Air Missile",
-        "Anti Tank Guided Missile",
-        "Aircraft Cluster Bomb, MLRS",
-        "Cluster minelets, FASCAM etc",
-        "Anti Radiation Missile",
-        "Air to Surface Missile, LGB",
-        "Napalm",
-        "Auto Cannon",
-        "Top Attack ATGM",
-        "Multi-Charge ATGM",
-    };
-    if (code >= 1 && code <= 21) return names[code];
-    return "Unknown Class";
+    return weaponKindName(code);
 }
 
 std::string MoveClassName(int code) {

@@ -3,12 +3,14 @@
 
 #include "tools/makedata/makedata.h"
 #include "tools/makedata/oob_text.h"
+#include "state/class_names.h"
+#include "state/in_list.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
-#include <sstream>
+#include <iterator>
 
 namespace makedata {
 namespace {
@@ -61,10 +63,6 @@ std::string className(const std::vector<std::string>& names, int c) {
     if (c >= 0 && c < int(names.size()) && !names[size_t(c)].empty() && names[size_t(c)] != "Unused")
         return names[size_t(c)];
     return "unit";
-}
-
-bool inList(int c, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), c) != list.end();
 }
 
 // ---- roles ----------------------------------------------------------------------------------
@@ -861,18 +859,7 @@ namespace {
 
 bool buildDescriptionTexts(const Ctx& ctx) {
     bool ok = true;
-    std::vector<std::string> classNames;
-    {
-        std::string text;
-        if (!ctx.readSource("tables/unit_classes.txt", &text)) return false;
-        std::istringstream in(text);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line[0] == '#') continue;
-            classNames.push_back(line);
-        }
-    }
+    const std::vector<std::string> classNames(std::begin(gUnitClassName), std::end(gUnitClassName));
     std::vector<std::string> names = ctx.listSources("oob");
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {

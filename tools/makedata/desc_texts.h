@@ -25,7 +25,7 @@ inline constexpr int kUnitTextRows = 16;
 std::string unitTextPath(int nation, int unit);
 std::string formationTextPath(int nation, int formation);
 
-// The page texts. classNames holds the unit class names 0..255 (data/tables/unit_classes.txt); a
+// The page texts. classNames holds the unit class names 0..255 (gUnitClassName); a
 // missing name reads "unit". A unit text that would not fit the sheet's rectangle drops its role
 // paragraph, then its extras; `fits` (when given) says whether even that was enough.
 std::string unitDescription(const OobSource& src, int unit, const std::vector<std::string>& classNames,

@@ -2,6 +2,7 @@
 // the nation and class names, leader names and rank titles.
 #include "tools/makedata/makedata.h"
 #include "tools/makedata/canvas.h"
+#include "state/class_names.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +102,6 @@ std::vector<std::string> sourceLines(const Ctx& ctx, const char* rel, bool* ok) 
 bool buildEditorSettings(const Ctx& ctx) {
     bool ok = true;
     std::vector<std::string> nations = sourceLines(ctx, "tables/nations.txt", &ok);
-    std::vector<std::string> classes = sourceLines(ctx, "tables/unit_classes.txt", &ok);
     if (!ok) return false;
     // One name for each nation 1..92, in order: a line missing or left over would name every
     // nation after it wrongly.
@@ -119,8 +119,7 @@ bool buildEditorSettings(const Ctx& ctx) {
     }
     text += "\r\n[UnitClassNames]\r\n";
     for (int n = 0; n < 256; ++n)
-        text += "UnitClass" + std::to_string(n) + "=" + (n < int(classes.size()) ? classes[n] : "Unused") +
-                "\r\n";
+        text += "UnitClass" + std::to_string(n) + "=" + gUnitClassName[n] + "\r\n";
     return ctx.writeText("gelvorn/RUROD.ini", text);
 }
 MAKEDATA_BUILDER("editor-settings", buildEditorSettings);

@@ -181,7 +181,13 @@ TEST(MakedataSettings, DefaultsMatchTheGame) {
                                                          {"obat99", "Unused"}};
     for (const auto& [key, name] : names)
         EXPECT_EQ(winGetProfileString("NationNames", key, "", rurod), name) << key;
-    EXPECT_EQ(winGetProfileString("UnitClassNames", "UnitClass1", "", rurod), "Infantry");
+    // The editor names the classes as the game does.
+    const std::pair<const char*, const char*> classes[] = {
+        {"UnitClass0", "Fortifications"},     {"UnitClass1", "Infantry"},
+        {"UnitClass85", "Light Comandos"},    {"UnitClass126", "Gun APC"},
+        {"UnitClass216", "No Unit - ERROR!"}, {"UnitClass255", "Mortar"}};
+    for (const auto& [key, name] : classes)
+        EXPECT_EQ(winGetProfileString("UnitClassNames", key, "", rurod), name) << key;
 }
 
 // Buttons the screens place on fixed grids keep within their cells.
