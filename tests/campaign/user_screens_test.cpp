@@ -58,7 +58,9 @@ TEST_F(UserCampaignScreens, AGameResumedAfterItsBattleRunsThePassesUntilTheTestE
     // A campaign whose node 0 is done and whose result chose node 999 (the end): resumed between
     // the battles, it plays no half turn, but the turn steps on until the end test stops it.
     fs::create_directories(folder / "campaigns");
-    writeText("campaigns/ucamp004.dat", std::string("\0Four", 5));
+    std::string record(kUserCampaignSize, '\0');
+    record.replace(1, 4, "Four"); // the name; a whole record, since a file cut short is refused
+    writeText("campaigns/ucamp004.dat", record);
     static int tests, halfTurns;
     tests = halfTurns = 0;
     resetCampaignBattleSteps();
