@@ -4,8 +4,8 @@
 // other result; node 1 goes to node 2; node 2 ends the campaign), and the campaign is played from
 // its start: the core purchase buys a few formations, the computer deploys and plays both sides,
 // and every text, summary and purchase is continued. The game saved after the first battle is then
-// loaded and resumed between the nodes, and played to its end again: given the generator's stream
-// the first run had from the save on, it must take the same branches.
+// loaded and resumed between the nodes, and played to its end again: given what the first run had
+// from the save on that the save does not hold, it must take the same branches.
 //   user_campaign_runner <seed>
 // Prints each node's result and the node chosen after it; exits 0 when every branch followed its
 // link, at least two nodes were fought and branched from, the campaign ended by its last link or by
@@ -40,6 +40,7 @@
 #include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
 #include "rules/battle_services.h"
+#include "rules/fire_state.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
@@ -65,6 +66,16 @@ struct Played {
 std::vector<Played> gPlayed;
 // The seed both runs draw from once the game is saved (see recordBranch).
 uint32_t gSeedAfterSave = 0;
+// A save holds the game but neither the generator nor the fire rules' last shot (its ammunition
+// stays for the next hit estimate, a reaction's in the next battle among them). A resumed game goes
+// on from whatever the program stands at, and from the same saved state fights other battles (the
+// leaders drawn between the nodes already differ), which may well end in the loss of the command
+// unit. The first run and the resumed one go on from the same, so that the resumed game replays
+// what was checked.
+void sameUnsavedState() {
+    seedRandom(gSeedAfterSave);
+    resetFireActionState();
+}
 bool samePlay(const std::vector<Played>& a, const std::vector<Played>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -198,11 +209,7 @@ void recordBranch() {
     chunkListForKind(kSaveGame, list);
     gSaved = writeSaveFile(kSaveGame, kSaveSlot, 0, list);
     std::printf("saved after the first battle: %s\n", gSaved ? "yes" : lastSaveError());
-    // A save holds the game but not the generator, so a resumed game draws whatever stream the
-    // program stands at: from the same state it would fight other battles (the leaders drawn between
-    // the nodes among them), which may well end in the loss of the command unit. The first run and
-    // the resumed one go on from one seed, so that the resumed game replays what was checked.
-    seedRandom(gSeedAfterSave);
+    sameUnsavedState();
 }
 
 void checkCampaign() {
@@ -250,7 +257,7 @@ void startedFromTheMenu(int16_t number) {
                         gScenario.userCampaignNode, gScenario.battlesFought);
             gUsrCampNum = int16_t(gScenario.userCampaignNumber);
             sysSetTextLogCapture(true);
-            seedRandom(gSeedAfterSave);
+            sameUnsavedState();
             runUserCampaign(gUsrCampNum);
             checkCampaign();
             if (!samePlay(gPlayed, firstRun)) {
