@@ -52,11 +52,14 @@ bool validUnitRecord(const UnitRec& u, std::string* why) {
     // 8 marks a unit that cannot move (class 216 has it by default); the move rules refuse it a move.
     if (u.movementClass > kMoveInvalid) return fail(why, "movement class %d", u.movementClass);
     // Besides a hex, the rules write the "no hex" marks themselves: one past the map's last column
-    // and row when a hex order is cancelled, 255 when the unit is destroyed.
+    // and row when a hex order is cancelled, 255 when the unit is destroyed. The end of an air
+    // strike clears the column alone, so an aircraft shot down in its strike keeps the destroyed
+    // row under column 0.
     const bool onMap = u.targetX < tqz::kMapCols && u.targetY < tqz::kMapRows;
     const bool cancelled = u.targetX == tqz::kMapCols && u.targetY == tqz::kMapRows;
     const bool destroyed = u.targetX == 255 && u.targetY == 255;
-    if (!onMap && !cancelled && !destroyed)
+    const bool strikeEnded = u.targetX == 0 && (u.targetY == tqz::kMapRows || u.targetY == 255);
+    if (!onMap && !cancelled && !destroyed && !strikeEnded)
         return fail(why, "mission hex %d, %d", u.targetX, u.targetY);
     if (u.arrivalX >= tqz::kMapCols || u.arrivalY >= tqz::kMapRows)
         return fail(why, "arrival hex %d, %d", u.arrivalX, u.arrivalY);

@@ -4,11 +4,13 @@
 // other result; node 1 goes to node 2; node 2 ends the campaign), and the campaign is played from
 // its start: the core purchase buys a few formations, the computer deploys and plays both sides,
 // and every text, summary and purchase is continued. The game saved after the first battle is then
-// loaded and resumed between the nodes, and played to its end again.
+// loaded and resumed between the nodes, and played to its end again: given what the first run had
+// from the save on that the save does not hold, it must take the same branches.
 //   user_campaign_runner <seed>
 // Prints each node's result and the node chosen after it; exits 0 when every branch followed its
 // link, at least two nodes were fought and branched from, the campaign ended by its last link or by
-// the loss of the command unit, the final summary showed and the battles fought match the branches.
+// the loss of the command unit, the final summary showed and the battles fought match the branches;
+// and the resumed game took the branches the first run took after the save.
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +40,7 @@
 #include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
 #include "rules/battle_services.h"
+#include "rules/fire_state.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
@@ -61,6 +64,24 @@ struct Played {
     int node, result, next;
 };
 std::vector<Played> gPlayed;
+// The seed both runs draw from once the game is saved (see recordBranch).
+uint32_t gSeedAfterSave = 0;
+// A save holds the game but neither the generator nor the fire rules' last shot (its ammunition
+// stays for the next hit estimate, a reaction's in the next battle among them). A resumed game goes
+// on from whatever the program stands at, and from the same saved state fights other battles (the
+// leaders drawn between the nodes already differ), which may well end in the loss of the command
+// unit. The first run and the resumed one go on from the same, so that the resumed game replays
+// what was checked.
+void sameUnsavedState() {
+    seedRandom(gSeedAfterSave);
+    resetFireActionState();
+}
+bool samePlay(const std::vector<Played>& a, const std::vector<Played>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].node != b[i].node || a[i].result != b[i].result || a[i].next != b[i].next) return false;
+    return true;
+}
 
 using shellfix::buttonShown;
 using shellfix::queueButtonPress;
@@ -188,6 +209,7 @@ void recordBranch() {
     chunkListForKind(kSaveGame, list);
     gSaved = writeSaveFile(kSaveGame, kSaveSlot, 0, list);
     std::printf("saved after the first battle: %s\n", gSaved ? "yes" : lastSaveError());
+    sameUnsavedState();
 }
 
 void checkCampaign() {
@@ -225,6 +247,7 @@ void startedFromTheMenu(int16_t number) {
     // The game saved after the first battle resumes between the nodes, as the menu resumes it.
     if (gExitCode == 0) {
         gExitCode = 1;
+        const std::vector<Played> firstRun = gPlayed;
         const Played first = gPlayed.front();
         gPlayed.clear();
         gPlayed.push_back(first); // the branch the save already took
@@ -234,8 +257,13 @@ void startedFromTheMenu(int16_t number) {
                         gScenario.userCampaignNode, gScenario.battlesFought);
             gUsrCampNum = int16_t(gScenario.userCampaignNumber);
             sysSetTextLogCapture(true);
+            sameUnsavedState();
             runUserCampaign(gUsrCampNum);
             checkCampaign();
+            if (!samePlay(gPlayed, firstRun)) {
+                std::printf("the resumed game took other branches than the first run\n");
+                gExitCode = 1;
+            }
         } else {
             std::printf("the save did not load: %s\n", lastSaveError());
         }
@@ -303,6 +331,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!runnerfix::enterGame("user_campaign_runner", TQZ_GAME_DIR_DEFAULT, seed, false)) return 2;
+    // The node scenarios are made without the battle set-up screen, the one screen on this path
+    // that seeds from the runner's seed; so it is sown here.
+    seedRandom(uint32_t(seed));
+    gSeedAfterSave = uint32_t(seed) + 1;
     runnerfix::playGame(runnerCampaign);
     removeCampaignFiles();
     return gExitCode;

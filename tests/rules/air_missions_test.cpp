@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "rules/air.h"
+#include "rules/destroy.h"
 #include "rules/endturn.h"
+#include "state/save_validate.h"
 #include "tests/rules/indirect_fixture.h"
 
 using namespace indfix;
@@ -861,3 +863,23 @@ TEST_F(AirMissionTest, SpotterFlightsAtTheStartOfTheSidesTurn) {
 }
 
 } // namespace
+
+// A bomber shot down in its run: destruction marks its target hex (255, 255) and the run's end then
+// clears the column alone, so the record holds (0, 255), which a saved game must load again.
+TEST_F(AirMissionTest, BomberShotDownInItsRunLeavesARecordThatLoads) {
+    statefix::MapBuilder(80, 80);
+    const int16_t b = aircraft(62, 10, 40, 40, 2, 2);
+    gUnit[b].weaponSlot[0] = addWeapon(1, 1, 1, 11, 1, 20);
+    gUnit[b].rounds[0][0] = 2;
+    gUnit[b].cost = 300;
+    gIndirectRules.destroyUnit = destroyUnit;
+    gHitOnPass = 1;
+    Draws d(1);
+    flyBombingRun(b);
+    EXPECT_TRUE(logHas("GOING DOWN ***"));
+    EXPECT_EQ(+gUnit[b].status, kStatusDestroyed);
+    EXPECT_EQ(+gUnit[b].targetX, 0);
+    EXPECT_EQ(+gUnit[b].targetY, 255);
+    std::string why;
+    EXPECT_TRUE(validUnitRecord(gUnit[b], &why)) << why;
+}
