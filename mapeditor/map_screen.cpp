@@ -333,12 +333,21 @@ void EditorMapScreen::mapGenerator() {
     kept_ = gGeneratorSettings;
 }
 
+namespace {
+// The editor's location choice names nothing, so the status line's "Location:" would stay empty:
+// a map made for a location code takes that location's name.
+void nameMapLocation() {
+    fitLocationName(gScenario.locationName, sizeof gScenario.locationName, locationName(gScenario.location));
+}
+} // namespace
+
 void EditorMapScreen::randomMap() {
     pushUndoPoint();
     editorLine(12, 3, 3, "using TQ Tolm map location ID #%d -> %s \n", gScenario.location,
                locationName(gScenario.location));
     gGeneratorSettings = kept_;
     generateMapForLocation(true);
+    nameMapLocation();
     kept_.dryFields = gLastMapInputs.dryFields;
     kept_.arid = gLastMapInputs.arid;
     kept_.savannah = gLastMapInputs.savannah;
@@ -373,6 +382,7 @@ void EditorMapScreen::mapLocation(int32_t answer) {
     editorLine(12, 3, 3, "using TQ Tolm map location ID #%d -> %s \n", gScenario.location,
                locationName(gScenario.location));
     generateMapForLocation(true);
+    nameMapLocation();
     gShowMapLabels = 1;
     rebuild_ = true;
     waitMilliseconds(2000);
