@@ -37,24 +37,6 @@ int16_t gWaterSetting = 0;
 int16_t gCampTerrain = 999;
 LocationHooks gLocationHooks{assignSideIconSets, showBattleBriefing};
 
-void fitLocationName(char* out, int size, const char* name) {
-    if (size <= 0) return;
-    std::memset(out, 0, static_cast<size_t>(size));
-    if (!name) return;
-    const int max = size - 1;
-    int len = static_cast<int>(strnlen(name, static_cast<size_t>(max) + 1));
-    if (len > max) {
-        // Too long for the field: end at the last ", " that fits, else the last blank.
-        int cut = -1;
-        for (int i = max - 1; i > 0 && cut < 0; --i)
-            if (name[i] == ',' && name[i + 1] == ' ') cut = i;
-        for (int i = max; i > 0 && cut < 0; --i)
-            if (name[i] == ' ') cut = i;
-        len = cut > 0 ? cut : max;
-    }
-    std::memcpy(out, name, static_cast<size_t>(len));
-}
-
 void setPlaceName(const char* name) {
     fitLocationName(gPlaceName, kPlaceNameSize, name);
 }

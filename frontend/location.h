@@ -39,8 +39,6 @@ extern LocationHooks gLocationHooks;
 // ", " (or blank) that fits, so it stays readable.
 void setPlaceName(const char* name);
 void clearPlaceName();
-// Fits a name into a buffer of `size` bytes as setPlaceName does.
-void fitLocationName(char* out, int size, const char* name);
 
 // Winter chance of a climate in a month (0 when the climate is below 3 or in April to October).
 int16_t winterChance(int16_t climate, int16_t month);

@@ -286,8 +286,7 @@ void makeRandomMap() {
     clearEditorObjectives();
     // The editor's location choice names nothing: the map edit screen's "Location:" line then
     // shows the place the map was made for, unless the designer has named it.
-    if (gScenario.locationName[0] == 0)
-        fitLocationName(gScenario.locationName, sizeof gScenario.locationName, locationName(gScenario.location));
+    nameMapLocation(true);
 }
 
 void loadScenarioIntoEditor() {

@@ -11,6 +11,7 @@
 #include "mapeditor/undo.h"
 #include "mapgen/buildings.h"
 #include "mapgen/generator.h"
+#include "mapgen/location_table.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/line_pieces.h"
 #include "mapgen/map_passes.h"
@@ -339,6 +340,9 @@ void EditorMapScreen::randomMap() {
                locationName(gScenario.location));
     gGeneratorSettings = kept_;
     generateMapForLocation(true);
+    // The editor's location choice names nothing and nobody names a map here, so the new map's
+    // location gives the status line its name.
+    nameMapLocation(false);
     kept_.dryFields = gLastMapInputs.dryFields;
     kept_.arid = gLastMapInputs.arid;
     kept_.savannah = gLastMapInputs.savannah;
@@ -373,6 +377,9 @@ void EditorMapScreen::mapLocation(int32_t answer) {
     editorLine(12, 3, 3, "using TQ Tolm map location ID #%d -> %s \n", gScenario.location,
                locationName(gScenario.location));
     generateMapForLocation(true);
+    // The editor's location choice names nothing and nobody names a map here, so the new map's
+    // location gives the status line its name.
+    nameMapLocation(false);
     gShowMapLabels = 1;
     rebuild_ = true;
     waitMilliseconds(2000);

@@ -1,6 +1,9 @@
 #include "mapgen/location_table.h"
 
 #include <cstddef>
+#include <cstring>
+
+#include "state/state.h"
 
 // Row fields: name, nation pair, month, year, water code, climate, extra turns, road code, terrain
 // modifier code, river trees, river marsh, river mud, river rough, mud, orchards, spare, lakes,
@@ -286,6 +289,29 @@ const LocationRec& locationRecord(int code) {
 const char* locationName(int code) {
     const char* n = locationRecord(code).name;
     return n ? n : "";
+}
+
+void fitLocationName(char* out, int size, const char* name) {
+    if (size <= 0) return;
+    std::memset(out, 0, static_cast<size_t>(size));
+    if (!name) return;
+    const int max = size - 1;
+    int len = static_cast<int>(strnlen(name, static_cast<size_t>(max) + 1));
+    if (len > max) {
+        // Too long for the field: end at the last ", " that fits, else the last blank.
+        int cut = -1;
+        for (int i = max - 1; i > 0 && cut < 0; --i)
+            if (name[i] == ',' && name[i + 1] == ' ') cut = i;
+        for (int i = max; i > 0 && cut < 0; --i)
+            if (name[i] == ' ') cut = i;
+        len = cut > 0 ? cut : max;
+    }
+    std::memcpy(out, name, static_cast<size_t>(len));
+}
+
+void nameMapLocation(bool keepGiven) {
+    if (keepGiven && gScenario.locationName[0] != 0) return;
+    fitLocationName(gScenario.locationName, sizeof gScenario.locationName, locationName(gScenario.location));
 }
 
 int16_t gLocationUrban = 0;

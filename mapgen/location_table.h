@@ -58,6 +58,13 @@ bool isDefinedLocation(int code);
 const LocationRec& locationRecord(int code);
 // The row's name, "" for an empty row or a code outside the table.
 const char* locationName(int code);
+// Fits a name into a buffer of `size` bytes: a name too long is cut at its last ", " (or blank)
+// that fits, so it stays readable.
+void fitLocationName(char* out, int size, const char* name);
+// A map just made for gScenario's location code: the battle's location name becomes that
+// location's, so the status line's "Location:" shows it; with keepGiven a name already there
+// (one the designer typed) stays.
+void nameMapLocation(bool keepGiven);
 
 // ---- Inputs for the next generator run ----
 // One-shot (the run consumes them): the urban level the location chose (0 none), the set-up

@@ -12,6 +12,7 @@
 #include "battleui/panels.h"
 #include "mapgen/buildings.h"
 #include "mapgen/generator.h"
+#include "mapgen/location_table.h"
 #include "mapgen/genstate.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/line_pieces.h"
@@ -704,6 +705,7 @@ void MapEditScreen::pressKey(int16_t key) {
             updateScreen();
             presentBackBuffer();
             generateMapForLocation(true);
+            nameMapLocation(true);
             gShowMapLabels = 1;
             waitMilliseconds(2000);
         }
@@ -720,6 +722,8 @@ void MapEditScreen::pressKey(int16_t key) {
         gLocationUrban = 0;
         setOneShotInputs(s_.inputs);
         generateMapForLocation(true);
+        // A battle not yet named takes the name of the place the map was made for.
+        nameMapLocation(true);
         s_.inputs.dryFields = gLastMapInputs.dryFields;
         s_.inputs.arid = gLastMapInputs.arid;
         s_.inputs.savannah = gLastMapInputs.savannah;

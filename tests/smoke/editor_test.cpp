@@ -301,6 +301,44 @@ TEST(InstalledEditor, NamesTypedInOneBurstArriveWhole) {
     fs::remove_all(folder);
 }
 
+// A map made for a location names it on the status line: Rnd Map for the location found at entry,
+// Map Loc for the one typed (12, the Middle East), and Rnd Map again keeps that one.
+TEST(InstalledEditor, TheStatusLineNamesTheLocationOfAMadeMap) {
+    if (!haveInstallation()) GTEST_SKIP() << "no installation folder with game data in this build";
+    const fs::path folder = fs::current_path() / "editor-location";
+    makeSessionFolder(folder);
+    const fs::path shots = fs::path(testGameDir()).parent_path() / "shots";
+    fs::create_directories(shots);
+    std::string s = "idle 3\nmove 500 400\nclick 500 442\nidle 12\n"; // Edit map
+    s += "key =\nidle 30\n";                                          // Rnd Map
+    s += "shot " + (shots / "mapeditor-location-after-random.png").string() + "\n";
+    s += "key ,\nidle 5\ntext 12\nkey ENTER\nidle 30\n"; // Map Loc 12
+    s += "key =\nidle 30\n";
+    s += panel(51, 364) + "click 500 482\nidle 12\n"; // Quit, EXIT
+    const std::string log = (folder / "text.log").string();
+    ASSERT_EQ(runEditor(folder, s, log), 0);
+    const std::string text = readText(log);
+    // Each map's announcement, and the status line drawn next after it.
+    const auto nextStatus = [&text](size_t from) {
+        const size_t at = text.find("Location: ", from);
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::string announce = "using TQ Tolm map location ID #";
+    const size_t first = text.find(announce);
+    ASSERT_NE(first, std::string::npos);
+    const size_t arrow = text.find(" -> ", first) + 4;
+    const std::string entryName = text.substr(arrow, text.find(" \\n", arrow) - arrow);
+    ASSERT_FALSE(entryName.empty());
+    EXPECT_EQ(nextStatus(first), "Location: " + entryName);
+    const size_t typed = text.find(announce + "12 -> Middle East");
+    ASSERT_NE(typed, std::string::npos);
+    EXPECT_EQ(nextStatus(typed), "Location: Middle East");
+    const size_t again = text.find(announce + "12 -> Middle East", typed + 1);
+    ASSERT_NE(again, std::string::npos);
+    EXPECT_EQ(nextStatus(again), "Location: Middle East");
+    fs::remove_all(folder);
+}
+
 } // namespace
 
 // The installation's prepared maps in the editor's map list: their titles listed, and a chosen one

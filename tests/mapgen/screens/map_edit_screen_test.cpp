@@ -2,6 +2,7 @@
 // and right clicks, line tools, fill, prompts, new maps, assault maps and the way out. Screenshots
 // go to <build>/shots/mapedit-*.png.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -395,6 +396,30 @@ TEST_F(MapEdit, RegionPromptGeneratesForTheLocationOrOpensTheGenerator) {
                               EXPECT_EQ(gScenario.objectiveValue[k], 50);
                               EXPECT_EQ(gScenario.objectiveOwner[k], 2);
                           }
+                          escape();
+                      }}));
+}
+
+// A battle not yet named takes the name of the place its new map was made for, on the status line
+// too; a name the designer gave stays through a new map and a new region.
+TEST_F(MapEdit, NewMapNamesAnUnnamedLocation) {
+    gScenario.location = 38;
+    std::memset(gScenario.locationName, 0, sizeof gScenario.locationName);
+    EXPECT_TRUE(edit({[&] { key("="); },
+                      [&] {
+                          EXPECT_STREQ(gScenario.locationName, "Lueneburger Heide");
+                          EXPECT_TRUE(logged("Location: Lueneburger Heide"));
+                          std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "Hill 112");
+                          key(",");
+                          typeLine("12");
+                      },
+                      [&] {
+                          EXPECT_EQ(gScenario.location, 12);
+                          EXPECT_STREQ(gScenario.locationName, "Hill 112");
+                          key("=");
+                      },
+                      [&] {
+                          EXPECT_STREQ(gScenario.locationName, "Hill 112");
                           escape();
                       }}));
 }
