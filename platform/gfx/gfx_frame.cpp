@@ -2,6 +2,10 @@
 // scaled, rotated), the frame encoder and the frame decoder.
 #include "platform/gfx/gfx_internal.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -452,11 +456,61 @@ void drawSampled(const Target& t, const Frame& f, const Transform& tf, const uin
     }
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+bool haveByteVbmi() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
+
+// drawPlanned for the shadow and translated draws, 64 pixels a step: the table is held in four
+// registers and each byte looked up with two two-register byte permutes. Every run is written
+// exactly where the plain loop writes it.
+template <int Mode>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
+drawPlannedVbmi(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                const uint8_t* tab) {
+    __m512i tb[4];
+    for (int k = 0; k < 4; ++k)
+        tb[k] = _mm512_loadu_si512(tab + 64 * k);
+    const int last = X1 - X0;
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
+        const size_t r = static_cast<size_t>(Y - boxY0);
+        for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
+            const Plan::Run& run = p.runs[k];
+            if (run.col > last) break;
+            const int n = std::min<int>(run.len, last - run.col + 1);
+            uint8_t* o = d + run.col;
+            const uint8_t* from = Mode == GFX_DRAW_SHADOW ? o : p.vals.data() + run.at;
+            for (int i = 0; i < n; i += 64) {
+                const int m = std::min(64, n - i);
+                const __mmask64 mask = m == 64 ? ~0ull : (1ull << m) - 1;
+                const __m512i idx = _mm512_maskz_loadu_epi8(mask, from + i);
+                const __mmask64 high = _mm512_movepi8_mask(idx);
+                const __m512i v = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], idx, tb[1]),
+                                                         _mm512_permutex2var_epi8(tb[2], idx, tb[3]));
+                _mm512_mask_storeu_epi8(o + i, mask, v);
+            }
+        }
+    }
+}
+#endif
+
 template <int Mode>
 void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, const uint8_t* tab) {
     const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
     const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
     if (X0 > X1 || Y0 > Y1) return;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (Mode != GFX_DRAW_PLAIN) {
+        if (haveByteVbmi()) {
+            drawPlannedVbmi<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
+                                  static_cast<int>(Y0), static_cast<int>(Y1), tab);
+            return;
+        }
+    }
+#endif
     drawPlanned<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
                       static_cast<int>(Y1), tab);
 }
