@@ -166,6 +166,38 @@ Decoded* decoded(const Frame& f) {
     return &d;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TQZ_WIDE_SPANS 1
+#define TQZ_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+bool haveWideSpans() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
+TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
+    for (int k = 0; k < 4; ++k)
+        tb[k] = _mm512_loadu_si512(tab + 64 * k);
+}
+// One run of n pixels as put<Mode> writes them, 64 a step with masked loads and stores (which touch
+// no byte outside the run); a table lookup is two two-register byte permutes of the table held in
+// four registers.
+template <int Mode>
+TQZ_WIDE inline __attribute__((always_inline)) void wideSpan(uint8_t* o, const uint8_t* v, int n,
+                                                             const __m512i* tb) {
+    for (int i = 0; i < n; i += 64) {
+        const int m = std::min(64, n - i);
+        const __mmask64 mask = m == 64 ? ~0ull : (1ull << m) - 1;
+        __m512i x = _mm512_maskz_loadu_epi8(mask, (Mode == GFX_DRAW_SHADOW ? o : v) + i);
+        if constexpr (Mode != GFX_DRAW_PLAIN) {
+            const __mmask64 high = _mm512_movepi8_mask(x);
+            x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
+                                       _mm512_permutex2var_epi8(tb[2], x, tb[3]));
+        }
+        _mm512_mask_storeu_epi8(o + i, mask, x);
+    }
+}
+#endif
+
 // Plain, translated, remapped and shadow draws at scale 1 from the kept image. Frame column c lands
 // at baseX + c (baseX - c when mirrored); fc0..fc1 and fr0..fr1 are the visible columns and rows.
 template <int Mode, bool Mirror>
@@ -193,6 +225,25 @@ void drawKept(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, 
         }
     }
 }
+#ifdef TQZ_WIDE_SPANS
+// drawKept unmirrored, a run at a time.
+template <int Mode>
+TQZ_WIDE void drawKeptWide(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, int fc0, int fc1,
+                           int fr0, int fr1, const uint8_t* tab) {
+    __m512i tb[4];
+    if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
+    for (int r = fr0; r <= fr1; ++r) {
+        uint8_t* row = t.pix + static_cast<size_t>(baseY + r) * t.pitch;
+        const uint8_t* src = dc.pix.data() + static_cast<size_t>(r) * dc.w;
+        for (uint32_t k = dc.rowSpan[r]; k < dc.rowSpan[r + 1]; ++k) {
+            const int a = std::max<int>(dc.spans[2 * k], fc0);
+            const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
+            if (a > e) continue;
+            wideSpan<Mode>(row + baseX + a, src + a, e - a + 1, tb);
+        }
+    }
+}
+#endif
 
 // Writes decoded spans straight to the surface, for frames too large to keep.
 template <int Mode, bool Mirror> struct SurfaceSink {
@@ -260,6 +311,13 @@ void drawFast(const Target& t, const Frame& f, int64_t hx, int64_t hy, const uin
     r1 = std::min<int64_t>(r1, f.h - 1);
     if (c0 > c1 || r0 > r1) return;
     if (const Decoded* dc = decoded(f)) {
+#ifdef TQZ_WIDE_SPANS
+        if (!Mirror && haveWideSpans()) {
+            drawKeptWide<Mode>(t, *dc, baseX, baseY, static_cast<int>(c0), static_cast<int>(c1),
+                               static_cast<int>(r0), static_cast<int>(r1), tab);
+            return;
+        }
+#endif
         drawKept<Mode, Mirror>(t, *dc, baseX, baseY, static_cast<int>(c0), static_cast<int>(c1),
                                static_cast<int>(r0), static_cast<int>(r1), tab);
         return;
@@ -456,23 +514,13 @@ void drawSampled(const Target& t, const Frame& f, const Transform& tf, const uin
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-bool haveByteVbmi() {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return yes;
-}
-
-// drawPlanned for the shadow and translated draws, 64 pixels a step: the table is held in four
-// registers and each byte looked up with two two-register byte permutes. Every run is written
-// exactly where the plain loop writes it.
+#ifdef TQZ_WIDE_SPANS
+// drawPlanned a run at a time.
 template <int Mode>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
-drawPlannedVbmi(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
-                const uint8_t* tab) {
+TQZ_WIDE void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                              const uint8_t* tab) {
     __m512i tb[4];
-    for (int k = 0; k < 4; ++k)
-        tb[k] = _mm512_loadu_si512(tab + 64 * k);
+    if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
     const int last = X1 - X0;
     for (int Y = Y0; Y <= Y1; ++Y) {
         uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
@@ -480,18 +528,8 @@ drawPlannedVbmi(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, i
         for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
             const Plan::Run& run = p.runs[k];
             if (run.col > last) break;
-            const int n = std::min<int>(run.len, last - run.col + 1);
-            uint8_t* o = d + run.col;
-            const uint8_t* from = Mode == GFX_DRAW_SHADOW ? o : p.vals.data() + run.at;
-            for (int i = 0; i < n; i += 64) {
-                const int m = std::min(64, n - i);
-                const __mmask64 mask = m == 64 ? ~0ull : (1ull << m) - 1;
-                const __m512i idx = _mm512_maskz_loadu_epi8(mask, from + i);
-                const __mmask64 high = _mm512_movepi8_mask(idx);
-                const __m512i v = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], idx, tb[1]),
-                                                         _mm512_permutex2var_epi8(tb[2], idx, tb[3]));
-                _mm512_mask_storeu_epi8(o + i, mask, v);
-            }
+            wideSpan<Mode>(d + run.col, p.vals.data() + run.at, std::min<int>(run.len, last - run.col + 1),
+                           tb);
         }
     }
 }
@@ -502,13 +540,11 @@ void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, cons
     const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
     const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
     if (X0 > X1 || Y0 > Y1) return;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if constexpr (Mode != GFX_DRAW_PLAIN) {
-        if (haveByteVbmi()) {
-            drawPlannedVbmi<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
-                                  static_cast<int>(Y0), static_cast<int>(Y1), tab);
-            return;
-        }
+#ifdef TQZ_WIDE_SPANS
+    if (haveWideSpans()) {
+        drawPlannedWide<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
+                              static_cast<int>(Y0), static_cast<int>(Y1), tab);
+        return;
     }
 #endif
     drawPlanned<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
