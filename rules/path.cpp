@@ -257,24 +257,29 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             break;
         }
         const int parity = e.y & 1;
-        for (int16_t d = 0; d < 6; ++d) {
-            const int n = h + steps.index[parity][d];
+        const int32_t* const offset = steps.index[parity];
+        const int32_t pointsLeft = e.pointsLeft;
+        // Unrolled: the six steps are most of the search's time.
+#pragma GCC unroll 6
+        for (int d = 0; d < 6; ++d) {
+            const int n = h + offset[d];
             int16_t c = price[n];
-            if (c < 0) {
+            if (c < 0) [[unlikely]] {
                 c = pricer.price(static_cast<int16_t>(e.x + steps.dx[parity][d]),
                                  static_cast<int16_t>(e.y + steps.dy[parity][d]));
                 price[n] = c;
             }
-            if (c >= kImpassable) continue; // outside, or a hex no budget buys
-            const int32_t left = int32_t(e.pointsLeft) - c;
-            if (left <= gPathCost[n]) continue;
+            const int32_t left = pointsLeft - c;
+            // No better than the best route there yet, or outside, or a hex no budget buys.
+            if (left <= gPathCost[n] || c >= kImpassable) continue;
             gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
                 gaveUp = true;
                 break;
             }
             sQueue.push(budget - left, static_cast<int16_t>(e.x + steps.dx[parity][d]),
-                        static_cast<int16_t>(e.y + steps.dy[parity][d]), d, static_cast<int16_t>(left));
+                        static_cast<int16_t>(e.y + steps.dy[parity][d]), static_cast<int16_t>(d),
+                        static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;
