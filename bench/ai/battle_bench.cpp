@@ -4,14 +4,11 @@
 // time, the end-of-turn share and their ratio.
 #include <chrono>
 #include <cstdio>
-#include <string>
 
 #include "frontend/battle_driver.h"
 #include "frontend/battle_setup.h"
-#include "frontend/scoring.h"
 #include "rules/endturn.h"
 #include "shell/buttons.h"
-#include "shell/layout.h"
 #include "state/random.h"
 #include "state/state.h"
 #include "tests/support/game_runner.h"
@@ -34,21 +31,8 @@ void timedEndSideTurn(int16_t side) {
 }
 
 void computerSetup() {
-    runnerfix::setUpComputerBattle(kWidth, kHeight, kNation0, kNation1, kMonth, kYear, kMissionChoices[kChoice]);
-}
-
-// The battle report and the result text close as the battle runner closes them.
-void scoreAndLeaveReport() {
-    int32_t ox = 0, oy = 0;
-    getScreenOrigin(&ox, &oy);
-    const std::string goOn = "click " + std::to_string(ox + 160) + " " + std::to_string(oy + 427);
-    for (int i = 0; i < 4; ++i) {
-        sysQueueInputLine("idle 2");
-        sysQueueInputLine("key ESC");
-        sysQueueInputLine("idle 2");
-        sysQueueInputLine(goOn);
-    }
-    scoreBattle();
+    runnerfix::setUpComputerBattle(kWidth, kHeight, kNation0, kNation1, kMonth, kYear,
+                                   kMissionChoices[kChoice]);
 }
 
 void battle() {
@@ -58,7 +42,7 @@ void battle() {
     gScenario.battlePhase = 0;
     gScenario.currentTurn = 0;
     gBattleDriverCalls.showBattleSetupScreen = computerSetup;
-    gBattleDriverCalls.scoreBattle = scoreAndLeaveReport;
+    gBattleDriverCalls.scoreBattle = runnerfix::scoreAndLeaveReport;
     gBattleDriverCalls.endSideTurn = timedEndSideTurn;
     const auto t0 = Clock::now();
     runBattle();
@@ -70,8 +54,8 @@ int main() {
     if (!runnerfix::enterGame("battle_bench", TQZ_GAME_DIR_DEFAULT, kSeed, false)) return 2;
     runnerfix::playGame(battle);
     const ScenarioRec& s = gScenario;
-    std::printf("battle %dx%d seed %ld: %u turns, %d half turns, %.2f s; end of turn %.3f s\n", kWidth, kHeight,
-                kSeed, s.currentTurn, sHalfTurns, sBattle, sEndOfTurn);
+    std::printf("battle %dx%d seed %ld: %u turns, %d half turns, %.2f s; end of turn %.3f s\n", kWidth,
+                kHeight, kSeed, s.currentTurn, sHalfTurns, sBattle, sEndOfTurn);
     if (sEndOfTurn > 0) std::printf("ratio battle/end of turn: %.2f\n", sBattle / sEndOfTurn);
     return s.battlePhase == kPhaseOver ? 0 : 3;
 }

@@ -198,6 +198,14 @@ TQZ_WIDE inline __attribute__((always_inline)) void wideSpan(uint8_t* o, const u
 }
 #endif
 
+// The visible part of kept span k: its first column and its length; false when none is visible.
+inline bool visibleSpan(const Decoded& dc, uint32_t k, int fc0, int fc1, int* a, int* cnt) {
+    *a = std::max<int>(dc.spans[2 * k], fc0);
+    const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
+    *cnt = e - *a + 1;
+    return *a <= e;
+}
+
 // Plain, translated, remapped and shadow draws at scale 1 from the kept image. Frame column c lands
 // at baseX + c (baseX - c when mirrored); fc0..fc1 and fr0..fr1 are the visible columns and rows.
 template <int Mode, bool Mirror>
@@ -207,10 +215,8 @@ void drawKept(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, 
         uint8_t* row = t.pix + static_cast<size_t>(baseY + r) * t.pitch;
         const uint8_t* src = dc.pix.data() + static_cast<size_t>(r) * dc.w;
         for (uint32_t k = dc.rowSpan[r]; k < dc.rowSpan[r + 1]; ++k) {
-            const int a = std::max<int>(dc.spans[2 * k], fc0);
-            const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
-            if (a > e) continue;
-            const int cnt = e - a + 1;
+            int a, cnt;
+            if (!visibleSpan(dc, k, fc0, fc1, &a, &cnt)) continue;
             if constexpr (Mirror) {
                 uint8_t* d = row + (baseX - a);
                 for (int i = 0; i < cnt; ++i)
@@ -236,10 +242,8 @@ TQZ_WIDE void drawKeptWide(const Target& t, const Decoded& dc, int64_t baseX, in
         uint8_t* row = t.pix + static_cast<size_t>(baseY + r) * t.pitch;
         const uint8_t* src = dc.pix.data() + static_cast<size_t>(r) * dc.w;
         for (uint32_t k = dc.rowSpan[r]; k < dc.rowSpan[r + 1]; ++k) {
-            const int a = std::max<int>(dc.spans[2 * k], fc0);
-            const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
-            if (a > e) continue;
-            wideSpan<Mode>(row + baseX + a, src + a, e - a + 1, tb);
+            int a, cnt;
+            if (visibleSpan(dc, k, fc0, fc1, &a, &cnt)) wideSpan<Mode>(row + baseX + a, src + a, cnt, tb);
         }
     }
 }
@@ -481,27 +485,33 @@ void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
     p.usable = true;
 }
 
-template <int Mode>
-void drawPlanned(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
-                 const uint8_t* tab) {
+// Each planned run inside the visible columns X0..X1 of rows Y0..Y1: run(target, values, count).
+template <class Run>
+inline void forPlannedRuns(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                           const Run& run) {
     const int last = X1 - X0;
     for (int Y = Y0; Y <= Y1; ++Y) {
         uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
         const size_t r = static_cast<size_t>(Y - boxY0);
         for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
-            const Plan::Run& run = p.runs[k];
-            if (run.col > last) break;
-            const int n = std::min<int>(run.len, last - run.col + 1);
-            uint8_t* o = d + run.col;
-            const uint8_t* v = p.vals.data() + run.at;
-            if constexpr (Mode == GFX_DRAW_PLAIN) {
-                std::memcpy(o, v, static_cast<size_t>(n));
-            } else {
-                for (int i = 0; i < n; ++i)
-                    put<Mode>(o + i, v[i], tab);
-            }
+            const Plan::Run& pr = p.runs[k];
+            if (pr.col > last) break;
+            run(d + pr.col, p.vals.data() + pr.at, std::min<int>(pr.len, last - pr.col + 1));
         }
     }
+}
+
+template <int Mode>
+void drawPlanned(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                 const uint8_t* tab) {
+    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, [tab](uint8_t* o, const uint8_t* v, int n) {
+        if constexpr (Mode == GFX_DRAW_PLAIN) {
+            std::memcpy(o, v, static_cast<size_t>(n));
+        } else {
+            for (int i = 0; i < n; ++i)
+                put<Mode>(o + i, v[i], tab);
+        }
+    });
 }
 
 template <int Mode>
@@ -515,23 +525,17 @@ void drawSampled(const Target& t, const Frame& f, const Transform& tf, const uin
 }
 
 #ifdef TQZ_WIDE_SPANS
+template <int Mode> struct WideRun {
+    const __m512i* tb;
+    TQZ_WIDE void operator()(uint8_t* o, const uint8_t* v, int n) const { wideSpan<Mode>(o, v, n, tb); }
+};
 // drawPlanned a run at a time.
 template <int Mode>
 TQZ_WIDE void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
                               const uint8_t* tab) {
     __m512i tb[4];
     if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
-    const int last = X1 - X0;
-    for (int Y = Y0; Y <= Y1; ++Y) {
-        uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
-        const size_t r = static_cast<size_t>(Y - boxY0);
-        for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
-            const Plan::Run& run = p.runs[k];
-            if (run.col > last) break;
-            wideSpan<Mode>(d + run.col, p.vals.data() + run.at, std::min<int>(run.len, last - run.col + 1),
-                           tb);
-        }
-    }
+    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
 }
 #endif
 
