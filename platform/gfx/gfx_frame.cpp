@@ -529,10 +529,11 @@ template <int Mode> struct WideRun {
     const __m512i* tb;
     TQZ_WIDE void operator()(uint8_t* o, const uint8_t* v, int n) const { wideSpan<Mode>(o, v, n, tb); }
 };
-// drawPlanned a run at a time.
+// drawPlanned a run at a time; flattened, so that the walk and the run are inlined here, where the
+// wide instructions may be used.
 template <int Mode>
-TQZ_WIDE void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
-                              const uint8_t* tab) {
+TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0,
+                                                       int X1, int Y0, int Y1, const uint8_t* tab) {
     __m512i tb[4];
     if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
     forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
