@@ -504,7 +504,7 @@ inline void forPlannedRuns(const Target& t, const Plan& p, int64_t boxY0, int X0
 template <int Mode>
 void drawPlanned(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
                  const uint8_t* tab) {
-    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, [tab](uint8_t* o, const uint8_t* v, int n) {
+    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, [&](uint8_t* o, const uint8_t* v, int n) {
         if constexpr (Mode == GFX_DRAW_PLAIN) {
             std::memcpy(o, v, static_cast<size_t>(n));
         } else {
