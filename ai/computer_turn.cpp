@@ -22,6 +22,7 @@
 #include "rules/los.h"
 #include "rules/losses.h"
 #include "rules/morale.h"
+#include "rules/path.h"
 #include "rules/reinforce.h"
 #include "rules/spotting.h"
 #include "rules/transport.h"
@@ -841,6 +842,7 @@ int16_t chooseFireTarget(int16_t unit) {
 
 void runComputerTurn(int16_t side) {
     if (side != 0 && side != 1) return;
+    const PathPriceHold heldPrices; // the turn's many searches price each hex once per kind of unit
     if (gAiGoal.x[side] < 1 || gAiGoal.y[side] < 1) chooseGoalHex(side);
     poolCheck();
     startRecording(side);

@@ -2,6 +2,7 @@
 
 #include "rules/hooks_turn.h"
 #include "rules/morale.h"
+#include "rules/path.h"
 #include "rules/retreat.h"
 #include "rules/spotting.h"
 #include "state/helpers.h"
@@ -154,6 +155,7 @@ void detectEnemyMines(int16_t unit) {
         if (gWire[h]) continue;
         const int16_t find = randomBelow(100);
         if (find < chance && gMineDetect[h] == 0) {
+            pathTerrainChanged();
             gMineDetect[h] = 1;
             m.hidden = 0;
         }

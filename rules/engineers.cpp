@@ -10,6 +10,7 @@
 #include "rules/morale.h"
 #include "rules/move.h"
 #include "rules/move_cost.h"
+#include "rules/path.h"
 #include "rules/transport.h"
 #include "rules/unit_icons.h"
 #include "state/helpers.h"
@@ -94,6 +95,7 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
     const int h = hexIndex(x, y);
     const int32_t obj = findMinefieldObject(x, y);
     if (obj < 0 || gWire[h]) {
+        pathTerrainChanged();
         gMine[h] = 0;
         gMineDetect[h] = 0;
         return;
@@ -119,6 +121,7 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
         if (!known) {
             u.moveUsed = u.moveAllowance;
             gMoveHooks.playSound(1);
+            pathTerrainChanged();
             gMineDetect[h] = 1;
             gMoveHooks.centreMapView(x, y);
             moveMessage(true, "%.15s detects MINEFIELD", u.name);
@@ -127,6 +130,7 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
     }
 
     // A mine goes off.
+    pathTerrainChanged();
     gMineDetect[h] = 1;
     mines -= 1;
     gLoc[obj].turretDirection = static_cast<int16_t>(mines);
@@ -135,6 +139,7 @@ void enterMinefield(int16_t x, int16_t y, int16_t unit) {
         gLoc[obj].frame = static_cast<int16_t>(kPictureMinefield + std::min(3, std::max(0, mines / 10 - 1)));
         gLoc[obj].hidden = 0;
     } else {
+        pathTerrainChanged();
         gMine[h] = 0;
         gMineDetect[h] = 0;
         removeMapObject(obj);
@@ -288,6 +293,7 @@ void clearDragonTeeth(int16_t side) {
                         (t.turretDirection < 10 ? kPictureTeeth : kPictureTeeth + 2) + variant);
                     const int16_t floor = randomBelow(5);
                     if (t.turretDirection < floor + 5) {
+                        pathTerrainChanged();
                         gDragon[hexIndex(wx, wy)] = 0;
                         removeMapObject(obj);
                         gone = true;
@@ -354,6 +360,7 @@ void clearWire(int16_t side) {
         w.turretDirection = static_cast<int16_t>(w.turretDirection - strands);
         const bool removed = w.turretDirection <= 1000;
         if (removed) {
+            pathTerrainChanged();
             gWire[hexIndex(wx, wy)] = 0;
             removeMapObject(obj);
         }
@@ -407,6 +414,7 @@ void clearMines(int16_t side) {
                             static_cast<int16_t>(kPictureMinefield + std::min(3, mf.turretDirection / 10));
                         const int16_t rest = randomBelow(10);
                         if (rest >= mf.turretDirection) {
+                            pathTerrainChanged();
                             gMine[hexIndex(wx, wy)] = 0;
                             gMineDetect[hexIndex(wx, wy)] = 0;
                             removeMapObject(obj);

@@ -9,6 +9,7 @@
 #include "rules/destroy.h"
 #include "rules/losses.h"
 #include "rules/morale.h"
+#include "rules/path.h"
 #include "rules/spotting.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -75,6 +76,7 @@ bool noMiniMap() {
 }
 void markDamaged(int16_t x, int16_t y, int16_t) {
     if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return;
+    pathTerrainChanged();
     gBlock[hexIndex(x, y)].terrainFlags |= kTerHole;
 }
 void addSmoke(int16_t x, int16_t y, int16_t amount) {

@@ -86,6 +86,7 @@ void flattenWire(int16_t unit, int16_t x, int16_t y, int m) {
     w.turretDirection = static_cast<int16_t>(w.turretDirection - strands);
     const bool removed = w.turretDirection <= 1000;
     if (removed) {
+        pathTerrainChanged();
         gWire[hexIndex(x, y)] = 0;
         removeMapObject(obj);
     }
@@ -105,6 +106,7 @@ void collapseStructure(int16_t unit, int16_t x, int16_t y, int16_t cost) {
     const int h = hexIndex(x, y);
     gMoveHooks.damageTerrain(x, y, 99);
     gRoad[h] = gPaved[h];
+    pathTerrainChanged();
     gBlock[h].terrainFlags &= ~(kTerStoneBuilding | kTerWoodBuilding);
     gBlock[h].terrainFlags |= kTerRough;
     gUndoUnit = -1;

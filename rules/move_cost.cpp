@@ -113,6 +113,36 @@ HexPricer::HexPricer(int16_t unit, int16_t strict) : strict_(strict) {
     }
 }
 
+HexPricer::Key HexPricer::key() const {
+    Key k{};
+    k.valid = valid_;
+    if (!valid_) return k;
+    k.aircraftClass = aircraftClass_;
+    if (aircraftClass_) return k; // one point a hex, whatever else
+    k.air = air_;
+    k.motoWagon = motoWagon_;
+    k.vehicleLike = vehicleLike_;
+    k.wheeled = wheeled_;
+    k.winter = winter_;
+    k.wireBlocked = wireBlocked_;
+    k.wireTrained = wireTrained_;
+    k.bicyclePack = bicyclePack_;
+    k.ski = ski_;
+    k.defender = defender_;
+    k.frozenStreams = frozenStreams_;
+    // The swimmer's figures count only through these comparisons.
+    k.swims = static_cast<int8_t>((swimSpeed_ > 0) - (swimSpeed_ < 0));
+    k.swimLeft = moveUsed_ < swimSpeed_;
+    k.standsStill = moveAllowance_ == 0;
+    k.riverBoats = riverBoats_ != 0;
+    k.strict = strict_;
+    // Only these classes are named by the price itself.
+    k.cls = (cls_ == 3 || cls_ == 49 || cls_ == 150 || cls_ == 187 || cls_ == 188 || cls_ == 167) ? cls_ : -1;
+    k.m = m_;
+    k.wire = wire_;
+    return k;
+}
+
 int16_t HexPricer::price(int16_t x, int16_t y) const {
     if (!insideMap(x, y) || !valid_) return kImpassable;
     const int idx = hexIndex(x, y);

@@ -39,6 +39,17 @@ class HexPricer {
   public:
     HexPricer(int16_t unit, int16_t strict);
     int16_t price(int16_t x, int16_t y) const;
+    // All that the price takes from the unit, its class and the scenario, reduced to what changes a
+    // result: two pricers with equal keys price every hex alike.
+    struct Key {
+        bool valid, air, aircraftClass, motoWagon, vehicleLike, wheeled, winter, wireBlocked, wireTrained;
+        bool bicyclePack, ski, defender, frozenStreams, swimLeft, standsStill, riverBoats;
+        int8_t swims; // the sign of the swimming speed
+        int16_t strict;
+        int cls, m, wire;
+        bool operator==(const Key&) const = default;
+    };
+    Key key() const;
 
   private:
     bool valid_ = false, air_ = false, aircraftClass_ = false, motoWagon_ = false, vehicleLike_ = false;

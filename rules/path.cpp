@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "rules/move.h"
 #include "rules/move_cost.h"
@@ -94,7 +95,82 @@ const NeighbourSteps& neighbourSteps() {
 // ring are set impassable before each search, so that its loop needs no bounds test: a taken hex
 // always lies inside the ring, so its neighbours are at most one hex beyond it. One spare column
 // holds the neighbours of a map that claims more columns than the tables have.
-int16_t sPrice[tqz::kHexCount + tqz::kMapRows + 1];
+constexpr int kPriceSlots = tqz::kHexCount + tqz::kMapRows + 1;
+int16_t sPrice[kPriceSlots];
+
+void fenceInnerRing(int16_t* price) {
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    for (int x = 0; x <= endX; ++x) {
+        price[hexIndex(x, 0)] = kImpassable;
+        price[hexIndex(x, endY)] = kImpassable;
+    }
+    for (int y = 0; y <= endY; ++y) {
+        price[hexIndex(0, y)] = kImpassable;
+        price[hexIndex(endX, y)] = kImpassable;
+    }
+}
+
+// While a hold lives, each kind of unit keeps its prices from one search to the next: a table is
+// dropped when the terrain changes, and a hex whose unit count changed is priced again.
+struct HeldPrices {
+    HexPricer::Key key{};
+    uint32_t hold = 0, terrain = 0, lastUse = 0;
+    int16_t maxX = 0, maxY = 0;
+    std::vector<int16_t> price = std::vector<int16_t>(kPriceSlots);
+    // The gUnitCountMap the prices were taken with.
+    std::vector<uint8_t> counted = std::vector<uint8_t>(tqz::kHexCount);
+};
+constexpr int kHeldTables = 12;
+struct PriceHold {
+    int depth = 0;
+    uint32_t hold = 0, terrain = 0, uses = 0;
+    std::vector<HeldPrices> tables;
+} sHold;
+
+// The price table for a search of this pricer, gUnitCountMap being current.
+int16_t* pricesFor(const HexPricer& pricer) {
+    if (sHold.depth == 0) {
+        std::memset(sPrice, 0xFF, sizeof sPrice);
+        fenceInnerRing(sPrice);
+        return sPrice;
+    }
+    if (sHold.tables.empty()) sHold.tables.resize(kHeldTables);
+    const HexPricer::Key key = pricer.key();
+    HeldPrices* t = nullptr;
+    for (HeldPrices& h : sHold.tables)
+        if (h.hold == sHold.hold && h.terrain == sHold.terrain && h.maxX == gMaxX && h.maxY == gMaxY &&
+            h.key == key) {
+            t = &h;
+            break;
+        }
+    if (t) {
+        // Words first: most of the map keeps its counts between two searches.
+        for (int i = 0; i < tqz::kHexCount; i += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, &gUnitCountMap[i], 8);
+            std::memcpy(&b, &t->counted[static_cast<size_t>(i)], 8);
+            if (a == b) continue;
+            for (int k = i; k < i + 8; ++k)
+                if (gUnitCountMap[k] != t->counted[static_cast<size_t>(k)])
+                    t->price[static_cast<size_t>(k)] = -1;
+        }
+    } else {
+        t = &sHold.tables[0];
+        for (HeldPrices& h : sHold.tables)
+            if (h.lastUse < t->lastUse) t = &h;
+        t->key = key;
+        t->hold = sHold.hold;
+        t->terrain = sHold.terrain;
+        t->maxX = gMaxX;
+        t->maxY = gMaxY;
+        std::fill(t->price.begin(), t->price.end(), int16_t(-1));
+    }
+    std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
+    t->lastUse = ++sHold.uses;
+    fenceInnerRing(t->price.data());
+    return t->price.data();
+}
+static_assert(tqz::kHexCount % 8 == 0);
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
@@ -130,6 +206,16 @@ int16_t insertOpenEntry(int16_t x, int16_t y, int16_t direction, int16_t count, 
     return static_cast<int16_t>(count + 1);
 }
 
+PathPriceHold::PathPriceHold() {
+    if (sHold.depth++ == 0) ++sHold.hold;
+}
+PathPriceHold::~PathPriceHold() {
+    --sHold.depth;
+}
+void pathTerrainChanged() {
+    ++sHold.terrain;
+}
+
 int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (x1 == x2 && y1 == y2) return 0;
     if (!strictlyInside(x1, y1) || !strictlyInside(x2, y2)) return -1;
@@ -149,19 +235,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     int count = 1;
     countUnitsPerHex(gUnit[unit].side);
     const HexPricer pricer(unit, 0); // the planning price, as every search pays
-
-    // Outside strictlyInside: columns 0 and endX, rows 0 and endY.
+    int16_t* const price = pricesFor(pricer);
     const NeighbourSteps& steps = neighbourSteps();
-    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
-    std::memset(sPrice, 0xFF, sizeof sPrice);
-    for (int x = 0; x <= endX; ++x) {
-        sPrice[hexIndex(x, 0)] = kImpassable;
-        sPrice[hexIndex(x, endY)] = kImpassable;
-    }
-    for (int y = 0; y <= endY; ++y) {
-        sPrice[hexIndex(0, y)] = kImpassable;
-        sPrice[hexIndex(endX, y)] = kImpassable;
-    }
     int taken = 0;
     bool reached = false;
     bool gaveUp = false;
@@ -182,24 +257,29 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             break;
         }
         const int parity = e.y & 1;
-        for (int16_t d = 0; d < 6; ++d) {
-            const int n = h + steps.index[parity][d];
-            int16_t c = sPrice[n];
-            if (c < 0) {
+        const int32_t* const offset = steps.index[parity];
+        const int32_t pointsLeft = e.pointsLeft;
+        // Unrolled: the six steps are most of the search's time.
+#pragma GCC unroll 6
+        for (int d = 0; d < 6; ++d) {
+            const int n = h + offset[d];
+            int16_t c = price[n];
+            if (c < 0) [[unlikely]] {
                 c = pricer.price(static_cast<int16_t>(e.x + steps.dx[parity][d]),
                                  static_cast<int16_t>(e.y + steps.dy[parity][d]));
-                sPrice[n] = c;
+                price[n] = c;
             }
-            if (c >= kImpassable) continue; // outside, or a hex no budget buys
-            const int32_t left = int32_t(e.pointsLeft) - c;
-            if (left <= gPathCost[n]) continue;
+            const int32_t left = pointsLeft - c;
+            // No better than the best route there yet, or outside, or a hex no budget buys.
+            if (left <= gPathCost[n] || c >= kImpassable) continue;
             gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
                 gaveUp = true;
                 break;
             }
             sQueue.push(budget - left, static_cast<int16_t>(e.x + steps.dx[parity][d]),
-                        static_cast<int16_t>(e.y + steps.dy[parity][d]), d, static_cast<int16_t>(left));
+                        static_cast<int16_t>(e.y + steps.dy[parity][d]), static_cast<int16_t>(d),
+                        static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;

@@ -34,6 +34,17 @@ void countUnitsPerHex(int16_t side);
 // Steps stored in gPathSteps; 0 when start and goal are one hex; -1 when there is no path within
 // the budget or the search gives up.
 int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// While one of these lives (a computer turn), the searches keep each kind of unit's hex prices from
+// one search to the next instead of pricing the map again every time; whatever changes the ground a
+// price reads (terrain flags and heights, wire, dragon's teeth, mines) calls pathTerrainChanged.
+class PathPriceHold {
+  public:
+    PathPriceHold();
+    ~PathPriceHold();
+    PathPriceHold(const PathPriceHold&) = delete;
+    PathPriceHold& operator=(const PathPriceHold&) = delete;
+};
+void pathTerrainChanged();
 // Sorted insertion by points left (ascending); among equals the older entries stay above.
 int16_t insertOpenEntry(int16_t x, int16_t y, int16_t direction, int16_t count, int16_t pointsLeft,
                         OpenEntry* list);

@@ -6,6 +6,7 @@
 #include "rules/engineers.h"
 #include "rules/hooks_indirect.h"
 #include "rules/indirect_util.h"
+#include "rules/path.h"
 #include "rules/smoke.h"
 #include "state/helpers.h"
 #include "state/random.h"
@@ -76,6 +77,7 @@ void destroyUnitsOnBridge(int16_t x, int16_t y) {
 
 bool dropBridge(int16_t x, int16_t y, bool wooden) {
     const int h = hexIndex(x, y);
+    pathTerrainChanged();
     BlockRec& b = gBlock[h];
     if (wooden) {
         b.terrainFlags &= ~static_cast<uint32_t>(kTerWoodBridge);
@@ -136,6 +138,7 @@ void damageTerrain(int16_t x, int16_t y, int16_t blast) {
             break;
         }
     }
+    pathTerrainChanged();
     b.terrainFlags |= kTerHole;
     if (k < 0) return; // every object is in use: the hole flag is still set
 
@@ -236,6 +239,7 @@ void layMineletField(int16_t x, int16_t y) {
     }
     const int16_t add = randomBelow(7);
     density = static_cast<int16_t>(std::min(30, density + add + 4));
+    pathTerrainChanged();
     gMine[h] = 1;
     gMineDetect[h] = 1;
     if (k < 0) return;
@@ -316,6 +320,7 @@ void impactShellOnHex(int16_t x, int16_t y, int16_t W, int16_t heavy) {
     damageTerrain(x, y, 99);
     gRoad[h] = gPaved[h];
     killFootUnitsInHex(x, y, 3);
+    pathTerrainChanged();
     b.terrainFlags &= ~static_cast<uint32_t>(stone ? kTerStoneBuilding : kTerWoodBuilding);
     b.terrainFlags |= kTerRough;
     collapseAnimation(x, y);

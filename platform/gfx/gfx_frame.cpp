@@ -2,6 +2,10 @@
 // scaled, rotated), the frame encoder and the frame decoder.
 #include "platform/gfx/gfx_internal.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -162,6 +166,46 @@ Decoded* decoded(const Frame& f) {
     return &d;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TQZ_WIDE_SPANS 1
+#define TQZ_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+bool haveWideSpans() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes;
+}
+TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
+    for (int k = 0; k < 4; ++k)
+        tb[k] = _mm512_loadu_si512(tab + 64 * k);
+}
+// One run of n pixels as put<Mode> writes them, 64 a step with masked loads and stores (which touch
+// no byte outside the run); a table lookup is two two-register byte permutes of the table held in
+// four registers.
+template <int Mode>
+TQZ_WIDE inline __attribute__((always_inline)) void wideSpan(uint8_t* o, const uint8_t* v, int n,
+                                                             const __m512i* tb) {
+    for (int i = 0; i < n; i += 64) {
+        const int m = std::min(64, n - i);
+        const __mmask64 mask = m == 64 ? ~0ull : (1ull << m) - 1;
+        __m512i x = _mm512_maskz_loadu_epi8(mask, (Mode == GFX_DRAW_SHADOW ? o : v) + i);
+        if constexpr (Mode != GFX_DRAW_PLAIN) {
+            const __mmask64 high = _mm512_movepi8_mask(x);
+            x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
+                                       _mm512_permutex2var_epi8(tb[2], x, tb[3]));
+        }
+        _mm512_mask_storeu_epi8(o + i, mask, x);
+    }
+}
+#endif
+
+// The visible part of kept span k: its first column and its length; false when none is visible.
+inline bool visibleSpan(const Decoded& dc, uint32_t k, int fc0, int fc1, int* a, int* cnt) {
+    *a = std::max<int>(dc.spans[2 * k], fc0);
+    const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
+    *cnt = e - *a + 1;
+    return *a <= e;
+}
+
 // Plain, translated, remapped and shadow draws at scale 1 from the kept image. Frame column c lands
 // at baseX + c (baseX - c when mirrored); fc0..fc1 and fr0..fr1 are the visible columns and rows.
 template <int Mode, bool Mirror>
@@ -171,10 +215,8 @@ void drawKept(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, 
         uint8_t* row = t.pix + static_cast<size_t>(baseY + r) * t.pitch;
         const uint8_t* src = dc.pix.data() + static_cast<size_t>(r) * dc.w;
         for (uint32_t k = dc.rowSpan[r]; k < dc.rowSpan[r + 1]; ++k) {
-            const int a = std::max<int>(dc.spans[2 * k], fc0);
-            const int e = std::min<int>(dc.spans[2 * k] + dc.spans[2 * k + 1] - 1, fc1);
-            if (a > e) continue;
-            const int cnt = e - a + 1;
+            int a, cnt;
+            if (!visibleSpan(dc, k, fc0, fc1, &a, &cnt)) continue;
             if constexpr (Mirror) {
                 uint8_t* d = row + (baseX - a);
                 for (int i = 0; i < cnt; ++i)
@@ -189,6 +231,23 @@ void drawKept(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, 
         }
     }
 }
+#ifdef TQZ_WIDE_SPANS
+// drawKept unmirrored, a run at a time.
+template <int Mode>
+TQZ_WIDE void drawKeptWide(const Target& t, const Decoded& dc, int64_t baseX, int64_t baseY, int fc0, int fc1,
+                           int fr0, int fr1, const uint8_t* tab) {
+    __m512i tb[4];
+    if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
+    for (int r = fr0; r <= fr1; ++r) {
+        uint8_t* row = t.pix + static_cast<size_t>(baseY + r) * t.pitch;
+        const uint8_t* src = dc.pix.data() + static_cast<size_t>(r) * dc.w;
+        for (uint32_t k = dc.rowSpan[r]; k < dc.rowSpan[r + 1]; ++k) {
+            int a, cnt;
+            if (visibleSpan(dc, k, fc0, fc1, &a, &cnt)) wideSpan<Mode>(row + baseX + a, src + a, cnt, tb);
+        }
+    }
+}
+#endif
 
 // Writes decoded spans straight to the surface, for frames too large to keep.
 template <int Mode, bool Mirror> struct SurfaceSink {
@@ -256,6 +315,13 @@ void drawFast(const Target& t, const Frame& f, int64_t hx, int64_t hy, const uin
     r1 = std::min<int64_t>(r1, f.h - 1);
     if (c0 > c1 || r0 > r1) return;
     if (const Decoded* dc = decoded(f)) {
+#ifdef TQZ_WIDE_SPANS
+        if (!Mirror && haveWideSpans()) {
+            drawKeptWide<Mode>(t, *dc, baseX, baseY, static_cast<int>(c0), static_cast<int>(c1),
+                               static_cast<int>(r0), static_cast<int>(r1), tab);
+            return;
+        }
+#endif
         drawKept<Mode, Mirror>(t, *dc, baseX, baseY, static_cast<int>(c0), static_cast<int>(c1),
                                static_cast<int>(r0), static_cast<int>(r1), tab);
         return;
@@ -419,27 +485,33 @@ void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
     p.usable = true;
 }
 
-template <int Mode>
-void drawPlanned(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
-                 const uint8_t* tab) {
+// Each planned run inside the visible columns X0..X1 of rows Y0..Y1: run(target, values, count).
+template <class Run>
+inline void forPlannedRuns(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                           const Run& run) {
     const int last = X1 - X0;
     for (int Y = Y0; Y <= Y1; ++Y) {
         uint8_t* d = t.pix + static_cast<size_t>(Y) * t.pitch + X0;
         const size_t r = static_cast<size_t>(Y - boxY0);
         for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
-            const Plan::Run& run = p.runs[k];
-            if (run.col > last) break;
-            const int n = std::min<int>(run.len, last - run.col + 1);
-            uint8_t* o = d + run.col;
-            const uint8_t* v = p.vals.data() + run.at;
-            if constexpr (Mode == GFX_DRAW_PLAIN) {
-                std::memcpy(o, v, static_cast<size_t>(n));
-            } else {
-                for (int i = 0; i < n; ++i)
-                    put<Mode>(o + i, v[i], tab);
-            }
+            const Plan::Run& pr = p.runs[k];
+            if (pr.col > last) break;
+            run(d + pr.col, p.vals.data() + pr.at, std::min<int>(pr.len, last - pr.col + 1));
         }
     }
+}
+
+template <int Mode>
+void drawPlanned(const Target& t, const Plan& p, int64_t boxY0, int X0, int X1, int Y0, int Y1,
+                 const uint8_t* tab) {
+    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, [&](uint8_t* o, const uint8_t* v, int n) {
+        if constexpr (Mode == GFX_DRAW_PLAIN) {
+            std::memcpy(o, v, static_cast<size_t>(n));
+        } else {
+            for (int i = 0; i < n; ++i)
+                put<Mode>(o + i, v[i], tab);
+        }
+    });
 }
 
 template <int Mode>
@@ -452,11 +524,34 @@ void drawSampled(const Target& t, const Frame& f, const Transform& tf, const uin
     }
 }
 
+#ifdef TQZ_WIDE_SPANS
+template <int Mode> struct WideRun {
+    const __m512i* tb;
+    TQZ_WIDE void operator()(uint8_t* o, const uint8_t* v, int n) const { wideSpan<Mode>(o, v, n, tb); }
+};
+// drawPlanned a run at a time; flattened, so that the walk and the run are inlined here, where the
+// wide instructions may be used.
+template <int Mode>
+TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0,
+                                                       int X1, int Y0, int Y1, const uint8_t* tab) {
+    __m512i tb[4];
+    if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
+    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
+}
+#endif
+
 template <int Mode>
 void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, const uint8_t* tab) {
     const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
     const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
     if (X0 > X1 || Y0 > Y1) return;
+#ifdef TQZ_WIDE_SPANS
+    if (haveWideSpans()) {
+        drawPlannedWide<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
+                              static_cast<int>(Y0), static_cast<int>(Y1), tab);
+        return;
+    }
+#endif
     drawPlanned<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
                       static_cast<int>(Y1), tab);
 }

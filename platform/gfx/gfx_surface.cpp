@@ -1,7 +1,9 @@
 // Surfaces, panes, clipping, primitives, present and the palette.
 #include "platform/gfx/gfx_internal.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -268,6 +270,28 @@ void lineOn(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
     int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
     int64_t dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
     int64_t err = dx + dy;
+    // Every point lies in the box of the end points: with both inside the clip, none needs a test
+    // (the hex grid draws thousands of such short lines a frame).
+    if (std::min(x0, x1) >= t.cx0 && std::max(x0, x1) <= t.cx1 && std::min(y0, y1) >= t.cy0 &&
+        std::max(y0, y1) <= t.cy1) {
+        uint8_t* p = t.pix + static_cast<size_t>(y0) * t.pitch + static_cast<size_t>(x0);
+        const ptrdiff_t stepY = sy * static_cast<ptrdiff_t>(t.pitch);
+        for (;;) {
+            *p = c;
+            if (x0 == x1 && y0 == y1) return;
+            const int64_t e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+                p += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+                p += stepY;
+            }
+        }
+    }
     for (;;) {
         plot(t, x0, y0, c);
         if (x0 == x1 && y0 == y1) break;

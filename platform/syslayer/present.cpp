@@ -227,9 +227,10 @@ void showTexture() {
     SDL_RenderPresent(p.renderer);
 }
 
+// Headless, no one sees the texture: the frame is converted only when it is read (sysLastFrameRgb).
 void uploadFrame() {
     Present& p = ps();
-    if (p.frameW <= 0 || !ensureTexture(p.frameW, p.frameH)) return;
+    if (sysi::headless() || p.frameW <= 0 || !ensureTexture(p.frameW, p.frameH)) return;
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(p.texture, nullptr, &texels, &pitch) != 0) return;

@@ -1,6 +1,7 @@
 #include "shell/map/mapdraw.h"
 
 #include <bitset>
+#include <vector>
 
 #include "mapgen/terrain.h"
 #include "shell/blockcache.h"
@@ -224,17 +225,39 @@ void drawLayerShadows(const int16_t* layer, uint32_t mask) {
 }
 
 void drawEdgeOverlays() {
-    for (int p = 0; p <= 15; ++p)
-        forEachDrawnCell([&](int i, int px, int py) {
-            const int id = gTerId[i];
-            if (id >= kTerrainTypeCount || gTerrainTypes[static_cast<size_t>(id)].level != p) return;
-            const EdgeRec& e = gEdge[i];
-            const int n = e.count > 6 ? 6 : e.count;
-            for (int k = 0; k < n; ++k) {
-                if (e.code[k] < 0) continue;
-                if (!drawTerrainPicture(e.code[k], px, py, shownDark(i))) break;
-            }
-        });
+    // Level by level, each in the order of the drawn cells: one walk over the view sorts the cells
+    // that have overlays into their levels.
+    struct Cell {
+        int i, px, py;
+    };
+    static std::vector<Cell> cells;
+    static std::vector<uint8_t> levels;
+    cells.clear();
+    levels.clear();
+    int perLevel[17] = {};
+    forEachDrawnCell([&](int i, int px, int py) {
+        const int id = gTerId[i];
+        if (id >= kTerrainTypeCount || gEdge[i].count == 0) return;
+        const int level = gTerrainTypes[static_cast<size_t>(id)].level;
+        if (level < 0 || level > 15) return;
+        cells.push_back(Cell{i, px, py});
+        levels.push_back(static_cast<uint8_t>(level));
+        ++perLevel[level + 1];
+    });
+    for (int p = 1; p <= 16; ++p)
+        perLevel[p] += perLevel[p - 1];
+    static std::vector<Cell> sorted;
+    sorted.resize(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c)
+        sorted[static_cast<size_t>(perLevel[levels[c]]++)] = cells[c];
+    for (const Cell& c : sorted) {
+        const EdgeRec& e = gEdge[c.i];
+        const int n = e.count > 6 ? 6 : e.count;
+        for (int k = 0; k < n; ++k) {
+            if (e.code[k] < 0) continue;
+            if (!drawTerrainPicture(e.code[k], c.px, c.py, shownDark(c.i))) break;
+        }
+    }
 }
 
 void drawHexOutline(int px, int py, int colour) {

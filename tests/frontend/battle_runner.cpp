@@ -87,21 +87,6 @@ void printHalfTurn(int16_t side) {
     std::fflush(stdout);
 }
 
-// The battle report closes with its Continue (ESC); the result text before it takes a key too.
-// The battle report closes with its Continue (ESC), the result text after it with its Go On.
-void scoreAndLeaveReport() {
-    int32_t ox = 0, oy = 0;
-    getScreenOrigin(&ox, &oy);
-    const std::string goOn = "click " + std::to_string(ox + 160) + " " + std::to_string(oy + 427);
-    for (int i = 0; i < 4; ++i) {
-        sysQueueInputLine("idle 2");
-        sysQueueInputLine("key ESC");
-        sysQueueInputLine("idle 2");
-        sysQueueInputLine(goOn);
-    }
-    scoreBattle();
-}
-
 void runnerBattle() {
     gWaitsEnabled = 0;
     gScreenOutputOn = 0;
@@ -123,7 +108,7 @@ void runnerBattle() {
         gScreenOutputOn = 1;
     } else {
         gBattleDriverCalls.showBattleSetupScreen = computerSetup;
-        gBattleDriverCalls.scoreBattle = scoreAndLeaveReport;
+        gBattleDriverCalls.scoreBattle = runnerfix::scoreAndLeaveReport;
     }
     runBattle();
     const ScenarioRec& s = gScenario;

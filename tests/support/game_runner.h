@@ -14,12 +14,14 @@
 #include "frontend/battle_setup.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
+#include "frontend/scoring.h"
 #include "frontend/unit_list.h"
 #include "game/install.h"
 #include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
+#include "shell/layout.h"
 #include "state/state.h"
 #include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/private_game.h"
@@ -148,6 +150,21 @@ inline bool campaignScreenStep(int& setupPresses) {
 }
 
 // Runs the game with the runner's own menu in place of the main menu.
+// The scoring of a battle of two computer players: the battle report closes with its Continue (ESC),
+// the result text after it with its Go On.
+inline void scoreAndLeaveReport() {
+    int32_t ox = 0, oy = 0;
+    getScreenOrigin(&ox, &oy);
+    const std::string goOn = "click " + std::to_string(ox + 160) + " " + std::to_string(oy + 427);
+    for (int i = 0; i < 4; ++i) {
+        sysQueueInputLine("idle 2");
+        sysQueueInputLine("key ESC");
+        sysQueueInputLine("idle 2");
+        sysQueueInputLine(goOn);
+    }
+    scoreBattle();
+}
+
 inline void playGame(void (*menu)()) {
     gShellHooks.runMainMenu = menu;
     gameMain();
