@@ -1,7 +1,6 @@
 #include "ai/computer_turn.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "ai/air_targets.h"
 #include "ai/carriers.h"
@@ -35,6 +34,7 @@
 #include "shell/resources.h"
 #include "state/helpers.h"
 #include "state/hooks.h"
+#include "state/in_list.h"
 #include "state/prefs.h"
 #include "state/random.h"
 #include "state/recorder.h"
@@ -43,50 +43,47 @@
 
 namespace {
 
-bool inClasses(int cls, std::initializer_list<int> set) {
-    return std::find(set.begin(), set.end(), cls) != set.end();
-}
 bool inRange(int cls, int lo, int hi) {
     return cls >= lo && cls <= hi;
 }
 
 bool neverActs(int c) {
-    return inClasses(c, {44, 214, 215, 223});
+    return inList(c, {44, 214, 215, 223});
 }
 bool noCloseOrFinalFire(int c) {
-    return neverActs(c) || inClasses(c, {47, 50, 60, 61});
+    return neverActs(c) || inList(c, {47, 50, 60, 61});
 }
 bool isRecce(int c) {
-    return inClasses(c, {2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108,
-                         131, 132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212,
-                         213, 221, 222, 228, 229, 234, 235, 241, 242, 243, 248, 249});
+    return inList(c, {2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108,
+                      131, 132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212,
+                      213, 221, 222, 228, 229, 234, 235, 241, 242, 243, 248, 249});
 }
 bool isPopUpHelicopter(int c) {
-    return inClasses(c, {203, 221, 222});
+    return inList(c, {203, 221, 222});
 }
 bool isObserver(int c) {
-    return inClasses(c, {19, 52, 57, 63, 129, 204, 229, 243});
+    return inList(c, {19, 52, 57, 63, 129, 204, 229, 243});
 }
 bool isEarlyScout(int c) {
-    return inClasses(c, {11, 12, 32, 35, 108});
+    return inList(c, {11, 12, 32, 35, 108});
 }
 bool armourHoldsFire(int c) {
-    return inClasses(c, {16, 19, 21, 22, 29, 30, 38, 128, 130, 137, 181, 245});
+    return inList(c, {16, 19, 21, 22, 29, 30, 38, 128, 130, 137, 181, 245});
 }
 bool isHeavyArmour(int c) {
-    return inClasses(c, {13, 14, 17, 36, 37, 59, 102, 103, 105, 131, 132, 159});
+    return inList(c, {13, 14, 17, 36, 37, 59, 102, 103, 105, 131, 132, 159});
 }
 bool isTransportHelicopter(int c) {
-    return inClasses(c, {53, 204, 205});
+    return inList(c, {53, 204, 205});
 }
 bool isFireObserver(int c) {
-    return inClasses(c, {57, 63, 229, 243});
+    return inList(c, {57, 63, 229, 243});
 }
 bool isEngineer(int c) {
-    return inClasses(c, {20, 140, 141, 145, 166, 170, 171, 174, 195, 250});
+    return inList(c, {20, 140, 141, 145, 166, 170, 171, 174, 195, 250});
 }
 bool isAntiAircraft(int c) {
-    return inClasses(c, {22, 29, 128, 181});
+    return inList(c, {22, 29, 128, 181});
 }
 
 int familyOf(int16_t u) {
@@ -468,12 +465,12 @@ bool Turn::engagesFromPosition(int16_t u, int16_t near, int16_t seen) const {
     const UnitRec& r = gUnit[u];
     const int c = r.unitClass;
     const bool target = targetUnit(r.order);
-    if (inClasses(c, {4, 19, 29, 30, 57, 144, 149, 176, 177, 193, 194, 254})) return target;
-    if (inRange(c, 12, 15) || inClasses(c, {23, 24, 25, 59, 159, 217, 219, 220, 245, 251}) ||
+    if (inList(c, {4, 19, 29, 30, 57, 144, 149, 176, 177, 193, 194, 254})) return target;
+    if (inRange(c, 12, 15) || inList(c, {23, 24, 25, 59, 159, 217, 219, 220, 245, 251}) ||
         inRange(c, 32, 37) || inRange(c, 102, 109) || inRange(c, 120, 127) || inRange(c, 237, 239))
         return target && near < 12;
-    if (inClasses(c, {22, 52, 128, 167, 181})) return target && near < 20;
-    if (inClasses(c, {17, 18, 26, 27, 28})) return target && near < 24;
+    if (inList(c, {22, 52, 128, 167, 181})) return target && near < 20;
+    if (inList(c, {17, 18, 26, 27, 28})) return target && near < 24;
     if (isPopUpHelicopter(c)) return target || near < 3;
     if (movementClassOf(u) == kMoveAircraft)
         return target && near > 5 && rangeBetweenUnits(u, r.order) < 15 && seen > 0;
@@ -653,11 +650,11 @@ bool Turn::holds(int16_t u, int16_t near, int16_t seen) const {
     if (c == 54 && near < 2) return true;
     if (c == 137) return true;
     if (c == 245 && near < 11) return true;
-    if (inClasses(c, {45, 235, 242, 249, 164, 143, 147, 29, 4, 194, 193, 254, 149}) && near < 6) return true;
-    if (inClasses(c, {176, 177}) && near < 9) return true;
-    if (inClasses(c, {19, 129, 52}) && (near < 20 || cycle >= 7)) return true;
+    if (inList(c, {45, 235, 242, 249, 164, 143, 147, 29, 4, 194, 193, 254, 149}) && near < 6) return true;
+    if (inList(c, {176, 177}) && near < 9) return true;
+    if (inList(c, {19, 129, 52}) && (near < 20 || cycle >= 7)) return true;
     if (c == 144 && near < 6) return true;
-    if (inClasses(c, {73, 77, 84, 95, 97, 113, 114, 116, 119, 192, 195, 227, 233}) && near < 4) return true;
+    if (inList(c, {73, 77, 84, 95, 97, 113, 114, 116, 119, 192, 195, 227, 233}) && near < 4) return true;
     if (c == 21 || c == 130) {
         if (hidden) return true;
         const int draw = randomBelow(3);
@@ -668,10 +665,10 @@ bool Turn::holds(int16_t u, int16_t near, int16_t seen) const {
     if (c == 38 && !hidden && cycle >= 7 && near > 20) return true;
     if (c == 133 && !hidden && cycle >= 7) return true;
     if (c == 5 && hidden && near > 20) return true;
-    if (inClasses(c, {200, 201, 202, 255, 153}) && hidden) return true;
+    if (inList(c, {200, 201, 202, 255, 153}) && hidden) return true;
     if (isAntiAircraft(c) && (u % 2) != (turn % 2)) return true;
     if (c == 30 && (hidden || cycle >= 5)) return true;
-    if (inClasses(c, {11, 32, 108}) && near < 3) return true;
+    if (inList(c, {11, 32, 108}) && near < 3) return true;
     if (fam == kFamilySoftTransport && near < 3 && cycle >= 6) return true;
     if (r.holdPosition == 1 || r.moveAllowance == 0) return true;
     if (fam == kFamilyArmour && cycle <= 3 && c != 11 && c != 32) return true;
@@ -698,7 +695,7 @@ void Turn::moveRules(int16_t u, int16_t near, int16_t seen) {
     const bool special =
         waypoint || c == 41 || c == 42 || c == 48 ||
         ((fam == kFamilyArmour || fam == kFamilyCarrier) && (gWideRiver || gBeach) && r.holdPosition == 0 &&
-         r.riverBoats == 0 && attacking(mission) && !inClasses(c, {21, 30, 38, 130, 137, 245})) ||
+         r.riverBoats == 0 && attacking(mission) && !inList(c, {21, 30, 38, 130, 137, 245})) ||
         (fam == kFamilyInfantry && r.holdPosition == 0 && r.status == kStatusReady && attacking(mission) &&
          !(isEngineer(c) && mission == 0 && heldHex(u)));
     if (special) {
@@ -792,8 +789,8 @@ int16_t chooseFireTarget(int16_t unit) {
         r.offMapUnit || r.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y);
     for (int16_t b = 0; b < gUnitCount && !selfOff; ++b) {
         const UnitRec& e = gUnit[b];
-        if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned ||
-            e.offMapUnit || e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
+        if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||
+            e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
             continue;
         const int16_t h = rangeBetweenUnits(unit, b);
         const auto halfHe = [&] {

@@ -1,20 +1,13 @@
 #include "campaign/missions.h"
 
-#include <initializer_list>
-
 #include "campaign/special_battles.h"
 #include "mapgen/location_table.h"
 #include "state/costs.h"
+#include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
 
 namespace {
-bool isOneOf(int16_t n, std::initializer_list<int16_t> list) {
-    for (int16_t v : list)
-        if (v == n) return true;
-    return false;
-}
-
 struct MissionRow {
     int16_t lowestRoll;
     uint8_t mission0, mission1;
@@ -35,9 +28,9 @@ void scheduleSpecial(int16_t kind) {
 } // namespace
 
 int16_t campaignMissionModifier(int16_t a, int16_t b, int16_t month, int16_t year) {
-    const bool usOrAustralia = isOneOf(a, {12, 13, 15});
+    const bool usOrAustralia = inList(a, {12, 13, 15});
     if ((a == 11 && (b == 70 || b == 22)) || (a == 7 && b == 45 && year == 82) || (a == 6 && b == 50) ||
-        (usOrAustralia && isOneOf(b, {72, 50, 58})))
+        (usOrAustralia && inList(b, {72, 50, 58})))
         return 55;
     if (year == 91 && b == 17) {
         const int16_t draw = randomOneTo(10);
@@ -46,9 +39,9 @@ int16_t campaignMissionModifier(int16_t a, int16_t b, int16_t month, int16_t yea
     if (usOrAustralia && b == 23) return 45;
     if (a == 45 && b == 7 && year == 82) return -50;
     if (a == 23 || a == 26) return -30;
-    if (isOneOf(a, {72, 50, 58, 70, 8, 22, 81, 56})) return -40;
+    if (inList(a, {72, 50, 58, 70, 8, 22, 81, 56})) return -40;
     if (a == 52 || a == 86) return 35;
-    if (isOneOf(b, {22, 70, 8, 81, 56, 50, 58, 72, 53, 47, 26})) return 20;
+    if (inList(b, {22, 70, 8, 81, 56, 50, 58, 72, 53, 47, 26})) return 20;
     if (year == 50 && month >= 10 && b == 14) return -10;
     return 0;
 }

@@ -15,18 +15,13 @@
 #include "shell/sysglue.h"
 #include "shell/text.h"
 #include "state/costs.h"
+#include "state/in_list.h"
 #include "state/oob_layout.h"
 #include "state/oob_tables.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
 
 namespace {
-bool inList(int cls, std::initializer_list<int> list) {
-    for (int c : list)
-        if (c == cls) return true;
-    return false;
-}
-
 const std::initializer_list<int> kSelfPropelled = {18,  19,  21,  22,  30,  38,  39, 52,
                                                    128, 130, 133, 137, 139, 181, 245};
 const std::initializer_list<int> kTeams = {4, 29, 144, 149, 176, 177, 193, 194, 254};

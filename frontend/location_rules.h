@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "state/in_list.h"
+
 int16_t generateNorthGermanLocation(int16_t year, int16_t month, int16_t side0, int16_t side1);
 int16_t generateSouthGermanLocation(int16_t year, int16_t month, int16_t side0, int16_t side1);
 int16_t generateGermanLocation(int16_t year, int16_t month, int16_t side0, int16_t side1);
@@ -38,7 +40,6 @@ bool oneTo100Below(int16_t t);
 
 bool involved(const Ctx& c, int nation);
 bool involvedAny(const Ctx& c, std::initializer_list<int> nations);
-bool isIn(int n, std::initializer_list<int> set);
 // The nation across from the key (the key itself when both sides have it).
 int16_t partnerOf(const Ctx& c, int key);
 // The battle date lies in m1/y1-m2/y2, both ends included.

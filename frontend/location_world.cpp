@@ -47,12 +47,6 @@ bool involvedAny(const Ctx& c, std::initializer_list<int> nations) {
     return false;
 }
 
-bool isIn(int n, std::initializer_list<int> set) {
-    for (int s : set)
-        if (s == n) return true;
-    return false;
-}
-
 int16_t partnerOf(const Ctx& c, int key) {
     return c.a == key ? c.b : c.a;
 }
@@ -111,8 +105,8 @@ int ladder(std::initializer_list<LadderStep> steps) {
 namespace {
 
 bool inWestOrEast(int p) {
-    if (isIn(p, {7, 12, 13, 30, 36, 28, 27, 44, 11})) return true;
-    return isIn(p, {2, 38, 37, 39, 87}) && within(1, 45, 12, 91);
+    if (inList(p, {7, 12, 13, 30, 36, 28, 27, 44, 11})) return true;
+    return inList(p, {2, 38, 37, 39, 87}) && within(1, 45, 12, 91);
 }
 
 void nameWith(const char* country, const char* suffix) {
@@ -138,7 +132,7 @@ void ruleRussia(Ctx& c) {
         railAt(90, 20);
         if (c.month == 1 || c.month == 2) gLocationWinter = 1;
         borderRegion(c, "Ukraine", "Russia", "Ukraine/Russia Border", false);
-    } else if (isIn(P, {37, 38, 36, 39, 51, 87, 2})) {
+    } else if (inList(P, {37, 38, 36, 39, 51, 87, 2})) {
         railAt(90, 20);
         const char* N = "";
         const int16_t first = randomBelow(99);
@@ -179,7 +173,7 @@ void ruleRussia(Ctx& c) {
             } else if (c.r0 < 46 || (c.r0 >= 55 && c.r0 <= 64)) {
                 c.L = 35;
             } else if (c.r0 <= 74) {
-                if (isIn(P, {37, 38, 39, 51})) c.L = 16;
+                if (inList(P, {37, 38, 39, 51})) c.L = 16;
                 if (below(30)) gLocationUrban = 3;
             }
             if (below(30) && gLocationUrban == 0) {
@@ -439,13 +433,13 @@ void rules1to17(Ctx& c) {
     if (c.a == 27 || (c.b == 27 && c.L < 0)) {
         c.P = partnerOf(c, 27);
         gLocationUrban = 0;
-        if (isIn(c.P, {7, 12, 13, 30, 36, 44, 11}) ||
-            (isIn(c.P, {2, 38, 37, 39, 87}) && within(1, 45, 12, 91))) {
+        if (inList(c.P, {7, 12, 13, 30, 36, 44, 11}) ||
+            (inList(c.P, {2, 38, 37, 39, 87}) && within(1, 45, 12, 91))) {
             setPlaceName("North Germany");
             c.L = 9;
             const int16_t roll = randomOneTo(99);
             if (roll > 66) c.L = 0;
-        } else if (isIn(c.P, {27, 28, 6})) {
+        } else if (inList(c.P, {27, 28, 6})) {
             setPlaceName("Belgium");
             c.L = 14;
         }
@@ -469,7 +463,7 @@ void rules1to17(Ctx& c) {
         if (inWestOrEast(c.P)) {
             c.L = generateSouthGermanLocation(c.year, c.month, c.a, c.b);
             if (below(33)) c.L = generateNorthGermanLocation(c.year, c.month, c.a, c.b);
-            if (isIn(c.P, {30, 7, 13, 44, 12}) && above(70)) {
+            if (inList(c.P, {30, 7, 13, 44, 12}) && above(70)) {
                 c.L = 84;
                 setPlaceName("Suffield Ranges, Alberta");
             }
@@ -482,7 +476,7 @@ void rules1to17(Ctx& c) {
         if (inWestOrEast(c.P)) {
             c.L = 64;
             railAt(90, 20);
-            if (isIn(c.P, {7, 12, 13, 30, 27})) {
+            if (inList(c.P, {7, 12, 13, 30, 27})) {
                 if (below(34)) {
                     gLocationUrban = 3;
                     if (above(66)) gLocationUrban = urbanDraw(4, 4);

@@ -60,7 +60,7 @@ void ruleIraq(Ctx& c) {
     setPlaceName("Middle East");
     c.P = partnerOf(c, 17);
     const int16_t P = c.P;
-    if (isIn(P, {17, 32, 11})) {
+    if (inList(P, {17, 32, 11})) {
         railAt(60, 10);
         setPlaceName("Iraq");
         if (above(80)) {
@@ -88,19 +88,19 @@ void ruleIraq(Ctx& c) {
                 }
             }
         }
-    } else if (isIn(P, {7, 12, 13, 16, 6, 64}) && within(8, 90, 1, 120)) {
+    } else if (inList(P, {7, 12, 13, 16, 6, 64}) && within(8, 90, 1, 120)) {
         if (within(8, 90, 2, 91)) {
             setRailwayChance(0);
             aridTerrain = 0;
             savannahTerrain = 0;
             setPlaceName("Kuwait");
-            if (isIn(P, {13, 16}) && within(2, 91, 2, 91) && above(50)) {
+            if (inList(P, {13, 16}) && within(2, 91, 2, 91) && above(50)) {
                 c.L = 71;
                 gLocationUrban = urbanDraw(7, 3);
                 setPlaceName("Kuwait City");
             }
             bool khafji = false;
-            if (isIn(P, {12, 13}) && within(1, 91, 1, 91))
+            if (inList(P, {12, 13}) && within(1, 91, 1, 91))
                 khafji = above(50);
             else if (P == 64 && within(1, 91, 1, 91))
                 khafji = above(20);
@@ -137,7 +137,7 @@ void ruleIraq(Ctx& c) {
         gLocationUrban = 2;
         if (below(70)) gLocationUrban = 3;
         ladder({{30, 4, 0, "Iraq - Urban"}, {50, 5, 0, "Iraq - Town"}, {66, 7, 3, "Iraq - City"}});
-        if (isIn(P, {12, 13}) && within(7, 103, 12, 120) && gLocationUrban < 4 && below(88)) {
+        if (inList(P, {12, 13}) && within(7, 103, 12, 120) && gLocationUrban < 4 && below(88)) {
             gLocationUrban = 4;
             setPlaceName("Sunni Triangle, Iraq");
             const int steps = ladder({{40, 5, 0, "Iraq - Town"}, {50, 6, 3, "Iraq - City"}});
@@ -361,7 +361,7 @@ void ruleAmericas(Ctx& c) {
     if (involved(c, 49)) {
         clearPlaceName();
         c.P = partnerOf(c, 49);
-        if (isIn(c.P, {52, 75, 86})) {
+        if (inList(c.P, {52, 75, 86})) {
             setPlaceName("Southern Africa");
             setSummerGroundByMonth();
             railAt(60, 10);
@@ -568,19 +568,19 @@ void ruleIndochina(Ctx& c) {
                              : within(1, 48, 4, 75) ? kSouthVietnam
                                                     : kVietnam;
         vietnamPart(c, n, true, 80, 50, 70, 81);
-        if (isIn(c.P, {12, 13, 24}) && within(2, 68, 2, 68)) hue(c, 8, 200);
+        if (inList(c.P, {12, 13, 24}) && within(2, 68, 2, 68)) hue(c, 8, 200);
     }
     if (involved(c, 24)) {
         clearPlaceName();
         c.P = partnerOf(c, 24);
         vietnamPart(c, c.P == 6 ? kIndoChina : kSouthVietnam, true, 70, 70, 60, 88);
-        if (isIn(c.P, {72, 24}) && within(2, 68, 2, 68)) hue(c, 7, 88);
+        if (inList(c.P, {72, 24}) && within(2, 68, 2, 68)) hue(c, 7, 88);
     }
     if (involved(c, 72)) {
         clearPlaceName();
         c.P = partnerOf(c, 72);
         vietnamPart(c, c.P == 6 ? kIndoChina : kSouthVietnam, false, 70, 80, 70, 88);
-        if (isIn(c.P, {12, 13, 24}) && within(2, 68, 2, 68)) hue(c, 7, 88);
+        if (inList(c.P, {12, 13, 24}) && within(2, 68, 2, 68)) hue(c, 7, 88);
     }
     if (involved(c, 58)) {
         clearPlaceName();

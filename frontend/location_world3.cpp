@@ -238,8 +238,8 @@ void ruleChina(Ctx& c) {
     if (!involved(c, 14)) return;
     c.P = partnerOf(c, 14);
     railAt(60, 10);
-    if (isIn(c.P, {20, 24, 23, 72, 58, 43})) return;
-    if (within(1, 50, 12, 53) && isIn(c.P, {32, 7, 20, 13, 12, 6, 30, 27, 15})) return;
+    if (inList(c.P, {20, 24, 23, 72, 58, 43})) return;
+    if (within(1, 50, 12, 53) && inList(c.P, {32, 7, 20, 13, 12, 6, 30, 27, 15})) return;
     gLocationUrban = 0;
     gRoadVerges = -1;
     gClimateOverride = 0;
@@ -277,7 +277,7 @@ void ruleTaiwan(Ctx& c) {
     if (!involved(c, 21)) return;
     c.P = partnerOf(c, 21);
     railAt(60, 10);
-    if (isIn(c.P, {20, 24, 23, 72, 58})) return;
+    if (inList(c.P, {20, 24, 23, 72, 58})) return;
     gLocationUrban = 0;
     gRoadVerges = -1;
     gClimateOverride = 0;
@@ -291,7 +291,7 @@ void ruleTaiwan(Ctx& c) {
 void ruleAustralia(Ctx& c) {
     if (!involved(c, 15)) return;
     c.P = partnerOf(c, 15);
-    if (isIn(c.P, {23, 24, 72, 14, 19, 88, 25, 43, 26, 22, 54, 4, 17, 62, 40, 8, 86, 75, 52, 69, 90, 70}))
+    if (inList(c.P, {23, 24, 72, 14, 19, 88, 25, 43, 26, 22, 54, 4, 17, 62, 40, 8, 86, 75, 52, 69, 90, 70}))
         return;
     if (c.P == 71) {
         c.L = 0;
@@ -304,7 +304,7 @@ void ruleAustralia(Ctx& c) {
     clearPlaceName();
     setRailwayChance(0);
     gRoadVerges = 255;
-    if (isIn(c.P, {60, 41, 57, 51, 55})) {
+    if (inList(c.P, {60, 41, 57, 51, 55})) {
         gDryFields = 1;
         gLocationUrban = 2;
         c.L = 18;
@@ -442,7 +442,7 @@ void rulePakistan(Ctx& c) {
         setSummerGroundByMonth();
         return;
     }
-    if (isIn(c.P, {88, 22, 26, 41, 43})) return;
+    if (inList(c.P, {88, 22, 26, 41, 43})) return;
     gDryFields = 1;
     clearPlaceName();
     setSummerGroundByMonth();
@@ -482,7 +482,7 @@ void ruleIndonesia(Ctx& c) {
     gDryFields = 0;
     clearPlaceName();
     c.P = partnerOf(c, 71);
-    if (isIn(c.P, {7, 15, 18, 74}) && within(1, 46, 12, 66)) {
+    if (inList(c.P, {7, 15, 18, 74}) && within(1, 46, 12, 66)) {
         gDryFields = 1;
         setRailwayChance(0);
         if (below(34)) {
@@ -526,7 +526,7 @@ void ruleMalaysia(Ctx& c) {
     setPlaceName("Malaysia");
     railAt(60, 10);
     rowSequence(c, 80, {{50, 78}, {70, 93}, {90, 238}, {55, 116}, {80, 200}});
-    if (isIn(c.P, {7, 15, 18, 74}) && within(1, 46, 12, 66) && above(33)) {
+    if (inList(c.P, {7, 15, 18, 74}) && within(1, 46, 12, 66) && above(33)) {
         borneo(c);
     } else if (c.P == 74 && above(50)) {
         borneo(c);

@@ -21,6 +21,7 @@
 #include "state/formations.h"
 #include "state/helpers.h"
 #include "state/hooks.h"
+#include "state/in_list.h"
 #include "state/oob_layout.h"
 #include "state/oob_tables.h"
 #include "state/prefs.h"
@@ -150,12 +151,6 @@ bool formAvailable(int f) {
 
 namespace {
 constexpr int kNavalArtillery = 10;
-
-bool inList(int cls, std::initializer_list<int> list) {
-    for (int c : list)
-        if (c == cls) return true;
-    return false;
-}
 
 bool sideAttacks(int16_t side) {
     return gScenario.mission[side] <= 1;

@@ -404,169 +404,225 @@ int16_t showPurchaseScreen(int16_t side) {
     return int16_t(result);
 }
 
-void showFormationPurchase(int16_t side, int16_t F) {
-    if (side < 0 || side > 1) return;
-    const int16_t nation = gScenario.nation[side];
-    loadNationOob(nation);
-    int16_t cost = chooseFormationUnitTypes(F, side);
-    int16_t shown = gBuyList[0].oobUnit;
+namespace {
+
+// The formation screen of one formation: the types chosen for its classes, the class page shown and
+// the buttons of the type rows.
+struct FormationScreen {
+    int16_t side;
+    int16_t F;
+    int16_t nation;
+    int16_t cost = 0;
+    int16_t shown = 0; // the type whose photo and panel show
     UnitListPager pager;
-    pager.reset(firstUnitOfSide(side));
     int classPage = 0;
-    gFormationBuyOpen = 1;
-    gPurchaseScreenActive = 1;
-    bool redraw = true, open = true;
+    int nextClassPage = -1;          // the first class not shown, -1 when all are
     std::vector<int16_t> buttonType; // type of button 101 + k
-    int nextClassPage = -1;
-    while (open && !shellQuitRequested()) {
-        shellServiceMessages();
-        if (redraw) {
-            redraw = false;
-            openScreenList();
-            gActiveSide = side;
-            pager.last = showUnitList(1, pager.start, 1, 1, -1);
-            // The classes of the list, in entry order.
-            std::vector<int> classes;
-            for (const BuyListEntry& e : gBuyList)
-                if (e.oobUnit) {
-                    const int c = oob::unitClass(e.oobUnit);
-                    if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
-                }
-            buttonType.clear();
-            selectFont(fontByName("font1"));
-            int y = 30;
-            nextClassPage = -1;
-            for (size_t ci = size_t(classPage); ci < classes.size(); ++ci) {
-                const int c = classes[ci];
-                std::vector<int16_t> types;
-                for (int k = 1; k <= oobl::kMaxUnit && types.size() < 23; ++k)
-                    if (gTypeAvailable[k] && oob::unitClass(k) == c) types.push_back(int16_t(k));
-                const int rowH = 11;
-                const int end = y + rowH * (1 + int(types.size()));
-                if (end >= 428 || buttonType.size() + types.size() > 50) {
-                    nextClassPage = int(ci);
-                    break;
-                }
-                setTableInk(0, 14);
-                printTextAt(20, y, "%s\n", gUnitClassName[c]);
-                y += rowH;
-                int16_t chosen = 0;
-                for (const BuyListEntry& e : gBuyList)
-                    if (e.oobUnit && oob::unitClass(e.oobUnit) == c) chosen = e.oobUnit;
-                // The type rows are plain text 11 pixels apart: a bevelled row is 14 pixels
-                // tall and would hide the one below. The chosen type shows in the pressed ink.
-                const ButtonStyleOverride savedStyle = gButtonStyleOverride;
-                gButtonStyleOverride = ButtonStyleOverride{};
-                gButtonStyleOverride.on = 1;
-                gButtonStyleOverride.fixedWidth = 1;
-                for (int16_t t : types) {
-                    const int id = 101 + int(buttonType.size());
-                    buttonType.push_back(t);
-                    char pre[16] = "";
-                    if (gSettings.showIdNos) std::snprintf(pre, sizeof pre, " %d - ", t);
-                    const int cls = oob::unitClass(t);
-                    if (gClassFamily[cls] == kFamilyGun && oob::unitSize(t) > 2)
-                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s**\n", pre, oob::unitName(t));
-                    else if (gClassFamily[cls] == kFamilyGun)
-                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s*\n", pre, oob::unitName(t));
-                    else if ((cls == 44 || cls == 223) && oob::unitLastArmour(t) != 0)
-                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s (s:%d)\n", pre,
-                                        oob::unitName(t), oob::unitLastArmour(t));
-                    else
-                        addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s\n", pre, oob::unitName(t));
-                    gButtonUnitType[id] = t;
-                    gButtonPhoto[id] = int16_t(oob::unitPicture(t));
-                    if (t == chosen) pressed(id);
-                    y += rowH;
-                }
-                gButtonStyleOverride = savedStyle;
+
+    FormationScreen(int16_t s, int16_t formation) : side(s), F(formation), nation(gScenario.nation[s]) {
+        loadNationOob(nation);
+        cost = chooseFormationUnitTypes(F, side);
+        shown = gBuyList[0].oobUnit;
+        pager.reset(firstUnitOfSide(side));
+    }
+
+    void drawBoughtUnits() {
+        openScreenList();
+        gActiveSide = side;
+        pager.last = showUnitList(1, pager.start, 1, 1, -1);
+    }
+
+    // The classes of the buy list, in entry order.
+    static std::vector<int> listedClasses() {
+        std::vector<int> classes;
+        for (const BuyListEntry& e : gBuyList)
+            if (e.oobUnit) {
+                const int c = oob::unitClass(e.oobUnit);
+                if (std::find(classes.begin(), classes.end(), c) == classes.end()) classes.push_back(c);
             }
-            if (buttonType.empty() && classPage == 0) {
-                showNoUnitsMessage();
-                open = false;
+        return classes;
+    }
+
+    static std::vector<int16_t> availableTypesOfClass(int c) {
+        std::vector<int16_t> types;
+        for (int k = 1; k <= oobl::kMaxUnit && types.size() < 23; ++k)
+            if (gTypeAvailable[k] && oob::unitClass(k) == c) types.push_back(int16_t(k));
+        return types;
+    }
+
+    static int16_t chosenTypeOfClass(int c) {
+        int16_t chosen = 0;
+        for (const BuyListEntry& e : gBuyList)
+            if (e.oobUnit && oob::unitClass(e.oobUnit) == c) chosen = e.oobUnit;
+        return chosen;
+    }
+
+    // One type row, its label marked by the kind of type; the chosen type shows pressed.
+    void addTypeButton(int16_t t, int y, int16_t chosen) {
+        const int id = 101 + int(buttonType.size());
+        buttonType.push_back(t);
+        char pre[16] = "";
+        if (gSettings.showIdNos) std::snprintf(pre, sizeof pre, " %d - ", t);
+        const int cls = oob::unitClass(t);
+        if (gClassFamily[cls] == kFamilyGun && oob::unitSize(t) > 2)
+            addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s**\n", pre, oob::unitName(t));
+        else if (gClassFamily[cls] == kFamilyGun)
+            addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s*\n", pre, oob::unitName(t));
+        else if ((cls == 44 || cls == 223) && oob::unitLastArmour(t) != 0)
+            addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s (s:%d)\n", pre, oob::unitName(t),
+                            oob::unitLastArmour(t));
+        else
+            addTextButtonAt(id, 20, y, &gBattleButtons, "%s  %.15s\n", pre, oob::unitName(t));
+        gButtonUnitType[id] = t;
+        gButtonPhoto[id] = int16_t(oob::unitPicture(t));
+        if (t == chosen) pressed(id);
+    }
+
+    // The class blocks from the class page on, as many as end above row 428.
+    void drawTypeLists() {
+        const std::vector<int> classes = listedClasses();
+        buttonType.clear();
+        selectFont(fontByName("font1"));
+        int y = 30;
+        nextClassPage = -1;
+        for (size_t ci = size_t(classPage); ci < classes.size(); ++ci) {
+            const int c = classes[ci];
+            const std::vector<int16_t> types = availableTypesOfClass(c);
+            const int rowH = 11;
+            const int end = y + rowH * (1 + int(types.size()));
+            if (end >= 428 || buttonType.size() + types.size() > 50) {
+                nextClassPage = int(ci);
                 break;
             }
-            if (classPage > 0) textButton(1000, 20, 440, "First", nullptr);
-            if (nextClassPage >= 0) textButton(1001, 80, 440, "Next", nullptr);
-
-            selectFont(fontByName("spfont4"));
             setTableInk(0, 14);
-            if (gSettings.showIdNos)
-                printTextAt(200, 30, "[%d] %.15s\n", F, oob::formName(F));
-            else
-                printTextAt(200, 30, "%.15s\n", oob::formName(F));
-            selectFont(fontByName("font1"));
-            setTableInk(0, 13);
-            printTextAt(200, 44, "Cost: %u   Points Remaining: %u\n", unsigned(uint16_t(cost)),
-                        unsigned(uint16_t(gAllowed - gSpent)));
-            printTextAt(200, 55, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F),
-                        oob::formExpMod(F));
-            int ty = 72;
-            for (const BuyListEntry& e : gBuyList) {
-                if (!e.oobUnit) continue;
-                if (ty > 429) {
-                    printTextAt(200, ty, "--- More (not listed) ---\n");
-                    ty += 11;
-                    break;
-                }
-                setTableInk(0, (e.group & 1) ? 14 : 13);
-                printTextAt(200, ty, "%s", gUnitClassName[oob::unitClass(e.oobUnit)]);
-                printTextAt(340, ty, "%.15s\n", oob::unitName(e.oobUnit));
-                ty += 11;
+            printTextAt(20, y, "%s\n", gUnitClassName[c]);
+            y += rowH;
+            const int16_t chosen = chosenTypeOfClass(c);
+            // The type rows are plain text 11 pixels apart: a bevelled row is 14 pixels
+            // tall and would hide the one below. The chosen type shows in the pressed ink.
+            const ButtonStyleOverride savedStyle = gButtonStyleOverride;
+            gButtonStyleOverride = ButtonStyleOverride{};
+            gButtonStyleOverride.on = 1;
+            gButtonStyleOverride.fixedWidth = 1;
+            for (int16_t t : types) {
+                addTypeButton(t, y, chosen);
+                y += rowH;
             }
-            // The type panel runs 226 pixels from its top to the lower figures of its armour
-            // diagram, so it starts no lower than 224 to end above the button row at 452; its type
-            // name stands 13 below its top. The photo (80 tall) goes above the panel where the
-            // list leaves room for it, else beside the panel's heading, right of the list.
-            constexpr int kPanelTop = 452 - 2 - 226, kPhotoHeight = 80;
-            const bool photoAbove = ty + 1 + kPhotoHeight <= kPanelTop + 11;
-            const int photoX = photoAbove ? 200 : 430;
-            const int photoY = photoAbove ? std::min(160, kPanelTop + 11 - kPhotoHeight) : 176;
-            if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + photoX, screenY() + photoY);
-            if (ty < 240) {
-                gBuyMoraleMod = int16_t(oob::formMorMod(F));
-                gBuyExpMod = int16_t(oob::formExpMod(F));
-                gTypePanelX = 196;
-                gTypePanelY = int16_t(kPanelTop);
-                drawUnitTypePanel(shown, side, 1);
-            }
-            // The buttons come last, so that they stay whole over anything drawn beneath them.
-            textButton(2, 200, 452, "BUY", nullptr);
-            textButton(4, 245, 452, "EXIT", nullptr);
-            if (std::FILE* fp = openDataFile("game data/text/ft%-.3d%-.3d.txt", nation, F)) {
-                std::fclose(fp);
-                textButton(333, 290, 452, "Information", nullptr);
-            }
-            textButton(334, 380, 452, "Unit Data", nullptr);
-            resetTextColours();
-            updateScreenForPane(kPaneScreen);
+            gButtonStyleOverride = savedStyle;
         }
-        const int id = pollPurchaseScreen();
-        if (id == 0) continue;
-        redraw = true;
-        if (id == 2) {
-            purchaseFormation(side, F);
-            int last = -1;
-            for (int k = 0; k < kBuyListEntries; ++k)
-                if (gBuyList[k].oobUnit) last = k;
-            const bool airLast = last >= 0 && isAircraftClass(oob::unitClass(gBuyList[last].oobUnit));
-            if (allocateFormation(side) < 0 || (airLast && gAirControl[side] == 0 && !gEditorMode))
-                open = false;
-            pager.reset(firstUnitOfSide(side));
-        } else if (id == 4) {
-            open = false;
-        } else if (id >= 101 && id < 101 + int(buttonType.size())) {
-            const int16_t t = buttonType[size_t(id - 101)];
-            const int c = oob::unitClass(t);
-            int32_t total = 0;
-            for (BuyListEntry& e : gBuyList) {
-                if (!e.oobUnit) continue;
-                if (oob::unitClass(e.oobUnit) == c) e.oobUnit = t;
-                total += unitCostForSide(int16_t(oob::unitCost(e.oobUnit)), side, int16_t(oob::formMorMod(F)),
-                                         int16_t(oob::formExpMod(F)));
+    }
+
+    void drawClassPageButtons() {
+        if (classPage > 0) textButton(1000, 20, 440, "First", nullptr);
+        if (nextClassPage >= 0) textButton(1001, 80, 440, "Next", nullptr);
+    }
+
+    // The formation's name, cost and modifiers, then one line per entry; answers the row below it.
+    int drawFormationText() {
+        selectFont(fontByName("spfont4"));
+        setTableInk(0, 14);
+        if (gSettings.showIdNos)
+            printTextAt(200, 30, "[%d] %.15s\n", F, oob::formName(F));
+        else
+            printTextAt(200, 30, "%.15s\n", oob::formName(F));
+        selectFont(fontByName("font1"));
+        setTableInk(0, 13);
+        printTextAt(200, 44, "Cost: %u   Points Remaining: %u\n", unsigned(uint16_t(cost)),
+                    unsigned(uint16_t(gAllowed - gSpent)));
+        printTextAt(200, 55, "Morale Mod: %d Experience Mod: %d\n\n", oob::formMorMod(F), oob::formExpMod(F));
+        int ty = 72;
+        for (const BuyListEntry& e : gBuyList) {
+            if (!e.oobUnit) continue;
+            if (ty > 429) {
+                printTextAt(200, ty, "--- More (not listed) ---\n");
+                ty += 11;
+                break;
             }
-            cost = int16_t(total > 32767 ? 32767 : total);
-            shown = t;
+            setTableInk(0, (e.group & 1) ? 14 : 13);
+            printTextAt(200, ty, "%s", gUnitClassName[oob::unitClass(e.oobUnit)]);
+            printTextAt(340, ty, "%.15s\n", oob::unitName(e.oobUnit));
+            ty += 11;
+        }
+        return ty;
+    }
+
+    // The photo and type panel of the shown type where the text leaves room, and the buttons.
+    void drawShownTypeAndButtons(int ty) {
+        // The type panel runs 226 pixels from its top to the lower figures of its armour
+        // diagram, so it starts no lower than 224 to end above the button row at 452; its type
+        // name stands 13 below its top. The photo (80 tall) goes above the panel where the
+        // list leaves room for it, else beside the panel's heading, right of the list.
+        constexpr int kPanelTop = 452 - 2 - 226, kPhotoHeight = 80;
+        const bool photoAbove = ty + 1 + kPhotoHeight <= kPanelTop + 11;
+        const int photoX = photoAbove ? 200 : 430;
+        const int photoY = photoAbove ? std::min(160, kPanelTop + 11 - kPhotoHeight) : 176;
+        if (ty < 175) showUnitPhoto(oob::unitPicture(shown), screenX() + photoX, screenY() + photoY);
+        if (ty < 240) {
+            gBuyMoraleMod = int16_t(oob::formMorMod(F));
+            gBuyExpMod = int16_t(oob::formExpMod(F));
+            gTypePanelX = 196;
+            gTypePanelY = int16_t(kPanelTop);
+            drawUnitTypePanel(shown, side, 1);
+        }
+        // The buttons come last, so that they stay whole over anything drawn beneath them.
+        textButton(2, 200, 452, "BUY", nullptr);
+        textButton(4, 245, 452, "EXIT", nullptr);
+        if (std::FILE* fp = openDataFile("game data/text/ft%-.3d%-.3d.txt", nation, F)) {
+            std::fclose(fp);
+            textButton(333, 290, 452, "Information", nullptr);
+        }
+        textButton(334, 380, 452, "Unit Data", nullptr);
+    }
+
+    // False when not a single type is available: the screen then ends without buying.
+    bool draw() {
+        drawBoughtUnits();
+        drawTypeLists();
+        if (buttonType.empty() && classPage == 0) {
+            showNoUnitsMessage();
+            return false;
+        }
+        drawClassPageButtons();
+        const int ty = drawFormationText();
+        drawShownTypeAndButtons(ty);
+        resetTextColours();
+        updateScreenForPane(kPaneScreen);
+        return true;
+    }
+
+    // Buys the formation; true while the screen stays for another purchase of the same choice.
+    bool buy() {
+        purchaseFormation(side, F);
+        int last = -1;
+        for (int k = 0; k < kBuyListEntries; ++k)
+            if (gBuyList[k].oobUnit) last = k;
+        const bool airLast = last >= 0 && isAircraftClass(oob::unitClass(gBuyList[last].oobUnit));
+        const bool open =
+            !(allocateFormation(side) < 0 || (airLast && gAirControl[side] == 0 && !gEditorMode));
+        pager.reset(firstUnitOfSide(side));
+        return open;
+    }
+
+    // Every entry of the type's class gets the type, and the cost is summed again.
+    void chooseType(int16_t t) {
+        const int c = oob::unitClass(t);
+        int32_t total = 0;
+        for (BuyListEntry& e : gBuyList) {
+            if (!e.oobUnit) continue;
+            if (oob::unitClass(e.oobUnit) == c) e.oobUnit = t;
+            total += unitCostForSide(int16_t(oob::unitCost(e.oobUnit)), side, int16_t(oob::formMorMod(F)),
+                                     int16_t(oob::formExpMod(F)));
+        }
+        cost = int16_t(total > 32767 ? 32767 : total);
+        shown = t;
+    }
+
+    // False when the command ends the screen.
+    bool act(int id) {
+        if (id == 2) return buy();
+        if (id == 4) return false;
+        if (id >= 101 && id < 101 + int(buttonType.size())) {
+            chooseType(buttonType[size_t(id - 101)]);
         } else if (id == 1000) {
             classPage = 0;
         } else if (id == 1001) {
@@ -581,8 +637,31 @@ void showFormationPurchase(int16_t side, int16_t F) {
         } else if (actOnUnitList(id, side, pager)) {
             loadNationOob(nation);
         }
+        return true;
+    }
+};
+
+} // namespace
+
+void showFormationPurchase(int16_t side, int16_t F) {
+    if (side < 0 || side > 1) return;
+    FormationScreen s(side, F);
+    gFormationBuyOpen = 1;
+    gPurchaseScreenActive = 1;
+    bool redraw = true, open = true;
+    while (open && !shellQuitRequested()) {
+        shellServiceMessages();
+        if (redraw) {
+            redraw = false;
+            if (!s.draw()) break;
+        }
+        const int id = pollPurchaseScreen();
+        if (id == 0) continue;
+        redraw = true;
+        open = s.act(id);
         presentBackBuffer();
     }
+    // Back to the type panel position of the battle screens.
     gTypePanelX = 250;
     gTypePanelY = 180;
     gFormationBuyOpen = 0;
