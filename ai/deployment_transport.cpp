@@ -3,11 +3,11 @@
 
 #include "ai/deployment.h"
 #include "ai/deployment_detail.h"
+#include "mapview/mapview.h"
 #include "rules/hit.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
 #include "rules/transport.h"
-#include "shell/map/mapview.h"
 #include "state/formations.h"
 #include "state/helpers.h"
 #include "state/oob_layout.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "mapview/mapview.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_turn.h"
 #include "rules/indirect.h"
 #include "rules/rule_math.h"
 #include "rules/path.h"
-#include "shell/map/mapview.h"
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"

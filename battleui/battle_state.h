@@ -5,8 +5,8 @@
 //
 // Landed elsewhere under their own names: the side whose screens show is gActiveSide and the map
 // cursor gCursorX/gCursorY, the last map pick gPickedUnit, the zoom gZoom and the side whose view is
-// drawn gDisplaySide (shell/map/mapview.h); the highlighted formation gCurrentFormation
-// (shell/map/minimap.h); the map labels gShowMapLabels (shell/map/mapdraw.h); the chosen weapon
+// drawn gDisplaySide (mapview/mapview.h); the highlighted formation gCurrentFormation
+// (mapview/minimap.h); the map labels gShowMapLabels (mapview/mapdraw.h); the chosen weapon
 // gChosenWeapon and the shown-only chance gChanceForDisplay (rules/fire_state.h); the broken sides
 // gForceBroken and the new-turn resets resetUnitsForNewTurn (rules/endturn.h); the debug mode
 // gCheatMode (shell/settings.h); the move-stop byte gMoveInterrupted (rules/fire_state.h); the status-line

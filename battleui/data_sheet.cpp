@@ -6,13 +6,13 @@
 #include <string>
 
 #include "battleui/screen_util.h"
+#include "mapview/textpages.h"
 #include "state/oob_layout.h"
 #include "platform/gfx/gfx.h"
 #include "rules/rule_math.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/textpages.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sound.h"

@@ -8,6 +8,7 @@
 #include "battleui/panels.h"
 #include "mapgen/generator.h"
 #include "mapgen/objectives.h"
+#include "mapview/panels.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_move.h"
 #include "rules/hooks_turn.h"
@@ -15,7 +16,6 @@
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/panels.h"
 #include "shell/sysglue.h"
 #include "state/hooks.h"
 

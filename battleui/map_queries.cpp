@@ -1,9 +1,9 @@
 #include "battleui/map_queries.h"
 
 #include "battleui/battle_state.h"
+#include "mapview/mapview.h"
+#include "mapview/nation.h"
 #include "rules/los.h"
-#include "shell/map/mapview.h"
-#include "shell/map/nation.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
 #include "state/state.h"

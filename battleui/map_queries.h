@@ -3,7 +3,7 @@
 // screens and the computer player share: stepping through a side's units in formation order,
 // centring on a unit, the move-radius overlay, the victory-hex flags, pruning a seen list and the
 // placement test. The hex counters (findUnitAtHex, countUnitsAtHex, countAllUnitsAtHex) and the
-// flag markers (refreshUnitFlagMarkers) live with the map view (shell/map/mapview.h).
+// flag markers (refreshUnitFlagMarkers) live with the map view (mapview/mapview.h).
 #include <cstdint>
 
 // The next unit of the side in formation and place order, wrapping to lower formations; the given

@@ -3,7 +3,7 @@
 // summary in the message pane, the brief unit pop-up and the statistics box over the map, and the
 // unit-type panels of the order-of-battle screens. The type panels read the nation's file already
 // loaded in gOobBuffer. The flag markers beside the units are refreshUnitFlagMarkers
-// (shell/map/mapview.h).
+// (mapview/mapview.h).
 #include <cstdint>
 
 // Turn (or, in the scenario editor, the location), visibility and length at the right of the

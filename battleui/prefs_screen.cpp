@@ -5,10 +5,10 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
+#include "mapview/minimap.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/minimap.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sound.h"

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "battleui/battle_state.h"
+#include "mapview/mapdraw.h"
+#include "mapview/mapview.h"
+#include "mapview/minimap.h"
+#include "mapview/panels.h"
+#include "mapview/textpages.h"
 #include "rules/fire_state.h"
 #include "battleui/hooks.h"
 #include "battleui/map_queries.h"
@@ -18,11 +23,6 @@
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/mapview.h"
-#include "shell/map/minimap.h"
-#include "shell/map/panels.h"
-#include "shell/map/textpages.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sysglue.h"

@@ -3,8 +3,8 @@
 #include "ai/computer_turn.h"
 #include "frontend/battle_driver.h"
 #include "frontend/battle_menus.h"
+#include "saveui/save_screens.h"
 #include "state/state.h"
-#include "state/ui/save_screens.h"
 
 namespace {
 void turnStartMenu(int16_t side) {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "battleui/battle_state.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/sysglue.h"
 #include "shell/text.h"
 #include "state/titles.h"
-#include "state/ui/save_screens.h"
 
 void showSlotListPage(int16_t listKind, int16_t first) {
     (void)listKind; // the editor lists scenarios only

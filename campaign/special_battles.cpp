@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "battleui/battle_state.h"
+#include "mapview/textpages.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/textpages.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sysglue.h"

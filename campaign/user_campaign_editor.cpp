@@ -9,7 +9,7 @@
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
 #include "frontend/screen_frame.h"
-#include "shell/map/nation.h"
+#include "mapview/nation.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"

@@ -25,13 +25,15 @@
 #include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/objectives.h"
+#include "mapview/mapview.h"
 #include "rules/air.h"
 #include "rules/endturn.h"
 #include "rules/fire_state.h"
 #include "rules/unit_icons.h"
+#include "saveui/pbem_screens.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
-#include "shell/map/mapview.h"
 #include "shell/settings.h"
 #include "shell/sysglue.h"
 #include "state/container.h"
@@ -41,8 +43,6 @@
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
-#include "state/ui/save_screens.h"
 
 uint8_t gPlayerIsComputer[2];
 uint8_t gPurchaseMode = 1;

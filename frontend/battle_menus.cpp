@@ -10,11 +10,13 @@
 #include "frontend/encyclopaedia.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
+#include "mapview/mapview.h"
+#include "mapview/nation.h"
+#include "saveui/pbem_screens.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/mapview.h"
-#include "shell/map/nation.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sound.h"
@@ -23,8 +25,6 @@
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
-#include "state/ui/save_screens.h"
 
 void drawMenuPhotos(int x, int x2) {
     const int16_t first = randomBelow(93);

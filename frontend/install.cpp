@@ -10,19 +10,19 @@
 #include "frontend/purchase.h"
 #include "frontend/scoring.h"
 #include "frontend/startup.h"
-#include "mapgen/screens/install.h"
+#include "mapscreens/install.h"
+#include "mapview/textpages.h"
 #include "rules/hooks_indirect.h"
 #include "rules/hooks_turn.h"
 #include "rules/unit_icons.h"
+#include "saveui/save_screens.h"
 #include "shell/hooks.h"
-#include "shell/map/textpages.h"
 #include "state/container.h"
 #include "state/hooks.h"
 #include "state/oob_tables.h"
 #include "state/pbem.h"
 #include "state/state.h"
 #include "state/titles.h"
-#include "state/ui/save_screens.h"
 
 namespace {
 const char* nationName(int nation) {

@@ -6,10 +6,10 @@
 #include "frontend/location_rules.h"
 #include "frontend/report.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "rules/unit_icons.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 // clang-format off
 const std::array<int16_t, 100> gDefaultLocation = {

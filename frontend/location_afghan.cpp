@@ -4,8 +4,8 @@
 
 #include "frontend/location.h"
 #include "frontend/location_rules.h"
-#include "mapgen/terrain.h"
 #include "state/random.h"
+#include "terrain/terrain.h"
 
 namespace locrules {
 namespace {

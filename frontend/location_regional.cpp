@@ -2,9 +2,9 @@
 // Balkans. Each walks short cascades of rolls; a threshold passes when the value is below it.
 #include "frontend/location.h"
 #include "frontend/location_rules.h"
-#include "mapgen/terrain.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "frontend/location.h"
 #include "frontend/location_rules.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace locrules {
 

@@ -3,8 +3,8 @@
 #include "frontend/location.h"
 #include "frontend/location_rules.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "state/random.h"
+#include "terrain/terrain.h"
 
 namespace locrules {
 namespace {

@@ -19,13 +19,15 @@
 #include "frontend/screen_frame.h"
 #include "frontend/startup.h"
 #include "mapgen/generator.h"
+#include "mapview/mapview.h"
+#include "mapview/minimap.h"
+#include "mapview/textpages.h"
 #include "rules/reinforce.h"
+#include "saveui/pbem_screens.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/mapview.h"
-#include "shell/map/minimap.h"
-#include "shell/map/textpages.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sound.h"
@@ -39,8 +41,6 @@
 #include "state/random.h"
 #include "state/recorder.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
-#include "state/ui/save_screens.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "frontend/purchase_helpers.h"
 
 #include "ai/purchase.h"
+#include "mapview/mapview.h"
 #include "rules/endturn.h"
 #include "shell/hints.h"
-#include "shell/map/mapview.h"
 #include "state/oob_tables.h"
 #include "state/state.h"
 

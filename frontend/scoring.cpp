@@ -5,15 +5,16 @@
 
 #include "battleui/battle_state.h"
 #include "frontend/report.h"
+#include "mapview/mapdraw.h"
+#include "mapview/mapview.h"
+#include "mapview/panels.h"
 #include "rules/destroy.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_turn.h"
+#include "saveui/pbem_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/mapview.h"
-#include "shell/map/panels.h"
 #include "shell/resources.h"
 #include "shell/text.h"
 #include "state/formations.h"
@@ -21,7 +22,6 @@
 #include "state/oob_tables.h"
 #include "state/pbem.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
 #include "state/unit_classes.h"
 
 namespace {

@@ -7,11 +7,13 @@
 #include "frontend/battle_driver.h"
 #include "frontend/battle_menus.h"
 #include "frontend/nations.h"
+#include "mapview/nation.h"
 #include "platform/gfx/gfx.h"
+#include "saveui/pbem_screens.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/nation.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/sysglue.h"
@@ -19,8 +21,6 @@
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
-#include "state/ui/save_screens.h"
 
 namespace {
 constexpr int16_t kTournamentMarker = 9788;

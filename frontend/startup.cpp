@@ -10,12 +10,11 @@
 #include "frontend/unit_list.h"
 #include "mapgen/generator.h"
 #include "mapgen/location_table.h"
-#include "mapgen/terrain.h"
+#include "mapview/mapdraw.h"
+#include "mapview/mapview.h"
 #include "rules/move.h"
 #include "shell/hints.h"
 #include "shell/hooks.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/mapview.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
@@ -25,6 +24,7 @@
 #include "state/prefs.h"
 #include "state/map_edges.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 #include <cstring>
 

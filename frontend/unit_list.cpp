@@ -6,17 +6,17 @@
 #include "battleui/map_queries.h"
 #include "battleui/prefs_screen.h"
 #include "frontend/purchase.h"
+#include "mapview/mapview.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/mapview.h"
 #include "shell/resources.h"
 #include "shell/text.h"
 #include "state/formations.h"
 #include "state/helpers.h"
 #include "state/oob_tables.h"
 #include "state/state.h"
-#include "state/ui/save_screens.h"
 
 uint8_t gPurchaseScreenActive;
 uint8_t gFormationBuyOpen;

@@ -5,10 +5,10 @@
 #include "campaign/install.h"
 #include "frontend/install.h"
 #include "mapgen/genhooks.h"
+#include "mapview/mapview.h"
 #include "rules/battle_services.h"
-#include "shell/map/mapview.h"
+#include "saveui/pbem_screens.h"
 #include "state/pbem.h"
-#include "state/ui/pbem_screens.h"
 
 void installGameLibraries() {
     // The shell's start-up reads the preferences and clears the map through these.

@@ -9,14 +9,13 @@
 #include "mapeditor/undo.h"
 #include "mapgen/generator.h"
 #include "mapgen/genhooks.h"
-#include "mapgen/screens/install.h"
-#include "mapgen/terrain.h"
+#include "mapscreens/install.h"
+#include "mapview/mapdraw.h"
+#include "mapview/mapview.h"
 #include "rules/battle_services.h"
 #include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/mapview.h"
 #include "shell/palcycle.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
@@ -26,6 +25,7 @@
 #include "state/pbem.h"
 #include "state/prefs.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 #include <cstring>
 #include <string>

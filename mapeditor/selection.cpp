@@ -5,14 +5,14 @@
 #include "mapgen/buildings.h"
 #include "mapgen/generator.h"
 #include "mapgen/line_pieces.h"
-#include "mapgen/terrain.h"
 #include "mapgen/water.h"
+#include "mapview/edges.h"
+#include "mapview/mapview.h"
 #include "shell/layout.h"
-#include "shell/map/edges.h"
-#include "shell/map/mapview.h"
 #include "shell/text.h"
 #include "shell/buttons.h"
 #include "state/helpers.h"
+#include "terrain/terrain.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "mapgen/buildings.h"
 
 #include "mapgen/genstate.h"
-#include "mapgen/terrain.h"
 #include "shell/pool.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 const BuildingEntry kBuildingCatalogue[kBuildingEntries] = {
     {2, {{"0000", "0110", "0000"}}}, // 0

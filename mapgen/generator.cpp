@@ -13,13 +13,13 @@
 #include "mapgen/painters.h"
 #include "mapgen/pass_util.h"
 #include "mapgen/sectors.h"
-#include "mapgen/terrain.h"
 #include "mapgen/water.h"
-#include "shell/map/edges.h"
-#include "shell/map/mapview.h"
+#include "mapview/edges.h"
+#include "mapview/mapview.h"
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 using namespace genpass;
 

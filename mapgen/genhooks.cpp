@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "mapview/minimap.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
-#include "shell/map/minimap.h"
 #include "shell/text.h"
 
 namespace {

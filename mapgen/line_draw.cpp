@@ -6,14 +6,14 @@
 #include "mapgen/genstate.h"
 #include "mapgen/line_kinds.h"
 #include "mapgen/line_pieces.h"
-#include "mapgen/terrain.h"
 #include "mapgen/vegetation.h"
 #include "mapgen/water.h"
+#include "mapview/edges.h"
 #include "rules/move_cost.h"
-#include "shell/map/edges.h"
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace {
 // Pieces by current direction: straight on, turning to d - 1, turning to d + 1.

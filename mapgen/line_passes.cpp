@@ -4,10 +4,10 @@
 
 #include "mapgen/genstate.h"
 #include "mapgen/line_draw.h"
-#include "mapgen/terrain.h"
 #include "mapgen/water.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace {
 int16_t rb(double n) {

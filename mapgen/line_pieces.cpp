@@ -2,9 +2,9 @@
 
 #include "mapgen/genstate.h"
 #include "mapgen/line_kinds.h"
-#include "mapgen/terrain.h"
 #include "shell/text.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace {
 constexpr uint8_t sides(int a, int b) {

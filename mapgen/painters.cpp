@@ -4,11 +4,11 @@
 
 #include "mapgen/buildings.h"
 #include "mapgen/genstate.h"
-#include "mapgen/terrain.h"
 #include "mapgen/water.h"
 #include "state/in_list.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 int16_t gClimateOverride;
 

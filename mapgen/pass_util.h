@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "mapgen/genstate.h"
-#include "mapgen/terrain.h"
 #include "state/in_list.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace genpass {
 

@@ -7,7 +7,7 @@
 #include "mapgen/map_passes.h"
 #include "mapgen/pass_util.h"
 #include "mapgen/water.h"
-#include "shell/map/edges.h"
+#include "mapview/edges.h"
 #include "state/helpers.h"
 #include "state/random.h"
 

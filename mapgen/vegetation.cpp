@@ -1,8 +1,8 @@
 #include "mapgen/vegetation.h"
 
 #include "mapgen/genstate.h"
-#include "mapgen/terrain.h"
 #include "state/random.h"
+#include "terrain/terrain.h"
 
 int16_t treeKindAroundLines() {
     const int month = gScenario.month;

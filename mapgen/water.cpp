@@ -3,9 +3,9 @@
 #include <initializer_list>
 
 #include "mapgen/genstate.h"
-#include "mapgen/terrain.h"
 #include "state/in_list.h"
 #include "state/random.h"
+#include "terrain/terrain.h"
 
 namespace {
 bool isLocation(std::initializer_list<int> list) {

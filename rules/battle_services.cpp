@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+#include "mapview/mapdraw.h"
+#include "mapview/maphooks.h"
+#include "mapview/mapview.h"
+#include "mapview/minimap.h"
+#include "mapview/nation.h"
+#include "mapview/sprites.h"
 #include "rules/endturn.h"
 #include "rules/fire_msg.h"
 #include "rules/fire_state.h"
@@ -13,17 +19,12 @@
 #include "rules/smoke.h"
 #include "rules/terrain_damage.h"
 #include "rules/transport.h"
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
-#include "shell/map/maphooks.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/mapview.h"
-#include "shell/map/minimap.h"
-#include "shell/map/nation.h"
-#include "shell/map/sprites.h"
 #include "shell/pool.h"
 #include "shell/resources.h"
 #include "shell/settings.h"
@@ -34,7 +35,6 @@
 #include "state/random.h"
 #include "state/recorder.h"
 #include "state/state.h"
-#include "state/ui/save_screens.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // result codes, and small record helpers shared by the fire rules.
 #include <cstdint>
 
-#include "shell/map/sprites.h" // gImpactSound, which the shot animation owns
+#include "mapview/sprites.h" // gImpactSound, which the shot animation owns
 #include "state/state.h"
 
 // The order field of a unit (UnitRec::order).

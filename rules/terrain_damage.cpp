@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "mapgen/terrain.h"
 #include "rules/engineers.h"
 #include "rules/hooks_indirect.h"
 #include "rules/indirect_util.h"
@@ -11,6 +10,7 @@
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/unit_classes.h"
+#include "terrain/terrain.h"
 
 using namespace indirect;
 

@@ -1,6 +1,6 @@
 #include "rules/waypoints.h"
 
-#include "shell/map/mapview.h"
+#include "mapview/mapview.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "state/unit_classes.h"

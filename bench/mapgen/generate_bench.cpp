@@ -10,11 +10,11 @@
 #include "mapgen/genhooks.h"
 #include "mapgen/genstate.h"
 #include "mapgen/map_passes.h"
-#include "mapgen/terrain.h"
 #include "shell/pool.h"
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace {
 void setUp(uint16_t location) {

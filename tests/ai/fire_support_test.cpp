@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "ai/fire_support.h"
+#include "mapview/mapview.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_turn.h"
-#include "shell/map/mapview.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "state/unit_classes.h"

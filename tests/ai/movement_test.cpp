@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "ai/movement.h"
+#include "mapview/mapview.h"
 #include "rules/move_cost.h"
 #include "rules/path.h"
 #include "rules/transport.h"
 #include "rules/waypoints.h"
-#include "shell/map/mapview.h"
 #include "state/prefs.h"
 #include "state/helpers.h"
 #include "state/state.h"

@@ -8,6 +8,7 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/panels.h"
+#include "mapview/mapview.h"
 #include "rules/spotting.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
@@ -15,7 +16,6 @@
 #include "shell/hooks.h"
 #include "shell/layout.h"
 #include "shell/text.h"
-#include "shell/map/mapview.h"
 #include "state/helpers.h"
 #include "tests/support/rules/battle_fixtures.h"
 

@@ -5,8 +5,8 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/hooks.h"
+#include "mapview/mapview.h"
 #include "rules/hooks_move.h"
-#include "shell/map/mapview.h"
 #include "state/formations.h"
 #include "state/helpers.h"
 #include "state/state.h"

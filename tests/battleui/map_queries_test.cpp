@@ -4,8 +4,8 @@
 
 #include "battleui/battle_state.h"
 #include "battleui/map_queries.h"
-#include "shell/map/mapview.h"
-#include "shell/map/nation.h"
+#include "mapview/mapview.h"
+#include "mapview/nation.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
 #include "state/state.h"

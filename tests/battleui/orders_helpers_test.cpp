@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "battleui/orders_helpers.h"
+#include "mapview/mapview.h"
 #include "rules/fire_state.h"
 #include "rules/hooks_turn.h"
-#include "shell/map/mapview.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "tests/support/state/state_fixtures.h"

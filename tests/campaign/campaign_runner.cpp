@@ -25,6 +25,9 @@
 #include "campaign/install.h"
 #include "campaign/long_campaign.h"
 #include "frontend/install.h"
+#include "mapview/mapview.h"
+#include "saveui/pbem_screens.h"
+#include "saveui/save_screens.h"
 #include "tests/support/game_runner.h"
 #include "frontend/unit_list.h"
 #include "mapgen/genhooks.h"
@@ -33,13 +36,10 @@
 #include "shell/buttons.h"
 #include "shell/entry.h"
 #include "shell/hooks.h"
-#include "shell/map/mapview.h"
 #include "state/container.h"
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
-#include "state/ui/save_screens.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace {

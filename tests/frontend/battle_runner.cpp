@@ -20,6 +20,8 @@
 #include "frontend/battle_driver.h"
 #include "frontend/battle_setup.h"
 #include "frontend/install.h"
+#include "mapview/mapview.h"
+#include "saveui/pbem_screens.h"
 #include "tests/support/game_runner.h"
 #include "frontend/location.h"
 #include "frontend/nation_dates.h"
@@ -33,12 +35,10 @@
 #include "shell/entry.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
-#include "shell/map/mapview.h"
 #include "state/hooks.h"
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "state/ui/pbem_screens.h"
 
 namespace {
 struct Args {

@@ -12,9 +12,9 @@
 #include "frontend/location.h"
 #include "frontend/location_rules.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 #include "tests/support/state/state_fixtures.h"
 
 class LocationTest : public statefix::StateTest {

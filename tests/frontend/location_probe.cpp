@@ -8,9 +8,9 @@
 #include "battleui/battle_state.h"
 #include "frontend/location.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace {
 const char* const kSeasons[] = {"desert", "summer", "winter"};

@@ -3,9 +3,9 @@
 
 #include "frontend/purchase_helpers.h"
 #include "frontend/purchase_screen.h"
+#include "mapview/mapview.h"
 #include "rules/endturn.h"
 #include "shell/layout.h"
-#include "shell/map/mapview.h"
 #include "state/costs.h"
 #include "state/state.h"
 #include "tests/support/rules/battle_fixtures.h"

@@ -6,9 +6,9 @@
 #include "battleui/battle_state.h"
 #include "frontend/report.h"
 #include "frontend/scoring.h"
+#include "saveui/pbem_screens.h"
 #include "shell/settings.h"
 #include "state/pbem.h"
-#include "state/ui/pbem_screens.h"
 #include "tests/support/rules/battle_fixtures.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "frontend/battle_driver.h"
 #include "frontend/main_menu.h"
+#include "saveui/save_screens.h"
 #include "state/prefs.h"
 #include "tests/support/paths.h"
-#include "state/ui/save_screens.h"
 #include "game/install.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"

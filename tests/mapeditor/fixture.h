@@ -6,8 +6,8 @@
 #include "mapeditor/selection.h"
 #include "mapeditor/undo.h"
 #include "mapgen/generator.h"
-#include "mapgen/terrain.h"
-#include "shell/map/mapview.h"
+#include "mapview/mapview.h"
+#include "terrain/terrain.h"
 #include "tests/support/shell/shell_fixtures.h"
 #include "tests/support/state/state_fixtures.h"
 

@@ -4,9 +4,9 @@
 #include "mapgen/genhooks.h"
 #include "mapgen/genstate.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "state/helpers.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace genfix {
 

@@ -14,10 +14,10 @@
 #include "mapgen/genstate.h"
 #include "mapgen/line_pieces.h"
 #include "mapgen/map_passes.h"
-#include "mapgen/terrain.h"
 #include "shell/pool.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 #include "tests/mapgen/gen_setup.h"
 
 #if defined(__SANITIZE_ADDRESS__)

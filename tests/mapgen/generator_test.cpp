@@ -12,10 +12,10 @@
 #include "mapgen/genstate.h"
 #include "mapgen/map_passes.h"
 #include "mapgen/painters.h"
-#include "mapgen/terrain.h"
 #include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 #include "tests/mapgen/gen_setup.h"
 #include "tests/support/state/state_fixtures.h"
 

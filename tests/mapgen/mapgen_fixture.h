@@ -6,7 +6,7 @@
 
 #include "mapgen/genhooks.h"
 #include "mapgen/genstate.h"
-#include "mapgen/terrain.h"
+#include "terrain/terrain.h"
 #include "tests/support/state/state_fixtures.h"
 
 namespace genfix {

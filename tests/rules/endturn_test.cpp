@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mapview/mapview.h"
 #include "rules/endturn.h"
 #include "rules/fire.h"
 #include "rules/hooks_fire.h"
@@ -16,7 +17,6 @@
 #include "rules/retreat.h"
 #include "rules/transport.h"
 #include "shell/hooks.h"
-#include "shell/map/mapview.h"
 #include "state/container.h"
 #include "state/random.h"
 #include "state/unit_classes.h"

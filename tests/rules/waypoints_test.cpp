@@ -2,8 +2,8 @@
 // shifts.
 #include <gtest/gtest.h>
 
+#include "mapview/mapview.h"
 #include "rules/waypoints.h"
-#include "shell/map/mapview.h"
 #include "state/state.h"
 #include "tests/support/state/state_fixtures.h"
 

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 TEST(Layers, GameLibrariesIncludeNoToolHeader) {
     const fs::path src = testSourceDir();
-    const char* gameFolders[] = {"platform", "shell", "state",    "mapgen",   "rules",
-                                 "battleui", "ai",    "frontend", "campaign", "game"};
+    const char* gameFolders[] = {"platform",   "shell",    "state",    "saveui",   "terrain",
+                                 "mapview",    "rules",    "mapgen",   "battleui", "ai",
+                                 "mapscreens", "frontend", "campaign", "game"};
     const char* toolFolders[] = {"oobeditor/", "costcalc/", "valuna/", "launcher/", "mapeditor/", "tools/"};
     std::vector<std::string> found;
     int scanned = 0;

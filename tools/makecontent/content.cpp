@@ -14,7 +14,6 @@
 #include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/location_table.h"
-#include "mapgen/terrain.h"
 #include "platform/win/files.h"
 #include "platform/win/path.h"
 #include "rules/unit_icons.h"
@@ -25,6 +24,7 @@
 #include "state/save_validate.h"
 #include "state/state.h"
 #include "state/titles.h"
+#include "terrain/terrain.h"
 
 namespace content {
 namespace {

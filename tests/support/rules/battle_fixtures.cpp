@@ -1,8 +1,8 @@
 #include "tests/support/rules/battle_fixtures.h"
 
+#include "mapview/edges.h"
 #include "rules/path.h"
 #include "rules/unit_icons.h"
-#include "shell/map/edges.h"
 #include "state/costs.h"
 
 namespace battlefix {

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "mapview/mapdraw.h"
+#include "mapview/mapview.h"
+#include "mapview/minimap.h"
 #include "platform/gfx/gfx.h"
-#include "mapgen/terrain.h"
 #include "platform/image/image.h"
 #include "rules/battle_services.h"
 #include "rules/endturn.h"
@@ -34,9 +36,6 @@
 #include "rules/transport.h"
 #include "shell/hooks.h"
 #include "shell/layout.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/mapview.h"
-#include "shell/map/minimap.h"
 #include "shell/palcycle.h"
 #include "state/container.h"
 #include "state/helpers.h"
@@ -47,6 +46,7 @@
 #include "state/recorder.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
+#include "terrain/terrain.h"
 #include "tests/support/paths.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/private_game.h"

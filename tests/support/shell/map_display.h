@@ -1,20 +1,20 @@
 #pragma once
-// The map display on a game folder for the suites that draw maps headless (link tqz_map): start
+// The map display on a game folder for the suites that draw maps headless (link tqz_mapview): start
 // the shell and the map library the way the game does, find the pictures on the map that have no
 // drawable frame, and keep the back buffer as a PNG.
 #include <set>
 #include <string>
 #include <vector>
 
-#include "mapgen/terrain.h"
+#include "mapview/mapdraw.h"
+#include "mapview/minimap.h"
 #include "platform/gfx/gfx.h"
 #include "platform/image/image.h"
 #include "shell/layout.h"
-#include "shell/map/mapdraw.h"
-#include "shell/map/minimap.h"
 #include "shell/palcycle.h"
 #include "state/prefs.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 namespace shellfix {

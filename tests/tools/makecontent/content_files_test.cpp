@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include "saveui/save_screens.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
 #include "state/container.h"
 #include "state/oob_tables.h"
 #include "state/state.h"
 #include "state/titles.h"
-#include "state/ui/save_screens.h"
 #include "campaign/user_campaign.h"
 #include "tests/support/private_game.h"
 #include "tests/tools/makecontent/prepared_fixture.h"

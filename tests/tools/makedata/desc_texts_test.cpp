@@ -8,10 +8,10 @@
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/shell/shell_fixtures.h"
 
+#include "mapview/textpages.h"
 #include "oobeditor/lib/oob_file.h"
 #include "platform/win/files.h"
 #include "platform/win/path.h"
-#include "shell/map/textpages.h"
 #include "shell/resources.h"
 #include "shell/text.h"
 #include "state/hooks.h"

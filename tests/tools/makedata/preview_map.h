@@ -5,9 +5,9 @@
 // the roads are the generator's.
 #include "mapgen/line_kinds.h"
 #include "mapgen/line_pieces.h"
-#include "mapgen/terrain.h"
 #include "state/helpers.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 #include <cstdint>
 #include <initializer_list>

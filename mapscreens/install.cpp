@@ -1,0 +1,12 @@
+#include "mapscreens/install.h"
+
+#include "battleui/hooks.h"
+#include "mapscreens/map_generator_screen.h"
+#include "mapscreens/objective_editor.h"
+#include "mapscreens/waypoint_editor.h"
+
+void installMapEditScreens() {
+    gBattleUiHooks.runMapGeneratorScreen = runMapGeneratorScreen;
+    gBattleUiHooks.runObjectiveEditor = runObjectiveEditor;
+    gBattleUiHooks.runWaypointEditor = runWaypointEditor;
+}

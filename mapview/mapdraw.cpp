@@ -1,0 +1,516 @@
+#include "mapview/mapdraw.h"
+
+#include <bitset>
+#include <vector>
+
+#include "mapview/maphooks.h"
+#include "mapview/mapview.h"
+#include "mapview/sprites.h"
+#include "shell/blockcache.h"
+#include "shell/buttons.h"
+#include "shell/layout.h"
+#include "shell/palcycle.h"
+#include "shell/resources.h"
+#include "shell/text.h"
+#include "state/prefs.h"
+#include "state/state.h"
+#include "state/unit_classes.h"
+#include "terrain/terrain.h"
+
+IconShapeRec gIconSprites[kIconShapeCount];
+uint8_t gShowMapLabels = 1;
+uint8_t gShowSmokeLayer = 0;
+uint8_t gHideDarkAndSmoke = 0;
+uint8_t gDrawCircles = 0;
+int16_t gEditedLabelSlot = -1;
+int16_t gRememberedLabelSlot = -1;
+
+namespace {
+// A hex marked unseen is drawn dark unless the player asked to see dark and smoke hexes clear.
+bool shownDark(int i) {
+    return gBlock[i].overlay != 0 && !gHideDarkAndSmoke;
+}
+} // namespace
+
+namespace {
+
+// Sets that could not be had during the current redraw are not asked for again in it.
+bool sMemoOn = false;
+std::bitset<kTerrainSets> sTerrainMissing;
+std::bitset<kIconSets> sSpriteMissing;
+
+constexpr int kShadowDx[6] = {0, 0, -1, -2, -2, -3};
+constexpr int kShadowDy[6] = {1, 2, 4, 7, 8, 12};
+constexpr int kUnitShadowDx[6] = {0, 0, 0, -1, -1, -2};
+constexpr int kUnitShadowDy[6] = {0, 0, 1, 2, 2, 3};
+constexpr int kDirFrameOffset[6] = {1, 2, 2, 1, 0, 0};
+constexpr int kDirMirror[6] = {1, 1, -1, -1, -1, 1};
+
+const GfxPane* mapPane() {
+    return paneFor(gMapPane);
+}
+
+// The fixed rows of the icon table; every other icon's hull is 2n and its turret 2n + 1.
+void fillIconSprites() {
+    for (int i = 0; i < kIconShapeCount; ++i)
+        gIconSprites[i] = {static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1)};
+    gIconSprites[4] = {8, -1};
+    gIconSprites[23] = {700, -1};
+    gIconSprites[54] = {1700, -1};
+    gIconSprites[69] = {100, 101};
+}
+
+bool cellInDrawnRange(int cx, int cy) {
+    return cx >= -1 && cx <= gViewCols + 1 && cy >= -1 && cy <= gViewRows + 1;
+}
+
+bool locOnMap(const LocRec& l) {
+    return l.x >= 0 && l.y >= 0 && l.x < gMaxX && l.y < gMaxY;
+}
+
+bool visibleTo(const LocRec& l, int side) {
+    return l.owner == side || !l.hidden;
+}
+
+int defaultMoveClass(int unit) {
+    return gClassMovement[gUnit[unit].unitClass];
+}
+
+// Draws terrain picture code v at a cell's top-left pixel; false when it cannot be drawn.
+bool drawTerrainPicture(int v, int px, int py, bool dark) {
+    if (v < 0) return false;
+    GfxShape shape;
+    if (!terrainShapeSet(v / kPicturesPerSet, &shape)) return false;
+    const int frame = v % kPicturesPerSet;
+    if (frame >= gfxFrameCount(shape)) return false;
+    if (dark)
+        gfxDrawFrameTranslated(mapPane(), shape, frame, px, py);
+    else
+        gfxDrawFrame(mapPane(), shape, frame, px, py);
+    return true;
+}
+
+template <typename F> void forEachDrawnCell(F f) {
+    for (int cx = -1; cx <= gViewCols + 1; ++cx)
+        for (int cy = -1; cy <= gViewRows + 1; ++cy) {
+            int hx = 0, hy = 0, px = 0, py = 0;
+            if (!viewCellInfo(cx, cy, &hx, &hy, &px, &py)) continue;
+            f(hexIndex(hx, hy), px, py);
+        }
+}
+
+void drawLocSprites(int k, int place, int count) {
+    const LocRec& l = gLoc[k];
+    const int cx = l.x - gViewX, cy = l.y - gViewY;
+    drawObjectSprite(cx, cy, l.frame, l.hullDirection, place, count);
+    drawObjectSprite(cx, cy, l.frame2, l.turretDirection, place, count);
+}
+
+void selectTable(const uint8_t* table) {
+    gfxSetTranslation(table);
+}
+
+} // namespace
+
+const uint8_t* mapShadowTable() {
+    return gFlatTable;
+}
+const uint8_t* mapDarkTable() {
+    return gRemapTable;
+}
+
+bool terrainShapeSet(int set, GfxShape* out) {
+    if (set < 0 || set >= kTerrainSets) return false;
+    const int z = (gZoom >= 0 && gZoom < kZoomLevels) ? gZoom : 4;
+    if (!gTerrainCells[z][set]) {
+        if (sMemoOn && sTerrainMissing[static_cast<size_t>(set)]) return false;
+        if (!buildTerrainShapeSet(set) || !gTerrainCells[z][set]) {
+            if (sMemoOn) sTerrainMissing[static_cast<size_t>(set)] = true;
+            return false;
+        }
+    }
+    *out = shapeOfBlock(gTerrainCells[z][set]);
+    return out->data != nullptr;
+}
+
+bool spriteShapeSet(int set, GfxShape* out) {
+    if (set < 0 || set >= kIconSets) return false;
+    if (!gIconCells[set]) {
+        if (sMemoOn && sSpriteMissing[static_cast<size_t>(set)]) return false;
+        if (gIconGroup < 0 || !loadCachedBlock(gIconGroup, set) || !gIconCells[set]) {
+            if (sMemoOn) sSpriteMissing[static_cast<size_t>(set)] = true;
+            return false;
+        }
+    }
+    *out = shapeOfBlock(gIconCells[set]);
+    return out->data != nullptr;
+}
+
+void spriteAnchor(int px, int py, int place, int count, int* x, int* y) {
+    const int W = hexColumnStep();
+    if (place < 0) place = 0;
+    if (count < 1) count = 1;
+    *x = px + (W + 1) / 2;
+    *y = py + (W + 1) * (place + 1) / (count + 1);
+}
+
+void drawObjectSprite(int cx, int cy, int code, int direction, int place, int count) {
+    if (!cellInDrawnRange(cx, cy) || code < 0) return;
+    int hx = 0, hy = 0, px = 0, py = 0;
+    if (!viewCellInfo(cx, cy, &hx, &hy, &px, &py)) return;
+    GfxShape shape;
+    if (!spriteShapeSet(code / 100, &shape)) return;
+    int frame = code % 100;
+    if (frame >= gfxFrameCount(shape)) return;
+    int mirror = 1;
+    if (direction >= 0 && direction <= 5) {
+        frame += kDirFrameOffset[direction];
+        mirror = kDirMirror[direction];
+    }
+    int x = 0, y = 0;
+    spriteAnchor(px, py, place, count, &x, &y);
+    gfxDrawFrameEx(mapPane(), shape, frame, x, y, mirror * gSpriteScale, gSpriteScale, 0, GFX_DRAW_PLAIN);
+}
+
+namespace {
+void drawUnitSpriteMode(int cx, int cy, int code, int facing, int place, int count, int dx, int dy,
+                        GfxDrawMode mode) {
+    if (!cellInDrawnRange(cx, cy) || code < 0) return;
+    int hx = 0, hy = 0, px = 0, py = 0;
+    if (!viewCellInfo(cx, cy, &hx, &hy, &px, &py)) return;
+    const int c = code + 1;
+    GfxShape shape;
+    if (!spriteShapeSet(c / 100, &shape)) return;
+    const int frame = c % 100;
+    if (frame >= gfxFrameCount(shape)) return;
+    int32_t sx = gSpriteScale;
+    if (facing > 90 && facing < 270) {
+        sx = -sx;
+        facing += 180;
+    }
+    int x = 0, y = 0;
+    spriteAnchor(px, py, place, count, &x, &y);
+    gfxDrawFrameEx(mapPane(), shape, frame, x + dx, y + dy, sx, gSpriteScale, facing * 10, mode);
+}
+} // namespace
+
+void drawUnitSprite(int cx, int cy, int code, int facing, int place, int count) {
+    drawUnitSpriteMode(cx, cy, code, facing, place, count, 0, 0, GFX_DRAW_PLAIN);
+}
+
+void drawUnitSpriteShadow(int cx, int cy, int code, int facing, int place, int count, int dx, int dy) {
+    drawUnitSpriteMode(cx, cy, code, facing, place, count, dx, dy, GFX_DRAW_SHADOW);
+}
+
+void drawPictureLayer(const int16_t* layer, uint32_t mask) {
+    forEachDrawnCell([&](int i, int px, int py) {
+        if (mask != kAllHexes && (gBlock[i].terrainFlags & mask) == 0) return;
+        drawTerrainPicture(layer[i], px, py, shownDark(i));
+    });
+}
+
+void drawLayerShadows(const int16_t* layer, uint32_t mask) {
+    const int z = (gZoom >= 0 && gZoom < kZoomCount) ? gZoom : 4;
+    forEachDrawnCell([&](int i, int px, int py) {
+        if ((gBlock[i].terrainFlags & mask) == 0) return;
+        const int v = layer[i];
+        if (v < 0) return;
+        GfxShape shape;
+        if (!terrainShapeSet(v / kPicturesPerSet, &shape)) return;
+        const int frame = v % kPicturesPerSet;
+        if (frame >= gfxFrameCount(shape)) return;
+        gfxDrawFrameEx(mapPane(), shape, frame, px + kShadowDx[z], py + kShadowDy[z], 65536, 65536, 0,
+                       GFX_DRAW_SHADOW);
+    });
+}
+
+void drawEdgeOverlays() {
+    // Level by level, each in the order of the drawn cells: one walk over the view sorts the cells
+    // that have overlays into their levels.
+    struct Cell {
+        int i, px, py;
+    };
+    static std::vector<Cell> cells;
+    static std::vector<uint8_t> levels;
+    cells.clear();
+    levels.clear();
+    int perLevel[17] = {};
+    forEachDrawnCell([&](int i, int px, int py) {
+        const int id = gTerId[i];
+        if (id >= kTerrainTypeCount || gEdge[i].count == 0) return;
+        const int level = gTerrainTypes[static_cast<size_t>(id)].level;
+        if (level < 0 || level > 15) return;
+        cells.push_back(Cell{i, px, py});
+        levels.push_back(static_cast<uint8_t>(level));
+        ++perLevel[level + 1];
+    });
+    for (int p = 1; p <= 16; ++p)
+        perLevel[p] += perLevel[p - 1];
+    static std::vector<Cell> sorted;
+    sorted.resize(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c)
+        sorted[static_cast<size_t>(perLevel[levels[c]]++)] = cells[c];
+    for (const Cell& c : sorted) {
+        const EdgeRec& e = gEdge[c.i];
+        const int n = e.count > 6 ? 6 : e.count;
+        for (int k = 0; k < n; ++k) {
+            if (e.code[k] < 0) continue;
+            if (!drawTerrainPicture(e.code[k], c.px, c.py, shownDark(c.i))) break;
+        }
+    }
+}
+
+void drawHexOutline(int px, int py, int colour) {
+    const int z = (gZoom >= 0 && gZoom < kZoomCount) ? gZoom : 4;
+    const uint8_t* o = kHexOutline[z];
+    for (int e = 0; e < 6; ++e)
+        gfxLine(mapPane(), px + o[e * 4], py + o[e * 4 + 1], px + o[e * 4 + 2], py + o[e * 4 + 3], colour);
+}
+
+void drawHexGrid() {
+    if (gPref[PREF_HEX_SIDE] != 1 || gZoom <= 0) return;
+    forEachDrawnCell([&](int, int px, int py) { drawHexOutline(px, py, 0); });
+}
+
+void drawMapObjects(int side) {
+    const bool editor = gMapHooks.editorMode && gMapHooks.editorMode();
+    for (int k = tqz::kLocObstacleBase; k < tqz::kMaxLoc; ++k) {
+        const LocRec& l = gLoc[k];
+        if (!locOnMap(l) || (!editor && !visibleTo(l, side))) continue;
+        drawLocSprites(k, 0, 1);
+    }
+    for (int k = tqz::kLocDragonBase; k < tqz::kLocMissionBase; ++k) {
+        const LocRec& l = gLoc[k];
+        if (locOnMap(l) && visibleTo(l, side)) drawLocSprites(k, 0, 1);
+    }
+    if (gPref[PREF_OBJ_FLAGS] == 1)
+        for (int k = tqz::kLocFlagBase; k < tqz::kLocDragonBase; ++k) {
+            const LocRec& l = gLoc[k];
+            if (locOnMap(l) && visibleTo(l, side)) drawLocSprites(k, 0, 1);
+        }
+}
+
+void drawGroundUnitsAndMarkers(int side) {
+    const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+    for (int u = 0; u < n; ++u) {
+        const LocRec& l = gLoc[u];
+        if (!locOnMap(l) || !visibleTo(l, side) || defaultMoveClass(u) >= kMoveAircraft) continue;
+        const int cx = l.x - gViewX, cy = l.y - gViewY;
+        drawUnitSprite(cx, cy, l.frame, gUnit[u].hullBearing, l.stackPlace, l.stackCount);
+        drawUnitSprite(cx, cy, l.frame2, gUnit[u].turretBearing, l.stackPlace, l.stackCount);
+    }
+    for (int u = 0; u < n; ++u) {
+        const LocRec& l = gLoc[tqz::kLocEffectBase + u];
+        if (locOnMap(l)) drawLocSprites(tqz::kLocEffectBase + u, gLoc[u].stackPlace, gLoc[u].stackCount);
+    }
+    for (int k = tqz::kLocMissionBase; k < tqz::kLocNationBase; ++k) {
+        const LocRec& l = gLoc[k];
+        if (locOnMap(l) && visibleTo(l, side))
+            drawObjectSprite(l.x - gViewX, l.y - gViewY, l.frame, l.hullDirection, 0, 1);
+    }
+    if (side == 0 || side == 1)
+        for (int i = 0; i < tqz::kPriTargets; ++i) {
+            const PriorityTargetRec& p = gPri[side][i];
+            if (p.active && p.shown) drawObjectSprite(p.x - gViewX, p.y - gViewY, 1805 + i, 0, 0, 1);
+        }
+    if (gPref[PREF_ID_TAG] == 1)
+        for (int u = 0; u < tqz::kMaxUnits; ++u) {
+            const LocRec& l = gLoc[tqz::kLocNationBase + u];
+            if (!locOnMap(l) || !visibleTo(l, side) || gUnit[u].status > kStatusRouted) continue;
+            drawObjectSprite(l.x - gViewX, l.y - gViewY, l.frame, l.hullDirection, 0, 1);
+        }
+}
+
+void drawAircraft(int side) {
+    const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+    for (int u = 0; u < n; ++u) {
+        const LocRec& l = gLoc[u];
+        if (!locOnMap(l) || !visibleTo(l, side) || defaultMoveClass(u) != kMoveAircraft) continue;
+        const int cx = l.x - gViewX, cy = l.y - gViewY;
+        drawUnitSprite(cx, cy, l.frame, gUnit[u].hullBearing, 0, 1);
+        drawUnitSprite(cx, cy, l.frame2, gUnit[u].turretBearing, 0, 1);
+    }
+}
+
+void drawUnitShadows(int side) {
+    const int z = (gZoom >= 0 && gZoom < kZoomCount) ? gZoom : 4;
+    selectTable(mapShadowTable());
+    const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+    for (int u = 0; u < n; ++u) {
+        const LocRec& l = gLoc[u];
+        if (!locOnMap(l) || !visibleTo(l, side) || defaultMoveClass(u) > kMoveAmphibious) continue;
+        const int cx = l.x - gViewX, cy = l.y - gViewY;
+        drawUnitSpriteShadow(cx, cy, l.frame, gUnit[u].hullBearing, l.stackPlace, l.stackCount,
+                             kUnitShadowDx[z], kUnitShadowDy[z]);
+        drawUnitSpriteShadow(cx, cy, l.frame2, gUnit[u].turretBearing, l.stackPlace, l.stackCount,
+                             kUnitShadowDx[z], kUnitShadowDy[z]);
+    }
+    selectTable(mapDarkTable());
+}
+
+void drawAircraftShadows(int side) {
+    selectTable(mapShadowTable());
+    const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+    for (int u = 0; u < n; ++u) {
+        const LocRec& l = gLoc[u];
+        if (!locOnMap(l) || !visibleTo(l, side) || defaultMoveClass(u) != kMoveAircraft) continue;
+        if (l.elevation <= 0 || gUnit[u].status >= kStatusDestroyed) continue;
+        const int dx = gZoom * (-l.elevation) / 20 - 1;
+        const int dy = (l.elevation - gBlock[hexIndex(l.x, l.y)].height) * gZoom / 8 + 1;
+        const int cx = l.x - gViewX, cy = l.y - gViewY;
+        drawUnitSpriteShadow(cx, cy, l.frame, gUnit[u].hullBearing, 0, 1, dx, dy);
+        drawUnitSpriteShadow(cx, cy, l.frame2, gUnit[u].turretBearing, 0, 1, dx, dy);
+    }
+    selectTable(mapDarkTable());
+}
+
+void drawMapLabels() {
+    if (!gShowMapLabels) return;
+    const int32_t savedPane = gCurrentPane;
+    const int16_t savedBg = gTextBackground;
+    const GfxFont savedFont = gCurrentFont;
+    const uint8_t savedInk = gTextColours[0].c[9];
+    setTableInk(0, gScenario.season == 2 ? 14 : 10);
+    gTextBackground = -1;
+    if (gFonts[kSpFont1].data) selectFont(gFonts[kSpFont1]);
+    gCurrentPane = gMapPane;
+    const int half = (hexColumnStep() + 1) / 2;
+    for (int x = gViewX < 0 ? 0 : gViewX; x < gMaxX; ++x)
+        for (int y = gViewY < 0 ? 0 : gViewY; y < gMaxY; ++y) {
+            const int label = gBlock[hexIndex(x, y)].label;
+            if (label <= 0 || label >= tqz::kMapTextCount) continue;
+            int px = 0, py = 0;
+            hexToViewPixel(x - gViewX, y - gViewY, &px, &py);
+            px += half;
+            py += half;
+            char text[tqz::kMapTextLen + 1];
+            for (int i = 0; i < tqz::kMapTextLen; ++i)
+                text[i] = gMapText[label][i];
+            text[tqz::kMapTextLen] = 0;
+            printCentred(px, py, px, py, "%s", text);
+        }
+    setTableInk(0, savedInk);
+    gTextBackground = savedBg;
+    if (savedFont.data) selectFont(savedFont);
+    gCurrentPane = savedPane;
+}
+
+void drawHexCursor() {
+    if (gHideHexCursor) return;
+    const int cx = gCursorX - gViewX, cy = gCursorY - gViewY;
+    if (!cellInDrawnRange(cx, cy)) return;
+    GfxShape shape;
+    if (gCursorShape < 0 || !terrainShapeSet(gCursorShape / kPicturesPerSet, &shape)) return;
+    const int frame = gCursorShape % kPicturesPerSet;
+    int px = 0, py = 0;
+    hexToViewCentre(cx, cy, &px, &py);
+    gfxDrawFrameScaled(mapPane(), shape, frame, px, py, 65536, 65536);
+}
+
+void redrawMap(bool present, int side) {
+    if (!gScreenOutputOn) return;
+    while (animationActive())
+        runSpriteAnimation();
+    if (gMapHooks.recorderOn && gMapHooks.recorderOn() && gMapHooks.recordViewOrigin)
+        gMapHooks.recordViewOrigin();
+    const GfxPane* pane = mapPane();
+    if (!pane) return;
+    sMemoOn = true;
+    sTerrainMissing.reset();
+    sSpriteMissing.reset();
+    gfxFillPane(pane, 0);
+    selectTable(mapDarkTable());
+    drawPictureLayer(gTerrain, kAllHexes);
+    drawEdgeOverlays();
+    drawPictureLayer(gRiver, kAllHexes);
+    selectTable(mapShadowTable());
+    drawLayerShadows(gPaved, 0xE08);
+    drawLayerShadows(gRoad, 0xD08);
+    selectTable(mapDarkTable());
+    drawPictureLayer(gRoad, kTerSlope | kTerStream | kTerSecondaryRoad | kTerWoodBridge | kTerSwamp |
+                                kTerWater | kTerRailway | kTerTramlines);
+    drawPictureLayer(gPaved, 0xE8A);
+    selectTable(mapShadowTable());
+    drawLayerShadows(gField, kTerTrees);
+    drawLayerShadows(gPaved, kTerStoneBuilding | kTerWoodBuilding);
+    selectTable(mapDarkTable());
+    drawUnitShadows(side);
+    drawPictureLayer(gField, kAllHexes);
+    drawPictureLayer(gRoad, kTerTrees);
+    drawPictureLayer(gPaved, kAllHexes);
+    drawHexGrid();
+    drawMapObjects(side);
+    drawGroundUnitsAndMarkers(side);
+    drawAircraftShadows(side);
+    drawAircraft(side);
+    drawMapLabels();
+    if (gShowSmokeLayer == 1 && !gHideDarkAndSmoke) drawPictureLayer(gSmoke, kAllHexes);
+    drawHexCursor();
+    sMemoOn = false;
+    if (present) updateScreenForPane(gMapPane);
+    startPaletteCycling();
+}
+
+int16_t unitIconForSeason(int16_t summer, int16_t winter, int16_t desert) {
+    if (gScenario.season == 2 && gScenario.climateClass != 3) return winter;
+    if (gScenario.season == 0) return desert;
+    return summer;
+}
+
+void setUnitMapIcons(int side, int unit) {
+    if (unit < 0 || unit >= gUnitCount || unit >= tqz::kMaxUnits || (side != 0 && side != 1)) return;
+    LocRec& l = gLoc[unit];
+    l.owner = static_cast<int16_t>(side);
+    const UnitRec& u = gUnit[unit];
+    const int icon = unitIconForSeason(u.summerIcon, u.winterIcon, u.desertIcon);
+    if (icon < 0 || icon >= kIconShapeCount) {
+        l.frame = l.frame2 = -1;
+        return;
+    }
+    l.frame = gIconSprites[icon].hull;
+    l.frame2 = gIconSprites[icon].turret;
+}
+
+void drawHexCircle(int x, int y, int radius, int colour) {
+    if (!gDrawCircles) return;
+    int px = 0, py = 0;
+    hexToViewCentre(x - gViewX, y - gViewY, &px, &py);
+    const int W = hexColumnStep();
+    const int r = (radius > 0 ? radius : 0) * W + W / 2;
+    gfxEllipse(mapPane(), px, py, r, r, colour);
+}
+
+void drawHexLine(int x0, int y0, int x1, int y1) {
+    drawHexLineInColour(x0, y0, x1, y1, 15);
+}
+
+void drawHexLineInColour(int x0, int y0, int x1, int y1, int colour) {
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    hexToViewCentre(x0 - gViewX, y0 - gViewY, &ax, &ay);
+    hexToViewCentre(x1 - gViewX, y1 - gViewY, &bx, &by);
+    gfxLine(mapPane(), ax, ay, bx, by, colour);
+}
+
+void keepMapTextSelection() {
+    if (gEditedLabelSlot != -1) gRememberedLabelSlot = gEditedLabelSlot;
+}
+
+void editorScreenHook() {}
+void seasonMenuHook() {}
+
+void resetMapDrawing() {
+    fillIconSprites();
+    gShowMapLabels = 1;
+    gShowSmokeLayer = 0;
+    gHideDarkAndSmoke = 0;
+    gDrawCircles = 0;
+    gEditedLabelSlot = gRememberedLabelSlot = -1;
+    sMemoOn = false;
+}
+
+namespace {
+// The icon table is data of the program: filled before any library start-up code runs.
+struct IconTableInit {
+    IconTableInit() { fillIconSprites(); }
+} sIconTableInit;
+} // namespace

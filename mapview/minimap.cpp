@@ -1,0 +1,159 @@
+#include "mapview/minimap.h"
+
+#include "mapview/maphooks.h"
+#include "mapview/mapview.h"
+#include "shell/buttons.h"
+#include "shell/layout.h"
+#include "shell/sound.h"
+#include "state/prefs.h"
+#include "state/state.h"
+
+int16_t gMiniMapX = 0, gMiniMapY = 0;
+int16_t gCurrentFormation = -1;
+uint8_t gMiniMapReady = 0;
+
+void initMiniMap() {
+    gMiniMapReady = 1;
+}
+
+void resetMiniMap() {
+    gMiniMapX = gMiniMapY = 0;
+    gCurrentFormation = -1;
+    gMiniMapReady = 0;
+}
+
+void requestMiniMapRefresh() {}
+
+uint8_t miniMapColour(int x, int y) {
+    const int i = hexIndex(x, y);
+    const uint32_t f = gBlock[i].terrainFlags;
+    const int h = gBlock[i].height;
+    const int id = gTerId[i];
+    const bool even = (x % 2 == 0) && (y % 2 == 0);
+    uint8_t c = 24;
+    if (f & kTerSwamp) c = 212;
+    if (f & kTerHedgerow) c = 59;
+    if (f & kTerSlope) c = 34;
+    if (f & kTerField) c = (id >= 230 && id <= 245) ? 100 : 96;
+    if (f & kTerMud) c = 140;
+    if (f & kTerRough) c = 30;
+    if (h > 9) c = 25;
+    if (f & kTerTallGrass) c = 178;
+    static constexpr int kSteps[8] = {19, 29, 39, 49, 59, 69, 79, 89};
+    static constexpr uint8_t kHill[8] = {32, 33, 35, 36, 37, 38, 39, 43};
+    for (int k = 7; k >= 0; --k)
+        if (h > kSteps[k]) {
+            c = kHill[k];
+            break;
+        }
+    if (f & (kTerStream | kTerWater)) c = 127;
+    if ((f & kTerStream) && h == -1) c = 240;
+    if (gScenario.season == 2 && gScenario.month < 3 && id == 431) c = 9;
+    if (f & (kTerPavedRoad | kTerStoneBridge)) c = 3;
+    if (f & (kTerSecondaryRoad | kTerWoodBridge)) c = 146;
+    if (f & kTerVolcanicSand) c = 191;
+    if (f & kTerTrench) c = 148;
+    if (f & (kTerRailway | kTerTramlines)) c = 1;
+    if (f & kTerCityPaving) c = 6;
+    if (id == 483) c = 5;
+    if (id == 482) c = 35;
+    if (id == 450) c = 31;
+    if (id == 466) c = 19;
+    if (f & (kTerStoneBuilding | kTerWoodBuilding)) c = 4;
+    if ((f & kTerClear) && even) c = 78;
+    if (f & kTerGrass) c = 31;
+    if ((f & 0x2000000u) && even) c = 8;
+    if ((f & kTerSnowdrifts) && even) c = 10;
+    if ((f & kTerSoftSand) && even) c = 20;
+    if (f & kTerImpassable) c = 89;
+    if ((f & kTerTrees) && even) c = 210;
+    return c;
+}
+
+namespace {
+void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
+    for (int dx = 0; dx < w; ++dx)
+        for (int dy = 0; dy < h; ++dy)
+            gfxWritePixel(p, x + dx, y + dy, colour);
+}
+} // namespace
+
+void drawMiniMap(int side, bool present) {
+    if (!gMiniMapReady) return;
+    if (gMiniMapY > gMaxY - kMiniMapRows) gMiniMapY = static_cast<int16_t>(gMaxY - kMiniMapRows);
+    if (gMiniMapY < 0) gMiniMapY = 0;
+    if (gMiniMapX < 0) gMiniMapX = 0;
+    if (gMiniMapX > gMaxX - kMiniMapCols) gMiniMapX = static_cast<int16_t>(gMaxX - kMiniMapCols);
+    const GfxPane* mini = paneFor(kPaneMiniMap);
+    if (!mini) return;
+    if (gScratchPane && gScratchSurface) {
+        gfxBeginPresent(gScratchSurface, 0);
+        gfxFillPane(gScratchPane, 0);
+        uint8_t* px = gfxSurfacePixels(gScratchSurface);
+        const int pitch = gfxSurfaceWidth(gScratchSurface);
+        const int w = gMaxX < tqz::kMapCols ? gMaxX : tqz::kMapCols;
+        const int h = gMaxY < tqz::kMapRows ? gMaxY : tqz::kMapRows;
+        if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows)
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < h; ++y)
+                    px[y * pitch + x] = miniMapColour(x, y);
+        // A map narrower than the window leaves the window's origin left of column 0.
+        const int sx = gMiniMapX < 0 ? 0 : gMiniMapX, tx = gMiniMapX < 0 ? -gMiniMapX : 0;
+        gfxFillPane(mini, 0);
+        gfxCopyPane(gScratchPane, sx, gMiniMapY, mini, tx, 0, -1);
+        gfxEndPresent(gScratchSurface, 0);
+    }
+    if (gPref[PREF_OBJ_FLAGS] == 1)
+        for (int i = 0; i < tqz::kObjectives; ++i)
+            fillBlock(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
+                      13);
+    const int vx0 = gViewX - gMiniMapX, vy0 = gViewY - gMiniMapY;
+    const int vx1 = gViewX + gViewCols - gMiniMapX, vy1 = gViewY + gViewRows - gMiniMapY;
+    gfxLine(mini, vx0, vy0, vx0, vy1, 15);
+    gfxLine(mini, vx0, vy0, vx1, vy0, 15);
+    gfxLine(mini, vx1, vy0, vx1, vy1, 15);
+    gfxLine(mini, vx0, vy1, vx1, vy1, 15);
+    if (side == 0 || side == 1) {
+        int shown = side;
+        if (gMapHooks.airDeliveryActive && gMapHooks.airDeliveryActive() && side == gSideControl)
+            shown = 1 - side;
+        const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+        for (int u = 0; u < n; ++u) {
+            const UnitRec& unit = gUnit[u];
+            const LocRec& l = gLoc[u];
+            if (!unit.inUse || l.x < 0 || l.y < 0 || l.x >= gMaxX || l.y >= gMaxY) continue;
+            if (unit.status > kStatusRouted) continue;
+            if (l.owner != shown && l.hidden) continue;
+            if (l.x < gMiniMapX || l.y < gMiniMapY) continue;
+            const int mx = l.x - gMiniMapX, my = l.y - gMiniMapY;
+            if (l.owner == shown) {
+                if (unit.formation == gCurrentFormation)
+                    fillBlock(mini, mx, my, 2, 2, 10);
+                else
+                    gfxWritePixel(mini, mx, my, 14);
+            } else {
+                fillBlock(mini, mx, my, 2, 1, 15);
+            }
+        }
+    }
+    if (present) updateScreenForPane(kPaneMiniMap);
+}
+
+bool handleMiniMapClick(int side, bool setCursor) {
+    if (!gMouseLeft) return false;
+    const int16_t* r = gPaneRects[kPaneMiniMap];
+    if (gMouseX < r[0] || gMouseY < r[1] || gMouseX >= r[2] || gMouseY >= r[3]) return false;
+    const int hx = gMouseX - r[0] + gMiniMapX, hy = gMouseY - r[1] + gMiniMapY;
+    playClickSound();
+    resetMouseState();
+    if (setCursor) {
+        gCursorX = static_cast<int16_t>(hx);
+        gCursorY = static_cast<int16_t>(hy);
+        gLastPick[0] = static_cast<int16_t>(hx);
+        gLastPick[1] = static_cast<int16_t>(hy);
+        gLastPick[2] = -1;
+        gPickedUnit = -1;
+    }
+    centreMapView(hx, hy, false, side);
+    return true;
+}
