@@ -1,6 +1,7 @@
 #include "battleui/data_sheet.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,11 +64,14 @@ void printRow(int x, int y, const char* text) {
 }
 
 // Label at x 50, value at x 180 on the text cursor's row.
-template <typename... A> void line(const char* label, const char* format, A... args) {
+__attribute__((format(printf, 2, 3))) void line(const char* label, const char* format, ...) {
     const int y = gTextY;
     printRow(50, y, label);
     char value[64];
-    std::snprintf(value, sizeof value, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(value, sizeof value, format, args);
+    va_end(args);
     printRow(180, y, value);
 }
 } // namespace

@@ -82,7 +82,6 @@ constexpr KindLimits kKinds[15] = {
     {200, 0, 50000}, {1, -1, 50},  {1, -1, 50},    {10, 20, 160}, {10, 20, 200},
 };
 
-constexpr int kTrainingItem = 16;
 constexpr int kExitId = 9999;
 
 bool validItem(int item) {

@@ -1,5 +1,6 @@
 #include "battleui/unit_info.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -40,10 +41,15 @@ bool isHelicopterClass(int cls) {
     return inList(cls, {53, 203, 204, 205, 221, 222});
 }
 // Label at the margin, value at its column, both on the text cursor's row.
-template <typename... A> void row(const char* label, const char* format, A... args) {
+__attribute__((format(printf, 2, 3))) void row(const char* label, const char* format, ...) {
     const int y = gTextY;
     printTextAt(kLeft, y, "%s", label);
-    printTextAt(kValue, y, format, args...);
+    char value[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(value, sizeof value, format, args);
+    va_end(args);
+    printTextAt(kValue, y, "%s", value);
 }
 // Buttons of this screen: plain text, no bevel, no centring, proportional glyphs.
 void plainButtons(bool on) {
