@@ -30,7 +30,7 @@ class Waypoints : public mapscreensfix::MapScreensTest {
     bool editor(std::vector<std::function<void()>> steps) {
         // The mouse away from the edges from the start: an edge scroll moves the cursor.
         driver->queue("move 300 200");
-        steps.insert(steps.begin(), [this] { showWholeMap(); });
+        steps.insert(steps.begin(), [] { showWholeMap(); });
         return play([this] { runWaypointEditor(f); }, std::move(steps));
     }
     int16_t f = 0;
