@@ -25,3 +25,8 @@ void campaignTurnStartMenu(int16_t side);
 bool campaignBattleContinues();
 void campaignComputerTurn(int16_t side);
 void campaignOfferSave();
+
+// Before a campaign battle is set up: false, with the file's own message and a line naming the
+// side, when a side's order-of-battle file is there but refused, so that no battle starts with a
+// side left without units. The driver then returns as it does when the player leaves a purchase.
+bool campaignForcesReadable();

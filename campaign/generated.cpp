@@ -80,7 +80,7 @@ bool campaignOver(bool longCampaign) {
 }
 
 // Phase 0 of the loop: the next battle is drawn, its map built and both forces bought. False when
-// the player left the support purchase.
+// the player left the support purchase or a side's order of battle is refused.
 bool prepareBattle(bool longCampaign) {
     ScenarioRec& g = gScenario;
     const int16_t first = randomBelow(4);
@@ -125,6 +125,7 @@ bool prepareBattle(bool longCampaign) {
             runRebuildMenu();
         }
     }
+    if (!campaignForcesReadable()) return false;
     campaignAllocateAirStrikes();
     hourglass(true);
     g.turnLimit = uint8_t(g.turnLimit + computeTurnLimit(int16_t(g.location)));

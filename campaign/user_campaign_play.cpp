@@ -127,6 +127,7 @@ bool prepareNode(int16_t number, bool* fixedPending) {
     g.deployLine[0] = rec().nodeDeployLine[n][0];
     g.deployLine[1] = rec().nodeDeployLine[n][1];
     applyNodeWater(n);
+    if (!campaignForcesReadable()) return false;
     g.userCampaignNumber = uint16_t(number);
     g.currentTurn = 0;
     hourglass(true);

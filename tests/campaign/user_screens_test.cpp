@@ -8,14 +8,19 @@
 #include <gtest/gtest.h>
 
 #include "campaign/battle_steps.h"
+#include "campaign/generated.h"
+#include "campaign/long_campaign.h"
 #include "campaign/pbem_menu.h"
 #include "campaign/user_campaign.h"
 #include "platform/syslayer/sys_test.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
 #include "state/container.h"
+#include "state/hooks.h"
+#include "state/oob_tables.h"
 #include "state/titles.h"
 #include "tests/frontend/menu_fixture.h"
+#include "tests/support/private_game.h"
 #include "tests/support/shell/drawn_text.h"
 
 namespace {
@@ -323,4 +328,74 @@ TEST_F(UserCampaignScreens, TheErrorLineIsDrawnInsideTheScreen) {
 
     EXPECT_LE(t->x + t->width, 640);
 }
+// Every campaign's next battle, when player 2's order-of-battle file is there but refused: the file
+// and the side are named, no battle step runs, and the driver returns with the campaign (its file
+// and its place between the battles) as it was.
+TEST_F(UserCampaignScreens, ACampaignBattleWithARefusedOrderOfBattleDoesNotStart) {
+    ASSERT_TRUE(started);
+    const char* oob = "game data/oobs/obat011.obf";
+    std::string error;
+    ASSERT_TRUE(gamefolderfix::ownGamePart(folder, oob, &error)) << error;
+    const std::string whole = [&] {
+        std::ifstream in(folder / oob, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_GT(whole.size(), 1000u);
+    writeText(oob, whole.substr(0, 1000));
+    fs::create_directories(folder / "campaigns");
+    UserCampaignRec rec{};
+    std::strcpy(rec.campaignName, "Four");
+    rec.playerNation = 7;
+    rec.nodeOpponent[0] = 11;
+    const std::string record(reinterpret_cast<const char*>(&rec), sizeof rec);
+    writeText("campaigns/ucamp004.dat", record);
+    const std::string before = ::gameFolder();
+    setGameFolder(folder.string()); // the order-of-battle reader's folder too
+    resetOobBuffer();
+    ASSERT_TRUE(nationOobRefused(11));
+
+    static std::string said;
+    static int steps;
+    const auto saved = gStateHooks.showMessage;
+    gStateHooks.showMessage = [](const char* text) { said += text; };
+    resetCampaignBattleSteps();
+    gCampaignBattleSteps.allocateAirStrikes = [] { ++steps; };
+    gCampaignBattleSteps.showDeployMenu = [](int16_t) { ++steps; };
+    gCampaignBattleSteps.runComputerTurn = [](int16_t) { ++steps; };
+    const struct {
+        const char* name;
+        void (*run)();
+    } cases[] = {
+        {"generated", runGeneratedCampaign},
+        {"long", runLongCampaign},
+        {"user", [] { runUserCampaign(4); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        steps = 0;
+        resetOobBuffer();
+        gScenario.campaignBattle = 1;
+        gScenario.battlePhase = 0;
+        gScenario.battlesFought = 0;
+        gScenario.userCampaignNode = 0;
+        gScenario.nation[0] = 7;
+        gScenario.nation[1] = 11;
+        c.run();
+        EXPECT_NE(said.find("Order of battle file game data/oobs/obat011.obf refused: size 1000 bytes"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("so player 2 would have no units"), std::string::npos) << said;
+        EXPECT_EQ(steps, 0) << "no step of the battle ran";
+        EXPECT_EQ(gScenario.battlePhase, 0);
+        EXPECT_EQ(gScenario.campaignBattle, 1) << "the campaign goes on from here once the file is mended";
+    }
+    gStateHooks.showMessage = saved;
+    resetCampaignBattleSteps();
+    setGameFolder(before);
+    std::ifstream in(folder / "campaigns/ucamp004.dat", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), record);
+    EXPECT_TRUE(fs::is_empty(folder / "saved games"));
+}
+
 } // namespace
