@@ -29,101 +29,34 @@ constexpr int kIdPreferences = 197, kIdExit = 198, kIdContinue = 199, kIdTerrain
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
 
-// The grid's hints in id order 2..93 (some padded with blanks, as the flags have always shown them).
-const char* const kGridHints[92] = {
-    "West Germany",
-    "Egypt            ",
-    "Poland",
-    "Syria            ",
-    "Israel           ",
-    "Japan",
-    "France",
-    "Great Britain",
-    "PLO              ",
-    "Jordan           ",
-    "Iran             ",
-    "Soviet Union",
-    "USA",
-    "USMC",
-    "China",
-    "Australia",
-    "Gulf States",
-    "Iraq             ",
-    "India",
-    "North Korea",
-    "South Korea",
-    "Taiwan           ",
-    "Mujadeen         ",
-    "North Vietnam    ",
-    "South Vietnam    ",
-    "Pakistan         ",
-    "Afghanistan      ",
-    "Belgium",
-    "Netherlands",
-    "Norway",
-    "Canada",
-    "Greece",
-    "Turkey",
-    "Spain",
-    "Italy",
-    "Denmark",
-    "East Germany",
-    "Czechoslovakia",
-    "Hungary",
-    "Romania",
-    "Libya",
-    "Yugoslavia",
-    "Green",
-    "Red",
-    "Argentina",
-    "Austria",
-    "Cyprus",
-    "Brazil",
-    "Cuba",
-    "Algeria",
-    "Slovakia",
-    "South Africa",
-    "Switzerland",
-    "Thailand",
-    "Albania",
-    "Angola",
-    "Bosnia-Herzogovina",
-    "Cambodia",
-    "Chile",
-    "Croatia",
-    "Nigeria",
-    "Chad",
-    "Ethiopia",
-    "Saudi Arabia",
-    "Finland",
-    "Sweden",
-    "Sudan",
-    "Lebanon",
-    "Kenya",
-    "Chechnya",
-    "Indonesia",
-    "Viet Cong",
-    "Portugal",
-    "Malaysia",
-    "Zimbabwe",
-    "South Yemen",
-    "Yemen",
-    "Eritrea",
-    "Ukraine",
-    "United Nations 5",
-    "Mozambique",
-    "Ecuador",
-    "El Salvador",
-    "Nicaragua",
-    "Peru",
-    "Rhodesia",
-    "Bulgaria",
-    "Somalia",
-    "Tanzania",
-    "Uganda",
-    "Uruguay",
-    "Paraguay",
-};
+// The grid's hint of a button id 2..93: the flag grid's spelling, with the campaign's own text for
+// the Soviet Union and the United Nations; a few are padded with blanks to 17 characters, as the
+// flags have always shown them.
+void setGridHint(int id) {
+    const int16_t n = pickerNationOfButton(id);
+    switch (n) {
+    case 1:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 17:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+        setButtonHint(id, "%-17s", gridHintName(n, ""));
+        return;
+    case 11:
+        setButtonHint(id, "%s", "Soviet Union");
+        return;
+    default:
+        setButtonHint(id, "%s", gridHintName(n, "United Nations 5"));
+    }
+}
 
 const char* terrainLabel(int16_t terrain) {
     static const char* const kLabels[5] = {"Plains", "Forest", "Mountains", "Jungle", "Desert"};
@@ -243,7 +176,7 @@ void addCampaignSetupGrid(const CampaignSetup& dates) {
         sDrawn = nullptr;
     }
     for (int id = 2; id <= 93; ++id)
-        setButtonHint(id, "%s", kGridHints[id - 2]);
+        setGridHint(id);
 }
 
 void addCampaignTerrainButton() {

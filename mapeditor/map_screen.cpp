@@ -18,6 +18,7 @@
 #include "mapgen/painters.h"
 #include "mapgen/water.h"
 #include "mapscreens/map_edit_screen.h"
+#include "mapscreens/screen_common.h"
 #include "mapscreens/terrain_tools.h"
 #include "mapview/edges.h"
 #include "mapview/mapdraw.h"
@@ -339,21 +340,9 @@ void EditorMapScreen::randomMap() {
     editorLine(12, 3, 3, "using TQ Tolm map location ID #%d -> %s \n", gScenario.location,
                locationName(gScenario.location));
     gGeneratorSettings = kept_;
-    generateMapForLocation(true);
     // The editor's location choice names nothing and nobody names a map here, so the new map's
     // location gives the status line its name.
-    nameMapLocation(false);
-    kept_.dryFields = gLastMapInputs.dryFields;
-    kept_.arid = gLastMapInputs.arid;
-    kept_.savannah = gLastMapInputs.savannah;
-    for (int k = 0; k < tqz::kObjectives; ++k) {
-        gScenario.objectiveX[k] = 222;
-        gScenario.objectiveY[k] = 222;
-        gScenario.objectiveValue[k] = 50;
-        gScenario.objectiveOwner[k] = 2;
-        placeMapObject(tqz::kLocFlagBase + k, 0, 0);
-    }
-    gShowMapLabels = 1;
+    mapscreens::generateMapWithoutObjectives(false, kept_);
     rebuild_ = true;
     waitMilliseconds(1000);
     fillEditorPane(kPaneMessage, 0);

@@ -721,20 +721,8 @@ void MapEditScreen::pressKey(int16_t key) {
         presentBackBuffer();
         gLocationUrban = 0;
         setOneShotInputs(s_.inputs);
-        generateMapForLocation(true);
         // A battle not yet named takes the name of the place the map was made for.
-        nameMapLocation(true);
-        s_.inputs.dryFields = gLastMapInputs.dryFields;
-        s_.inputs.arid = gLastMapInputs.arid;
-        s_.inputs.savannah = gLastMapInputs.savannah;
-        for (int k = 0; k < 21; ++k) {
-            gScenario.objectiveX[k] = 222;
-            gScenario.objectiveY[k] = 222;
-            gScenario.objectiveValue[k] = 50;
-            gScenario.objectiveOwner[k] = 2;
-            placeMapObject(tqz::kLocFlagBase + k, 0, 0);
-        }
-        gShowMapLabels = 1;
+        mapscreens::generateMapWithoutObjectives(true, s_.inputs);
         waitMilliseconds(1000);
         s_.redraw = true;
         return;

@@ -6,6 +6,8 @@
 #include "battleui/map_queries.h"
 #include "battleui/orders_helpers.h"
 #include "mapgen/buildings.h"
+#include "mapgen/generator.h"
+#include "mapgen/location_table.h"
 #include "mapgen/water.h"
 #include "mapview/edges.h"
 #include "mapview/mapdraw.h"
@@ -14,6 +16,7 @@
 #include "shell/hints.h"
 #include "shell/layout.h"
 #include "shell/text.h"
+#include "state/helpers.h"
 #include "state/recorder.h"
 #include "state/state.h"
 
@@ -96,6 +99,22 @@ void rebuildDerivedLayers() {
     applyBuildingFootprints();
     buildShorelines();
     buildEdgeOverlays();
+}
+
+void generateMapWithoutObjectives(bool keepGivenName, GeneratorLastSettings& inputs) {
+    generateMapForLocation(true);
+    nameMapLocation(keepGivenName);
+    inputs.dryFields = gLastMapInputs.dryFields;
+    inputs.arid = gLastMapInputs.arid;
+    inputs.savannah = gLastMapInputs.savannah;
+    for (int k = 0; k < tqz::kObjectives; ++k) {
+        gScenario.objectiveX[k] = 222;
+        gScenario.objectiveY[k] = 222;
+        gScenario.objectiveValue[k] = 50;
+        gScenario.objectiveOwner[k] = 2;
+        placeMapObject(tqz::kLocFlagBase + k, 0, 0);
+    }
+    gShowMapLabels = 1;
 }
 
 } // namespace mapscreens

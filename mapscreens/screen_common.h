@@ -3,6 +3,8 @@
 // entry, the inner-hex test and the derived layers after a terrain change.
 #include <cstdint>
 
+struct GeneratorLastSettings;
+
 namespace mapscreens {
 
 // The side the map screens draw for: every unit and object shown.
@@ -39,6 +41,11 @@ void stepZoom(bool in);
 // The end of the generator screens: the panel cleared, no mouse state, no overlays, the lists
 // closed and the tiled background drawn.
 void closeMapView();
+
+// A new map for the battle's location (its name given as nameMapLocation(keepGivenName) does):
+// `inputs` keeps the ground the generator chose, every objective goes off the map at its default
+// value with no owner, and the map labels are on.
+void generateMapWithoutObjectives(bool keepGivenName, GeneratorLastSettings& inputs);
 
 // After a terrain change: building footprints, shorelines, edge overlays, in that order.
 void rebuildDerivedLayers();

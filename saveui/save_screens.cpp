@@ -285,14 +285,22 @@ bool runSaveGameList(bool isEmail) {
     return saved;
 }
 
+namespace {
+// The player names the slot's file and it is written; false when the naming is given up or the
+// write fails (the title file is then left as it was).
+bool editTitleAndWrite(char* title, const char* prompt, int kind, int slot, const int32_t* list) {
+    int32_t ox, oy;
+    origin(&ox, &oy);
+    return editTitle(title, ox, oy, prompt) && writeSaveFile(kind, slot, 0, list);
+}
+} // namespace
+
 void runSaveMapList() {
     auto onRow = [](int slot) {
-        int32_t ox, oy;
-        origin(&ox, &oy);
         readMapTitle(slot);
         if (!gMapTitle[0]) std::snprintf(gMapTitle, sizeof gMapTitle, "Map %d", slot);
-        if (!editTitle(gMapTitle, ox, oy, "INPUT A NAME FOR YOUR MAP FILE\n")) return false;
-        if (!writeSaveFile(kSaveMap, slot, 0, gMapChunkList)) return false;
+        if (!editTitleAndWrite(gMapTitle, "INPUT A NAME FOR YOUR MAP FILE\n", kSaveMap, slot, gMapChunkList))
+            return false;
         writeMapTitle(slot);
         return true;
     };
@@ -301,11 +309,10 @@ void runSaveMapList() {
 
 void runScenarioSaveList() {
     auto onRow = [](int slot) {
-        int32_t ox, oy;
-        origin(&ox, &oy);
         readScenarioTitle(slot);
-        if (!editTitle(gScenarioTitle, ox, oy, "INPUT A NAME FOR YOUR SCENARIO\n")) return false;
-        if (!writeSaveFile(kSaveScenario, slot, 0, gDefaultChunkList)) return false;
+        if (!editTitleAndWrite(gScenarioTitle, "INPUT A NAME FOR YOUR SCENARIO\n", kSaveScenario, slot,
+                               gDefaultChunkList))
+            return false;
         writeScenarioTitle(slot);
         return true;
     };

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 #include "campaign/long_campaign.h"
 #include "campaign/setup_screen.h"
 #include "campaign/slot_page.h"
+#include "frontend/nation_picker.h"
+#include "frontend/nations.h"
 #include "campaign/summary.h"
 #include "platform/syslayer/sys_test.h"
 #include "platform/win/clock_test.h"
 #include "shell/buttons.h"
 #include "shell/entry.h"
+#include "shell/hints.h"
 #include "shell/layout.h"
 #include "tests/support/rules/battle_fixtures.h"
 #include "tests/support/shell/drawn_text.h"
@@ -88,6 +92,48 @@ class CampaignScreens : public battlefix::DefaultDataBattle {
     }
     static bool shown(int id) { return shellfix::buttonShown(id); }
 };
+
+// The grid's hints are set for every id whether its flag shows or not; they spell a few nations
+// apart from the nation name table (some padded with blanks), and every other one as it does.
+TEST(CampaignSetUpGrid, HintsSpellTheFlagsNames) {
+    clearButtonHints();
+    const int16_t buttons = gBattleButtons.count;
+    CampaignSetup before1946;
+    before1946.startYear = before1946.endYear = 40; // no flag shows: only the hints are set
+    addCampaignSetupGrid(before1946);
+    const std::map<int, std::string> spelt = {
+        {3, "Egypt            "},
+        {5, "Syria            "},
+        {6, "Israel           "},
+        {9, "Great Britain"},
+        {10, "PLO              "},
+        {11, "Jordan           "},
+        {12, "Iran             "},
+        {13, "Soviet Union"},
+        {14, "USA"},
+        {15, "USMC"},
+        {19, "Iraq             "},
+        {21, "North Korea"},
+        {22, "South Korea"},
+        {23, "Taiwan           "},
+        {24, "Mujadeen         "},
+        {25, "North Vietnam    "},
+        {26, "South Vietnam    "},
+        {27, "Pakistan         "},
+        {28, "Afghanistan      "},
+        {58, "Bosnia-Herzogovina"},
+        {81, "United Nations 5"},
+    };
+    for (int id = 2; id <= 93; ++id) {
+        const char* hint = buttonHint(id);
+        const auto it = spelt.find(id);
+        const std::string expected =
+            it != spelt.end() ? it->second : nationShortName(pickerNationOfButton(id));
+        EXPECT_EQ(hint ? hint : "", expected) << "id " << id;
+    }
+    EXPECT_EQ(gBattleButtons.count, buttons);
+    clearButtonHints();
+}
 
 TEST_F(CampaignScreens, SetUpScreenChoosesAndContinues) {
     shot("campaign_setup.png");
