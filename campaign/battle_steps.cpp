@@ -3,10 +3,7 @@
 #include "ai/computer_turn.h"
 #include "frontend/battle_driver.h"
 #include "frontend/battle_menus.h"
-#include "frontend/nations.h"
 #include "saveui/save_screens.h"
-#include "state/hooks.h"
-#include "state/oob_tables.h"
 #include "state/state.h"
 
 namespace {
@@ -61,10 +58,5 @@ void campaignOfferSave() {
 }
 
 bool campaignForcesReadable() {
-    forgetOobRefusals(); // the file's own message names it and the reason
-    const int16_t side = sideWithRefusedOob();
-    if (side < 0) return true;
-    stateMessage("The order of battle of %s cannot be read, so player %d would have no units.\n",
-                 nationShortName(gScenario.nation[side]), side + 1);
-    return false;
+    return forcesReadable(""); // a campaign has no nation to choose instead
 }

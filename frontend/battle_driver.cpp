@@ -65,6 +65,15 @@ int16_t sideWithRefusedOob() {
     return -1;
 }
 
+bool forcesReadable(const char* advice) {
+    forgetOobRefusals();
+    const int16_t side = sideWithRefusedOob();
+    if (side < 0) return true;
+    stateMessage("The order of battle of %s cannot be read, so player %d would have no units.%s\n",
+                 nationShortName(gScenario.nation[side]), side + 1, advice);
+    return false;
+}
+
 namespace {
 
 bool playerHasPassword(int player) {
@@ -234,12 +243,7 @@ bool setUpWithReadableForces() {
     for (int pass = 0; pass < 100; ++pass) {
         calls().showBattleSetupScreen();
         if (gMoveInterrupted == 1 || shellQuitRequested()) return false;
-        forgetOobRefusals(); // the file's own message names it and the reason each time
-        const int16_t side = sideWithRefusedOob();
-        if (side < 0) return true;
-        stateMessage("The order of battle of %s cannot be read, so player %d would have no units. Choose "
-                     "another nation.\n",
-                     nationShortName(gScenario.nation[side]), side + 1);
+        if (forcesReadable(" Choose another nation.")) return true;
         if (shellQuitRequested()) return false;
     }
     return false;

@@ -52,6 +52,9 @@ void runBattle();
 bool isBattleContinuing();
 // The first side whose nation's order of battle file is there but refused (it was said why), or -1.
 int16_t sideWithRefusedOob();
+// Both sides' orders of battle read again (each refused file says its name and reason); when a side
+// would have no units, that is said too, followed by the advice given. False then.
+bool forcesReadable(const char* advice);
 // Draws each side's air strikes for a new battle into gAirControl.
 void allocateAirStrikes();
 // Generates the battle map of gScenario.location with the location's preset; the generator
