@@ -92,9 +92,7 @@ void stepMonth(int16_t& month, int16_t by) {
     if (month > 12) month = 1;
 }
 
-void drawArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
-    addCampaignSetupArrows(up, down, x, y, upHint, downHint);
-}
+constexpr auto drawArrows = addCampaignSetupArrows;
 
 void drawSetup(const CampaignSetup& setup) {
     gSideControl = 1;
