@@ -144,10 +144,16 @@ void* readShapeFile(const char* rel) {
     return nullptr;
 }
 
+namespace {
+void interfaceShapePath(const char* name, char (&rel)[260]) {
+    std::snprintf(rel, sizeof rel, "game data/graphics/%s", name);
+}
+} // namespace
+
 void* readInterfaceShapeFile(const char* name) {
     if (!name) return nullptr;
     char rel[260];
-    std::snprintf(rel, sizeof rel, "game data/graphics/%s", name);
+    interfaceShapePath(name, rel);
     return readShapeFile(rel);
 }
 
@@ -333,16 +339,18 @@ int loadGameResources() {
     std::memset(gTerrainCells, 0, sizeof gTerrainCells);
     std::memset(gIconCells, 0, sizeof gIconCells);
     for (int i = 0; i < kResidentShapeCount; ++i) {
+        // Read as they are, not through readShapeFile: a damaged one stops the start here, by name.
+        const char* shown = i < 3 ? direct[i] : named[i - 3];
         char rel[260];
-        if (i >= 3) std::snprintf(rel, sizeof rel, "game data/graphics/%s", named[i - 3]);
-        gResidentBlocks[i] = readWholeFile(i < 3 ? direct[i] : rel, nullptr);
+        if (i >= 3) interfaceShapePath(shown, rel);
+        gResidentBlocks[i] = readWholeFile(i < 3 ? shown : rel, nullptr);
         if (!gResidentBlocks[i]) {
-            std::printf("Interface shape %s not loaded\n", i < 3 ? direct[i] : named[i - 3]);
+            std::printf("Interface shape %s not loaded\n", shown);
             return 4;
         }
         gResidentShapes[i] = shapeOfBlock(gResidentBlocks[i]);
         if (const char* why = shapeFileProblem(gResidentShapes[i])) {
-            std::printf("Interface shape %s damaged: %s\n", i < 3 ? direct[i] : named[i - 3], why);
+            std::printf("Interface shape %s damaged: %s\n", shown, why);
             return 4;
         }
     }
