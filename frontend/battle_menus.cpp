@@ -74,6 +74,9 @@ void drawMenuScreen(int16_t side, int nationY, bool passwordShown, const LayoutR
     closeButtonList(&gBattleButtons);
     openButtonList(&gBattleButtons, 240, 90, -1, "");
     setActiveButtonList(&gBattleButtons);
+    // The menus' labels are in the small font however the screen before left the fonts: the map
+    // screens end in the default font, and the menu must look the same each time it is drawn.
+    selectFont(fontByName("font1"));
     setTableInk(0, 14);
     printCentred(439, 70, 200, 60, "%s Player", nationShortName(gScenario.nation[side & 1]));
     if (loadInterfaceShapeFile("Icon0095.shp")) {

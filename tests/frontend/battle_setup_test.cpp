@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battleui/battle_state.h"
 #include "frontend/battle_driver.h"
@@ -19,6 +21,7 @@
 #include "shell/entry.h"
 #include "shell/hints.h"
 #include "shell/layout.h"
+#include "shell/text.h"
 #include "state/pbem.h"
 #include "state/random.h"
 #include "state/state.h"
@@ -349,6 +352,33 @@ TEST_F(BattleMenus, EmailGamesAskThePasswordAndOfferOnlyStartTurn) {
     EXPECT_FALSE(drawn("SAVE GAME"));
     EXPECT_TRUE(drawn("PASSWORD: *"));
     EXPECT_EQ(gScenario.currentTurn, 3);
+}
+
+// The fonts each label of the menus was drawn in, whatever font the screen before left selected.
+std::vector<std::pair<std::string, const void*>> gLabelFonts;
+void noteLabelFont(const GfxPane*, int, int, const TextColourTable*, const char* text) {
+    gLabelFonts.emplace_back(text, gCurrentFont.data);
+}
+
+TEST_F(BattleMenus, MenuLabelsKeepTheSmallFontAfterAScreenThatLeftTheDefaultFont) {
+    gScenario.currentTurn = 1;
+    for (const GfxFont& before : {gFonts[kFont1], gDefaultFont}) {
+        selectFont(before); // the map screens end in the default font
+        gLabelFonts.clear();
+        setTextDrawHook(noteLabelFont);
+        deployMenu(0, {"idle 5", row(2), kSettle});
+        turnMenu(0, {"idle 5", row(2), kSettle});
+        setTextDrawHook(nullptr);
+        int labels = 0;
+        for (const auto& [text, font] : gLabelFonts) {
+            if (text != "AUTO DEPLOY" && text != "QUIT DEPLOY" && text != "START TURN" &&
+                text != "QUIT ORDERS" && text != "Mission")
+                continue;
+            ++labels;
+            EXPECT_EQ(font, gFonts[kFont1].data) << text;
+        }
+        EXPECT_GE(labels, 5);
+    }
 }
 
 TEST_F(BattleMenus, DeployMenuInAUserCampaignHasNoAutoDeploy) {
