@@ -19,6 +19,7 @@
 #include "state/helpers.h"
 #include "state/recorder.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace mapscreens {
 
@@ -99,6 +100,25 @@ void rebuildDerivedLayers() {
     applyBuildingFootprints();
     buildShorelines();
     buildEdgeOverlays();
+}
+
+void openEditScreen() {
+    gPalmTrees = gScenario.climateClass == 3 ? 1 : 0;
+    gBuildingSizeMode = 1;
+    layoutScreen();
+    clearBackBuffer(0);
+    setZoom(0);
+    setZoom(1);
+    setZoom(2);
+    clearActiveButtonLists();
+}
+
+void eraseMap() {
+    clearMap();
+    gWideRiver = 0;
+    gBeach = 0;
+    keepCursorHexInsideView();
+    gShowMapLabels = 1;
 }
 
 void generateMapWithoutObjectives(bool keepGivenName, GeneratorLastSettings& inputs) {
