@@ -242,8 +242,6 @@ void showPbemSlotInfo(int32_t slot, int32_t row) {
 }
 
 namespace {
-constexpr auto drawArrows = addCampaignSetupArrows;
-
 void drawSetup(const PbemSetup& s) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
@@ -273,24 +271,7 @@ void drawSetup(const PbemSetup& s) {
                        getNationPictureFrame(s.nations[p], 1), 0);
         setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(s.nations[p]));
     }
-    setButtonState(&gBattleButtons, 1000 + s.selectedPlayer, 2);
-    setButtonInactive(&gBattleButtons, 1000 + s.selectedPlayer, 1);
-    addCampaignTerrainButton();
-    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
-    setButtonHint(kIdPreferences, "Go to the Preference Menu");
-    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
-    setButtonHint(kIdExit, "Cancel this campaign");
-    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
-    setButtonHint(kIdContinue, "Start this campaign");
-    drawArrows(212, 211, 299, 326, "Next Month", "Previous Month");
-    drawArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
-    drawArrows(230, 229, 430, 326, "Next Year", "Previous Year");
-    drawArrows(202, 201, 284, 384, "Next Month", "Previous Month");
-    drawArrows(238, 237, 418, 384, "Next Decade", "Previous Decade");
-    drawArrows(240, 239, 444, 384, "Next Year", "Previous Year");
-    drawArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
-    drawArrows(400, 401, 257, 326, "Increase campaign difficulty level",
-               "Decrease campaign difficulty level");
+    addCampaignSetupButtons(s.selectedPlayer, 284, 444, 384);
     setTableInk(0, 14);
     printTextAt(320, 312, "START DATE");
     printTextAt(320, 372, "END DATE");

@@ -92,7 +92,6 @@ void stepMonth(int16_t& month, int16_t by) {
     if (month > 12) month = 1;
 }
 
-constexpr auto drawArrows = addCampaignSetupArrows;
 
 void drawSetup(const CampaignSetup& setup) {
     gSideControl = 1;
@@ -128,24 +127,7 @@ void drawSetup(const CampaignSetup& setup) {
         addImageButton(&gBattleButtons, 1000 + p, x, 281, gInterfaceShape, getNationPictureFrame(n, 1), 0);
         setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
     }
-    setButtonState(&gBattleButtons, 1000 + setup.selectedPlayer, 2);
-    setButtonInactive(&gBattleButtons, 1000 + setup.selectedPlayer, 1);
-    addCampaignTerrainButton();
-    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
-    setButtonHint(kIdPreferences, "Go to the Preference Menu");
-    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
-    setButtonHint(kIdExit, "Cancel this campaign");
-    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
-    setButtonHint(kIdContinue, "Start this campaign");
-    drawArrows(212, 211, 299, 326, "Next Month", "Previous Month");
-    drawArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
-    drawArrows(230, 229, 430, 326, "Next Year", "Previous Year");
-    drawArrows(202, 201, 299, 386, "Next Month", "Previous Month");
-    drawArrows(238, 237, 418, 386, "Next Decade", "Previous Decade");
-    drawArrows(240, 239, 430, 386, "Next Year", "Previous Year");
-    drawArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
-    drawArrows(400, 401, 257, 326, "Increase campaign difficulty level",
-               "Decrease campaign difficulty level");
+    addCampaignSetupButtons(setup.selectedPlayer, 299, 430, 386);
     setTableInk(0, 14);
     printTextAt(320, 312, "START DATE");
     printTextAt(320, 372, "END DATE");
@@ -175,20 +157,6 @@ void addCampaignSetupGrid(const CampaignSetup& dates) {
     }
     for (int id = 2; id <= 93; ++id)
         setGridHint(id);
-}
-
-void addCampaignTerrainButton() {
-    const int16_t terrain = gScenario.campTerrain;
-    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
-    setButtonHint(kIdTerrain, "Battle location is : %s",
-                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
-}
-
-void addCampaignSetupArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
-    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
-    setButtonHint(up, "%s", upHint);
-    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
-    setButtonHint(down, "%s", downHint);
 }
 
 void enterCampaignSetup() {
@@ -253,6 +221,43 @@ void clampCampaignDates(int16_t& sm, int16_t& sy, int16_t& em, int16_t& ey) {
             if (em > w.lastMonth) em = w.lastMonth;
         }
     }
+}
+
+namespace {
+void addCampaignTerrainButton() {
+    const int16_t terrain = gScenario.campTerrain;
+    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
+    setButtonHint(kIdTerrain, "Battle location is : %s",
+                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
+}
+
+void addArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
+    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
+    setButtonHint(up, "%s", upHint);
+    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
+    setButtonHint(down, "%s", downHint);
+}
+
+} // namespace
+
+void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY) {
+    setButtonState(&gBattleButtons, 1000 + selectedPlayer, 2);
+    setButtonInactive(&gBattleButtons, 1000 + selectedPlayer, 1);
+    addCampaignTerrainButton();
+    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
+    setButtonHint(kIdPreferences, "Go to the Preference Menu");
+    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
+    setButtonHint(kIdExit, "Cancel this campaign");
+    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
+    setButtonHint(kIdContinue, "Start this campaign");
+    addArrows(212, 211, 299, 326, "Next Month", "Previous Month");
+    addArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
+    addArrows(230, 229, 430, 326, "Next Year", "Previous Year");
+    addArrows(202, 201, endMonthX, endY, "Next Month", "Previous Month");
+    addArrows(238, 237, 418, endY, "Next Decade", "Previous Decade");
+    addArrows(240, 239, endYearX, endY, "Next Year", "Previous Year");
+    addArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
+    addArrows(400, 401, 257, 326, "Increase campaign difficulty level", "Decrease campaign difficulty level");
 }
 
 bool applyCampaignSetupCommand(CampaignSetup& s, int id) {

@@ -45,10 +45,11 @@ bool showCampaignSetupScreen();
 
 // The pieces the e-mail campaign's two-player form of the screen is built from, as this screen uses
 // them: the entry settings (random maps, the computer playing side 1, the purchase modes), the
-// nation grid shown for the dates with its 92 hints, the terrain button 2000 with its label and
-// hint, a pair of arrows 11 pixels apart, and the leaving (the side control copied into gEmail).
+// nation grid shown for the dates with its 92 hints, the buttons (the chosen player's held down,
+// the terrain button 2000 with its label and hint, PREFERENCES, EXIT, CONTINUE, and each pair of
+// arrows 11 pixels apart; the end date's month and year arrows at the screen's own places), and the
+// leaving (the side control copied into gEmail).
 void enterCampaignSetup();
 void addCampaignSetupGrid(const CampaignSetup& dates);
-void addCampaignTerrainButton();
-void addCampaignSetupArrows(int up, int down, int x, int y, const char* upHint, const char* downHint);
+void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY);
 void leaveCampaignSetup();
