@@ -85,10 +85,7 @@ void stepZoom(bool in) {
 
 void closeMapView() {
     clearPaneRecorded(kPaneRight, 0);
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
+    closeBattleMapScreen();
     drawTiledBackground(0);
 }
 
