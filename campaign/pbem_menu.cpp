@@ -9,6 +9,7 @@
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
 #include "frontend/screen_frame.h"
+#include "frontend/security.h"
 #include "mapview/nation.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -327,7 +328,7 @@ uint8_t setUpPbemCampaign(int32_t slot, int32_t row) {
             redraw = true;
         }
     }
-    leaveCampaignSetup();
+    leaveSideControlChoice();
     clearActiveButtonLists();
     return answer;
 }

@@ -10,6 +10,7 @@
 #include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
+#include "frontend/security.h"
 #include "mapview/nation.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -176,15 +177,6 @@ void enterCampaignSetup() {
     gCompDeploy[0] = 0;
     gCompDeploy[1] = 1;
     gPurchaseMode = 1;
-}
-
-void leaveCampaignSetup() {
-    closeButtonList(&gBattleButtons);
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
-    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
-    gEmail.controlChosen = 1;
-    drawTiledBackground(0);
 }
 
 void resetCampaignSetup(CampaignSetup& setup) {
@@ -397,6 +389,6 @@ bool showCampaignSetupScreen() {
             redraw = true;
         }
     }
-    leaveCampaignSetup();
+    leaveSideControlChoice();
     return answer;
 }

@@ -47,9 +47,9 @@ bool showCampaignSetupScreen();
 // them: the entry settings (random maps, the computer playing side 1, the purchase modes), the
 // nation grid shown for the dates with its 92 hints, the buttons (the chosen player's held down,
 // the terrain button 2000 with its label and hint, PREFERENCES, EXIT, CONTINUE, and each pair of
-// arrows 11 pixels apart; the end date's month and year arrows at the screen's own places), and the
-// leaving (the side control copied into gEmail).
+// arrows 11 pixels apart; the end date's month and year arrows at the screen's own places). Both
+// leave through leaveSideControlChoice (frontend/security.h), which copies the side control into
+// gEmail.
 void enterCampaignSetup();
 void addCampaignSetupGrid(const CampaignSetup& dates);
 void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY);
-void leaveCampaignSetup();

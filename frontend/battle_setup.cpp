@@ -364,10 +364,7 @@ void showBattleSetupScreen() {
     closeButtonList(&gBattleButtons);
     resetMouseState();
     clearActiveButtonLists();
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
-    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
-    gEmail.controlChosen = 1;
+    keepSideControlInEmail();
     gHomeNation[0] = s.nation[0];
     gHomeNation[1] = s.nation[1];
     gCapturedMode = 0;

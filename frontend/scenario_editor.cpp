@@ -20,6 +20,7 @@
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
 #include "frontend/screen_frame.h"
+#include "frontend/security.h"
 #include "frontend/startup.h"
 #include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
@@ -386,10 +387,7 @@ void leaveEditor() {
     closeButtonList(&gBattleButtons);
     resetMouseState();
     clearActiveButtonLists();
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
-    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
-    gEmail.controlChosen = 1;
+    keepSideControlInEmail();
     gMapSidesLocked = 0;
     gScenario.scenarioBattle = 0;
     drawTiledBackground(0);

@@ -164,11 +164,19 @@ void showPlayerControlScreen(int16_t origin) {
     } else {
         gPresetForces = 0;
     }
-    closeButtonList(&gBattleButtons);
+    leaveSideControlChoice();
+}
+
+void keepSideControlInEmail() {
     gEmail.sideControl = gSideControl;
     gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
     gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
     gEmail.controlChosen = 1;
+}
+
+void leaveSideControlChoice() {
+    closeButtonList(&gBattleButtons);
+    keepSideControlInEmail();
     drawTiledBackground(0);
 }
 
