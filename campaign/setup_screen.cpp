@@ -93,7 +93,6 @@ void stepMonth(int16_t& month, int16_t by) {
     if (month > 12) month = 1;
 }
 
-
 void drawSetup(const CampaignSetup& setup) {
     gSideControl = 1;
     gScenario.month = uint8_t(setup.startMonth);

@@ -10,6 +10,7 @@
 #include "frontend/encyclopaedia.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
+#include "frontend/screen_frame.h"
 #include "mapview/mapview.h"
 #include "mapview/nation.h"
 #include "saveui/pbem_screens.h"
@@ -68,13 +69,7 @@ void drawMenuScreen(int16_t side, int nationY, bool passwordShown, const LayoutR
     stopPaletteCycling();
     clearActiveButtonLists();
     drawTiledBackground(0);
-    loadInterfaceShapeFile("BATTLE.SHP");
-    showInterfaceShape("BIGLCD2.Shp");
-    gCurrentPane = kPaneScreen;
-    closeButtonList(&gBattleButtons);
-    openButtonList(&gBattleButtons, 240, 90, -1, "");
-    setActiveButtonList(&gBattleButtons);
-    setTableInk(0, 14);
+    showMenuBackdrop(240, 90);
     printCentred(439, 70, 200, 60, "%s Player", nationShortName(gScenario.nation[side & 1]));
     if (loadInterfaceShapeFile("Icon0095.shp")) {
         const bool same = side == 1 && gScenario.nation[0] == gScenario.nation[1];
