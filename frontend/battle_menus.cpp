@@ -122,6 +122,13 @@ int pollMenu() {
     presentBackBuffer();
     return id;
 }
+// EXIT GAME: not abandoned; on a yes the player leaves the game (true).
+bool playerEndsGame(const char* question) {
+    gBattleAbandoned = 0;
+    if (!askMenuYes(question)) return false;
+    playerLeavesGame();
+    return true;
+}
 } // namespace
 
 uint8_t showTurnStartMenu(uint8_t side) {
@@ -181,13 +188,10 @@ uint8_t showTurnStartMenu(uint8_t side) {
             break;
         case 5:
             if (anyPassword()) break;
-            gBattleAbandoned = 0;
-            if (askMenuYes("DO YOU REALLY WANT TO END THE GAME?  Y/N ")) {
-                playerLeavesGame();
+            if (playerEndsGame("DO YOU REALLY WANT TO END THE GAME?  Y/N "))
                 done = true;
-            } else {
+            else
                 redraw = true;
-            }
             break;
         default:
             break;
@@ -258,13 +262,10 @@ void showDeployMenu(int16_t side) {
             redraw = true;
             break;
         case 7:
-            gBattleAbandoned = 0;
-            if (askMenuYes("DO YOU REALLY WANT TO END THE GAME ? Y/N ")) {
-                playerLeavesGame();
+            if (playerEndsGame("DO YOU REALLY WANT TO END THE GAME ? Y/N "))
                 done = true;
-            } else {
+            else
                 redraw = true;
-            }
             break;
         default:
             break;
