@@ -10,6 +10,7 @@
 #include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
+#include "frontend/screen_frame.h"
 #include "frontend/security.h"
 #include "mapview/nation.h"
 #include "shell/buttons.h"
@@ -98,16 +99,7 @@ void drawSetup(const CampaignSetup& setup) {
     gScenario.month = uint8_t(setup.startMonth);
     gScenario.year = uint8_t(setup.startYear);
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     addCampaignSetupGrid(setup);
     gTextBackground = -1;
     setTableInk(0, 14);
