@@ -412,8 +412,7 @@ bool runEditorCommand(EditorState& e, int id) {
     case 172:
     case 173:
     case 174:
-        editorMissionPair(id - 170, &gScenario.mission[0], &gScenario.mission[1]);
-        if (id >= 171 && id <= 173) gWaterSetting = 0;
+        chooseBattleMissions(id - 170);
         break;
     case 201:
     case 202:
