@@ -538,12 +538,6 @@ uint8_t editorNextSeason(uint8_t season) {
     }
 }
 
-void editorMissionPair(int choice, uint8_t* mission0, uint8_t* mission1) {
-    if (choice < 0 || choice > 4) choice = 2;
-    *mission0 = kMissionChoices[choice].mission0;
-    *mission1 = kMissionChoices[choice].mission1;
-}
-
 int editorMissionChoice(uint8_t mission0, uint8_t mission1) {
     for (int k = 0; k < 5; ++k)
         if (kMissionChoices[k].mission0 == mission0 && kMissionChoices[k].mission1 == mission1) return k;
