@@ -254,24 +254,8 @@ void drawSetup(const PbemSetup& s) {
     dates.endMonth = s.endMonth;
     dates.endYear = s.endYear;
     addCampaignSetupGrid(dates);
-    gTextBackground = -1;
-    setTableInk(0, 14);
-    printTextAt(470, 285, "CAMPAIGN SET UP");
-    // The labels in the small font of the generated campaign's screen: 50 pixels apart, they keep a
-    // gap between them.
-    const GfxFont labelFont = gCurrentFont;
-    selectFont(fontByName("font1"));
-    for (int p = 0; p < 2; ++p) {
-        setTableInk(0, p == s.selectedPlayer ? 242 : 14);
-        printTextAt(40 + 50 * p, 310, "PLAYER %d", p + 1);
-    }
-    selectFont(labelFont);
-    for (int p = 0; p < 2; ++p) {
-        const int x = 40 + 50 * p;
-        addImageButton(&gBattleButtons, 1000 + p, x, 320, gInterfaceShape,
-                       getNationPictureFrame(s.nations[p], 1), 0);
-        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(s.nations[p]));
-    }
+    // Two players 50 pixels apart: in the small font the labels keep a gap between them.
+    addCampaignSetupPlayers(s.nations, 2, s.selectedPlayer, 40, 50, 310);
     addCampaignSetupButtons(s.selectedPlayer, 284, 444, 384);
     setTableInk(0, 14);
     printTextAt(320, 312, "START DATE");

@@ -101,24 +101,8 @@ void drawSetup(const CampaignSetup& setup) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     addCampaignSetupGrid(setup);
-    gTextBackground = -1;
-    setTableInk(0, 14);
-    printTextAt(470, 285, "CAMPAIGN SET UP");
     // The labels stand 62 pixels apart, over their flags: the small font keeps a gap between them.
-    const GfxFont labelFont = gCurrentFont;
-    selectFont(fontByName("font1"));
-    for (int p = 0; p < 4; ++p) {
-        const int x = 50 + 62 * p;
-        setTableInk(0, p == setup.selectedPlayer ? 242 : 14);
-        printTextAt(x, 271, "PLAYER %d", p + 1);
-    }
-    selectFont(labelFont);
-    for (int p = 0; p < 4; ++p) {
-        const int x = 50 + 62 * p;
-        const int16_t n = gCampaignNations[p];
-        addImageButton(&gBattleButtons, 1000 + p, x, 281, gInterfaceShape, getNationPictureFrame(n, 1), 0);
-        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
-    }
+    addCampaignSetupPlayers(gCampaignNations, 4, setup.selectedPlayer, 50, 62, 271);
     addCampaignSetupButtons(setup.selectedPlayer, 299, 430, 386);
     setTableInk(0, 14);
     printTextAt(320, 312, "START DATE");
@@ -222,6 +206,26 @@ void addArrows(int up, int down, int x, int y, const char* upHint, const char* d
 }
 
 } // namespace
+
+void addCampaignSetupPlayers(const int16_t* nations, int count, int selectedPlayer, int x0, int dx,
+                             int labelY) {
+    gTextBackground = -1;
+    setTableInk(0, 14);
+    printTextAt(470, 285, "CAMPAIGN SET UP");
+    const GfxFont labelFont = gCurrentFont;
+    selectFont(fontByName("font1"));
+    for (int p = 0; p < count; ++p) {
+        setTableInk(0, p == selectedPlayer ? 242 : 14);
+        printTextAt(x0 + dx * p, labelY, "PLAYER %d", p + 1);
+    }
+    selectFont(labelFont);
+    for (int p = 0; p < count; ++p) {
+        const int16_t n = nations[p];
+        addImageButton(&gBattleButtons, 1000 + p, x0 + dx * p, labelY + 10, gInterfaceShape,
+                       getNationPictureFrame(n, 1), 0);
+        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
+    }
+}
 
 void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY) {
     setButtonState(&gBattleButtons, 1000 + selectedPlayer, 2);

@@ -52,4 +52,8 @@ bool showCampaignSetupScreen();
 // gEmail.
 void enterCampaignSetup();
 void addCampaignSetupGrid(const CampaignSetup& dates);
+// The title "CAMPAIGN SET UP", then for each player a "PLAYER n" label at (x0 + dx * n, labelY) in
+// the small font (the chosen one in ink 242) and the flag button 1000 + n 10 pixels below it.
+void addCampaignSetupPlayers(const int16_t* nations, int count, int selectedPlayer, int x0, int dx,
+                             int labelY);
 void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY);
