@@ -512,12 +512,7 @@ void BuildMenu::run() {
         if (id < 2) {
             handleKeys(&clicked);
             if (!clicked && !redraw_) {
-                if (scrollMapByKeysOrEdge()) {
-                    resetMouseState();
-                    redrawMap(true, side_);
-                } else if (followMiniMapClick(side_)) {
-                    redraw_ = true;
-                }
+                if (!scrollBattleMap(side_) && followMiniMapClick(side_)) redraw_ = true;
             }
             if (!redraw_ && !clicked && clickIsOnMap()) clicked = pickHexUnderMouse();
             if (clicked) click();

@@ -300,9 +300,8 @@ void assignUnitToNewHq(int16_t unit) {
             presentBackBuffer();
             continue;
         }
-        if (scrollMapByKeysOrEdge()) {
-            resetMouseState();
-            redrawMap(true, gActiveSide);
+        if (scrollBattleMap(gActiveSide)) {
+            // Scrolled: the view is already drawn again.
         } else if (handleMiniMapClick(gActiveSide, true)) {
             centreMapView(gCursorX, gCursorY, false, gActiveSide);
             redraw = true;
@@ -1087,12 +1086,7 @@ void Deployment::run() {
         gActiveSide = side_ <= 1 ? side_ : 0;
         gStatusHintsOn = 1;
         if (redraw_) draw();
-        const int id = pollButtons(true);
-        if (id < 2 && followMiniMapClick(gActiveSide)) {
-            resetMouseState();
-            redraw_ = true;
-        }
-        updateStatusLine(15, true);
+        const int id = pollBattleMapScreen(gActiveSide, redraw_);
         if (id >= 2 && id != kEscId) {
             act(id);
             resetMouseState();
@@ -1101,9 +1095,8 @@ void Deployment::run() {
         if (id < 2) {
             rawKey();
             if (!redraw_) {
-                if (scrollMapByKeysOrEdge()) {
-                    resetMouseState();
-                    redrawMap(true, gActiveSide);
+                if (scrollBattleMap(gActiveSide)) {
+                    // Scrolled: the view is already drawn again.
                 } else if (clickIsOnMap() && pickHexUnderMouse()) {
                     leftClick();
                 } else if (pickUnitUnderMouse(gActiveSide)) {
@@ -1113,10 +1106,7 @@ void Deployment::run() {
         }
         presentBackBuffer();
     }
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
+    closeBattleMapScreen();
     gDeploymentScreenActive = 0;
 }
 

@@ -321,6 +321,30 @@ bool followMiniMapClick(int16_t side) {
     return true;
 }
 
+int pollBattleMapScreen(int16_t side, bool& redraw) {
+    const int id = pollButtons(true);
+    if (id < 2 && followMiniMapClick(side)) {
+        resetMouseState();
+        redraw = true;
+    }
+    updateStatusLine(15, true);
+    return id;
+}
+
+bool scrollBattleMap(int16_t side) {
+    if (!scrollMapByKeysOrEdge()) return false;
+    resetMouseState();
+    redrawMap(true, side);
+    return true;
+}
+
+void closeBattleMapScreen() {
+    resetMouseState();
+    clearHexOverlay();
+    closeButtonList(&gBattleButtons);
+    clearActiveButtonLists();
+}
+
 int16_t fireUnitOrder(int16_t unit) {
     return fireAtTarget(unit, -1);
 }

@@ -28,6 +28,15 @@ void setBattleHintBox();
 // A click on the mini-map moves the cursor to its hex; the mini-map and the view follow it. True
 // when the click was the mini-map's.
 bool followMiniMapClick(int16_t side);
+// One poll of a battle map screen: the pressed button (below 2 for none); with no button a click
+// on the mini-map moves the view, clears the mouse state and asks for a redraw; then the status line.
+int pollBattleMapScreen(int16_t side, bool& redraw);
+// The map scrolled by the keys or the mouse at the edge: the mouse state cleared and the view drawn
+// again for the side; false when it did not scroll.
+bool scrollBattleMap(int16_t side);
+// The way out of a battle map screen: no mouse state, no hex overlay, the battle list closed and no
+// active lists.
+void closeBattleMapScreen();
 // A shape button of the battle button list in the right panel (frames of the current interface shape
 // set), with its hot key and hint (none when null).
 struct PanelButton {

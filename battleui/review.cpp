@@ -367,12 +367,7 @@ void MapReview::run() {
         gDeploymentScreenActive = 0;
         gStatusHintsOn = 1;
         if (redraw_) draw();
-        const int id = pollButtons(true);
-        if (id < 2 && followMiniMapClick(side_)) {
-            resetMouseState();
-            redraw_ = true;
-        }
-        updateStatusLine(15, true);
+        const int id = pollBattleMapScreen(side_, redraw_);
         if (id >= 2 && id != kEscId) {
             act(id);
             resetMouseState();
@@ -389,22 +384,14 @@ void MapReview::run() {
                 redraw_ = true;
             }
             if (!redraw_) {
-                if (scrollMapByKeysOrEdge()) {
-                    resetMouseState();
-                    redrawMap(true, side_);
-                } else if (pickHexUnderMouse()) {
-                    clicked = left = true;
-                }
+                if (!scrollBattleMap(side_) && pickHexUnderMouse()) clicked = left = true;
             }
             if (!redraw_ && !clicked && pickUnitUnderMouse(side_)) clicked = true;
             if (clicked) afterMapClick(left);
         }
         presentBackBuffer();
     }
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
+    closeBattleMapScreen();
     stopPaletteCycling();
     gMapScrollerActive = scroller;
 }

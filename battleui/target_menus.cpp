@@ -290,10 +290,7 @@ void runFireRangeMenu(int16_t unit) {
     UnitRec& u = gUnit[unit];
     gfxFillPane(paneFor(kPaneRight), 0);
     redrawMap(true, gActiveSide);
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
+    closeBattleMapScreen();
     clearButtonHints();
     const int16_t side = gActiveSide;
     bool formation = gFormationMode != 0;

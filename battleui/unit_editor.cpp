@@ -74,6 +74,20 @@ int oobWeaponWarhead(int w) {
     return gOobBuffer[oobl::kWpnWarhead + w];
 }
 
+// The sheet both editors draw on: the panes placed (the play area's origin answered), the battle
+// list active, the LCD backdrop, fixed-width text on no background in the large font.
+void openEditorSheet(int32_t* ox, int32_t* oy) {
+    setPanelPanes(ox, oy);
+    setActiveButtonList(&gBattleButtons);
+    setHintBox(*ox + 66, *oy + 4, *ox + 572, *oy + 20);
+    loadInterfaceShapeFile("BATTLE.SHP");
+    gCurrentPane = kPaneScreen;
+    showInterfaceShape("BIGLCD2.SHP");
+    gFixedWidth = 1;
+    gTextBackground = -1;
+    font("spfont4");
+}
+
 struct Aspects {
     int first, second; // aspects written; second -1 when only one
     const char* steel;
@@ -105,15 +119,7 @@ struct Editor {
         setUnitMapIcons(side, unit);
         updateUnitIcon(unit);
         int32_t ox = 0, oy = 0;
-        setPanelPanes(&ox, &oy);
-        setActiveButtonList(&gBattleButtons);
-        setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-        loadInterfaceShapeFile("BATTLE.SHP");
-        gCurrentPane = kPaneScreen;
-        showInterfaceShape("BIGLCD2.SHP");
-        gFixedWidth = 1;
-        gTextBackground = -1;
-        font("spfont4");
+        openEditorSheet(&ox, &oy);
         ink(14);
         printTextAt(73, 145, "%s%d> ", formationLetterCode(r.formation), r.formPlace);
         printAtTextCursor("%.15s \n", r.name);
@@ -544,15 +550,7 @@ void runLeaderEditor(int16_t leader) {
     while (!shellQuitRequested()) {
         shellServiceMessages();
         if (redraw) {
-            setPanelPanes(&ox, &oy);
-            setActiveButtonList(&gBattleButtons);
-            setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-            loadInterfaceShapeFile("BATTLE.SHP");
-            gCurrentPane = kPaneScreen;
-            showInterfaceShape("BIGLCD2.SHP");
-            gFixedWidth = 1;
-            gTextBackground = -1;
-            font("spfont4");
+            openEditorSheet(&ox, &oy);
             ink(240);
             printTextAt(60, 90, "%s %.15s\n\n", rankTitleText(l), l.name);
             font("font1");

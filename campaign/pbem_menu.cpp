@@ -9,6 +9,7 @@
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
 #include "frontend/screen_frame.h"
+#include "frontend/security.h"
 #include "mapview/nation.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -242,8 +243,6 @@ void showPbemSlotInfo(int32_t slot, int32_t row) {
 }
 
 namespace {
-constexpr auto drawArrows = addCampaignSetupArrows;
-
 void drawSetup(const PbemSetup& s) {
     int32_t ox = 0, oy = 0;
     openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
@@ -255,42 +254,9 @@ void drawSetup(const PbemSetup& s) {
     dates.endMonth = s.endMonth;
     dates.endYear = s.endYear;
     addCampaignSetupGrid(dates);
-    gTextBackground = -1;
-    setTableInk(0, 14);
-    printTextAt(470, 285, "CAMPAIGN SET UP");
-    // The labels in the small font of the generated campaign's screen: 50 pixels apart, they keep a
-    // gap between them.
-    const GfxFont labelFont = gCurrentFont;
-    selectFont(fontByName("font1"));
-    for (int p = 0; p < 2; ++p) {
-        setTableInk(0, p == s.selectedPlayer ? 242 : 14);
-        printTextAt(40 + 50 * p, 310, "PLAYER %d", p + 1);
-    }
-    selectFont(labelFont);
-    for (int p = 0; p < 2; ++p) {
-        const int x = 40 + 50 * p;
-        addImageButton(&gBattleButtons, 1000 + p, x, 320, gInterfaceShape,
-                       getNationPictureFrame(s.nations[p], 1), 0);
-        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(s.nations[p]));
-    }
-    setButtonState(&gBattleButtons, 1000 + s.selectedPlayer, 2);
-    setButtonInactive(&gBattleButtons, 1000 + s.selectedPlayer, 1);
-    addCampaignTerrainButton();
-    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
-    setButtonHint(kIdPreferences, "Go to the Preference Menu");
-    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
-    setButtonHint(kIdExit, "Cancel this campaign");
-    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
-    setButtonHint(kIdContinue, "Start this campaign");
-    drawArrows(212, 211, 299, 326, "Next Month", "Previous Month");
-    drawArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
-    drawArrows(230, 229, 430, 326, "Next Year", "Previous Year");
-    drawArrows(202, 201, 284, 384, "Next Month", "Previous Month");
-    drawArrows(238, 237, 418, 384, "Next Decade", "Previous Decade");
-    drawArrows(240, 239, 444, 384, "Next Year", "Previous Year");
-    drawArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
-    drawArrows(400, 401, 257, 326, "Increase campaign difficulty level",
-               "Decrease campaign difficulty level");
+    // Two players 50 pixels apart: in the small font the labels keep a gap between them.
+    addCampaignSetupPlayers(s.nations, 2, s.selectedPlayer, 40, 50, 310);
+    addCampaignSetupButtons(s.selectedPlayer, 284, 444, 384);
     setTableInk(0, 14);
     printTextAt(320, 312, "START DATE");
     printTextAt(320, 372, "END DATE");
@@ -346,7 +312,7 @@ uint8_t setUpPbemCampaign(int32_t slot, int32_t row) {
             redraw = true;
         }
     }
-    leaveCampaignSetup();
+    leaveSideControlChoice();
     clearActiveButtonLists();
     return answer;
 }

@@ -10,6 +10,8 @@
 #include "frontend/nation_dates.h"
 #include "frontend/nation_picker.h"
 #include "frontend/nations.h"
+#include "frontend/screen_frame.h"
+#include "frontend/security.h"
 #include "mapview/nation.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -92,60 +94,16 @@ void stepMonth(int16_t& month, int16_t by) {
     if (month > 12) month = 1;
 }
 
-constexpr auto drawArrows = addCampaignSetupArrows;
-
 void drawSetup(const CampaignSetup& setup) {
     gSideControl = 1;
     gScenario.month = uint8_t(setup.startMonth);
     gScenario.year = uint8_t(setup.startYear);
     int32_t ox = 0, oy = 0;
-    setPanelPanes(&ox, &oy);
-    setActiveButtonList(&gBattleButtons);
-    closeButtonList(&gBattleButtons);
-    gCurrentPane = kPaneScreen;
-    loadInterfaceShapeFile("battle.shp");
-    showInterfaceShape("BIGLCD2.SHP");
-    clearButtonHints();
-    setHintBox(ox + 66, oy + 4, ox + 572, oy + 20);
-    openButtonList(&gBattleButtons, 110, 330, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    openLcdScreen("battle.shp", "BIGLCD2.SHP", 110, 330, &ox, &oy);
     addCampaignSetupGrid(setup);
-    gTextBackground = -1;
-    setTableInk(0, 14);
-    printTextAt(470, 285, "CAMPAIGN SET UP");
     // The labels stand 62 pixels apart, over their flags: the small font keeps a gap between them.
-    const GfxFont labelFont = gCurrentFont;
-    selectFont(fontByName("font1"));
-    for (int p = 0; p < 4; ++p) {
-        const int x = 50 + 62 * p;
-        setTableInk(0, p == setup.selectedPlayer ? 242 : 14);
-        printTextAt(x, 271, "PLAYER %d", p + 1);
-    }
-    selectFont(labelFont);
-    for (int p = 0; p < 4; ++p) {
-        const int x = 50 + 62 * p;
-        const int16_t n = gCampaignNations[p];
-        addImageButton(&gBattleButtons, 1000 + p, x, 281, gInterfaceShape, getNationPictureFrame(n, 1), 0);
-        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
-    }
-    setButtonState(&gBattleButtons, 1000 + setup.selectedPlayer, 2);
-    setButtonInactive(&gBattleButtons, 1000 + setup.selectedPlayer, 1);
-    addCampaignTerrainButton();
-    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
-    setButtonHint(kIdPreferences, "Go to the Preference Menu");
-    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
-    setButtonHint(kIdExit, "Cancel this campaign");
-    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
-    setButtonHint(kIdContinue, "Start this campaign");
-    drawArrows(212, 211, 299, 326, "Next Month", "Previous Month");
-    drawArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
-    drawArrows(230, 229, 430, 326, "Next Year", "Previous Year");
-    drawArrows(202, 201, 299, 386, "Next Month", "Previous Month");
-    drawArrows(238, 237, 418, 386, "Next Decade", "Previous Decade");
-    drawArrows(240, 239, 430, 386, "Next Year", "Previous Year");
-    drawArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
-    drawArrows(400, 401, 257, 326, "Increase campaign difficulty level",
-               "Decrease campaign difficulty level");
+    addCampaignSetupPlayers(gCampaignNations, 4, setup.selectedPlayer, 50, 62, 271);
+    addCampaignSetupButtons(setup.selectedPlayer, 299, 430, 386);
     setTableInk(0, 14);
     printTextAt(320, 312, "START DATE");
     printTextAt(320, 372, "END DATE");
@@ -177,20 +135,6 @@ void addCampaignSetupGrid(const CampaignSetup& dates) {
         setGridHint(id);
 }
 
-void addCampaignTerrainButton() {
-    const int16_t terrain = gScenario.campTerrain;
-    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
-    setButtonHint(kIdTerrain, "Battle location is : %s",
-                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
-}
-
-void addCampaignSetupArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
-    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
-    setButtonHint(up, "%s", upHint);
-    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
-    setButtonHint(down, "%s", downHint);
-}
-
 void enterCampaignSetup() {
     int32_t ox = 0, oy = 0;
     setPanelPanes(&ox, &oy);
@@ -208,15 +152,6 @@ void enterCampaignSetup() {
     gCompDeploy[0] = 0;
     gCompDeploy[1] = 1;
     gPurchaseMode = 1;
-}
-
-void leaveCampaignSetup() {
-    closeButtonList(&gBattleButtons);
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
-    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
-    gEmail.controlChosen = 1;
-    drawTiledBackground(0);
 }
 
 void resetCampaignSetup(CampaignSetup& setup) {
@@ -253,6 +188,63 @@ void clampCampaignDates(int16_t& sm, int16_t& sy, int16_t& em, int16_t& ey) {
             if (em > w.lastMonth) em = w.lastMonth;
         }
     }
+}
+
+namespace {
+void addCampaignTerrainButton() {
+    const int16_t terrain = gScenario.campTerrain;
+    addShapeButton(&gBattleButtons, kIdTerrain, 477, 310, gInterfaceShape, 8, "%s", terrainLabel(terrain));
+    setButtonHint(kIdTerrain, "Battle location is : %s",
+                  terrain == 999 ? "Default Map" : terrainLabel(terrain));
+}
+
+void addArrows(int up, int down, int x, int y, const char* upHint, const char* downHint) {
+    addShapeButton(&gBattleButtons, up, x, y, gInterfaceShape, 275, "%s", "");
+    setButtonHint(up, "%s", upHint);
+    addShapeButton(&gBattleButtons, down, x, y + 11, gInterfaceShape, 280, "%s", "");
+    setButtonHint(down, "%s", downHint);
+}
+
+} // namespace
+
+void addCampaignSetupPlayers(const int16_t* nations, int count, int selectedPlayer, int x0, int dx,
+                             int labelY) {
+    gTextBackground = -1;
+    setTableInk(0, 14);
+    printTextAt(470, 285, "CAMPAIGN SET UP");
+    const GfxFont labelFont = gCurrentFont;
+    selectFont(fontByName("font1"));
+    for (int p = 0; p < count; ++p) {
+        setTableInk(0, p == selectedPlayer ? 242 : 14);
+        printTextAt(x0 + dx * p, labelY, "PLAYER %d", p + 1);
+    }
+    selectFont(labelFont);
+    for (int p = 0; p < count; ++p) {
+        const int16_t n = nations[p];
+        addImageButton(&gBattleButtons, 1000 + p, x0 + dx * p, labelY + 10, gInterfaceShape,
+                       getNationPictureFrame(n, 1), 0);
+        setButtonHint(1000 + p, "Set player %d nationality (%s)", p + 1, nationShortName(n));
+    }
+}
+
+void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY) {
+    setButtonState(&gBattleButtons, 1000 + selectedPlayer, 2);
+    setButtonInactive(&gBattleButtons, 1000 + selectedPlayer, 1);
+    addCampaignTerrainButton();
+    addShapeButton(&gBattleButtons, kIdPreferences, 477, 345, gInterfaceShape, 8, "PREFERENCES");
+    setButtonHint(kIdPreferences, "Go to the Preference Menu");
+    addShapeButton(&gBattleButtons, kIdExit, 477, 380, gInterfaceShape, 8, "EXIT");
+    setButtonHint(kIdExit, "Cancel this campaign");
+    addShapeButton(&gBattleButtons, kIdContinue, 477, 415, gInterfaceShape, 8, "CONTINUE");
+    setButtonHint(kIdContinue, "Start this campaign");
+    addArrows(212, 211, 299, 326, "Next Month", "Previous Month");
+    addArrows(228, 227, 418, 326, "Next Decade", "Previous Decade");
+    addArrows(230, 229, 430, 326, "Next Year", "Previous Year");
+    addArrows(202, 201, endMonthX, endY, "Next Month", "Previous Month");
+    addArrows(238, 237, 418, endY, "Next Decade", "Previous Decade");
+    addArrows(240, 239, endYearX, endY, "Next Year", "Previous Year");
+    addArrows(300, 301, 220, 386, "Increase number of battles.", "Decrease number of battles.");
+    addArrows(400, 401, 257, 326, "Increase campaign difficulty level", "Decrease campaign difficulty level");
 }
 
 bool applyCampaignSetupCommand(CampaignSetup& s, int id) {
@@ -392,6 +384,6 @@ bool showCampaignSetupScreen() {
             redraw = true;
         }
     }
-    leaveCampaignSetup();
+    leaveSideControlChoice();
     return answer;
 }

@@ -45,10 +45,15 @@ bool showCampaignSetupScreen();
 
 // The pieces the e-mail campaign's two-player form of the screen is built from, as this screen uses
 // them: the entry settings (random maps, the computer playing side 1, the purchase modes), the
-// nation grid shown for the dates with its 92 hints, the terrain button 2000 with its label and
-// hint, a pair of arrows 11 pixels apart, and the leaving (the side control copied into gEmail).
+// nation grid shown for the dates with its 92 hints, the buttons (the chosen player's held down,
+// the terrain button 2000 with its label and hint, PREFERENCES, EXIT, CONTINUE, and each pair of
+// arrows 11 pixels apart; the end date's month and year arrows at the screen's own places). Both
+// leave through leaveSideControlChoice (frontend/security.h), which copies the side control into
+// gEmail.
 void enterCampaignSetup();
 void addCampaignSetupGrid(const CampaignSetup& dates);
-void addCampaignTerrainButton();
-void addCampaignSetupArrows(int up, int down, int x, int y, const char* upHint, const char* downHint);
-void leaveCampaignSetup();
+// The title "CAMPAIGN SET UP", then for each player a "PLAYER n" label at (x0 + dx * n, labelY) in
+// the small font (the chosen one in ink 242) and the flag button 1000 + n 10 pixels below it.
+void addCampaignSetupPlayers(const int16_t* nations, int count, int selectedPlayer, int x0, int dx,
+                             int labelY);
+void addCampaignSetupButtons(int selectedPlayer, int endMonthX, int endYearX, int endY);

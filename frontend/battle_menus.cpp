@@ -10,6 +10,7 @@
 #include "frontend/encyclopaedia.h"
 #include "frontend/nations.h"
 #include "frontend/purchase_screen.h"
+#include "frontend/screen_frame.h"
 #include "mapview/mapview.h"
 #include "mapview/nation.h"
 #include "saveui/pbem_screens.h"
@@ -68,16 +69,10 @@ void drawMenuScreen(int16_t side, int nationY, bool passwordShown, const LayoutR
     stopPaletteCycling();
     clearActiveButtonLists();
     drawTiledBackground(0);
-    loadInterfaceShapeFile("BATTLE.SHP");
-    showInterfaceShape("BIGLCD2.Shp");
-    gCurrentPane = kPaneScreen;
-    closeButtonList(&gBattleButtons);
-    openButtonList(&gBattleButtons, 240, 90, -1, "");
-    setActiveButtonList(&gBattleButtons);
+    showMenuBackdrop(240, 90);
     // The menus' labels are in the small font however the screen before left the fonts: the map
     // screens end in the default font, and the menu must look the same each time it is drawn.
     selectFont(fontByName("font1"));
-    setTableInk(0, 14);
     printCentred(439, 70, 200, 60, "%s Player", nationShortName(gScenario.nation[side & 1]));
     if (loadInterfaceShapeFile("Icon0095.shp")) {
         const bool same = side == 1 && gScenario.nation[0] == gScenario.nation[1];
@@ -129,6 +124,13 @@ int pollMenu() {
     updateStatusLine(0, false);
     presentBackBuffer();
     return id;
+}
+// EXIT GAME: not abandoned; on a yes the player leaves the game (true).
+bool playerEndsGame(const char* question) {
+    gBattleAbandoned = 0;
+    if (!askMenuYes(question)) return false;
+    playerLeavesGame();
+    return true;
 }
 } // namespace
 
@@ -189,13 +191,10 @@ uint8_t showTurnStartMenu(uint8_t side) {
             break;
         case 5:
             if (anyPassword()) break;
-            gBattleAbandoned = 0;
-            if (askMenuYes("DO YOU REALLY WANT TO END THE GAME?  Y/N ")) {
-                playerLeavesGame();
+            if (playerEndsGame("DO YOU REALLY WANT TO END THE GAME?  Y/N "))
                 done = true;
-            } else {
+            else
                 redraw = true;
-            }
             break;
         default:
             break;
@@ -266,13 +265,10 @@ void showDeployMenu(int16_t side) {
             redraw = true;
             break;
         case 7:
-            gBattleAbandoned = 0;
-            if (askMenuYes("DO YOU REALLY WANT TO END THE GAME ? Y/N ")) {
-                playerLeavesGame();
+            if (playerEndsGame("DO YOU REALLY WANT TO END THE GAME ? Y/N "))
                 done = true;
-            } else {
+            else
                 redraw = true;
-            }
             break;
         default:
             break;

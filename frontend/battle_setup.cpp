@@ -217,6 +217,12 @@ uint8_t drawSetupVisibility() {
     return static_cast<uint8_t>(v);
 }
 
+void chooseBattleMissions(int choice) {
+    gScenario.mission[0] = kMissionChoices[choice].mission0;
+    gScenario.mission[1] = kMissionChoices[choice].mission1;
+    if (choice >= 1 && choice <= 3) gWaterSetting = 0;
+}
+
 void applySetupCommand(int id, int* choice, int* gridPlayer, int* bits) {
     ScenarioRec& s = gScenario;
     const int16_t gridNation = pickerNationOfButton(id);
@@ -236,9 +242,7 @@ void applySetupCommand(int id, int* choice, int* gridPlayer, int* bits) {
     case 173:
     case 174:
         *choice = id - 170;
-        s.mission[0] = kMissionChoices[*choice].mission0;
-        s.mission[1] = kMissionChoices[*choice].mission1;
-        if (id >= 171 && id <= 173) gWaterSetting = 0;
+        chooseBattleMissions(*choice);
         break;
     case 180:
         *bits ^= 1;
@@ -364,10 +368,7 @@ void showBattleSetupScreen() {
     closeButtonList(&gBattleButtons);
     resetMouseState();
     clearActiveButtonLists();
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
-    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
-    gEmail.controlChosen = 1;
+    keepSideControlInEmail();
     gHomeNation[0] = s.nation[0];
     gHomeNation[1] = s.nation[1];
     gCapturedMode = 0;

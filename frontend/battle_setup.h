@@ -9,6 +9,9 @@ struct MissionChoice {
     uint8_t mission0, mission1; // side 0 (player 1), side 1 (player 2)
 };
 extern const MissionChoice kMissionChoices[5];
+// The missions of gScenario for a choice 0..4; an advance or a meeting (1..3) has no assault from the
+// water, so the water setting goes back to none.
+void chooseBattleMissions(int choice);
 // "NO MAJOR WATER", "WIDE RIVER (N to S)", "BEACH", "WIDE RIVER (Random)".
 extern const char* const kWaterSettingNames[4];
 

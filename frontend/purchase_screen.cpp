@@ -668,40 +668,39 @@ void showFormationPurchase(int16_t side, int16_t F) {
     closeScreenList();
 }
 
-void showNoUnitsMessage() {
+namespace {
+// A notice in a pop-up pane at (x0, y0)-(x1, y1) of the play area, ink 11 on grey, shown until a key
+// or ms milliseconds; `print` writes its lines. Nothing shows when no pane is free.
+template <typename Print> void showPopupNotice(int x0, int y0, int x1, int y1, int32_t ms, Print print) {
     const int ox = screenX(), oy = screenY();
-    const int pane = openPopupPane(ox + 200, oy + 200, ox + 500, oy + 230);
+    const int pane = openPopupPane(ox + x0, oy + y0, ox + x1, oy + y1);
     if (pane < 0) return;
     gfxFillPane(gPanes[pane], 12);
     const int32_t saved = gCurrentPane;
     gCurrentPane = pane;
     setTableInk(0, 11);
-    printTextAt(8, 8, "No units are available for this formation at this date!");
+    print();
     presentBackBuffer();
-    waitOrKey(2000);
+    waitOrKey(ms);
     closePopupPane(pane);
     resetTextColours();
     gCurrentPane = saved;
 }
+} // namespace
+
+void showNoUnitsMessage() {
+    showPopupNotice(200, 200, 500, 230, 2000,
+                    [] { printTextAt(8, 8, "No units are available for this formation at this date!"); });
+}
 
 void showMissionData(int16_t side) {
     static const char* const kMissions[4] = {"Assault", "Advance", "Delay", "Defend"};
-    const int ox = screenX(), oy = screenY();
-    const int pane = openPopupPane(ox + 150, oy + 150, ox + 490, oy + 230);
-    if (pane < 0) return;
-    gfxFillPane(gPanes[pane], 12);
-    const int32_t saved = gCurrentPane;
-    gCurrentPane = pane;
-    setTableInk(0, 11);
-    const int other = 1 - side;
-    printTextAt(8, 8, "%s against %s", nationShortName(gScenario.nation[side]),
-                nationShortName(gScenario.nation[other]));
-    printTextAt(8, 22, "Date: %d/%d", gScenario.month, 1900 + gScenario.year);
-    printTextAt(8, 36, "Mission: %s", kMissions[gScenario.mission[side] & 3]);
-    printTextAt(8, 50, "Enemy mission: %s", kMissions[gScenario.mission[other] & 3]);
-    presentBackBuffer();
-    waitOrKey(3000);
-    closePopupPane(pane);
-    resetTextColours();
-    gCurrentPane = saved;
+    showPopupNotice(150, 150, 490, 230, 3000, [side] {
+        const int other = 1 - side;
+        printTextAt(8, 8, "%s against %s", nationShortName(gScenario.nation[side]),
+                    nationShortName(gScenario.nation[other]));
+        printTextAt(8, 22, "Date: %d/%d", gScenario.month, 1900 + gScenario.year);
+        printTextAt(8, 36, "Mission: %s", kMissions[gScenario.mission[side] & 3]);
+        printTextAt(8, 50, "Enemy mission: %s", kMissions[gScenario.mission[other] & 3]);
+    });
 }

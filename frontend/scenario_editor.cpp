@@ -20,6 +20,7 @@
 #include "frontend/purchase.h"
 #include "frontend/purchase_screen.h"
 #include "frontend/screen_frame.h"
+#include "frontend/security.h"
 #include "frontend/startup.h"
 #include "mapgen/generator.h"
 #include "mapgen/line_draw.h"
@@ -386,10 +387,7 @@ void leaveEditor() {
     closeButtonList(&gBattleButtons);
     resetMouseState();
     clearActiveButtonLists();
-    gEmail.sideControl = gSideControl;
-    gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
-    gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
-    gEmail.controlChosen = 1;
+    keepSideControlInEmail();
     gMapSidesLocked = 0;
     gScenario.scenarioBattle = 0;
     drawTiledBackground(0);
@@ -414,8 +412,7 @@ bool runEditorCommand(EditorState& e, int id) {
     case 172:
     case 173:
     case 174:
-        editorMissionPair(id - 170, &gScenario.mission[0], &gScenario.mission[1]);
-        if (id >= 171 && id <= 173) gWaterSetting = 0;
+        chooseBattleMissions(id - 170);
         break;
     case 201:
     case 202:
@@ -539,12 +536,6 @@ uint8_t editorNextSeason(uint8_t season) {
     default:
         return 0;
     }
-}
-
-void editorMissionPair(int choice, uint8_t* mission0, uint8_t* mission1) {
-    if (choice < 0 || choice > 4) choice = 2;
-    *mission0 = kMissionChoices[choice].mission0;
-    *mission1 = kMissionChoices[choice].mission1;
 }
 
 int editorMissionChoice(uint8_t mission0, uint8_t mission1) {

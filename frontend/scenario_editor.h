@@ -12,8 +12,6 @@ int16_t editorYearStep(int16_t year, int16_t delta);
 // The TERRAIN TYPE button's next season: desert (0) to winter (2), summer (1) to desert, winter to
 // summer.
 uint8_t editorNextSeason(uint8_t season);
-// The mission pair of a choice 0..4 (click ids 170..174): side 0's and side 1's missions.
-void editorMissionPair(int choice, uint8_t* mission0, uint8_t* mission1);
 // The choice whose pair the two missions are; 2 (meeting engagement) for any other pair.
 int editorMissionChoice(uint8_t mission0, uint8_t mission1);
 // The visibility after a step: up to 90, down to 1.

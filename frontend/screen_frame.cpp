@@ -5,6 +5,7 @@
 #include "shell/hints.h"
 #include "shell/layout.h"
 #include "shell/resources.h"
+#include "shell/text.h"
 
 void openLcdScreen(const char* shapes, const char* backdrop, int listX, int listY, int32_t* ox, int32_t* oy) {
     setPanelPanes(ox, oy);
@@ -17,4 +18,14 @@ void openLcdScreen(const char* shapes, const char* backdrop, int listX, int list
     clearButtonHints();
     openButtonList(&gBattleButtons, listX, listY, -1, "");
     setActiveButtonList(&gBattleButtons);
+}
+
+void showMenuBackdrop(int listX, int listY) {
+    loadInterfaceShapeFile("BATTLE.SHP");
+    showInterfaceShape("BIGLCD2.Shp");
+    gCurrentPane = kPaneScreen;
+    closeButtonList(&gBattleButtons);
+    openButtonList(&gBattleButtons, listX, listY, -1, "");
+    setActiveButtonList(&gBattleButtons);
+    setTableInk(0, 14);
 }

@@ -7,6 +7,7 @@
 #include "frontend/battle_driver.h"
 #include "frontend/battle_menus.h"
 #include "frontend/nations.h"
+#include "frontend/screen_frame.h"
 #include "mapview/nation.h"
 #include "platform/gfx/gfx.h"
 #include "saveui/pbem_screens.h"
@@ -64,14 +65,8 @@ void drawControlScreen(int bits) {
     setPanelPanes(&ox, &oy);
     setHintBox(int(ox) + 66, int(oy) + 4, int(ox) + 572, int(oy) + 20);
     clearActiveButtonLists();
-    loadInterfaceShapeFile("BATTLE.SHP");
-    showInterfaceShape("BIGLCD2.Shp");
     gSideControl = sideControlCode(bits);
-    gCurrentPane = kPaneScreen;
-    closeButtonList(&gBattleButtons);
-    openButtonList(&gBattleButtons, 230, 90, -1, "");
-    setActiveButtonList(&gBattleButtons);
-    setTableInk(0, 14);
+    showMenuBackdrop(230, 90);
     printTextAt(67, 110, "SET PLAYER CONTROL");
     for (int p = 0; p < 2; ++p) {
         const int y = p == 0 ? 170 : 270;
@@ -164,11 +159,19 @@ void showPlayerControlScreen(int16_t origin) {
     } else {
         gPresetForces = 0;
     }
-    closeButtonList(&gBattleButtons);
+    leaveSideControlChoice();
+}
+
+void keepSideControlInEmail() {
     gEmail.sideControl = gSideControl;
     gEmail.playerIsComputer[0] = gPlayerIsComputer[0];
     gEmail.playerIsComputer[1] = gPlayerIsComputer[1];
     gEmail.controlChosen = 1;
+}
+
+void leaveSideControlChoice() {
+    closeButtonList(&gBattleButtons);
+    keepSideControlInEmail();
     drawTiledBackground(0);
 }
 
@@ -188,13 +191,7 @@ void drawSecurityMenu(int16_t side) {
     setPanelPanes(&ox, &oy);
     setHintBox(int(ox) + 66, int(oy) + 4, int(ox) + 572, int(oy) + 20);
     stopPaletteCycling();
-    loadInterfaceShapeFile("BATTLE.SHP");
-    showInterfaceShape("BIGLCD2.Shp");
-    gCurrentPane = kPaneScreen;
-    closeButtonList(&gBattleButtons);
-    openButtonList(&gBattleButtons, 240, 90, -1, "");
-    setActiveButtonList(&gBattleButtons);
-    setTableInk(0, 14);
+    showMenuBackdrop(240, 90);
     printCentred(390, 80, 250, 70, "%s", "SECURITY MENU");
     printCentred(390, 92, 250, 82, "%s Player", nationShortName(gScenario.nation[side]));
     addShapeButton(&gBattleButtons, 2, 270, 288, gInterfaceShape, 8, "%s", "Continue");

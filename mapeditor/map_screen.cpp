@@ -219,15 +219,8 @@ void EditorMapScreen::enter() {
     kept_ = gLastMapInputs;
     clearSelection();
     entryClimate_ = gScenario.climateClass;
-    gPalmTrees = entryClimate_ == 3 ? 1 : 0;
     sizeMode_ = 1;
-    gBuildingSizeMode = 1;
-    layoutScreen();
-    clearBackBuffer(0);
-    setZoom(0);
-    setZoom(1);
-    setZoom(2);
-    clearActiveButtonLists();
+    mapscreens::openEditScreen();
     gCursorX = 50;
     gCursorY = 40;
     setHintBox(gLayout[4].x0, gLayout[4].y0, gLayout[4].x1, gLayout[4].y1);
@@ -581,11 +574,7 @@ bool EditorMapScreen::actPalette(int id) {
         gHoveredId = -1;
         if (editorQuestion(0, 2, 2, "Erase the Map  Y/N ") == 'y') {
             pushUndoPoint();
-            clearMap();
-            gWideRiver = 0;
-            gBeach = 0;
-            keepCursorHexInsideView();
-            gShowMapLabels = 1;
+            mapscreens::eraseMap();
         }
         fillEditorPane(kPaneMessage, 0);
         updateScreen();

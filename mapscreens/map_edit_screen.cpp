@@ -322,14 +322,7 @@ void MapEditScreen::enter() {
     s_ = ScreenState{};
     s_.inputs = gLastMapInputs;
     s_.climateAtEntry = gScenario.climateClass;
-    gPalmTrees = gScenario.climateClass == 3 ? 1 : 0;
-    gBuildingSizeMode = 1;
-    layoutScreen();
-    clearBackBuffer(0);
-    setZoom(0);
-    setZoom(1);
-    setZoom(2);
-    clearActiveButtonLists();
+    mapscreens::openEditScreen();
     gGenTreeLevel = 0;
     mapscreens::openMapView();
     chooseGroundSetForSeason();
@@ -504,11 +497,7 @@ void MapEditScreen::act(int id) {
         return;
     case 27:
         if (askKey("Erase the Map  Y/N ") == 'y') {
-            clearMap();
-            gWideRiver = 0;
-            gBeach = 0;
-            keepCursorHexInsideView();
-            gShowMapLabels = 1;
+            mapscreens::eraseMap();
         }
         s_.redraw = true;
         return;

@@ -19,6 +19,7 @@
 #include "state/helpers.h"
 #include "state/recorder.h"
 #include "state/state.h"
+#include "terrain/terrain.h"
 
 namespace mapscreens {
 
@@ -84,10 +85,7 @@ void stepZoom(bool in) {
 
 void closeMapView() {
     clearPaneRecorded(kPaneRight, 0);
-    resetMouseState();
-    clearHexOverlay();
-    closeButtonList(&gBattleButtons);
-    clearActiveButtonLists();
+    closeBattleMapScreen();
     drawTiledBackground(0);
 }
 
@@ -99,6 +97,25 @@ void rebuildDerivedLayers() {
     applyBuildingFootprints();
     buildShorelines();
     buildEdgeOverlays();
+}
+
+void openEditScreen() {
+    gPalmTrees = gScenario.climateClass == 3 ? 1 : 0;
+    gBuildingSizeMode = 1;
+    layoutScreen();
+    clearBackBuffer(0);
+    setZoom(0);
+    setZoom(1);
+    setZoom(2);
+    clearActiveButtonLists();
+}
+
+void eraseMap() {
+    clearMap();
+    gWideRiver = 0;
+    gBeach = 0;
+    keepCursorHexInsideView();
+    gShowMapLabels = 1;
 }
 
 void generateMapWithoutObjectives(bool keepGivenName, GeneratorLastSettings& inputs) {

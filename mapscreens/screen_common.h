@@ -47,6 +47,13 @@ void closeMapView();
 // value with no owner, and the map labels are on.
 void generateMapWithoutObjectives(bool keepGivenName, GeneratorLastSettings& inputs);
 
+// The start of the map-editing screens: palm trees for a tropical battle, buildings one hex at a
+// time, the screen laid out and cleared, every zoom level's shapes loaded, no button lists.
+void openEditScreen();
+// "Erase the Map": a bare map with no wide river or beach, the cursor inside the view and the map
+// labels on.
+void eraseMap();
+
 // After a terrain change: building footprints, shorelines, edge overlays, in that order.
 void rebuildDerivedLayers();
 

@@ -97,6 +97,16 @@ void addPageButtons(const ListStyle& s, int first) {
 // Reads a slot's title into the family's buffer and gives the label to show.
 using TitleFn = void (*)(int slot, char* label, size_t cap);
 
+// One page of rows from `first`, each labelled by `title`, and the page buttons.
+void addRowPage(const ListStyle& s, int first, TitleFn title) {
+    for (int r = 0; r < kRows; ++r) {
+        char label[kTitleSize];
+        title(first + r, label, sizeof label);
+        addRow(s, r, first + r, label);
+    }
+    addPageButtons(s, first);
+}
+
 // The frame shared by the save screens and the map load screen. onRow returns true to leave.
 template <typename OnRow> void runSlotList(const ListStyle& s, TitleFn title, OnRow onRow, int firstMax) {
     int32_t ox, oy;
@@ -110,12 +120,7 @@ template <typename OnRow> void runSlotList(const ListStyle& s, TitleFn title, On
         if (shellQuitRequested()) break;
         if (redraw) {
             drawListFrame(s);
-            for (int r = 0; r < kRows; ++r) {
-                char label[kTitleSize];
-                title(first + r, label, sizeof label);
-                addRow(s, r, first + r, label);
-            }
-            addPageButtons(s, first);
+            addRowPage(s, first, title);
             redraw = false;
         }
         updateScreen();
@@ -370,13 +375,9 @@ bool runScenarioList() {
         if (shellQuitRequested()) break;
         if (redraw) {
             drawListFrame(s);
-            for (int r = 0; r < kRows; ++r) {
-                char label[kTitleSize];
-                scenarioLabel(first + r, label, sizeof label);
-                addRow(s, r, first + r, label);
-                if (first + r == selected) setButtonState(&sList, s.rowIdBase + r, 2);
-            }
-            addPageButtons(s, first);
+            addRowPage(s, first, scenarioLabel);
+            if (selected >= first && selected < first + kRows)
+                setButtonState(&sList, s.rowIdBase + selected - first, 2);
             if (selected >= 0) {
                 char file[64];
                 std::snprintf(file, sizeof file, "scenarios/tqscn%3.3d.txt", selected);

@@ -7,33 +7,19 @@
 #include <benchmark/benchmark.h>
 
 #include "mapgen/generator.h"
-#include "mapgen/genhooks.h"
-#include "mapgen/genstate.h"
 #include "mapgen/map_passes.h"
 #include "shell/pool.h"
-#include "state/helpers.h"
 #include "state/random.h"
 #include "state/state.h"
-#include "terrain/terrain.h"
+#include "tests/mapgen/gen_setup.h"
 
 namespace {
 void setUp(uint16_t location) {
-    resetGameState();
-    resetMapObjects();
-    resetTerrainContext();
-    resetGeneratorState();
-    resetMapGenHooks();
-    resetMapGeneratorInputs();
-    gMaxX = tqz::kMapCols;
-    gMaxY = tqz::kMapRows;
-    gScenario.location = location;
-    gScenario.season = 1;
-    gScenario.month = 6;
-    gScenario.climateClass = 2;
-    gScenario.mission[0] = 0;
-    gScenario.mission[1] = 3;
-    gScenario.mapEdge[1] = 1;
-    gRiverWidthPreset = 3;
+    genfix::BattleSetup b;
+    b.location = location;
+    b.width = tqz::kMapCols;
+    b.height = tqz::kMapRows;
+    genfix::setUpBattle(b);
     setRailwayChance(50);
 }
 

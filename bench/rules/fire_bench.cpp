@@ -65,16 +65,25 @@ void openBattle() {
     gUnitCount = tqz::kMaxUnits;
 }
 
+// The value summed over every pair of units on opposite sides: the measured loop and its baseline
+// walk the pairs the same way.
+template <typename PairValue> int64_t sumOverEnemyPairs(PairValue value) {
+    int64_t sum = 0;
+    for (int16_t f = 0; f < tqz::kMaxUnits; ++f)
+        for (int16_t t = 0; t < tqz::kMaxUnits; ++t) {
+            if (gUnit[f].side == gUnit[t].side) continue;
+            sum += value(f, t);
+        }
+    return sum;
+}
+
 void BM_HitChanceAllPairs(benchmark::State& state) {
     openBattle();
     for (auto _ : state) {
-        int64_t sum = 0;
-        for (int16_t f = 0; f < tqz::kMaxUnits; ++f)
-            for (int16_t t = 0; t < tqz::kMaxUnits; ++t) {
-                if (gUnit[f].side == gUnit[t].side) continue;
-                const int16_t r = rangeBetweenUnits(f, t);
-                sum += computeHitChance(f, gUnit[f].weaponSlot[0], t, r, 0);
-            }
+        const int64_t sum = sumOverEnemyPairs([](int16_t f, int16_t t) {
+            const int16_t r = rangeBetweenUnits(f, t);
+            return computeHitChance(f, gUnit[f].weaponSlot[0], t, r, 0);
+        });
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 500 * 500 * 2);
@@ -84,12 +93,7 @@ BENCHMARK(BM_HitChanceAllPairs)->Unit(benchmark::kMillisecond);
 void BM_RangeOnlyBaseline(benchmark::State& state) {
     openBattle();
     for (auto _ : state) {
-        int64_t sum = 0;
-        for (int16_t f = 0; f < tqz::kMaxUnits; ++f)
-            for (int16_t t = 0; t < tqz::kMaxUnits; ++t) {
-                if (gUnit[f].side == gUnit[t].side) continue;
-                sum += rangeBetweenUnits(f, t);
-            }
+        const int64_t sum = sumOverEnemyPairs([](int16_t f, int16_t t) { return rangeBetweenUnits(f, t); });
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 500 * 500 * 2);

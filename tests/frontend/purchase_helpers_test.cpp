@@ -1,6 +1,7 @@
 // The computer purchase entry, the force value of a side, and the no-units pop-up.
 #include <gtest/gtest.h>
 
+#include "frontend/nations.h"
 #include "frontend/purchase_helpers.h"
 #include "frontend/purchase_screen.h"
 #include "mapview/mapview.h"
@@ -119,3 +120,26 @@ TEST_F(NoUnitsPopup, ShownInAFreePaneAndSkippedWhenNoneIsFree) {
 }
 
 } // namespace
+
+// The side's own nation and mission come first, the enemy's after them; the date as month/year.
+TEST_F(NoUnitsPopup, MissionDataNamesTheSideFirst) {
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 4;
+    gScenario.mission[0] = 0;
+    gScenario.mission[1] = 3;
+    gScenario.month = 6;
+    gScenario.year = 85;
+    showMissionData(1);
+    const std::string against = std::string(nationShortName(4)) + " against " + nationShortName(12);
+    EXPECT_TRUE(driver->textLogHas(against.c_str())) << against;
+    EXPECT_TRUE(driver->textLogHas("Date: 6/1985"));
+    EXPECT_TRUE(driver->textLogHas("Mission: Defend"));
+    EXPECT_TRUE(driver->textLogHas("Enemy mission: Assault"));
+    // The pane is given back: every pop-up pane is free again.
+    int opened = 0;
+    for (int n = kFirstPopupPane; n < kPaneCount; ++n)
+        if (openPopupPane(0, 0, 10, 10) >= 0) ++opened;
+    EXPECT_EQ(opened, kPaneCount - kFirstPopupPane);
+    for (int n = kFirstPopupPane; n < kPaneCount; ++n)
+        closePopupPane(n);
+}

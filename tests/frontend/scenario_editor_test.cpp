@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "battleui/battle_state.h"
+#include "frontend/battle_setup.h"
+#include "frontend/location.h"
 #include "frontend/scenario_editor.h"
 #include "mapgen/location_table.h"
 #include "platform/syslayer/sys_test.h"
@@ -43,17 +45,21 @@ TEST(ScenarioEditorRules, YearsWrapAndSeasonsCycle) {
     EXPECT_EQ(editorVisibilityStep(89, 1), 90);
     EXPECT_EQ(editorVisibilityStep(1, -1), 1);
 
+    // The mission buttons 170..174: the two missions, and no assault from the water for an advance
+    // or a meeting.
     struct MissionCase {
         int choice;
-        uint8_t m0, m1;
-    } missions[] = {{0, 3, 0}, {1, 2, 1}, {2, 1, 1}, {3, 1, 2}, {4, 0, 3}};
+        uint8_t m0, m1, water;
+    } missions[] = {{0, 3, 0, 2}, {1, 2, 1, 0}, {2, 1, 1, 0}, {3, 1, 2, 0}, {4, 0, 3, 2}};
     for (const MissionCase& c : missions) {
-        uint8_t a = 9, b = 9;
-        editorMissionPair(c.choice, &a, &b);
-        EXPECT_EQ(a, c.m0) << c.choice;
-        EXPECT_EQ(b, c.m1) << c.choice;
-        EXPECT_EQ(editorMissionChoice(a, b), c.choice);
+        gWaterSetting = 2;
+        chooseBattleMissions(c.choice);
+        EXPECT_EQ(gScenario.mission[0], c.m0) << c.choice;
+        EXPECT_EQ(gScenario.mission[1], c.m1) << c.choice;
+        EXPECT_EQ(gWaterSetting, c.water) << c.choice;
+        EXPECT_EQ(editorMissionChoice(c.m0, c.m1), c.choice);
     }
+    gWaterSetting = 0;
 }
 
 bool onEditor() {

@@ -342,6 +342,33 @@ TEST_F(MapEdit, ClearingMapTextAsksFirst) {
                       }}));
 }
 
+// Button 27 ('x'): only 'y' erases; then the map is bare ground with no wide river or beach and
+// the map text shown.
+TEST_F(MapEdit, EraseTheMapAsksFirstAndLeavesBareGround) {
+    gWideRiver = 1;
+    gBeach = 1;
+    gRoad[hexIndex(6, 6)] = 3;
+    EXPECT_TRUE(edit({[&] {
+                          key("x");
+                          key("n");
+                      },
+                      [&] {
+                          EXPECT_EQ(gRoad[hexIndex(6, 6)], 3);
+                          EXPECT_EQ(gWideRiver, 1);
+                          gShowMapLabels = 0;
+                          key("x");
+                          key("y");
+                      },
+                      [&] {
+                          EXPECT_EQ(gRoad[hexIndex(6, 6)], -1);
+                          EXPECT_EQ(gTerId[hexIndex(6, 6)], gGroundSet);
+                          EXPECT_EQ(gWideRiver, 0);
+                          EXPECT_EQ(gBeach, 0);
+                          EXPECT_EQ(gShowMapLabels, 1);
+                          escape();
+                      }}));
+}
+
 TEST_F(MapEdit, HexHeightPromptStoresTheEntryAndACancelChangesNothing) {
     EXPECT_TRUE(edit({[&] { clickHex(7, 3); },
                       [&] {
