@@ -85,6 +85,7 @@ GelSpeedButton* pickButton(const QString& name, const QString& hint, QWidget* pa
     return b;
 }
 
+
 QString num3(const char* prefix, int n) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
