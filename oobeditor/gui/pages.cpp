@@ -13,12 +13,38 @@
 
 namespace {
 
+QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    SetMarkColour(l, OobColour::Navy);
+    return l;
+}
+
 QLabel* note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(7);
     l->setFont(f);
     return l;
+}
+
+GelSpeedButton* pickButton(const QString& name, const QString& hint, QWidget* parent) {
+    auto* b = new GelSpeedButton(name, QStringLiteral("..."), parent);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    b->setFixedWidth(22);
+    return b;
+}
+
+QString num3(const char* prefix, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
+    return QString::fromLatin1(buf);
 }
 
 } // namespace

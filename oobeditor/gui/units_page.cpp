@@ -24,12 +24,32 @@
 
 namespace {
 
+QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    SetMarkColour(l, OobColour::Navy);
+    return l;
+}
+
 QLabel* note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
     f.setPointSize(7);
     l->setFont(f);
     return l;
+}
+
+GelSpeedButton* pickButton(const char* name, const QString& hint, QWidget* parent) {
+    auto* b = new GelSpeedButton(QString::fromLatin1(name), QStringLiteral("..."), parent);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setToolTip(hint);
+    b->setFixedWidth(22);
+    return b;
 }
 
 bool isOffMapClass(int c) {
@@ -43,6 +63,12 @@ int clampRead(const QLineEdit* e, int lo, int hi, bool* ok) {
     std::optional<int> v = ClampToRange(lo, hi, e->text().toStdString());
     if (!v) *ok = false;
     return v ? *v : 0;
+}
+
+QString num3(const char* prefix, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
+    return QString::fromLatin1(buf);
 }
 
 void putLE(QByteArray& out, uint32_t v, int bytes) {

@@ -4,9 +4,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
 
-#include "oobeditor/gui/colours.h"
 #include "oobeditor/lib/oob_vocab.h"
 
 GelSpeedButton::GelSpeedButton(const QString& name, const QString& caption, QWidget* parent)
@@ -63,31 +61,4 @@ GelClickLabel::GelClickLabel(const QString& name, QWidget* parent) : QLabel(pare
 void GelClickLabel::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit clicked();
     QLabel::mousePressEvent(e);
-}
-
-QLabel* caption(const QString& text, QWidget* parent, const char* name) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    SetMarkColour(l, OobColour::Navy);
-    return l;
-}
-
-GelSpeedButton* pickButton(const QString& name, const QString& hint, QWidget* parent) {
-    auto* b = new GelSpeedButton(name, QStringLiteral("..."), parent);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    b->setToolTip(hint);
-    b->setFixedWidth(22);
-    return b;
-}
-
-
-QString num3(const char* prefix, int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%.3d", prefix, n);
-    return QString::fromLatin1(buf);
 }

@@ -44,10 +44,3 @@ class GelClickLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
-
-// A bold caption in the forms' mark colour (navy), with an object name when one is given.
-QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr);
-// A bold "..." speed button that opens a pick list, 22 pixels wide, with its hint (none when empty).
-GelSpeedButton* pickButton(const QString& name, const QString& hint, QWidget* parent);
-// The prefix and the number in three digits ("Wpn" and 7 give "Wpn007").
-QString num3(const char* prefix, int n);
