@@ -16,7 +16,7 @@
 #include "oobeditor/gui/images.h"
 #include "oobeditor/gui/prompts.h"
 #include "oobeditor/gui/widgets.h"
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 #include "oobeditor/lib/oob_vocab.h"
 
 namespace {

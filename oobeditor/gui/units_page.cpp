@@ -19,7 +19,7 @@
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 #include "oobeditor/lib/oob_reports.h"
 
 namespace {

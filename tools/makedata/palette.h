@@ -71,7 +71,7 @@ const uint8_t* gamePalette();
 // returned, so the result is always drawable.
 uint8_t nearest(int r, int g, int b, int first = 0, int last = 254);
 
-// The order-of-battle editor's copy of these colours as C++ source (oobeditor/lib/oob_game_palette.h),
+// The order-of-battle editor's copy of these colours as C++ source (oobeditor/pictures/oob_game_palette.h),
 // so the editor shows unit icons as the game does without linking the data builder. Written with
 // "makedata --icon-palette <file>" whenever the colours above change.
 std::string iconPaletteSource();

@@ -1,11 +1,11 @@
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "oobeditor/lib/oob_game_palette.h"
+#include "oobeditor/pictures/oob_game_palette.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_vocab.h"

@@ -1,7 +1,7 @@
-#include "launcher/form_gcp.h"
-#include "launcher/oob_manager.h"
-#include "launcher/pickers.h"
-#include "launcher/qt_hooks.h"
+#include "launcher/form/form_gcp.h"
+#include "launcher/form/oob_manager.h"
+#include "launcher/form/pickers.h"
+#include "launcher/form/qt_hooks.h"
 #include "platform/image/image.h"
 #include "platform/win/path.h"
 
