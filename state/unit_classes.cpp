@@ -3,6 +3,8 @@
 #include <array>
 #include <initializer_list>
 
+#include "state/aircraft_classes.h"
+
 namespace {
 using class_tables::markClasses;
 using Ranges = std::initializer_list<class_tables::ClassRange>;
@@ -72,6 +74,13 @@ constexpr std::array<uint8_t, 256> makeSet(Ranges rs) {
     return t;
 }
 
+constexpr std::array<uint8_t, 256> makeAircraftSet() {
+    std::array<uint8_t, 256> t{};
+    for (int c : kAircraftClasses)
+        t[c] = 1;
+    return t;
+}
+
 constexpr std::array<uint8_t, 256> makeFootAndAir() {
     std::array<uint8_t, 256> t = makeSet(
         {{1, 4},     {7, 7},     {20, 20},   {29, 29},   {44, 45},   {49, 50},   {53, 55},   {60, 63},
@@ -84,8 +93,7 @@ constexpr std::array<uint8_t, 256> makeFootAndAir() {
 
 const std::array<std::array<uint8_t, 256>, kClassSetCount> kSets = {
     // aircraft
-    makeSet(
-        {{44, 44}, {47, 47}, {50, 50}, {53, 53}, {60, 62}, {203, 205}, {214, 215}, {221, 223}, {253, 253}}),
+    makeAircraftSet(),
     // helicopters
     makeSet({{53, 53}, {203, 205}, {221, 222}}),
     // carrier
