@@ -479,7 +479,6 @@ Pic cursorFrame(int frame) {
 }
 
 bool buildCover(const Ctx& ctx) {
-    bool ok = true;
     std::vector<std::pair<int, PicSet>> built;
     struct TreeSet {
         int set;
@@ -525,16 +524,7 @@ bool buildCover(const Ctx& ctx) {
             s[f] = cursorFrame(f);
         built.push_back({23, std::move(s)});
     }
-    for (auto& [set, pics] : built)
-        ok = writeTerrainSet(ctx, set, pics) && ok;
-    if (!sheetFolder().empty())
-        for (auto& [set, pics] : built) {
-            std::vector<std::pair<std::string, const Pic*>> sheet;
-            for (auto& [k, p] : pics)
-                sheet.push_back({std::to_string(k), &p});
-            writeSheet("terrain-cover-" + std::to_string(set), sheet, 2, 1500);
-        }
-    return ok;
+    return writeTerrainSets(ctx, built, "terrain-cover-");
 }
 
 } // namespace
