@@ -177,13 +177,8 @@ void TSDIAppForm::ShowWeapon() {
 
 bool TSDIAppForm::SaveWeapon() {
     std::string error;
-    if (!SaveWeaponTexts(weaponTexts(), st_.f().weapons[st_.CurrentWeapon], &error)) {
-        conversionError(error);
-        return false;
-    }
-    st_.Unsaved = true;
-    ShowWeapon();
-    return true;
+    const bool saved = SaveWeaponTexts(weaponTexts(), st_.f().weapons[st_.CurrentWeapon], &error);
+    return finishSave(saved, error, &TSDIAppForm::ShowWeapon);
 }
 
 void TSDIAppForm::WpnClassPickbtnClick() {
@@ -407,13 +402,8 @@ void TSDIAppForm::ShowFormation() {
 
 bool TSDIAppForm::SaveFormation() {
     std::string error;
-    if (!SaveFormationTexts(formationTexts(), st_.f().formations[st_.CurrentFormation], &error)) {
-        conversionError(error);
-        return false;
-    }
-    st_.Unsaved = true;
-    ShowFormation();
-    return true;
+    const bool saved = SaveFormationTexts(formationTexts(), st_.f().formations[st_.CurrentFormation], &error);
+    return finishSave(saved, error, &TSDIAppForm::ShowFormation);
 }
 
 void TSDIAppForm::ShowFormationKindLabel() {

@@ -682,6 +682,16 @@ void TSDIAppForm::conversionError(const std::string& text) {
     prompts_->message(this, GelBox::Error, title(), qs(text));
 }
 
+bool TSDIAppForm::finishSave(bool saved, const std::string& error, void (TSDIAppForm::*show)()) {
+    if (!saved) {
+        conversionError(error);
+        return false;
+    }
+    st_.Unsaved = true;
+    (this->*show)();
+    return true;
+}
+
 void TSDIAppForm::CommitButtonClick() {
     switch (st_.CurrentPage) {
     case OobPage::Weapons:

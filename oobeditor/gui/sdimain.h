@@ -256,6 +256,9 @@ class TSDIAppForm : public QMainWindow {
     void listClicked(QListWidget* list, int row);
     void showMessages(const std::vector<OobMessage>& messages);
     void conversionError(const std::string& text);
+    // The end of a page's save: the error shown when the texts did not convert, else the file
+    // marked changed and the page shown again from the record.
+    bool finishSave(bool saved, const std::string& error, void (TSDIAppForm::*show)());
     void setStatus(const QString& text);
     void enableFileCommands(bool on);
     void afterLoad(const QString& line);

@@ -105,6 +105,18 @@ bool saveBitmap32(const QImage& image, const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit();
 }
 
+// A check's colours on the edit and on its caption.
+void showMark(QWidget* edit, QWidget* caption, const OobMark& m) {
+    SetMarkColour(edit, m.edit);
+    SetMarkColour(caption, m.caption);
+}
+
+// The same, for a caption whose text the check names (its plain text when the check names none).
+void showCaptionMark(QWidget* edit, QLabel* caption, const OobMark& m, const QString& plain) {
+    showMark(edit, caption, m);
+    caption->setText(m.captionText.empty() ? plain : qs(m.captionText));
+}
+
 } // namespace
 
 QWidget* TSDIAppForm::buildUnitsPage() {
@@ -467,13 +479,8 @@ void TSDIAppForm::ShowUnit() {
 
 bool TSDIAppForm::SaveUnit() {
     std::string error;
-    if (!SaveUnitTexts(unitTexts(), st_.f().units[st_.CurrentUnit], &error)) {
-        conversionError(error);
-        return false;
-    }
-    st_.Unsaved = true;
-    ShowUnit();
-    return true;
+    const bool saved = SaveUnitTexts(unitTexts(), st_.f().units[st_.CurrentUnit], &error);
+    return finishSave(saved, error, &TSDIAppForm::ShowUnit);
 }
 
 // ---------------------------------------------------------------- pick buttons
@@ -527,10 +534,8 @@ void TSDIAppForm::UnitEWEditChange() {
 }
 
 void TSDIAppForm::UnitVisionEditChange() {
-    const OobMark m = VisionMark(ss(UnitVisionEdit->text()));
-    SetMarkColour(UnitVisionEdit, m.edit);
-    SetMarkColour(Label58, m.caption);
-    Label58->setText(m.captionText.empty() ? QStringLiteral("Vision") : qs(m.captionText));
+    showCaptionMark(UnitVisionEdit, Label58, VisionMark(ss(UnitVisionEdit->text())),
+                    QStringLiteral("Vision"));
 }
 
 void TSDIAppForm::UnitSurviveEditChange() {
@@ -538,25 +543,19 @@ void TSDIAppForm::UnitSurviveEditChange() {
 }
 
 void TSDIAppForm::UnitFCEditChange() {
-    const OobMark m = FireControlMark(ss(UnitFCEdit->text()));
-    SetMarkColour(UnitFCEdit, m.edit);
-    SetMarkColour(Label61, m.caption);
-    Label61->setText(m.captionText.empty() ? QStringLiteral("Fire control") : qs(m.captionText));
+    showCaptionMark(UnitFCEdit, Label61, FireControlMark(ss(UnitFCEdit->text())),
+                    QStringLiteral("Fire control"));
 }
 
 void TSDIAppForm::UnitSDEditChange() {
-    const OobMark m = SmokeDischargerMark(ss(UnitClassEdit->text()), ss(UnitSDEdit->text()));
-    SetMarkColour(UnitSDEdit, m.edit);
-    SetMarkColour(Label62, m.caption);
+    showMark(UnitSDEdit, Label62, SmokeDischargerMark(ss(UnitClassEdit->text()), ss(UnitSDEdit->text())));
 }
 
 void TSDIAppForm::UnitROFEditChange() {
     std::array<std::string, 4> w;
     for (int k = 0; k < 4; ++k)
         w[k] = ss(UnitWpnEdit[k]->text());
-    const OobMark m = RateOfFireMark(w, ss(UnitROFEdit->text()));
-    SetMarkColour(UnitROFEdit, m.edit);
-    SetMarkColour(Label63, m.caption);
+    showMark(UnitROFEdit, Label63, RateOfFireMark(w, ss(UnitROFEdit->text())));
 }
 
 void TSDIAppForm::UnitERAEditChange(int face) {
