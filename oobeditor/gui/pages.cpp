@@ -53,14 +53,8 @@ QString num3(const char* prefix, int n) {
 
 QWidget* TSDIAppForm::buildWeaponsPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Weapons"));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    wpnlistbox = new QListWidget(page);
-    wpnlistbox->setObjectName(QStringLiteral("wpnlistbox"));
-    wpnlistbox->setFixedWidth(128);
-    row->addWidget(wpnlistbox);
-    connect(wpnlistbox, &QListWidget::currentRowChanged, this, [this](int r) { listClicked(wpnlistbox, r); });
+    QHBoxLayout* row =
+        listPageRow(page, QStringLiteral("Weapons"), &wpnlistbox, QStringLiteral("wpnlistbox"));
 
     auto* panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("WeaponPanel"));
@@ -189,15 +183,8 @@ void TSDIAppForm::WpnClassPickbtnClick() {
 
 QWidget* TSDIAppForm::buildFormationsPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Formations"));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    FormationListBox = new QListWidget(page);
-    FormationListBox->setObjectName(QStringLiteral("FormationListBox"));
-    FormationListBox->setFixedWidth(128);
-    row->addWidget(FormationListBox);
-    connect(FormationListBox, &QListWidget::currentRowChanged, this,
-            [this](int r) { listClicked(FormationListBox, r); });
+    QHBoxLayout* row = listPageRow(page, QStringLiteral("Formations"), &FormationListBox,
+                                   QStringLiteral("FormationListBox"));
 
     auto* panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("FormationPanel"));

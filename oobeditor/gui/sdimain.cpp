@@ -613,6 +613,20 @@ void TSDIAppForm::FormationlistboxInit(int n) {
     fillRecordList(FormationListBox, oobl::kMaxFormation, n, true);
 }
 
+QHBoxLayout* TSDIAppForm::listPageRow(QWidget* page, const QString& pageName, QListWidget** list,
+                                      const QString& listName) {
+    page->setObjectName(pageName);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* l = new QListWidget(page);
+    *list = l;
+    l->setObjectName(listName);
+    l->setFixedWidth(128);
+    row->addWidget(l);
+    connect(l, &QListWidget::currentRowChanged, this, [this, l](int r) { listClicked(l, r); });
+    return row;
+}
+
 void TSDIAppForm::listClicked(QListWidget* list, int row) {
     if (settingList_ || row < 0 || !st_.loaded()) return;
     if (list == wpnlistbox) {

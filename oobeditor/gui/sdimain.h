@@ -20,6 +20,7 @@ class GelvornHints;
 class GelvornPrompts;
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -254,6 +255,10 @@ class TSDIAppForm : public QMainWindow {
     void pageChanged(int index);
     void fillRecordList(QListWidget* list, int count, int n, bool trimNames);
     void listClicked(QListWidget* list, int row);
+    // A record page's frame: the page named pageName, its record list (named listName) on the left,
+    // and the row that the page's panel joins.
+    QHBoxLayout* listPageRow(QWidget* page, const QString& pageName, QListWidget** list,
+                             const QString& listName);
     void showMessages(const std::vector<OobMessage>& messages);
     void conversionError(const std::string& text);
     // The end of a page's save: the error shown when the texts did not convert, else the file

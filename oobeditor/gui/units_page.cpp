@@ -121,15 +121,8 @@ void showCaptionMark(QWidget* edit, QLabel* caption, const OobMark& m, const QSt
 
 QWidget* TSDIAppForm::buildUnitsPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Units"));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    UnitListBox = new QListWidget(page);
-    UnitListBox->setObjectName(QStringLiteral("UnitListBox"));
-    UnitListBox->setFixedWidth(128);
-    row->addWidget(UnitListBox);
-    connect(UnitListBox, &QListWidget::currentRowChanged, this,
-            [this](int r) { listClicked(UnitListBox, r); });
+    QHBoxLayout* row =
+        listPageRow(page, QStringLiteral("Units"), &UnitListBox, QStringLiteral("UnitListBox"));
 
     auto* panel = new QWidget(page);
     panel->setObjectName(QStringLiteral("UnitPanel"));
