@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "oobeditor/pictures/oob_game_palette.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_vocab.h"
+#include "oobeditor/pictures/oob_game_palette.h"
 #include "platform/gfx/gfx_files.h" // LBM pictures
 
 namespace {
