@@ -79,27 +79,7 @@ bool canCloseAssaultClass(int cls) {
 }
 
 bool isUnassaultableClass(int cls) {
-    switch (cls) {
-    case 44:
-    case 47:
-    case 50:
-    case 53:
-    case 60:
-    case 61:
-    case 62:
-    case 203:
-    case 204:
-    case 205:
-    case 214:
-    case 215:
-    case 221:
-    case 222:
-    case 223:
-    case 253:
-        return true;
-    default:
-        return false;
-    }
+    return classInSet(kSetAircraft, cls);
 }
 
 void closeAssault(int16_t a, int16_t t, int16_t fromFire) {

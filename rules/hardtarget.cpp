@@ -55,14 +55,6 @@ void counterMessage(int32_t ms, const char* fmt, ...) {
     pauseAfterMessage();
 }
 
-int16_t animationCode(int kind, int32_t w) {
-    if (kind == 18) return 6400;
-    if (w > 7) return 1526;
-    if (w >= 5) return 1548;
-    if (w >= 2) return 1513;
-    return 1561;
-}
-
 void maybeEvade(int16_t T) {
     const int c = gUnit[T].unitClass;
     if (!isHelicopterClass(c)) return;
@@ -500,7 +492,7 @@ void resolveArmourShot(int16_t F, int16_t slot, int16_t T) {
         }
     }
     gFireHooks.centreMapView(ix, iy, 1, gFireHooks.displaySide());
-    const int16_t code = animationCode(kind, warhead);
+    const int16_t code = impactAnimationCode(kind, warhead);
     if (!gMineletMode && (firstShot || gPref[PREF_ANIM_LEVEL] > 0))
         gFireHooks.animateShot(static_cast<int16_t>(-F), static_cast<int16_t>(-T), 0, 0, hit ? 1 : 0, code,
                                W);

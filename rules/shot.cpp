@@ -54,14 +54,6 @@ int16_t clampI16(int32_t v) {
     return static_cast<int16_t>(v > 32767 ? 32767 : (v < -32768 ? -32768 : v));
 }
 
-int16_t animationCode(int kind, int32_t w) {
-    if (kind == 18) return 6400;
-    if (w > 7) return 1526;
-    if (w >= 5) return 1548;
-    if (w >= 2) return 1513;
-    return 1561;
-}
-
 } // namespace
 
 int16_t rollPenetration(int16_t weapon, int16_t range, int16_t type) {
@@ -510,7 +502,7 @@ void resolveShot(int16_t f, int16_t s, int16_t t) {
             onHexOnly = true;
         }
     }
-    const int16_t code = animationCode(k, w);
+    const int16_t code = impactAnimationCode(k, w);
     if (!gMineletMode && (firstShot || gPref[PREF_ANIM_LEVEL] > 0)) {
         if (!onHexOnly) {
             gFireHooks.animateShot(static_cast<int16_t>(-f), static_cast<int16_t>(-t), 0, 0, hits > 0 ? 1 : 0,

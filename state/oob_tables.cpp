@@ -239,28 +239,28 @@ const uint8_t* takeNationOobImage(int16_t nation, const uint8_t* data, size_t si
     return gOobBuffer;
 }
 
-int16_t findUnitTypeSlot(int32_t key) {
+namespace {
+// The slot that holds key, else the first free slot, else -1: the unit type and weapon tables are
+// searched alike.
+template <class Rec, size_t N> int16_t findKeySlot(const Rec (&slots)[N], int16_t count, int32_t key) {
     int16_t freeSlot = -1;
-    for (int16_t s = 0; s < tqz::kUnitTypeSlots; ++s) {
-        if (gUnitType[s].inUse) {
-            if (gUnitType[s].key == key) return s;
+    for (int16_t s = 0; s < count; ++s) {
+        if (slots[s].inUse) {
+            if (slots[s].key == key) return s;
         } else if (freeSlot < 0) {
             freeSlot = s;
         }
     }
     return freeSlot;
 }
+} // namespace
+
+int16_t findUnitTypeSlot(int32_t key) {
+    return findKeySlot(gUnitType, tqz::kUnitTypeSlots, key);
+}
 
 int16_t findWeaponSlot(int32_t key) {
-    int16_t freeSlot = -1;
-    for (int16_t s = 0; s < tqz::kWeaponSlots; ++s) {
-        if (gWeapon[s].inUse) {
-            if (gWeapon[s].key == key) return s;
-        } else if (freeSlot < 0) {
-            freeSlot = s;
-        }
-    }
-    return freeSlot;
+    return findKeySlot(gWeapon, tqz::kWeaponSlots, key);
 }
 
 int16_t bindUnitType(int16_t unit, int16_t nation, int16_t index) {

@@ -4,18 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "state/class_names.h" // gUnitClassName, weaponKindName
-
-enum UnitFamily : uint8_t {
-    kFamilyInvalid = 0,
-    kFamilyArmour = 1,  // armoured vehicles, fortifications and armed aircraft
-    kFamilyCarrier = 2, // armoured carriers
-    kFamilyGun = 3,     // guns and heavy weapons
-    kFamilyInfantry = 4,
-    kFamilySupport = 5, // infantry support teams
-    kFamilySoftTransport = 6,
-    kFamilyOffMap = 7, // off-map and naval fire support
-};
+#include "state/class_family.h" // UnitFamily, gClassFamily
+#include "state/class_names.h"  // gUnitClassName, weaponKindName
 
 enum MovementClass : uint8_t {
     kMoveFoot = 0, // foot and towed
@@ -29,7 +19,6 @@ enum MovementClass : uint8_t {
     kMoveInvalid = 8,
 };
 
-extern const std::array<uint8_t, 256> gClassFamily;   // UnitFamily of each class
 extern const std::array<uint8_t, 256> gClassArmoured; // 1 = armoured hull (hard target)
 extern const std::array<uint8_t, 256> gClassMovement; // default MovementClass
 

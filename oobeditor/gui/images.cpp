@@ -1,6 +1,6 @@
 #include "oobeditor/gui/images.h"
 
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 
 QImage ImageFromBitmap8(const OobBitmap8& b, int transparent) {
     if (b.width <= 0 || b.height <= 0) return QImage();

@@ -16,8 +16,8 @@
 #include "oobeditor/gui/images.h"
 #include "oobeditor/gui/prompts.h"
 #include "oobeditor/gui/widgets.h"
-#include "oobeditor/lib/oob_pictures.h"
 #include "oobeditor/lib/oob_vocab.h"
+#include "oobeditor/pictures/oob_pictures.h"
 
 namespace {
 const char* const kImageNames[9] = {"LBMImageMinus4", "LBMImageMinus3", "LBMImageMinus2",

@@ -13,32 +13,12 @@
 
 namespace {
 
-QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    SetMarkColour(l, OobColour::Navy);
-    return l;
-}
-
 QLabel* note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(7);
     l->setFont(f);
     return l;
-}
-
-GelSpeedButton* pickButton(const QString& name, const QString& hint, QWidget* parent) {
-    auto* b = new GelSpeedButton(name, QStringLiteral("..."), parent);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    b->setFixedWidth(22);
-    return b;
 }
 
 QString num3(const char* prefix, int n) {
@@ -53,21 +33,15 @@ QString num3(const char* prefix, int n) {
 
 QWidget* TSDIAppForm::buildWeaponsPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Weapons"));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    wpnlistbox = new QListWidget(page);
-    wpnlistbox->setObjectName(QStringLiteral("wpnlistbox"));
-    wpnlistbox->setFixedWidth(128);
-    row->addWidget(wpnlistbox);
-    connect(wpnlistbox, &QListWidget::currentRowChanged, this, [this](int r) { listClicked(wpnlistbox, r); });
+    QHBoxLayout* row =
+        listPageRow(page, QStringLiteral("Weapons"), &wpnlistbox, QStringLiteral("wpnlistbox"));
 
     auto* panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("WeaponPanel"));
     row->addWidget(panel, 1);
     auto* col = new QVBoxLayout(panel);
     auto* head = new QHBoxLayout;
-    WeaponNumberLabel = caption(QStringLiteral("Weapon 001"), panel, "WeaponNumberLabel");
+    WeaponNumberLabel = gelCaption(QStringLiteral("Weapon 001"), panel, "WeaponNumberLabel");
     WeaponNameEdit = makeEdit("WeaponNameEdit", 15, panel);
     WeaponNameEdit->setFixedWidth(140);
     head->addWidget(WeaponNumberLabel);
@@ -80,16 +54,16 @@ QWidget* TSDIAppForm::buildWeaponsPage() {
     g->setVerticalSpacing(3);
     int r = 0;
     auto field = [&](QLineEdit*& e, const char* name, const QString& cap) {
-        g->addWidget(caption(cap, panel), r, 0);
+        g->addWidget(gelCaption(cap, panel), r, 0);
         e = makeEdit(name, 3, panel);
         e->setFixedWidth(44);
         g->addWidget(e, r, 1);
         return r++;
     };
     const int classRow = field(WeaponClassEdit, "WeaponClassEdit", QStringLiteral("Weapon Class"));
-    WpnClassPickbtn = pickButton(QStringLiteral("WpnClassPickbtn"), QString(), panel);
+    WpnClassPickbtn = gelPickButton(QStringLiteral("WpnClassPickbtn"), QString(), panel);
     g->addWidget(WpnClassPickbtn, classRow, 2);
-    WeaponClassLabel = caption(QString(), panel, "WeaponClassLabel");
+    WeaponClassLabel = gelCaption(QString(), panel, "WeaponClassLabel");
     g->addWidget(WeaponClassLabel, classRow, 3);
     field(WeaponAccuracyEdit, "WeaponAccuracyEdit", QStringLiteral("Accuracy"));
     field(WeaponSizeEdit, "WeaponSizeEdit", QStringLiteral("Weapon Size"));
@@ -177,13 +151,8 @@ void TSDIAppForm::ShowWeapon() {
 
 bool TSDIAppForm::SaveWeapon() {
     std::string error;
-    if (!SaveWeaponTexts(weaponTexts(), st_.f().weapons[st_.CurrentWeapon], &error)) {
-        conversionError(error);
-        return false;
-    }
-    st_.Unsaved = true;
-    ShowWeapon();
-    return true;
+    const bool saved = SaveWeaponTexts(weaponTexts(), st_.f().weapons[st_.CurrentWeapon], &error);
+    return finishSave(saved, error, &TSDIAppForm::ShowWeapon);
 }
 
 void TSDIAppForm::WpnClassPickbtnClick() {
@@ -194,15 +163,8 @@ void TSDIAppForm::WpnClassPickbtnClick() {
 
 QWidget* TSDIAppForm::buildFormationsPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Formations"));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    FormationListBox = new QListWidget(page);
-    FormationListBox->setObjectName(QStringLiteral("FormationListBox"));
-    FormationListBox->setFixedWidth(128);
-    row->addWidget(FormationListBox);
-    connect(FormationListBox, &QListWidget::currentRowChanged, this,
-            [this](int r) { listClicked(FormationListBox, r); });
+    QHBoxLayout* row = listPageRow(page, QStringLiteral("Formations"), &FormationListBox,
+                                   QStringLiteral("FormationListBox"));
 
     auto* panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("FormationPanel"));
@@ -210,7 +172,7 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     auto* col = new QVBoxLayout(panel);
     col->setSpacing(3);
     auto* head = new QHBoxLayout;
-    FormNamelabel = caption(QStringLiteral("Formation 001"), panel, "FormNamelabel");
+    FormNamelabel = gelCaption(QStringLiteral("Formation 001"), panel, "FormNamelabel");
     FormNameEdit = makeEdit("FormNameEdit", 15, panel);
     FormNameEdit->setFixedWidth(140);
     head->addWidget(FormNamelabel);
@@ -226,78 +188,79 @@ QWidget* TSDIAppForm::buildFormationsPage() {
     auto* g = new QGridLayout;
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(3);
-    g->addWidget(caption(QStringLiteral("Nation"), panel), 0, 0);
+    g->addWidget(gelCaption(QStringLiteral("Nation"), panel), 0, 0);
     FormNationEdit = small("FormNationEdit", 3);
     g->addWidget(FormNationEdit, 0, 1);
     FormPickNationBtn =
-        pickButton(QStringLiteral("FormPickNationBtn"), QStringLiteral("Choose which nation"), panel);
+        gelPickButton(QStringLiteral("FormPickNationBtn"), QStringLiteral("Choose which nation"), panel);
     g->addWidget(FormPickNationBtn, 0, 2);
-    FormNationLabel = caption(QString(), panel, "FormNationLabel");
+    FormNationLabel = gelCaption(QString(), panel, "FormNationLabel");
     g->addWidget(FormNationLabel, 0, 3, 1, 4);
 
-    g->addWidget(caption(QStringLiteral("Available from"), panel), 1, 0);
+    g->addWidget(gelCaption(QStringLiteral("Available from"), panel), 1, 0);
     FormMonthAvailEdit = small("FormMonthAvailEdit", 0);
     g->addWidget(FormMonthAvailEdit, 1, 1);
-    g->addWidget(caption(QStringLiteral("of "), panel), 1, 2);
+    g->addWidget(gelCaption(QStringLiteral("of "), panel), 1, 2);
     FormAvailEdit = small("FormAvailEdit", 3);
     FormAvailEdit->setToolTip(QStringLiteral(
         "(if there is a 100 before the number, the formation is made unavailable - to the AI)"));
     g->addWidget(FormAvailEdit, 1, 3);
-    g->addWidget(caption(QStringLiteral("Until"), panel), 1, 4);
+    g->addWidget(gelCaption(QStringLiteral("Until"), panel), 1, 4);
     FormMonthUnAvailEdit = small("FormMonthUnAvailEdit", 0);
     g->addWidget(FormMonthUnAvailEdit, 1, 5);
     FormUntilEdit = small("FormUntilEdit", 3);
     g->addWidget(FormUntilEdit, 1, 6);
 
-    g->addWidget(caption(QStringLiteral("Purchase screen"), panel), 2, 0);
+    g->addWidget(gelCaption(QStringLiteral("Purchase screen"), panel), 2, 0);
     FormPageEdit = small("FormPageEdit", 3);
     g->addWidget(FormPageEdit, 2, 1);
-    FormCatPickBtn = pickButton(
+    FormCatPickBtn = gelPickButton(
         QStringLiteral("FormCatPickBtn"),
         QStringLiteral("Select the buy page - default lets TQ choose based on slot 1s type"), panel);
     g->addWidget(FormCatPickBtn, 2, 2);
-    FormCatLabel = caption(QString(), panel, "FormCatLabel");
+    FormCatLabel = gelCaption(QString(), panel, "FormCatLabel");
     g->addWidget(FormCatLabel, 2, 3, 1, 4);
 
-    g->addWidget(caption(QStringLiteral("Formation Type"), panel), 3, 0);
+    g->addWidget(gelCaption(QStringLiteral("Formation Type"), panel), 3, 0);
     FormTypeEdit = small("FormTypeEdit", 3);
     g->addWidget(FormTypeEdit, 3, 1);
-    FormTypePickBtn = pickButton(QStringLiteral("FormTypePickBtn"), QString(), panel);
+    FormTypePickBtn = gelPickButton(QStringLiteral("FormTypePickBtn"), QString(), panel);
     g->addWidget(FormTypePickBtn, 3, 2);
-    FormTypeLabel = caption(QString(), panel, "FormTypeLabel");
+    FormTypeLabel = gelCaption(QString(), panel, "FormTypeLabel");
     g->addWidget(FormTypeLabel, 3, 3, 1, 4);
     g->setColumnStretch(7, 1);
     col->addLayout(g);
-    LabelCo = caption(QString(), panel, "LabelCo");
+    LabelCo = gelCaption(QString(), panel, "LabelCo");
     SetMarkColour(LabelCo, OobColour::Maroon);
     col->addWidget(LabelCo);
 
     auto* sg = new QGridLayout;
     sg->setHorizontalSpacing(6);
     sg->setVerticalSpacing(2);
-    sg->addWidget(caption(QStringLiteral("U/F"), panel), 0, 3);
-    sg->addWidget(caption(QStringLiteral("Availability"), panel), 0, 4);
-    sg->addWidget(caption(QStringLiteral("Formation Type"), panel), 0, 5);
+    sg->addWidget(gelCaption(QStringLiteral("U/F"), panel), 0, 3);
+    sg->addWidget(gelCaption(QStringLiteral("Availability"), panel), 0, 4);
+    sg->addWidget(gelCaption(QStringLiteral("Formation Type"), panel), 0, 5);
     for (int j = 0; j < 10; ++j) {
         const std::string n = std::to_string(j + 1);
         char two[8];
         std::snprintf(two, sizeof two, "%.2d", j + 1);
-        sg->addWidget(caption(j == 0 ? QStringLiteral("Unit 1")
-                                     : QStringLiteral("Unit/Formation ") + QString::number(j + 1),
-                              panel),
+        sg->addWidget(gelCaption(j == 0 ? QStringLiteral("Unit 1")
+                                        : QStringLiteral("Unit/Formation ") + QString::number(j + 1),
+                                 panel),
                       j + 1, 0);
         FormSlotEdit[j] = small(("FormSlot" + n + "Edit").c_str(), 4);
         sg->addWidget(FormSlotEdit[j], j + 1, 1);
         const QString btnName = j == 5 ? QStringLiteral("FormSlot6Btn") : qs("FormSlot" + n + "PickBtn");
         const QString hint = j == 0 ? QStringLiteral("slot 1 MUST be a unit - NOT a formation")
                                     : QStringLiteral("Right click to pick formation");
-        FormSlotPickBtn[j] = pickButton(btnName, hint, panel);
+        FormSlotPickBtn[j] = gelPickButton(btnName, hint, panel);
         sg->addWidget(FormSlotPickBtn[j], j + 1, 2);
-        Formslotlabel[j] = caption(QStringLiteral("Its Name etc"), panel, ("Formslot" + n + "Label").c_str());
+        Formslotlabel[j] =
+            gelCaption(QStringLiteral("Its Name etc"), panel, ("Formslot" + n + "Label").c_str());
         Formslotlabel[j]->setMinimumWidth(120);
-        FormDateLabel[j] = caption(QString(), panel, (std::string("Form") + two + "DateLabel").c_str());
+        FormDateLabel[j] = gelCaption(QString(), panel, (std::string("Form") + two + "DateLabel").c_str());
         FormDateLabel[j]->setMinimumWidth(90);
-        FormTypeLabels[j] = caption(QString(), panel, (std::string("Form") + two + "TypeLabel").c_str());
+        FormTypeLabels[j] = gelCaption(QString(), panel, (std::string("Form") + two + "TypeLabel").c_str());
         sg->addWidget(Formslotlabel[j], j + 1, 3);
         sg->addWidget(FormDateLabel[j], j + 1, 4);
         sg->addWidget(FormTypeLabels[j], j + 1, 5);
@@ -315,14 +278,14 @@ QWidget* TSDIAppForm::buildFormationsPage() {
 
     auto* mods = new QGridLayout;
     mods->setHorizontalSpacing(6);
-    mods->addWidget(caption(QStringLiteral("Experience Modifier"), panel), 0, 0);
+    mods->addWidget(gelCaption(QStringLiteral("Experience Modifier"), panel), 0, 0);
     FormExpModEdit = small("FormExpModEdit", 3);
     mods->addWidget(FormExpModEdit, 0, 1);
-    mods->addWidget(caption(QStringLiteral("Morale Modifier"), panel), 0, 2);
+    mods->addWidget(gelCaption(QStringLiteral("Morale Modifier"), panel), 0, 2);
     FormMoraleModEdit = small("FormMoraleModEdit", 3);
     mods->addWidget(FormMoraleModEdit, 0, 3);
-    mods->addWidget(caption(QStringLiteral("Total units : "), panel), 0, 4);
-    TotalCount = caption(QStringLiteral("0"), panel, "TotalCount");
+    mods->addWidget(gelCaption(QStringLiteral("Total units : "), panel), 0, 4);
+    TotalCount = gelCaption(QStringLiteral("0"), panel, "TotalCount");
     mods->addWidget(TotalCount, 0, 5);
     mods->setColumnStretch(6, 1);
     col->addLayout(mods);
@@ -407,13 +370,8 @@ void TSDIAppForm::ShowFormation() {
 
 bool TSDIAppForm::SaveFormation() {
     std::string error;
-    if (!SaveFormationTexts(formationTexts(), st_.f().formations[st_.CurrentFormation], &error)) {
-        conversionError(error);
-        return false;
-    }
-    st_.Unsaved = true;
-    ShowFormation();
-    return true;
+    const bool saved = SaveFormationTexts(formationTexts(), st_.f().formations[st_.CurrentFormation], &error);
+    return finishSave(saved, error, &TSDIAppForm::ShowFormation);
 }
 
 void TSDIAppForm::ShowFormationKindLabel() {
@@ -526,8 +484,9 @@ QWidget* TSDIAppForm::buildInfoPage() {
     page->setObjectName(QStringLiteral("Info"));
     auto* col = new QVBoxLayout(page);
     col->setContentsMargins(20, 20, 20, 20);
-    auto* head = caption(QStringLiteral("Comment: ownership and version notes of this order-of-battle file"),
-                         page, "InfoCaption");
+    auto* head =
+        gelCaption(QStringLiteral("Comment: ownership and version notes of this order-of-battle file"), page,
+                   "InfoCaption");
     col->addWidget(head);
     GelCommentEdit = makeEdit("GelCommentEdit", 80, page);
     col->addWidget(GelCommentEdit);

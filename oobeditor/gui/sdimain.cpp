@@ -613,6 +613,20 @@ void TSDIAppForm::FormationlistboxInit(int n) {
     fillRecordList(FormationListBox, oobl::kMaxFormation, n, true);
 }
 
+QHBoxLayout* TSDIAppForm::listPageRow(QWidget* page, const QString& pageName, QListWidget** list,
+                                      const QString& listName) {
+    page->setObjectName(pageName);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* l = new QListWidget(page);
+    *list = l;
+    l->setObjectName(listName);
+    l->setFixedWidth(128);
+    row->addWidget(l);
+    connect(l, &QListWidget::currentRowChanged, this, [this, l](int r) { listClicked(l, r); });
+    return row;
+}
+
 void TSDIAppForm::listClicked(QListWidget* list, int row) {
     if (settingList_ || row < 0 || !st_.loaded()) return;
     if (list == wpnlistbox) {
@@ -680,6 +694,16 @@ void TSDIAppForm::showMessages(const std::vector<OobMessage>& messages) {
 
 void TSDIAppForm::conversionError(const std::string& text) {
     prompts_->message(this, GelBox::Error, title(), qs(text));
+}
+
+bool TSDIAppForm::finishSave(bool saved, const std::string& error, void (TSDIAppForm::*show)()) {
+    if (!saved) {
+        conversionError(error);
+        return false;
+    }
+    st_.Unsaved = true;
+    (this->*show)();
+    return true;
 }
 
 void TSDIAppForm::CommitButtonClick() {

@@ -20,6 +20,7 @@ class GelvornHints;
 class GelvornPrompts;
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -254,8 +255,15 @@ class TSDIAppForm : public QMainWindow {
     void pageChanged(int index);
     void fillRecordList(QListWidget* list, int count, int n, bool trimNames);
     void listClicked(QListWidget* list, int row);
+    // A record page's frame: the page named pageName, its record list (named listName) on the left,
+    // and the row that the page's panel joins.
+    QHBoxLayout* listPageRow(QWidget* page, const QString& pageName, QListWidget** list,
+                             const QString& listName);
     void showMessages(const std::vector<OobMessage>& messages);
     void conversionError(const std::string& text);
+    // The end of a page's save: the error shown when the texts did not convert, else the file
+    // marked changed and the page shown again from the record.
+    bool finishSave(bool saved, const std::string& error, void (TSDIAppForm::*show)());
     void setStatus(const QString& text);
     void enableFileCommands(bool on);
     void afterLoad(const QString& line);

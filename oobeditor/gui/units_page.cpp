@@ -19,20 +19,10 @@
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
-#include "oobeditor/lib/oob_pictures.h"
 #include "oobeditor/lib/oob_reports.h"
+#include "oobeditor/pictures/oob_pictures.h"
 
 namespace {
-
-QLabel* caption(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    SetMarkColour(l, OobColour::Navy);
-    return l;
-}
 
 QLabel* note(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -40,16 +30,6 @@ QLabel* note(const QString& text, QWidget* parent) {
     f.setPointSize(7);
     l->setFont(f);
     return l;
-}
-
-GelSpeedButton* pickButton(const char* name, const QString& hint, QWidget* parent) {
-    auto* b = new GelSpeedButton(QString::fromLatin1(name), QStringLiteral("..."), parent);
-    QFont f = b->font();
-    f.setBold(true);
-    b->setFont(f);
-    b->setToolTip(hint);
-    b->setFixedWidth(22);
-    return b;
 }
 
 bool isOffMapClass(int c) {
@@ -105,19 +85,24 @@ bool saveBitmap32(const QImage& image, const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit();
 }
 
+// A check's colours on the edit and on its caption.
+void showMark(QWidget* edit, QWidget* caption, const OobMark& m) {
+    SetMarkColour(edit, m.edit);
+    SetMarkColour(caption, m.caption);
+}
+
+// The same, for a caption whose text the check names (its plain text when the check names none).
+void showCaptionMark(QWidget* edit, QLabel* caption, const OobMark& m, const QString& plain) {
+    showMark(edit, caption, m);
+    caption->setText(m.captionText.empty() ? plain : qs(m.captionText));
+}
+
 } // namespace
 
 QWidget* TSDIAppForm::buildUnitsPage() {
     auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("Units"));
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 2, 2, 2);
-    UnitListBox = new QListWidget(page);
-    UnitListBox->setObjectName(QStringLiteral("UnitListBox"));
-    UnitListBox->setFixedWidth(128);
-    row->addWidget(UnitListBox);
-    connect(UnitListBox, &QListWidget::currentRowChanged, this,
-            [this](int r) { listClicked(UnitListBox, r); });
+    QHBoxLayout* row =
+        listPageRow(page, QStringLiteral("Units"), &UnitListBox, QStringLiteral("UnitListBox"));
 
     auto* panel = new QWidget(page);
     panel->setObjectName(QStringLiteral("UnitPanel"));
@@ -128,11 +113,11 @@ QWidget* TSDIAppForm::buildUnitsPage() {
 
     // Head: number, name, class and nation names.
     auto* head = new QHBoxLayout;
-    UnitNumLabel = caption(QStringLiteral("Unit 001"), panel, "UnitNumLabel");
+    UnitNumLabel = gelCaption(QStringLiteral("Unit 001"), panel, "UnitNumLabel");
     UnitnameEdit = makeEdit("UnitnameEdit", 15, panel);
     UnitnameEdit->setFixedWidth(130);
-    UnitClassLabel = caption(QString(), panel, "UnitClassLabel");
-    UnitNationLabel = caption(QString(), panel, "UnitNationLabel");
+    UnitClassLabel = gelCaption(QString(), panel, "UnitClassLabel");
+    UnitNationLabel = gelCaption(QString(), panel, "UnitNationLabel");
     head->addWidget(UnitNumLabel);
     head->addWidget(UnitnameEdit);
     head->addWidget(UnitClassLabel, 1);
@@ -146,7 +131,7 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     g->setVerticalSpacing(2);
     auto field = [&](QLineEdit*& e, const char* name, int chars, const QString& cap, int r, int c,
                      const char* capName = nullptr) {
-        QLabel* l = caption(cap, panel, capName);
+        QLabel* l = gelCaption(cap, panel, capName);
         e = makeEdit(name, chars, panel);
         e->setFixedWidth(chars > 3 ? 48 : 34);
         g->addWidget(l, r, c);
@@ -154,17 +139,17 @@ QWidget* TSDIAppForm::buildUnitsPage() {
         return l;
     };
     field(UnitClassEdit, "UnitClassEdit", 3, QStringLiteral("Unit Class"), 0, 0);
-    UnitPickUCBtn = pickButton("UnitPickUCBtn", QStringLiteral("Select unit class (type)"), panel);
+    UnitPickUCBtn = gelPickButton("UnitPickUCBtn", QStringLiteral("Select unit class (type)"), panel);
     g->addWidget(UnitPickUCBtn, 0, 2);
     field(UnitNationEdit, "UnitNationEdit", 3, QStringLiteral("Nation"), 0, 3);
-    UnitGetNationBtn = pickButton("UnitGetNationBtn", QStringLiteral("Select nation "), panel);
+    UnitGetNationBtn = gelPickButton("UnitGetNationBtn", QStringLiteral("Select nation "), panel);
     g->addWidget(UnitGetNationBtn, 0, 5);
     field(UnitMCEdit, "UnitMCEdit", 3, QStringLiteral("Move Class"), 0, 6);
     UnitPickMCBtn =
-        pickButton("UnitPickMCBtn",
-                   QStringLiteral("You can have a unit move other than its default for its class"), panel);
+        gelPickButton("UnitPickMCBtn",
+                      QStringLiteral("You can have a unit move other than its default for its class"), panel);
     g->addWidget(UnitPickMCBtn, 0, 8);
-    UnitMCLabel = caption(QString(), panel, "UnitMCLabel");
+    UnitMCLabel = gelCaption(QString(), panel, "UnitMCLabel");
     g->addWidget(UnitMCLabel, 0, 9, 1, 2);
 
     field(UnitMonthAvailEdit, "UnitMonthAvailEdit", 3, QStringLiteral("Avaiable From"), 1, 0);
@@ -196,7 +181,7 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     field(UnitLBMEdit, "UnitLBMEdit", 9, QStringLiteral("LBM"), 6, 3);
     UnitLBMEdit->setToolTip(QStringLiteral("2 different types for modern or WW2 - Pxx and Pmxx"));
     UnitLBMEdit->setFixedWidth(56);
-    LBMPickButton = pickButton("LBMPickButton", QString(), panel);
+    LBMPickButton = gelPickButton("LBMPickButton", QString(), panel);
     g->addWidget(LBMPickButton, 6, 5);
     LabelEW = new QLabel(QStringLiteral("VIRSS - 2 shots"), panel);
     LabelEW->setObjectName(QStringLiteral("LabelEW"));
@@ -213,14 +198,14 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     const QStringList heads = {QStringLiteral("HE"), QStringLiteral("AP"), QStringLiteral("Sabot"),
                                QStringLiteral("HEAT"), QStringLiteral("Sound")};
     for (int k = 0; k < heads.size(); ++k)
-        wg->addWidget(caption(heads[k], panel), 0, 4 + k);
+        wg->addWidget(gelCaption(heads[k], panel), 0, 4 + k);
     for (int k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
-        wg->addWidget(caption(QStringLiteral("Weapon ") + QString::number(k + 1), panel), k + 1, 0);
+        wg->addWidget(gelCaption(QStringLiteral("Weapon ") + QString::number(k + 1), panel), k + 1, 0);
         UnitWpnEdit[k] = makeEdit(("UnitWpn" + n + "Edit").c_str(), 3, panel);
         UnitWpnPickBtn[k] =
-            pickButton(("UnitWpn" + n + "PickBtn").c_str(), QStringLiteral("Select weapon"), panel);
-        UnitWpnNameLbl[k] = caption(QString(), panel, ("UnitWpn" + n + "NameLbl").c_str());
+            gelPickButton(("UnitWpn" + n + "PickBtn").c_str(), QStringLiteral("Select weapon"), panel);
+        UnitWpnNameLbl[k] = gelCaption(QString(), panel, ("UnitWpn" + n + "NameLbl").c_str());
         UnitWpnNameLbl[k]->setMinimumWidth(100);
         UnitWpnHEAmmoEdit[k] = makeEdit(("UnitWpn" + n + "HEAmmoEdit").c_str(), 3, panel);
         UnitWpnAPAmmoEdit[k] = makeEdit(("UnitWpn" + n + "APAmmoEdit").c_str(), 3, panel);
@@ -258,10 +243,10 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     static const char* const era[7] = {"UnitERAHFEdit", "UnitERAHSEdit", "UnitERAHREdit", "UnitERATFEdit",
                                        "UnitERATSEdit", "UnitERATREdit", "UnitERATopEdit"};
     for (int k = 0; k < 7; ++k)
-        ag->addWidget(caption(QString::fromLatin1(faces[k]), panel), 0, k + 1, Qt::AlignHCenter);
-    ag->addWidget(caption(QStringLiteral("Steel"), panel), 1, 0);
-    ag->addWidget(caption(QStringLiteral("HEAT"), panel), 2, 0);
-    ag->addWidget(caption(QStringLiteral("Reactive"), panel), 3, 0);
+        ag->addWidget(gelCaption(QString::fromLatin1(faces[k]), panel), 0, k + 1, Qt::AlignHCenter);
+    ag->addWidget(gelCaption(QStringLiteral("Steel"), panel), 1, 0);
+    ag->addWidget(gelCaption(QStringLiteral("HEAT"), panel), 2, 0);
+    ag->addWidget(gelCaption(QStringLiteral("Reactive"), panel), 3, 0);
     for (int k = 0; k < 7; ++k) {
         UnitArmourEdit[0][k] = makeEdit(steel[k], 3, panel);
         UnitArmourEdit[1][k] = makeEdit(heat[k], 3, panel);
@@ -284,7 +269,7 @@ QWidget* TSDIAppForm::buildUnitsPage() {
     ig->setVerticalSpacing(2);
     auto iconField = [&](QLineEdit*& e, GelUpDown*& ud, const char* name, const char* udName,
                          const QString& cap, int r) {
-        ig->addWidget(caption(cap, panel), r, 0);
+        ig->addWidget(gelCaption(cap, panel), r, 0);
         e = makeEdit(name, 5, panel);
         e->setText(QStringLiteral("0"));
         e->setFixedWidth(48);
@@ -467,13 +452,8 @@ void TSDIAppForm::ShowUnit() {
 
 bool TSDIAppForm::SaveUnit() {
     std::string error;
-    if (!SaveUnitTexts(unitTexts(), st_.f().units[st_.CurrentUnit], &error)) {
-        conversionError(error);
-        return false;
-    }
-    st_.Unsaved = true;
-    ShowUnit();
-    return true;
+    const bool saved = SaveUnitTexts(unitTexts(), st_.f().units[st_.CurrentUnit], &error);
+    return finishSave(saved, error, &TSDIAppForm::ShowUnit);
 }
 
 // ---------------------------------------------------------------- pick buttons
@@ -527,10 +507,8 @@ void TSDIAppForm::UnitEWEditChange() {
 }
 
 void TSDIAppForm::UnitVisionEditChange() {
-    const OobMark m = VisionMark(ss(UnitVisionEdit->text()));
-    SetMarkColour(UnitVisionEdit, m.edit);
-    SetMarkColour(Label58, m.caption);
-    Label58->setText(m.captionText.empty() ? QStringLiteral("Vision") : qs(m.captionText));
+    showCaptionMark(UnitVisionEdit, Label58, VisionMark(ss(UnitVisionEdit->text())),
+                    QStringLiteral("Vision"));
 }
 
 void TSDIAppForm::UnitSurviveEditChange() {
@@ -538,25 +516,19 @@ void TSDIAppForm::UnitSurviveEditChange() {
 }
 
 void TSDIAppForm::UnitFCEditChange() {
-    const OobMark m = FireControlMark(ss(UnitFCEdit->text()));
-    SetMarkColour(UnitFCEdit, m.edit);
-    SetMarkColour(Label61, m.caption);
-    Label61->setText(m.captionText.empty() ? QStringLiteral("Fire control") : qs(m.captionText));
+    showCaptionMark(UnitFCEdit, Label61, FireControlMark(ss(UnitFCEdit->text())),
+                    QStringLiteral("Fire control"));
 }
 
 void TSDIAppForm::UnitSDEditChange() {
-    const OobMark m = SmokeDischargerMark(ss(UnitClassEdit->text()), ss(UnitSDEdit->text()));
-    SetMarkColour(UnitSDEdit, m.edit);
-    SetMarkColour(Label62, m.caption);
+    showMark(UnitSDEdit, Label62, SmokeDischargerMark(ss(UnitClassEdit->text()), ss(UnitSDEdit->text())));
 }
 
 void TSDIAppForm::UnitROFEditChange() {
     std::array<std::string, 4> w;
     for (int k = 0; k < 4; ++k)
         w[k] = ss(UnitWpnEdit[k]->text());
-    const OobMark m = RateOfFireMark(w, ss(UnitROFEdit->text()));
-    SetMarkColour(UnitROFEdit, m.edit);
-    SetMarkColour(Label63, m.caption);
+    showMark(UnitROFEdit, Label63, RateOfFireMark(w, ss(UnitROFEdit->text())));
 }
 
 void TSDIAppForm::UnitERAEditChange(int face) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "oobeditor/gui/colours.h"
 #include "oobeditor/lib/oob_vocab.h"
 
 GelSpeedButton::GelSpeedButton(const QString& name, const QString& caption, QWidget* parent)
@@ -61,4 +62,24 @@ GelClickLabel::GelClickLabel(const QString& name, QWidget* parent) : QLabel(pare
 void GelClickLabel::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) emit clicked();
     QLabel::mousePressEvent(e);
+}
+
+QLabel* gelCaption(const QString& text, QWidget* parent, const char* name) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    SetMarkColour(l, OobColour::Navy);
+    return l;
+}
+
+GelSpeedButton* gelPickButton(const QString& name, const QString& hint, QWidget* parent) {
+    auto* b = new GelSpeedButton(name, QStringLiteral("..."), parent);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    b->setFixedWidth(22);
+    return b;
 }

@@ -44,3 +44,8 @@ class GelClickLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
+
+// A bold caption in the form's navy, named when a name is given.
+QLabel* gelCaption(const QString& text, QWidget* parent, const char* name = nullptr);
+// The "..." button beside a field that opens the field's pick list.
+GelSpeedButton* gelPickButton(const QString& name, const QString& hint, QWidget* parent);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "oobeditor/lib/oob_vocab.h"
+#include "state/aircraft_classes.h"
 
 using namespace oobl;
 
@@ -66,27 +67,7 @@ bool IsX3Unit(const OobUnit& u) {
 }
 
 bool IsAircraftClass(int c) {
-    switch (c) {
-    case 44:
-    case 47:
-    case 50:
-    case 53:
-    case 60:
-    case 61:
-    case 62:
-    case 203:
-    case 204:
-    case 205:
-    case 214:
-    case 215:
-    case 221:
-    case 222:
-    case 223:
-    case 253:
-        return true;
-    default:
-        return false;
-    }
+    return inAircraftSet(c);
 }
 bool IsAircraftUnit(const OobUnit& u) {
     return IsAircraftClass(u.classId);

@@ -201,6 +201,21 @@ bool writeTerrainSet(const Ctx& ctx, int set, const PicSet& pics) {
     return ok;
 }
 
+bool writeTerrainSets(const Ctx& ctx, const std::vector<std::pair<int, PicSet>>& built,
+                      const std::string& sheetPrefix) {
+    bool ok = true;
+    for (auto& [set, pics] : built)
+        ok = writeTerrainSet(ctx, set, pics) && ok;
+    if (!sheetFolder().empty())
+        for (auto& [set, pics] : built) {
+            std::vector<std::pair<std::string, const Pic*>> sheet;
+            for (auto& [k, p] : pics)
+                sheet.push_back({std::to_string(k), &p});
+            writeSheet(sheetPrefix + std::to_string(set), sheet, 2, 1500);
+        }
+    return ok;
+}
+
 bool writeIconSet(const Ctx& ctx, int file, const PicSet& pics) {
     // A gap holds one transparent pixel, not an empty frame: the game draws nothing for either, but
     // the editor's icon reader decodes an empty entry as the image after it.

@@ -71,6 +71,10 @@ std::string photoPath(int n);               // "game data/pictures/PmNNNNN.lbm"
 
 // Writes a terrain set at zoom 4 and its zoomed copies for zooms 0, 1, 2, 3 and 5.
 bool writeTerrainSet(const Ctx& ctx, int set, const PicSet& pics);
+// Writes each built terrain set as writeTerrainSet does and, when sheets are asked for, a contact
+// sheet of each, named sheetPrefix + the set number.
+bool writeTerrainSets(const Ctx& ctx, const std::vector<std::pair<int, PicSet>>& built,
+                      const std::string& sheetPrefix);
 // Writes a sprite set (an "Icon" file).
 bool writeIconSet(const Ctx& ctx, int file, const PicSet& pics);
 

@@ -170,64 +170,69 @@ const RoofLook kThatch{65, 67, 69, 70, 64};
 const RoofLook kConcrete{90, 92, 93, 94, 89};
 const RoofLook kMetal{106, 108, 110, 111, 105};
 
+// The axes of a block whose long axis lies at an angle: u along it, v across.
+struct BlockAxes {
+    double ux, uy, vx, vy;
+};
+
+// Walks the pixels of a block of length L and width W centred at (cx, cy), its long axis at angle
+// a: the rim takes the eave colour, and roof(x, y, u, v, axes) paints each pixel inside it.
+template <class Roof>
+void paintBlock(Canvas& c, double cx, double cy, double L, double W, double a, uint8_t eave, Roof roof) {
+    const double ux = std::cos(a), uy = std::sin(a), vx = -uy, vy = ux;
+    const BlockAxes axes{ux, uy, vx, vy};
+    double ext = std::sqrt(L * L + W * W) / 2 + 2;
+    for (int y = int(cy - ext); y <= int(cy + ext); ++y)
+        for (int x = int(cx - ext); x <= int(cx + ext); ++x) {
+            double px = x + 0.5 - cx, py = y + 0.5 - cy;
+            double u = px * ux + py * uy, v = px * vx + py * vy;
+            if (std::fabs(u) > L / 2 || std::fabs(v) > W / 2) continue;
+            if (std::fabs(u) > L / 2 - 0.9 || std::fabs(v) > W / 2 - 0.9) {
+                c.set(x, y, eave);
+                continue;
+            }
+            roof(x, y, u, v, axes);
+        }
+}
+
 // A house block of length L and width W centred at (cx, cy), its long axis at angle a, with a hip
 // (or gable) roof shaded by the light from the upper left.
 void house(Canvas& c, double cx, double cy, double L, double W, double a, const RoofLook& roof, bool hip,
            bool flat = false) {
-    const double ux = std::cos(a), uy = std::sin(a), vx = -uy, vy = ux;
-    double ext = std::sqrt(L * L + W * W) / 2 + 2;
-    for (int y = int(cy - ext); y <= int(cy + ext); ++y)
-        for (int x = int(cx - ext); x <= int(cx + ext); ++x) {
-            double px = x + 0.5 - cx, py = y + 0.5 - cy;
-            double u = px * ux + py * uy, v = px * vx + py * vy;
-            if (std::fabs(u) > L / 2 || std::fabs(v) > W / 2) continue;
-            if (std::fabs(u) > L / 2 - 0.9 || std::fabs(v) > W / 2 - 0.9) {
-                c.set(x, y, roof.eave);
-                continue;
-            }
-            if (flat) {
-                bool vent = std::fmod(std::fabs(u) + 2, 7.0) < 1.2 && std::fabs(v) < W / 4;
-                c.set(x, y,
-                      vent ? roof.dark : rampPick({roof.mid, roof.light}, 0.4 + 0.2 * rand01(x, y, 5), x, y));
-                continue;
-            }
-            double nx, ny; // screen direction of the face's downhill normal
-            double endness = std::fabs(u) - (L / 2 - W / 2);
-            if (hip && endness > std::fabs(v)) {
-                nx = ux * (u > 0 ? 1 : -1);
-                ny = uy * (u > 0 ? 1 : -1);
-            } else {
-                nx = vx * (v > 0 ? 1 : -1);
-                ny = vy * (v > 0 ? 1 : -1);
-            }
-            double lit = -(nx + ny) * 0.7071;
-            uint8_t col = lit > 0.35 ? roof.light : lit > -0.35 ? roof.mid : roof.dark;
-            if (std::fabs(v) < 0.7 && (!hip || endness < 0.5)) col = roof.ridge;
-            // Roof courses.
-            if (!hip && std::fmod(std::fabs(v), 2.5) < 0.5) col = col == roof.light ? roof.mid : roof.dark;
-            c.set(x, y, col);
+    paintBlock(c, cx, cy, L, W, a, roof.eave, [&](int x, int y, double u, double v, const BlockAxes& ax) {
+        if (flat) {
+            bool vent = std::fmod(std::fabs(u) + 2, 7.0) < 1.2 && std::fabs(v) < W / 4;
+            c.set(x, y,
+                  vent ? roof.dark : rampPick({roof.mid, roof.light}, 0.4 + 0.2 * rand01(x, y, 5), x, y));
+            return;
         }
+        double nx, ny; // screen direction of the face's downhill normal
+        double endness = std::fabs(u) - (L / 2 - W / 2);
+        if (hip && endness > std::fabs(v)) {
+            nx = ax.ux * (u > 0 ? 1 : -1);
+            ny = ax.uy * (u > 0 ? 1 : -1);
+        } else {
+            nx = ax.vx * (v > 0 ? 1 : -1);
+            ny = ax.vy * (v > 0 ? 1 : -1);
+        }
+        double lit = -(nx + ny) * 0.7071;
+        uint8_t col = lit > 0.35 ? roof.light : lit > -0.35 ? roof.mid : roof.dark;
+        if (std::fabs(v) < 0.7 && (!hip || endness < 0.5)) col = roof.ridge;
+        // Roof courses.
+        if (!hip && std::fmod(std::fabs(v), 2.5) < 0.5) col = col == roof.light ? roof.mid : roof.dark;
+        c.set(x, y, col);
+    });
 }
 
 void hangar(Canvas& c, double cx, double cy, double L, double W, double a) {
-    const double ux = std::cos(a), uy = std::sin(a), vx = -uy, vy = ux;
-    double ext = std::sqrt(L * L + W * W) / 2 + 2;
-    for (int y = int(cy - ext); y <= int(cy + ext); ++y)
-        for (int x = int(cx - ext); x <= int(cx + ext); ++x) {
-            double px = x + 0.5 - cx, py = y + 0.5 - cy;
-            double u = px * ux + py * uy, v = px * vx + py * vy;
-            if (std::fabs(u) > L / 2 || std::fabs(v) > W / 2) continue;
-            if (std::fabs(u) > L / 2 - 0.9 || std::fabs(v) > W / 2 - 0.9) {
-                c.set(x, y, 104);
-                continue;
-            }
-            // A barrel roof: brightest where it faces the light.
-            double s = v / (W / 2);
-            double nz = std::sqrt(std::max(0.0, 1 - s * s));
-            double lit = 0.55 * nz - 0.45 * s * (vx + vy) * 0.7071 * 2;
-            if (std::fmod(std::fabs(u), 4.0) < 0.6) lit -= 0.25;
-            c.set(x, y, rampPick({105, 106, 107, 108, 109, 110}, lit + 0.3, x, y));
-        }
+    paintBlock(c, cx, cy, L, W, a, 104, [&](int x, int y, double u, double v, const BlockAxes& ax) {
+        // A barrel roof: brightest where it faces the light.
+        double s = v / (W / 2);
+        double nz = std::sqrt(std::max(0.0, 1 - s * s));
+        double lit = 0.55 * nz - 0.45 * s * (ax.vx + ax.vy) * 0.7071 * 2;
+        if (std::fmod(std::fabs(u), 4.0) < 0.6) lit -= 0.25;
+        c.set(x, y, rampPick({105, 106, 107, 108, 109, 110}, lit + 0.3, x, y));
+    });
 }
 
 // The final footprints of the catalogue's multi-hex pictures: rows of four cells, the middle row
@@ -479,7 +484,6 @@ Pic cursorFrame(int frame) {
 }
 
 bool buildCover(const Ctx& ctx) {
-    bool ok = true;
     std::vector<std::pair<int, PicSet>> built;
     struct TreeSet {
         int set;
@@ -525,16 +529,7 @@ bool buildCover(const Ctx& ctx) {
             s[f] = cursorFrame(f);
         built.push_back({23, std::move(s)});
     }
-    for (auto& [set, pics] : built)
-        ok = writeTerrainSet(ctx, set, pics) && ok;
-    if (!sheetFolder().empty())
-        for (auto& [set, pics] : built) {
-            std::vector<std::pair<std::string, const Pic*>> sheet;
-            for (auto& [k, p] : pics)
-                sheet.push_back({std::to_string(k), &p});
-            writeSheet("terrain-cover-" + std::to_string(set), sheet, 2, 1500);
-        }
-    return ok;
+    return writeTerrainSets(ctx, built, "terrain-cover-");
 }
 
 } // namespace

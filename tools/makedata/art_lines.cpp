@@ -467,22 +467,12 @@ PicSet railSet() {
 namespace {
 
 bool buildLines(const Ctx& ctx) {
-    bool ok = true;
     std::vector<std::pair<int, PicSet>> built;
     for (int set : {6, 77, 50, 51, 52, 53, 54})
         built.push_back({set, streamFamilySet(set)});
     built.push_back({24, roadSet()});
     built.push_back({57, railSet()});
-    for (auto& [set, pics] : built)
-        ok = writeTerrainSet(ctx, set, pics) && ok;
-    if (!sheetFolder().empty())
-        for (auto& [set, pics] : built) {
-            std::vector<std::pair<std::string, const Pic*>> sheet;
-            for (auto& [k, p] : pics)
-                sheet.push_back({std::to_string(k), &p});
-            writeSheet("terrain-lines-" + std::to_string(set), sheet, 2, 1500);
-        }
-    return ok;
+    return writeTerrainSets(ctx, built, "terrain-lines-");
 }
 
 } // namespace

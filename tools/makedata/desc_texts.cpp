@@ -858,40 +858,25 @@ std::string formationDescription(const OobSource& src, int formation,
 namespace {
 
 bool buildDescriptionTexts(const Ctx& ctx) {
-    bool ok = true;
     const std::vector<std::string> classNames(std::begin(gUnitClassName), std::end(gUnitClassName));
-    std::vector<std::string> names = ctx.listSources("oob");
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
-        std::string text;
-        if (!ctx.readSource("oob/" + name, &text)) {
-            ok = false;
-            continue;
-        }
-        auto src = std::make_unique<OobSource>();
-        std::string why;
-        if (!parseOobSource(text, src.get(), &why)) {
-            ctx.error("oob/" + name + ": " + why);
-            ok = false;
-            continue;
-        }
+    return forEachOobSource(ctx, [&](const std::string& name, OobSource& src) {
+        bool ok = true;
         for (int i = 1; i <= oobl::kMaxUnit; ++i) {
-            if (!src->unitDefined[size_t(i)]) continue;
+            if (!src.unitDefined[size_t(i)]) continue;
             bool fits = true;
-            const std::string page = unitDescription(*src, i, classNames, &fits);
+            const std::string page = unitDescription(src, i, classNames, &fits);
             if (!fits)
                 ctx.error("oob/" + name + ": the description of unit " + num(i) +
                           " does not fit the unit sheet; shorten its text");
-            ok = fits && ctx.writeText(unitTextPath(src->nation, i), page) && ok;
+            ok = fits && ctx.writeText(unitTextPath(src.nation, i), page) && ok;
         }
         for (int i = 1; i <= oobl::kMaxFormation; ++i)
-            if (src->formationDefined[size_t(i)])
-                ok = ctx.writeText(formationTextPath(src->nation, i),
-                                   formationDescription(*src, i, classNames)) &&
+            if (src.formationDefined[size_t(i)])
+                ok = ctx.writeText(formationTextPath(src.nation, i),
+                                   formationDescription(src, i, classNames)) &&
                      ok;
-    }
-    return ok;
+        return ok;
+    });
 }
 MAKEDATA_BUILDER("desc-texts", buildDescriptionTexts);
 

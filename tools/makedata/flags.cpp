@@ -226,19 +226,7 @@ struct Ink {
 // The nearest entry that stays put while the palette cycles (so not the fire, signal and water
 // ramps, their dark twins and the effect colours).
 uint8_t steady(int r, int g, int b) {
-    const uint8_t* p = gamePalette();
-    int best = 0;
-    long bestD = -1;
-    for (int i = 0; i < 224; ++i) {
-        if (i >= kFire && i <= 127) continue;
-        long dr = p[i * 3] - r, dg = p[i * 3 + 1] - g, db = p[i * 3 + 2] - b;
-        long d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
-        if (bestD < 0 || d < bestD) {
-            bestD = d;
-            best = i;
-        }
-    }
-    return static_cast<uint8_t>(best);
+    return nearest(r, g, b, 0, 223, kFire, 127);
 }
 
 bool inkOf(char letter, Ink* out) {

@@ -6,7 +6,7 @@
 //
 // With builder names only those run. --list writes the paths written, one a line. --sheets draws
 // the palette swatches and the font sheets as PNG pictures. --icon-palette writes the order-of-battle
-// editor's copy of the game palette (oobeditor/lib/oob_game_palette.h) and does nothing else.
+// editor's copy of the game palette (oobeditor/pictures/oob_game_palette.h) and does nothing else.
 #include "tools/makedata/core.h"
 #include "tools/makedata/palette.h"
 #include "tools/makedata/sheets.h"

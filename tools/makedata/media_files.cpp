@@ -164,41 +164,51 @@ Canvas landscape(int w, int h, uint32_t seed, int vehicles) {
     return c;
 }
 
+// A splash picture's words: a title with a drop shadow and a line under it, both centred.
+struct SplashWords {
+    const char* title;
+    int titleSize, titleSpacing, titleY, shadow;
+    const char* sub;
+    int subSize, subY;
+};
+
+void drawSplashWords(TextRaster& text, Canvas& c, const SplashWords& s) {
+    int tw = text.measure(s.title, Face::SansBold, s.titleSize, s.titleSpacing);
+    text.draw(c, (c.width - tw) / 2 + s.shadow, s.titleY + s.shadow, s.title, Face::SansBold, s.titleSize,
+              kBlack, s.titleSpacing);
+    text.draw(c, (c.width - tw) / 2, s.titleY, s.title, Face::SansBold, s.titleSize, kKhaki + 7,
+              s.titleSpacing);
+    int sw = text.measure(s.sub, Face::Sans, s.subSize, 0);
+    text.draw(c, (c.width - sw) / 2, s.subY, s.sub, Face::Sans, s.subSize, kWhite, 0);
+}
+
+// Writes a picture as the JPEG file at path; name is the file's name for messages.
+bool writeJpegPicture(const Ctx& ctx, const Canvas& c, const char* name, const std::string& path) {
+    std::vector<uint8_t> jpg = toJpeg(ctx, c, name);
+    return !jpg.empty() && ctx.writeFile(path, jpg);
+}
+
 bool buildPictures(const Ctx& ctx) {
     TextRaster text(ctx.fontDir());
     bool ok = true;
     {
         Canvas c = landscape(640, 480, 3, 5);
-        const char* title = "WinTQZEV";
-        int tw = text.measure(title, Face::SansBold, 64, 2);
-        text.draw(c, (640 - tw) / 2 + 3, 63, title, Face::SansBold, 64, kBlack, 2);
-        text.draw(c, (640 - tw) / 2, 60, title, Face::SansBold, 64, kKhaki + 7, 2);
-        const char* sub = "Modern armoured warfare on the hex map";
-        int sw = text.measure(sub, Face::Sans, 18, 0);
-        text.draw(c, (640 - sw) / 2, 140, sub, Face::Sans, 18, kWhite, 0);
-        std::vector<uint8_t> jpg = toJpeg(ctx, c, "splash.jpg");
-        ok = !jpg.empty() && ctx.writeFile(std::string(kInterfaceDir) + "/splash.jpg", jpg) && ok;
+        drawSplashWords(text, c,
+                        {"WinTQZEV", 64, 2, 60, 3, "Modern armoured warfare on the hex map", 18, 140});
+        ok = writeJpegPicture(ctx, c, "splash.jpg", std::string(kInterfaceDir) + "/splash.jpg") && ok;
     }
     {
         // The order-of-battle editor's splash, beside its program in "gelvorn".
         Canvas c = landscape(400, 260, 7, 3);
-        const char* title = "GelvornZEV";
-        int tw = text.measure(title, Face::SansBold, 36, 1);
-        text.draw(c, (400 - tw) / 2 + 2, 32, title, Face::SansBold, 36, kBlack, 1);
-        text.draw(c, (400 - tw) / 2, 30, title, Face::SansBold, 36, kKhaki + 7, 1);
-        const char* sub = "Order of battle editor";
-        int sw = text.measure(sub, Face::Sans, 14, 0);
-        text.draw(c, (400 - sw) / 2, 80, sub, Face::Sans, 14, kWhite, 0);
-        std::vector<uint8_t> jpg = toJpeg(ctx, c, "GelvornSplash.jpg");
-        ok = !jpg.empty() && ctx.writeFile("gelvorn/GelvornSplash.jpg", jpg) && ok;
+        drawSplashWords(text, c, {"GelvornZEV", 36, 1, 30, 2, "Order of battle editor", 14, 80});
+        ok = writeJpegPicture(ctx, c, "GelvornSplash.jpg", "gelvorn/GelvornSplash.jpg") && ok;
     }
     // The launcher's four pages: a picture strip each, behind the page's controls (the tabs name
     // the pages, so the pictures carry no caption that a control could cover).
     const char* names[4] = {"MCPPic.jpg", "MCPPic1.jpg", "MCPPic2.jpg", "MCPPic3.jpg"};
     for (int k = 0; k < 4; ++k) {
         Canvas c = landscape(320, 400, uint32_t(10 + k), 2 + k);
-        std::vector<uint8_t> jpg = toJpeg(ctx, c, names[k]);
-        ok = !jpg.empty() && ctx.writeFile(std::string(kInterfaceDir) + "/" + names[k], jpg) && ok;
+        ok = writeJpegPicture(ctx, c, names[k], std::string(kInterfaceDir) + "/" + names[k]) && ok;
     }
     return ok;
 }

@@ -11,42 +11,27 @@ namespace makedata {
 namespace {
 
 bool buildOobFiles(const Ctx& ctx) {
-    bool ok = true;
-    std::vector<std::string> names = ctx.listSources("oob");
-    std::sort(names.begin(), names.end());
     int built = 0;
-    for (const std::string& name : names) {
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
-        std::string text;
-        if (!ctx.readSource("oob/" + name, &text)) {
-            ok = false;
-            continue;
-        }
-        OobSource src;
-        std::string why;
-        if (!parseOobSource(text, &src, &why)) {
-            ctx.error("oob/" + name + ": " + why);
-            ok = false;
-            continue;
-        }
+    const bool ok = forEachOobSource(ctx, [&](const std::string& name, OobSource& src) {
         buildOobImage(src);
         std::vector<std::string> faults = checkOobSource(src);
         if (!faults.empty()) {
             for (const std::string& f : faults)
                 ctx.error("oob/" + name + ": " + f);
-            ok = false;
-            continue;
+            return false;
         }
+        bool wrote = true;
         char rel[96];
         const std::vector<uint8_t> bytes(src.file.image.begin(), src.file.image.end());
         std::snprintf(rel, sizeof(rel), "game data/oobs/obat%.3d.obf", src.nation);
-        ok = ctx.writeFile(rel, bytes) && ok;
+        wrote = ctx.writeFile(rel, bytes) && wrote;
         std::snprintf(rel, sizeof(rel), "game data/oobs/default oobs/obat%.3d.obf", src.nation);
-        ok = ctx.writeFile(rel, bytes) && ok;
+        wrote = ctx.writeFile(rel, bytes) && wrote;
         for (const auto& [path, body] : pickListFiles(src))
-            ok = ctx.writeText(path, body) && ok;
+            wrote = ctx.writeText(path, body) && wrote;
         ++built;
-    }
+        return wrote;
+    });
     if (built == 0) {
         ctx.error("oob: no nation sources in data/oob");
         return false;

@@ -5,9 +5,12 @@
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_reports.h"
 #include "tools/makedata/art_units.h"
+#include "tools/makedata/makedata.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -803,6 +806,30 @@ std::vector<std::string> checkOobSource(const OobSource& src) {
     if (!src.tables.count(1)) fault("purchase table 1 (the fallback) is missing");
     (void)haveTable1;
     return faults;
+}
+
+bool forEachOobSource(const Ctx& ctx,
+                      const std::function<bool(const std::string& name, OobSource& src)>& use) {
+    bool ok = true;
+    std::vector<std::string> names = ctx.listSources("oob");
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) continue;
+        std::string text;
+        if (!ctx.readSource("oob/" + name, &text)) {
+            ok = false;
+            continue;
+        }
+        auto src = std::make_unique<OobSource>();
+        std::string why;
+        if (!parseOobSource(text, src.get(), &why)) {
+            ctx.error("oob/" + name + ": " + why);
+            ok = false;
+            continue;
+        }
+        ok = use(name, *src) && ok;
+    }
+    return ok;
 }
 
 } // namespace makedata

@@ -22,6 +22,7 @@
 // (game data/text/et*.txt, ft*.txt) in place of the generated one. Plain printable characters; no
 // "*", "_" or "..", which the text pages read as layout. `like` does not copy it.
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,6 +57,14 @@ struct OobSource {
 
 // Parses one source text. False with "line N: why" in `error` on the first fault.
 bool parseOobSource(const std::string& text, OobSource* out, std::string* error);
+
+class Ctx;
+
+// Reads and parses each nation source (data/oob/*.txt) in name order and hands it to use with its
+// file name; a source that cannot be read or parsed is reported and counts as a failure, and so does
+// a source for which use returns false. True when every source was read, parsed and used.
+bool forEachOobSource(const Ctx& ctx,
+                      const std::function<bool(const std::string& name, OobSource& src)>& use);
 
 // The file image: records encoded, then priced by the cost model (all scales 40, multiplier 1).
 void buildOobImage(OobSource& src);

@@ -102,13 +102,14 @@ const uint8_t* gamePalette() {
     return table().rgb.data();
 }
 
-uint8_t nearest(int r, int g, int b, int first, int last) {
+uint8_t nearest(int r, int g, int b, int first, int last, int skipFirst, int skipLast) {
     if (first < 0) first = 0;
     if (last > 254) last = 254;
     const uint8_t* p = gamePalette();
     int best = first;
     long bestD = -1;
     for (int i = first; i <= last; ++i) {
+        if (i >= skipFirst && i <= skipLast) continue;
         long dr = p[i * 3] - r, dg = p[i * 3 + 1] - g, db = p[i * 3 + 2] - b;
         long d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
         if (bestD < 0 || d < bestD) {

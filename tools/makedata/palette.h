@@ -67,11 +67,11 @@ inline constexpr uint8_t kTransparent = 255;
 // The 256 colours as red, green, blue bytes.
 const uint8_t* gamePalette();
 
-// Nearest entry to a colour among first..last (inclusive) by squared distance; 255 is never
-// returned, so the result is always drawable.
-uint8_t nearest(int r, int g, int b, int first = 0, int last = 254);
+// Nearest entry to a colour among first..last (inclusive) by squared distance, passing over the
+// entries skipFirst..skipLast when given; 255 is never returned, so the result is always drawable.
+uint8_t nearest(int r, int g, int b, int first = 0, int last = 254, int skipFirst = -1, int skipLast = -1);
 
-// The order-of-battle editor's copy of these colours as C++ source (oobeditor/lib/oob_game_palette.h),
+// The order-of-battle editor's copy of these colours as C++ source (oobeditor/pictures/oob_game_palette.h),
 // so the editor shows unit icons as the game does without linking the data builder. Written with
 // "makedata --icon-palette <file>" whenever the colours above change.
 std::string iconPaletteSource();

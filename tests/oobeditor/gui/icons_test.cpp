@@ -18,7 +18,7 @@
 #include "oobeditor/gui/widgets.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 #include "tests/support/paths.h"
 

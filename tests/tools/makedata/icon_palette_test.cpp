@@ -4,7 +4,7 @@
 #include "tests/support/paths.h"
 #include "tools/makedata/palette.h"
 
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 #include "platform/win/files.h"
 #include "platform/win/path.h"
 

@@ -1,5 +1,5 @@
-#include "launcher/oob_manager.h"
-#include "launcher/qt_hooks.h"
+#include "launcher/form/oob_manager.h"
+#include "launcher/form/qt_hooks.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
-#include "oobeditor/lib/oob_game_palette.h"
 #include "oobeditor/lib/oob_icons.h"
 #include "oobeditor/lib/oob_io.h"
 #include "oobeditor/lib/oob_vocab.h"
+#include "oobeditor/pictures/oob_game_palette.h"
 #include "platform/gfx/gfx_files.h" // LBM pictures
 
 namespace {

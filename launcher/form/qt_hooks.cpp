@@ -1,4 +1,4 @@
-#include "launcher/qt_hooks.h"
+#include "launcher/form/qt_hooks.h"
 
 #include <QDialog>
 #include <QFileDialog>

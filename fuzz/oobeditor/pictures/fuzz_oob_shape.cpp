@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz/picture_size.h"
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OobBitmap8 b;

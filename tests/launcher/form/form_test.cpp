@@ -1,8 +1,8 @@
 // The launcher's form, driven with QTest on the offscreen platform.
-#include "launcher/form_gcp.h"
-#include "launcher/oob_manager.h"
-#include "launcher/pickers.h"
-#include "launcher/qt_hooks.h"
+#include "launcher/form/form_gcp.h"
+#include "launcher/form/oob_manager.h"
+#include "launcher/form/pickers.h"
+#include "launcher/form/qt_hooks.h"
 #include "platform/image/image.h"
 #include "tests/launcher/fakes.h"
 #include "tests/support/paths.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "oobeditor/lib/oob_icons.h"
-#include "oobeditor/lib/oob_pictures.h"
+#include "oobeditor/pictures/oob_pictures.h"
 #include "tests/support/oobeditor/oob_fixtures.h"
 
 namespace {

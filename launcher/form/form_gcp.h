@@ -60,6 +60,9 @@ class TFormGCP : public QWidget, public LauncherView {
     void buildHelpPage(QWidget* page);
     QAction* action(const char* name, const QString& caption, const QString& hint);
     QToolButton* speedButton(QWidget* page, const char* name, const QString& hint, QRect geo);
+    // A value button of a page, in the page's style, kept by its control.
+    QToolButton* valueButton(QWidget* page, LauncherControl c, const QString& hint, QRect geo,
+                             const QString& style);
     QLineEdit* edit(QWidget* page, LauncherControl c, const QString& hint, QRect geo);
     void loadPicture(QLabel* image, const char* rel);
     void pickPlayer(int which);

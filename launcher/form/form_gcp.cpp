@@ -1,7 +1,7 @@
-#include "launcher/form_gcp.h"
-#include "launcher/oob_manager.h"
-#include "launcher/pickers.h"
-#include "launcher/qt_hooks.h"
+#include "launcher/form/form_gcp.h"
+#include "launcher/form/oob_manager.h"
+#include "launcher/form/pickers.h"
+#include "launcher/form/qt_hooks.h"
 #include "platform/image/image.h"
 #include "platform/win/path.h"
 
@@ -78,6 +78,14 @@ QToolButton* TFormGCP::speedButton(QWidget* page, const char* name, const QStrin
     return b;
 }
 
+QToolButton* TFormGCP::valueButton(QWidget* page, LauncherControl c, const QString& hint, QRect geo,
+                                   const QString& style) {
+    QToolButton* b = speedButton(page, launcherControlName(c), hint, geo);
+    b->setStyleSheet(style);
+    buttons_[c] = b;
+    return b;
+}
+
 QLineEdit* TFormGCP::edit(QWidget* page, LauncherControl c, const QString& hint, QRect geo) {
     auto* e = new QLineEdit(QStringLiteral("0"), page);
     e->setObjectName(QString::fromLatin1(launcherControlName(c)));
@@ -92,12 +100,7 @@ QLineEdit* TFormGCP::edit(QWidget* page, LauncherControl c, const QString& hint,
 
 void TFormGCP::buildMainPage(QWidget* page) {
     const QString style = buttonStyle(QStringLiteral("white"));
-    auto button = [&](C c, const QString& hint, QRect geo) {
-        QToolButton* b = speedButton(page, launcherControlName(c), hint, geo);
-        b->setStyleSheet(style);
-        buttons_[c] = b;
-        return b;
-    };
+    auto button = [&](C c, const QString& hint, QRect geo) { return valueButton(page, c, hint, geo, style); };
     label(page, QStringLiteral("Show Introduction"), QRect(30, 30, 180, 20));
     connect(button(C::SpeedButtonVideoOnOff, QStringLiteral("Show the introductory screen"),
                    QRect(220, 27, 150, 24)),
@@ -143,12 +146,7 @@ void TFormGCP::buildMiscPage(QWidget* page) {
     // Blue values, but a light blue on the dark plate: pure blue does not read on the picture's
     // navy sky and black hills, and the values sit over its bright sunset band too.
     const QString style = buttonStyle(QStringLiteral("#8fd3ff"));
-    auto button = [&](C c, const QString& hint, QRect geo) {
-        QToolButton* b = speedButton(page, launcherControlName(c), hint, geo);
-        b->setStyleSheet(style);
-        buttons_[c] = b;
-        return b;
-    };
+    auto button = [&](C c, const QString& hint, QRect geo) { return valueButton(page, c, hint, geo, style); };
     int y = 20;
     auto rowLabel = [&](const QString& text, const QString& unit) {
         label(page, text, QRect(20, y, 230, 20));

@@ -1,4 +1,4 @@
-#include "launcher/pickers.h"
+#include "launcher/form/pickers.h"
 #include "launcher/options.h"
 
 #include <QComboBox>

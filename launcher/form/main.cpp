@@ -1,6 +1,6 @@
 // Setharn: the game's options launcher.
-#include "launcher/form_gcp.h"
-#include "launcher/qt_hooks.h"
+#include "launcher/form/form_gcp.h"
+#include "launcher/form/qt_hooks.h"
 
 #include <QApplication>
 
