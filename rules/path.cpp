@@ -16,40 +16,48 @@ int16_t gPathStartX = -1, gPathStartY = -1, gPathGoalX = -1, gPathGoalY = -1;
 namespace {
 // The open list as buckets of points spent, each first in, first out: the order of the sorted list
 // (most points left first, among equals the entry that waited longest) without shifting entries on
-// every insertion. Keys run from 0 to the budget, at most 32767.
+// every insertion. Keys run from 0 to the budget, at most 32767. An entry names its hex by index.
+// Each bucket is a chain through link_ that starts at the bucket's own slot kItems + key, so that
+// appending needs no test for an empty bucket.
 class OpenQueue {
   public:
     struct Item {
-        int16_t x, y, direction, pointsLeft;
-        int32_t next;
+        int32_t hex;
+        int16_t pointsLeft;
+        int16_t direction;
     };
     OpenQueue() {
-        for (int32_t& h : head_)
-            h = -1;
+        for (int32_t k = 0; k < kKeys; ++k) {
+            link_[kItems + k] = -1;
+            tail_[k] = kItems + k;
+        }
     }
-    void push(int32_t key, int16_t x, int16_t y, int16_t direction, int16_t pointsLeft) {
-        if (used_ >= kItems || key < 0 || key >= kKeys) return; // the search's own limits come first
-        const int32_t i = used_++;
-        items_[i] = Item{x, y, direction, pointsLeft, -1};
-        if (head_[key] < 0)
-            head_[key] = i;
-        else
-            items_[tail_[key]].next = i;
+    void push(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        const int32_t i = used_++; // always below kItems: see kItems
+        items_[i] = Item{hex, pointsLeft, direction};
+        link_[i] = -1;
+        link_[tail_[key]] = i;
         tail_[key] = i;
         if (key < low_) low_ = key;
         if (key > high_) high_ = key;
     }
     // The caller keeps the count: pop only when an entry is waiting.
     Item pop() {
-        while (head_[low_] < 0)
+        while (link_[kItems + low_] < 0)
             ++low_;
-        const Item e = items_[head_[low_]];
-        head_[low_] = e.next;
-        return e;
+        const int32_t i = link_[kItems + low_];
+        link_[kItems + low_] = link_[i];
+        if (tail_[low_] == i) tail_[low_] = kItems + low_;
+        return items_[i];
     }
+    // Every entry pushed since the last clear, taken or not, in the order pushed.
+    int32_t pushed() const { return used_; }
+    const Item& item(int32_t i) const { return items_[i]; }
     void clear() {
-        for (int32_t k = low_; k <= high_; ++k)
-            head_[k] = -1;
+        for (int32_t k = low_; k <= high_; ++k) {
+            link_[kItems + k] = -1;
+            tail_[k] = kItems + k;
+        }
         used_ = 0;
         low_ = kKeys - 1;
         high_ = 0;
@@ -57,10 +65,12 @@ class OpenQueue {
 
   private:
     static constexpr int32_t kKeys = 32768;
-    // Every search stops after kPathExpansionMax takes with at most kOpenListMax entries waiting.
+    // Every search stops after kPathExpansionMax + 1 takes with at most kOpenListMax entries
+    // waiting, so it never pushes more than this.
     static constexpr int32_t kItems = kPathExpansionMax + kOpenListMax + 8;
     Item items_[kItems];
-    int32_t head_[kKeys], tail_[kKeys];
+    int32_t link_[kItems + kKeys];
+    int32_t tail_[kKeys];
     int32_t used_ = 0, low_ = kKeys - 1, high_ = 0;
 };
 OpenQueue sQueue;
@@ -97,6 +107,15 @@ const NeighbourSteps& neighbourSteps() {
 // holds the neighbours of a map that claims more columns than the tables have.
 constexpr int kPriceSlots = tqz::kHexCount + tqz::kMapRows + 1;
 int16_t sPrice[kPriceSlots];
+// The hexes the current search has reached, a bit each: a search looks at every hex it reaches from
+// up to six sides, and these bits stay in the nearest cache where the table of points left does not.
+uint64_t sReached[(kPriceSlots + 63) / 64];
+bool isReached(int hex) {
+    return (sReached[hex >> 6] >> (hex & 63)) & 1;
+}
+void markReached(int hex) {
+    sReached[hex >> 6] |= uint64_t{1} << (hex & 63);
+}
 
 void fenceInnerRing(int16_t* price) {
     const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
@@ -231,7 +250,10 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     gPathStartY = y1;
     gPathGoalX = x2;
     gPathGoalY = y2;
-    sQueue.push(0, x1, y1, 0, budget);
+    std::memset(sReached, 0, sizeof sReached);
+    const int start = hexIndex(x1, y1), goal = hexIndex(x2, y2);
+    sQueue.push(0, start, 0, budget);
+    markReached(start);
     int count = 1;
     countUnitsPerHex(gUnit[unit].side);
     const HexPricer pricer(unit, 0); // the planning price, as every search pays
@@ -248,15 +270,17 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         const OpenQueue::Item e = sQueue.pop();
         --count;
         ++taken;
-        const int h = hexIndex(e.x, e.y);
-        if (e.pointsLeft < gPathCost[h]) continue; // a better route got here meanwhile
-        gPathCost[h] = e.pointsLeft;
+        // A hex's price does not depend on the side it is entered from, and the hexes are taken
+        // in order of points spent: the first route to reach a hex is its best, so every hex
+        // waits once and is taken with the points it was reached with (the table of points left
+        // is written from the queue's entries at the end).
+        const int h = e.hex;
         gPathDir[h] = static_cast<uint8_t>(e.direction);
-        if (e.x == x2 && e.y == y2) {
+        if (h == goal) {
             reached = true;
             break;
         }
-        const int parity = e.y & 1;
+        const int parity = h & 1; // the row's parity: a column holds an even number of rows
         const int32_t* const offset = steps.index[parity];
         const int32_t pointsLeft = e.pointsLeft;
         // Unrolled: the six steps are most of the search's time.
@@ -265,25 +289,29 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             const int n = h + offset[d];
             int16_t c = price[n];
             if (c < 0) [[unlikely]] {
-                c = pricer.price(static_cast<int16_t>(e.x + steps.dx[parity][d]),
-                                 static_cast<int16_t>(e.y + steps.dy[parity][d]));
+                const auto ex = static_cast<int16_t>(h / tqz::kMapRows),
+                           ey = static_cast<int16_t>(h % tqz::kMapRows);
+                c = pricer.price(static_cast<int16_t>(ex + steps.dx[parity][d]),
+                                 static_cast<int16_t>(ey + steps.dy[parity][d]));
                 price[n] = c;
             }
             const int32_t left = pointsLeft - c;
-            // No better than the best route there yet, or outside, or a hex no budget buys.
-            if (left <= gPathCost[n] || c >= kImpassable) continue;
-            gPathCost[n] = static_cast<int16_t>(left);
+            // Already reached (and so with at least as many points left), or a hex the points
+            // left do not buy.
+            if (isReached(n) || left < 0 || c >= kImpassable) continue;
+            markReached(n);
             if (count > kOpenListMax - 1) {
+                gPathCost[n] = static_cast<int16_t>(left);
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, static_cast<int16_t>(e.x + steps.dx[parity][d]),
-                        static_cast<int16_t>(e.y + steps.dy[parity][d]), static_cast<int16_t>(d),
-                        static_cast<int16_t>(left));
+            sQueue.push(budget - left, n, static_cast<int16_t>(d), static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;
     }
+    for (int32_t i = 0; i < sQueue.pushed(); ++i)
+        gPathCost[sQueue.item(i).hex] = sQueue.item(i).pointsLeft;
     sQueue.clear();
     if (gaveUp) return -1;
 
