@@ -50,9 +50,6 @@ class OpenQueue {
         if (tail_[low_] == i) tail_[low_] = kItems + low_;
         return items_[i];
     }
-    // Every entry pushed since the last clear, taken or not, in the order pushed.
-    int32_t pushed() const { return used_; }
-    const Item& item(int32_t i) const { return items_[i]; }
     void clear() {
         for (int32_t k = low_; k <= high_; ++k) {
             link_[kItems + k] = -1;
@@ -107,15 +104,6 @@ const NeighbourSteps& neighbourSteps() {
 // holds the neighbours of a map that claims more columns than the tables have.
 constexpr int kPriceSlots = tqz::kHexCount + tqz::kMapRows + 1;
 int16_t sPrice[kPriceSlots];
-// The hexes the current search has reached, a bit each: a search looks at every hex it reaches from
-// up to six sides, and these bits stay in the nearest cache where the table of points left does not.
-uint64_t sReached[(kPriceSlots + 63) / 64];
-bool isReached(int hex) {
-    return (sReached[hex >> 6] >> (hex & 63)) & 1;
-}
-void markReached(int hex) {
-    sReached[hex >> 6] |= uint64_t{1} << (hex & 63);
-}
 
 void fenceInnerRing(int16_t* price) {
     const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
@@ -250,10 +238,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     gPathStartY = y1;
     gPathGoalX = x2;
     gPathGoalY = y2;
-    std::memset(sReached, 0, sizeof sReached);
     const int start = hexIndex(x1, y1), goal = hexIndex(x2, y2);
     sQueue.push(0, start, 0, budget);
-    markReached(start);
     int count = 1;
     countUnitsPerHex(gUnit[unit].side);
     const HexPricer pricer(unit, 0); // the planning price, as every search pays
@@ -272,9 +258,9 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         ++taken;
         // A hex's price does not depend on the side it is entered from, and the hexes are taken
         // in order of points spent: the first route to reach a hex is its best, so every hex
-        // waits once and is taken with the points it was reached with (the table of points left
-        // is written from the queue's entries at the end).
+        // waits once and is taken with the points it was reached with.
         const int h = e.hex;
+        gPathCost[h] = e.pointsLeft;
         gPathDir[h] = static_cast<uint8_t>(e.direction);
         if (h == goal) {
             reached = true;
@@ -296,12 +282,10 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 price[n] = c;
             }
             const int32_t left = pointsLeft - c;
-            // Already reached (and so with at least as many points left), or a hex the points
-            // left do not buy.
-            if (isReached(n) || left < 0 || c >= kImpassable) continue;
-            markReached(n);
+            // No better than the best route there yet, or outside, or a hex no budget buys.
+            if (left <= gPathCost[n] || c >= kImpassable) continue;
+            gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
-                gPathCost[n] = static_cast<int16_t>(left);
                 gaveUp = true;
                 break;
             }
@@ -310,8 +294,6 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         }
         if (gaveUp) break;
     }
-    for (int32_t i = 0; i < sQueue.pushed(); ++i)
-        gPathCost[sQueue.item(i).hex] = sQueue.item(i).pointsLeft;
     sQueue.clear();
     if (gaveUp) return -1;
 
