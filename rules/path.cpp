@@ -151,7 +151,8 @@ int16_t* pricesFor(const HexPricer& pricer) {
             break;
         }
     if (t) {
-        // Words first: most of the map keeps its counts between two searches.
+        // Words first: most of the map keeps its counts between two searches, and only the
+        // words that changed are copied.
         for (int i = 0; i < tqz::kHexCount; i += 8) {
             uint64_t a, b;
             std::memcpy(&a, &gUnitCountMap[i], 8);
@@ -160,6 +161,7 @@ int16_t* pricesFor(const HexPricer& pricer) {
             for (int k = i; k < i + 8; ++k)
                 if (gUnitCountMap[k] != t->counted[static_cast<size_t>(k)])
                     t->price[static_cast<size_t>(k)] = -1;
+            std::memcpy(&t->counted[static_cast<size_t>(i)], &a, 8);
         }
     } else {
         t = &sHold.tables[0];
@@ -171,8 +173,8 @@ int16_t* pricesFor(const HexPricer& pricer) {
         t->maxX = gMaxX;
         t->maxY = gMaxY;
         std::fill(t->price.begin(), t->price.end(), int16_t(-1));
+        std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
     }
-    std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
     t->lastUse = ++sHold.uses;
     fenceInnerRing(t->price.data());
     return t->price.data();
@@ -181,17 +183,18 @@ static_assert(tqz::kHexCount % 8 == 0);
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
-    for (int i = 0; i < tqz::kHexCount; ++i)
-        gUnitCountMap[i] = 0;
-    for (int i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
+    std::memset(gUnitCountMap, 0, sizeof gUnitCountMap);
+    // Read once: a byte stored to the map might otherwise be any of them to the compiler.
+    const int units = std::min<int>(gUnitCount, tqz::kMaxUnits);
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    const bool wrecksTwice = gSideControl == side || gSideControl == 3;
+    for (int i = 0; i < units; ++i) {
         const LocRec& l = gLoc[i];
-        if (!strictlyInside(l.x, l.y)) continue;
+        if (!(l.x > 0 && l.y > 0 && l.x < endX && l.y < endY)) continue; // strictly inside
         uint8_t& n = gUnitCountMap[hexIndex(l.x, l.y)];
         if (n < 255) ++n;
         // The computer's own wrecks block its path search twice over.
-        if (l.owner == side && (gSideControl == side || gSideControl == 3) &&
-            gUnit[i].status >= kStatusAbandoned && n < 255)
-            ++n;
+        if (wrecksTwice && l.owner == side && gUnit[i].status >= kStatusAbandoned && n < 255) ++n;
     }
     updateSwimmingTanks();
 }
