@@ -151,20 +151,17 @@ int16_t* pricesFor(const HexPricer& pricer) {
             break;
         }
     if (t) {
-        // Blocks of words first: most of the map keeps its counts between two searches, and only
-        // the words that changed are looked into and copied.
-        constexpr int kBlock = 64;
-        for (int i = 0; i < tqz::kHexCount; i += kBlock) {
-            uint64_t a[kBlock / 8], b[kBlock / 8], differ = 0;
-            std::memcpy(a, &gUnitCountMap[i], kBlock);
-            std::memcpy(b, &t->counted[static_cast<size_t>(i)], kBlock);
-            for (int w = 0; w < kBlock / 8; ++w)
-                differ |= a[w] ^ b[w];
-            if (differ == 0) continue;
-            for (int k = i; k < i + kBlock; ++k)
+        // Words first: most of the map keeps its counts between two searches, and only the
+        // words that changed are copied.
+        for (int i = 0; i < tqz::kHexCount; i += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, &gUnitCountMap[i], 8);
+            std::memcpy(&b, &t->counted[static_cast<size_t>(i)], 8);
+            if (a == b) continue;
+            for (int k = i; k < i + 8; ++k)
                 if (gUnitCountMap[k] != t->counted[static_cast<size_t>(k)])
                     t->price[static_cast<size_t>(k)] = -1;
-            std::memcpy(&t->counted[static_cast<size_t>(i)], a, kBlock);
+            std::memcpy(&t->counted[static_cast<size_t>(i)], &a, 8);
         }
     } else {
         t = &sHold.tables[0];
@@ -182,7 +179,7 @@ int16_t* pricesFor(const HexPricer& pricer) {
     fenceInnerRing(t->price.data());
     return t->price.data();
 }
-static_assert(tqz::kHexCount % 64 == 0);
+static_assert(tqz::kHexCount % 8 == 0);
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
