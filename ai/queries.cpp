@@ -43,17 +43,33 @@ int16_t countSeenEnemies(int16_t unit) {
 }
 
 namespace {
+// The hex rangeBetweenUnits measures a unit from: its carrier's when it is carried.
+void measuredHex(int16_t u, int16_t& x, int16_t& y) {
+    const int16_t c = gUnit[u].carriedBy;
+    const LocRec& l = gLoc[c >= 0 && c < tqz::kMaxUnits ? c : u];
+    x = l.x;
+    y = l.y;
+}
+
 int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
     gNearestSeenEnemy = -1;
     if (!isUnitIndex(unit)) return 999;
     const int16_t own = gLoc[unit].owner;
+    int16_t ux, uy;
+    measuredHex(unit, ux, uy);
     int16_t best = 999;
     for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
         const UnitRec& t = gUnit[b];
+        if (!t.inUse || t.side == own) continue;
+        // The range is the hex distance between the hexes it measures (more only for two units
+        // off the map): a unit no nearer than the best cannot change it, fit or not, and this
+        // test reads less of the unit than the ones below.
+        int16_t bx, by;
+        measuredHex(b, bx, by);
+        if (hexDistance(ux, uy, bx, by) >= best) continue;
         // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
         // has no hex to measure from.
-        if (!t.inUse || t.side == own || t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned)
-            continue;
+        if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         if (!hiddenToo && gLoc[b].hidden) continue;
         const int16_t r = rangeBetweenUnits(unit, b);
         if (r < best) best = r;

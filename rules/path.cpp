@@ -16,40 +16,45 @@ int16_t gPathStartX = -1, gPathStartY = -1, gPathGoalX = -1, gPathGoalY = -1;
 namespace {
 // The open list as buckets of points spent, each first in, first out: the order of the sorted list
 // (most points left first, among equals the entry that waited longest) without shifting entries on
-// every insertion. Keys run from 0 to the budget, at most 32767.
+// every insertion. Keys run from 0 to the budget, at most 32767. An entry names its hex by index.
+// Each bucket is a chain through link_ that starts at the bucket's own slot kItems + key, so that
+// appending needs no test for an empty bucket.
 class OpenQueue {
   public:
     struct Item {
-        int16_t x, y, direction, pointsLeft;
-        int32_t next;
+        int32_t hex;
+        int16_t pointsLeft;
+        int16_t direction;
     };
     OpenQueue() {
-        for (int32_t& h : head_)
-            h = -1;
+        for (int32_t k = 0; k < kKeys; ++k) {
+            link_[kItems + k] = -1;
+            tail_[k] = kItems + k;
+        }
     }
-    void push(int32_t key, int16_t x, int16_t y, int16_t direction, int16_t pointsLeft) {
-        if (used_ >= kItems || key < 0 || key >= kKeys) return; // the search's own limits come first
-        const int32_t i = used_++;
-        items_[i] = Item{x, y, direction, pointsLeft, -1};
-        if (head_[key] < 0)
-            head_[key] = i;
-        else
-            items_[tail_[key]].next = i;
+    void push(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        const int32_t i = used_++; // always below kItems: see kItems
+        items_[i] = Item{hex, pointsLeft, direction};
+        link_[i] = -1;
+        link_[tail_[key]] = i;
         tail_[key] = i;
         if (key < low_) low_ = key;
         if (key > high_) high_ = key;
     }
     // The caller keeps the count: pop only when an entry is waiting.
     Item pop() {
-        while (head_[low_] < 0)
+        while (link_[kItems + low_] < 0)
             ++low_;
-        const Item e = items_[head_[low_]];
-        head_[low_] = e.next;
-        return e;
+        const int32_t i = link_[kItems + low_];
+        link_[kItems + low_] = link_[i];
+        if (tail_[low_] == i) tail_[low_] = kItems + low_;
+        return items_[i];
     }
     void clear() {
-        for (int32_t k = low_; k <= high_; ++k)
-            head_[k] = -1;
+        for (int32_t k = low_; k <= high_; ++k) {
+            link_[kItems + k] = -1;
+            tail_[k] = kItems + k;
+        }
         used_ = 0;
         low_ = kKeys - 1;
         high_ = 0;
@@ -57,10 +62,12 @@ class OpenQueue {
 
   private:
     static constexpr int32_t kKeys = 32768;
-    // Every search stops after kPathExpansionMax takes with at most kOpenListMax entries waiting.
+    // Every search stops after kPathExpansionMax + 1 takes with at most kOpenListMax entries
+    // waiting, so it never pushes more than this.
     static constexpr int32_t kItems = kPathExpansionMax + kOpenListMax + 8;
     Item items_[kItems];
-    int32_t head_[kKeys], tail_[kKeys];
+    int32_t link_[kItems + kKeys];
+    int32_t tail_[kKeys];
     int32_t used_ = 0, low_ = kKeys - 1, high_ = 0;
 };
 OpenQueue sQueue;
@@ -144,7 +151,8 @@ int16_t* pricesFor(const HexPricer& pricer) {
             break;
         }
     if (t) {
-        // Words first: most of the map keeps its counts between two searches.
+        // Words first: most of the map keeps its counts between two searches, and only the
+        // words that changed are copied.
         for (int i = 0; i < tqz::kHexCount; i += 8) {
             uint64_t a, b;
             std::memcpy(&a, &gUnitCountMap[i], 8);
@@ -153,6 +161,7 @@ int16_t* pricesFor(const HexPricer& pricer) {
             for (int k = i; k < i + 8; ++k)
                 if (gUnitCountMap[k] != t->counted[static_cast<size_t>(k)])
                     t->price[static_cast<size_t>(k)] = -1;
+            std::memcpy(&t->counted[static_cast<size_t>(i)], &a, 8);
         }
     } else {
         t = &sHold.tables[0];
@@ -164,8 +173,8 @@ int16_t* pricesFor(const HexPricer& pricer) {
         t->maxX = gMaxX;
         t->maxY = gMaxY;
         std::fill(t->price.begin(), t->price.end(), int16_t(-1));
+        std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
     }
-    std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
     t->lastUse = ++sHold.uses;
     fenceInnerRing(t->price.data());
     return t->price.data();
@@ -174,17 +183,18 @@ static_assert(tqz::kHexCount % 8 == 0);
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
-    for (int i = 0; i < tqz::kHexCount; ++i)
-        gUnitCountMap[i] = 0;
-    for (int i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
+    std::memset(gUnitCountMap, 0, sizeof gUnitCountMap);
+    // Read once: a byte stored to the map might otherwise be any of them to the compiler.
+    const int units = std::min<int>(gUnitCount, tqz::kMaxUnits);
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    const bool wrecksTwice = gSideControl == side || gSideControl == 3;
+    for (int i = 0; i < units; ++i) {
         const LocRec& l = gLoc[i];
-        if (!strictlyInside(l.x, l.y)) continue;
+        if (!(l.x > 0 && l.y > 0 && l.x < endX && l.y < endY)) continue; // strictly inside
         uint8_t& n = gUnitCountMap[hexIndex(l.x, l.y)];
         if (n < 255) ++n;
         // The computer's own wrecks block its path search twice over.
-        if (l.owner == side && (gSideControl == side || gSideControl == 3) &&
-            gUnit[i].status >= kStatusAbandoned && n < 255)
-            ++n;
+        if (wrecksTwice && l.owner == side && gUnit[i].status >= kStatusAbandoned && n < 255) ++n;
     }
     updateSwimmingTanks();
 }
@@ -231,7 +241,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     gPathStartY = y1;
     gPathGoalX = x2;
     gPathGoalY = y2;
-    sQueue.push(0, x1, y1, 0, budget);
+    const int start = hexIndex(x1, y1), goal = hexIndex(x2, y2);
+    sQueue.push(0, start, 0, budget);
     int count = 1;
     countUnitsPerHex(gUnit[unit].side);
     const HexPricer pricer(unit, 0); // the planning price, as every search pays
@@ -248,15 +259,17 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         const OpenQueue::Item e = sQueue.pop();
         --count;
         ++taken;
-        const int h = hexIndex(e.x, e.y);
-        if (e.pointsLeft < gPathCost[h]) continue; // a better route got here meanwhile
+        // A hex's price does not depend on the side it is entered from, and the hexes are taken
+        // in order of points spent: the first route to reach a hex is its best, so every hex
+        // waits once and is taken with the points it was reached with.
+        const int h = e.hex;
         gPathCost[h] = e.pointsLeft;
         gPathDir[h] = static_cast<uint8_t>(e.direction);
-        if (e.x == x2 && e.y == y2) {
+        if (h == goal) {
             reached = true;
             break;
         }
-        const int parity = e.y & 1;
+        const int parity = h & 1; // the row's parity: a column holds an even number of rows
         const int32_t* const offset = steps.index[parity];
         const int32_t pointsLeft = e.pointsLeft;
         // Unrolled: the six steps are most of the search's time.
@@ -265,8 +278,10 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             const int n = h + offset[d];
             int16_t c = price[n];
             if (c < 0) [[unlikely]] {
-                c = pricer.price(static_cast<int16_t>(e.x + steps.dx[parity][d]),
-                                 static_cast<int16_t>(e.y + steps.dy[parity][d]));
+                const auto ex = static_cast<int16_t>(h / tqz::kMapRows),
+                           ey = static_cast<int16_t>(h % tqz::kMapRows);
+                c = pricer.price(static_cast<int16_t>(ex + steps.dx[parity][d]),
+                                 static_cast<int16_t>(ey + steps.dy[parity][d]));
                 price[n] = c;
             }
             const int32_t left = pointsLeft - c;
@@ -277,9 +292,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, static_cast<int16_t>(e.x + steps.dx[parity][d]),
-                        static_cast<int16_t>(e.y + steps.dy[parity][d]), static_cast<int16_t>(d),
-                        static_cast<int16_t>(left));
+            sQueue.push(budget - left, n, static_cast<int16_t>(d), static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;

@@ -1,7 +1,11 @@
 // The enemy and objective queries the computer player shares with the panels and the rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "ai/queries.h"
+#include "rules/hit.h"
 #include "state/helpers.h"
 #include "state/state.h"
 #include "tests/support/state/state_fixtures.h"
@@ -77,6 +81,45 @@ TEST_F(Queries, NearestEnemyRangeWithoutFitEnemy) {
     const int16_t onMap = unitAt(1, 1, 14, 10);
     gUnit[onMap].offMap = 1;
     EXPECT_EQ(nearestEnemyRange(me), 4);
+}
+
+// The nearest range skips enemies by their hex distance; it must still give the least
+// rangeBetweenUnits over every fit enemy, carried units, units off the map (two of them measure 100)
+// and hidden ones included.
+TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
+    std::mt19937 rng(48);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 60; ++layout) {
+        resetGameState();
+        MapBuilder(100, 60);
+        std::vector<int16_t> units;
+        for (int i = 0; i < 40; ++i) {
+            const bool away = pick(0, 9) == 0;
+            const int16_t u =
+                unitAt(static_cast<int16_t>(pick(0, 1)), 1, static_cast<int16_t>(away ? -1 : pick(0, 99)),
+                       static_cast<int16_t>(away ? -1 : pick(0, 59)));
+            gUnit[u].status = static_cast<uint8_t>(pick(0, 5) == 0 ? kStatusRetreating : kStatusReady);
+            gLoc[u].hidden = static_cast<uint8_t>(pick(0, 2) == 0);
+            units.push_back(u);
+        }
+        for (const int16_t u : units)
+            if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, 39))];
+        for (const int16_t u : units) {
+            for (const bool hiddenToo : {true, false}) {
+                int16_t want = 999;
+                for (const int16_t b : units) {
+                    const UnitRec& t = gUnit[b];
+                    if (!t.inUse || t.side == gLoc[u].owner || t.offMapUnit || t.reinforceTurn != 0 ||
+                        t.status > kStatusPinned || (!hiddenToo && gLoc[b].hidden))
+                        continue;
+                    want = std::min(want, rangeBetweenUnits(u, b));
+                }
+                const int16_t got =
+                    hiddenToo ? nearestEnemyRange(u) : static_cast<int16_t>(nearestVisibleEnemyRange(u));
+                ASSERT_EQ(got, want) << "layout " << layout << " unit " << u;
+            }
+        }
+    }
 }
 
 TEST_F(Queries, NoObjectiveWhenAllHeldOrTooSmall) {
