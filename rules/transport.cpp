@@ -376,7 +376,7 @@ void errorLine(int16_t unit, const char* fmt, const char* name) {
     std::snprintf(text, sizeof text, fmt, name);
     gMoveHooks.showErrorLine(unit, text);
 }
-const char* nameOf(int16_t u) {
+const char* unitName15(int16_t u) {
     static char buf[16];
     std::snprintf(buf, sizeof buf, "%.15s", gUnit[u].name);
     return buf;
@@ -404,12 +404,12 @@ int16_t tryLoadPicked(int16_t u, int16_t picked) {
         const int16_t range = hexDistance(gLoc[u].x, gLoc[u].y, gLoc[picked].x, gLoc[picked].y);
         const bool boat = a.unitClass == 41 || a.unitClass == 42 || b.unitClass == 41 || b.unitClass == 42;
         if (!(range == 0 || (range == 1 && boat))) {
-            errorLine(u, "<<< %s IS TOO FAR AWAY>>>", nameOf(picked));
+            errorLine(u, "<<< %s IS TOO FAR AWAY>>>", unitName15(picked));
             return -1;
         }
     }
     if (b.status >= kStatusRetreating) {
-        errorLine(u, "<<< %s IS FLEEING>>>", nameOf(picked));
+        errorLine(u, "<<< %s IS FLEEING>>>", unitName15(picked));
         return -1;
     }
     const int16_t carrier = a.liftCapacity > b.liftCapacity ? u : picked;
@@ -417,11 +417,11 @@ int16_t tryLoadPicked(int16_t u, int16_t picked) {
     const int16_t r = loadPassenger(carrier, passenger);
     if (r >= 0) return carrier;
     if (r == kLoadNoRoom)
-        errorLine(u, "<<< %s IS TOO HEAVY>>>", nameOf(passenger));
+        errorLine(u, "<<< %s IS TOO HEAVY>>>", unitName15(passenger));
     else if (r == kLoadAirHere)
         gMoveHooks.showErrorLine(u, "<<<YOU CANNOT LOAD TROOPS HERE>>>");
     else
-        errorLine(u, "<<< %s NOT LOADED>>>", nameOf(passenger));
+        errorLine(u, "<<< %s NOT LOADED>>>", unitName15(passenger));
     return -1;
 }
 } // namespace
@@ -430,13 +430,13 @@ int16_t loadUnloadMenu(int16_t unit) {
     if (!validUnit(unit) || !gUnit[unit].inUse) return unit;
     UnitRec& u = gUnit[unit];
     if (u.status >= kStatusRetreating) {
-        errorLine(unit, "<<< %s IS FLEEING>>>", nameOf(unit));
+        errorLine(unit, "<<< %s IS FLEEING>>>", unitName15(unit));
         return unit;
     }
     if (u.nextPassenger != -1) {
         const int16_t r = unloadPassengers(unit, 1, 0, 0, -1);
         if (r == kUnloadDeepWater)
-            errorLine(unit, "<<< %s CAN'T UNLOAD HERE>>>", nameOf(unit));
+            errorLine(unit, "<<< %s CAN'T UNLOAD HERE>>>", unitName15(unit));
         else if (r == kUnloadHelicopterHere)
             gMoveHooks.showErrorLine(unit, "<<<YOU CANNOT UNLOAD HERE>>>");
         return r >= 0 ? r : unit;
