@@ -161,7 +161,7 @@ void artilleryReaction(int16_t unit, int16_t side, int16_t chance, bool shift) {
         const int16_t left = randomBelow(3);
         x = static_cast<int16_t>(x + right - left);
     }
-    gBattleUiHooks.callComputerBombardOnHex(x, gLoc[unit].y, chance, static_cast<uint8_t>(side));
+    gBattleUiHooks.askComputerBombardOnHex(x, gLoc[unit].y, chance, static_cast<uint8_t>(side));
 }
 
 bool hexOrderFamily(int16_t unit) {

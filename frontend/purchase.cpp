@@ -698,7 +698,7 @@ void prepareUnitsAfterLoad() {
 
 void installFrontEndPurchase() {
     gMoveHooks.createUnitFromOob = createUnitFromOob;
-    gStateHooks.createLeader = createLeader;
-    gBattleUiHooks.showChangeUnitMenu = showChangeUnitMenu;
-    gBattleUiHooks.offerLandingCraftPurchase = offerLandingCraftPurchase;
+    gStateHooks.createLeaderForUnit = createLeader;
+    gBattleUiHooks.openChangeUnitMenu = showChangeUnitMenu;
+    gBattleUiHooks.offerLandingCraft = offerLandingCraftPurchase;
 }

@@ -91,7 +91,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
     if (!canCloseAssaultClass(au.unitClass)) return;
 
     const int16_t d = hexDistance(gLoc[a].x, gLoc[a].y, gLoc[t].x, gLoc[t].y);
-    gTurnHooks.callComputerBombardOnHex(gLoc[a].x, gLoc[a].y, 33, au.side);
+    gTurnHooks.askComputerBombardOnHex(gLoc[a].x, gLoc[a].y, 33, au.side);
 
     int top = tu.armour[8][1];
     int side = tu.armour[1][3] != 0 ? tu.armour[1][3] : tu.armour[1][1];

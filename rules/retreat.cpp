@@ -138,7 +138,7 @@ bool holdsGround(int16_t unit, int t, int r) {
 
 void retreatOne(int16_t unit, int16_t side, bool single, int16_t goalX, int16_t goalY) {
     UnitRec& u = gUnit[unit];
-    const int16_t r = gTurnHooks.nearestEnemyRange(unit);
+    const int16_t r = gTurnHooks.enemyRangeOf(unit);
     const int16_t x = gLoc[unit].x, y = gLoc[unit].y;
     if ((x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) && u.carriedBy < 0) {
         if (u.men == 0)
@@ -209,7 +209,7 @@ void moveRetreatingUnits(int16_t side, int16_t unit) {
     const int16_t first = single ? unit : 0;
     const int16_t last = single ? static_cast<int16_t>(unit + 1) : gUnitCount;
     for (int16_t j = first; j < last; ++j) {
-        gTurnHooks.handleTurnHotkeys();
+        gTurnHooks.serviceTurnHotkeys();
         if (!isUnitIndex(j)) continue;
         const UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || !isOnMap(j) || u.status >= kStatusAbandoned) continue;
@@ -242,7 +242,7 @@ void checkSurrenders(int16_t side) {
     for (int16_t j = 0; j < gUnitCount; ++j) {
         const UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || u.status != kStatusRouted || !isOnMap(j) || u.airUnit) continue;
-        if (gTurnHooks.nearestEnemyRange(j) >= 2) continue;
+        if (gTurnHooks.enemyRangeOf(j) >= 2) continue;
         int chance = gForceBroken[side & 1] ? 18 : 3;
         const int16_t doubt = randomBelow(300);
         if (u.experience + u.morale < doubt) chance += 10;
