@@ -103,7 +103,8 @@ int unitLiftCapacity(int u) {
     return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitLiftCapacity, 1, u)) : 0;
 }
 int unitLastArmour(int u) {
-    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitArmour, oobl::kUnitArmourW, u) + oobl::kUnitArmourW - 1) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitArmour, oobl::kUnitArmourW, u) + oobl::kUnitArmourW - 1)
+                     : 0;
 }
 const char* unitName(int u) {
     return name15(oobl::kUnitName, okUnit(u) ? u : 0);

@@ -22,10 +22,10 @@ struct MoveHooks {
     void (*keepCursorHexInView)();
     void (*placeUnitAndWait)(int16_t unit, int16_t x, int16_t y); // default: placeMapObject
     void (*setBusyCursor)(bool busy);
-    void (*wipeHexOverlay)();                      // default: every overlay byte 0
+    void (*wipeHexOverlay)();                       // default: every overlay byte 0
     int16_t (*findUnitAtHex)(int16_t x, int16_t y); // default: computed
     void (*showAuxiliaryRefusal)(int16_t code);
-    void (*showUnitErrorLine)(int16_t unit, const char* text);      // default: a message with its pause
+    void (*showUnitErrorLine)(int16_t unit, const char* text);  // default: a message with its pause
     int16_t (*nationPictureFrame)(int16_t nation);              // frame of a nation in picture set 3
     void (*playAnimation)(int16_t shape, int16_t x, int16_t y); // impact or blast picture on a hex
     void (*redrawMap)();
