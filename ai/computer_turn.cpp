@@ -151,7 +151,7 @@ void serviceWindow() {
     if (gStateHooks.serviceMessages) gStateHooks.serviceMessages();
 }
 void hotkeys() {
-    if (gTurnHooks.handleTurnHotkeys) gTurnHooks.handleTurnHotkeys();
+    if (gTurnHooks.serviceTurnHotkeys) gTurnHooks.serviceTurnHotkeys();
 }
 void busyCursor(bool busy) {
     if (gTurnHooks.setBusyCursor) gTurnHooks.setBusyCursor(busy);

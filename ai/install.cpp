@@ -10,13 +10,13 @@
 #include "rules/hooks_turn.h"
 
 void installComputerPlayer() {
-    gMoveHooks.callComputerBombardOnHex = callComputerBombardOnHex;
-    gFireHooks.callComputerBombardOnHex = callComputerBombardOnHex;
-    gTurnHooks.callComputerBombardOnHex = callComputerBombardOnHex;
-    gBattleUiHooks.callComputerBombardOnHex = callComputerBombardOnHex;
+    gMoveHooks.askComputerBombardOnHex = callComputerBombardOnHex;
+    gFireHooks.askComputerBombardOnHex = callComputerBombardOnHex;
+    gTurnHooks.askComputerBombardOnHex = callComputerBombardOnHex;
+    gBattleUiHooks.askComputerBombardOnHex = callComputerBombardOnHex;
     gBattleUiHooks.countSeenEnemies = countSeenEnemies;
-    gBattleUiHooks.deployComputerSide = deployComputerSide;
-    gTurnHooks.nearestEnemyRange = nearestEnemyRange;
+    gBattleUiHooks.deployForComputer = deployComputerSide;
+    gTurnHooks.enemyRangeOf = nearestEnemyRange;
     // The near-unit weighting is computed in the rules; the turn rules' entry shares it.
     gTurnHooks.scoreUnitsNearUnit = gIndirectHooks.scoreUnitsNearUnit;
     gIndirectHooks.chooseAirEntryExit = chooseAirEntryExit;

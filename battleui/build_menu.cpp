@@ -333,7 +333,7 @@ class BuildMenu {
     void draw();
     void act(int id);
     void handleKeys(bool* click);
-    void click();
+    void pressAtCursor();
     void trenchClick();
     bool zoneOk() const { return insideBuildZone(side_, hexX_, hexY_); }
     void changed() {
@@ -479,7 +479,7 @@ void BuildMenu::trenchClick() {
     changed();
 }
 
-void BuildMenu::click() {
+void BuildMenu::pressAtCursor() {
     if (trenchMode_) {
         trenchClick();
         return;
@@ -515,7 +515,7 @@ void BuildMenu::run() {
                 if (!scrollBattleMap(side_) && followMiniMapClick(side_)) redraw_ = true;
             }
             if (!redraw_ && !clicked && clickIsOnMap()) clicked = pickHexUnderMouse();
-            if (clicked) click();
+            if (clicked) pressAtCursor();
         }
         presentBackBuffer();
     }

@@ -632,7 +632,7 @@ void Deployment::loadOrUnloadAll() {
 void Deployment::changeUnitType() {
     const uint8_t exp = cur().experience, morale = cur().morale;
     const int16_t owner = gLoc[unit_].owner;
-    gBattleUiHooks.showChangeUnitMenu(unit_);
+    gBattleUiHooks.openChangeUnitMenu(unit_);
     setUnitMapIcons(owner, unit_);
     updateUnitIcon(unit_);
     cur().experience = exp;
@@ -665,7 +665,7 @@ bool Deployment::runCommand(int id) {
     case 20:
         return assignToNewHq();
     case 13:
-        gBattleUiHooks.runObjectiveEditor();
+        gBattleUiHooks.openObjectiveEditor();
         return true;
     case 23:
         if (hasUnit()) changeUnitType();
@@ -889,7 +889,7 @@ bool Deployment::redrawObjectiveHexes() {
 }
 
 bool Deployment::newDefaultMap() {
-    gBattleUiHooks.chooseBattleLocation();
+    gBattleUiHooks.pickBattleLocation();
     genCopy_ = oneShotInputs();
     std::memcpy(keptLocationName, gScenario.locationName, sizeof keptLocationName);
     gBattleUiHooks.generateMapForLocation(1);
@@ -974,7 +974,7 @@ void Deployment::rawKey() {
         gLastKey = 0;
         if (!validUnit(unit_)) break;
         const int16_t owner = gLoc[unit_].owner;
-        if (owner >= 0) gBattleUiHooks.deployComputerSide(owner);
+        if (owner >= 0) gBattleUiHooks.deployForComputer(owner);
         redraw_ = true;
         break;
     }

@@ -26,19 +26,19 @@ int16_t countSeenEnemiesDefault(int16_t unit) {
 }
 
 void resetBattleUiHooks() {
-    gBattleUiHooks.callComputerBombardOnHex = noBombard;
+    gBattleUiHooks.askComputerBombardOnHex = noBombard;
     gBattleUiHooks.countSeenEnemies = countSeenEnemiesDefault;
     gBattleUiHooks.showEncyclopaedia = noScreen;
     gBattleUiHooks.runPreferencesScreen = noPreferences;
-    gBattleUiHooks.deployComputerSide = noSideCall;
+    gBattleUiHooks.deployForComputer = noSideCall;
     gBattleUiHooks.runMapGeneratorScreen = noScreen;
     gBattleUiHooks.generateMapForLocation = noSideCall;
-    gBattleUiHooks.chooseBattleLocation = noScreen;
+    gBattleUiHooks.pickBattleLocation = noScreen;
     gBattleUiHooks.placeObjectiveHexes = noScreen;
-    gBattleUiHooks.runObjectiveEditor = noScreen;
+    gBattleUiHooks.openObjectiveEditor = noScreen;
     gBattleUiHooks.showPlayerControlScreen = noSideCall;
-    gBattleUiHooks.showChangeUnitMenu = noSideCall;
-    gBattleUiHooks.offerLandingCraftPurchase = noSideCall;
+    gBattleUiHooks.openChangeUnitMenu = noSideCall;
+    gBattleUiHooks.offerLandingCraft = noSideCall;
     gBattleUiHooks.musicSwitchChanged = startMusic;
     gBattleUiHooks.runWaypointEditor = noWaypoints;
 }

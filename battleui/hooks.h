@@ -7,7 +7,7 @@
 struct BattleUiHooks {
     // Computer player: its artillery may answer a unit of `side` that fired from the hex; the
     // count of enemy units that a unit sees (default: counted from the seen list).
-    void (*callComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
+    void (*askComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
     int16_t (*countSeenEnemies)(int16_t unit);
     // Front end: the weapons encyclopaedia, and the preferences screen (unlocked, apply map size).
     void (*showEncyclopaedia)();
@@ -17,15 +17,15 @@ struct BattleUiHooks {
     // a new map for the battle's location (mode 1: with its objectives), a new location, the
     // objective placement and editor; the player control screen, the change unit menu and the
     // landing craft offer of a beach battle. The defaults leave everything as it is.
-    void (*deployComputerSide)(int16_t side);
+    void (*deployForComputer)(int16_t side);
     void (*runMapGeneratorScreen)();
     void (*generateMapForLocation)(int16_t mode);
-    void (*chooseBattleLocation)();
+    void (*pickBattleLocation)();
     void (*placeObjectiveHexes)();
-    void (*runObjectiveEditor)();
+    void (*openObjectiveEditor)();
     void (*showPlayerControlScreen)(int16_t mode);
-    void (*showChangeUnitMenu)(int16_t unit);
-    void (*offerLandingCraftPurchase)(int16_t side);
+    void (*openChangeUnitMenu)(int16_t unit);
+    void (*offerLandingCraft)(int16_t side);
     // The program's answer to a changed music switch as the preferences screen closes (the game
     // starts or stops its music; the map editor fills its own).
     void (*musicSwitchChanged)();

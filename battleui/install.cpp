@@ -43,14 +43,14 @@ void actionMenuFrame(int16_t frame) {
 void hoverOnly() {
     pollButtons(false);
 }
-void clearInput() {
+void clearKeyAndClicks() {
     flushKeys();
     gMouseLeft = gMouseRight = 0;
 }
-bool inputArrived() {
+bool keyOrClickSinceClear() {
     return gLastKey != 0 || gMouseLeft || gMouseRight || shellQuitRequested();
 }
-void consumeKey() {
+void dropWaitKey() {
     gLastKey = 0;
     resetMouseState();
 }
@@ -78,22 +78,22 @@ void installBattleScreens() {
     gBattleUiHooks.generateMapForLocation = newMapForLocation;
     gBattleUiHooks.placeObjectiveHexes = placeObjectiveHexes;
 
-    gMoveHooks.showErrorLine = errorLine;
+    gMoveHooks.showUnitErrorLine = errorLine;
     gMoveHooks.setBusyCursor = busyCursor;
 
-    gTurnHooks.handleTurnHotkeys = handleTurnHotkeys;
+    gTurnHooks.serviceTurnHotkeys = handleTurnHotkeys;
     gTurnHooks.requestOrdersRedraw = ordersRedraw;
     gTurnHooks.setBusyCursor = busyCursor;
 
-    gIndirectHooks.handleTurnHotkeys = handleTurnHotkeys;
+    gIndirectHooks.serviceTurnHotkeys = handleTurnHotkeys;
     gIndirectHooks.drawActionMenuFrame = actionMenuFrame;
 
     gStateHooks.serviceMessages = shellServiceMessages;
     gStateHooks.pollButtons = hoverOnly;
     gStateHooks.presentBackBuffer = presentBackBuffer;
-    gStateHooks.clearInput = clearInput;
-    gStateHooks.inputArrived = inputArrived;
-    gStateHooks.consumeKey = consumeKey;
+    gStateHooks.clearInput = clearKeyAndClicks;
+    gStateHooks.inputArrived = keyOrClickSinceClear;
+    gStateHooks.consumeKey = dropWaitKey;
     // File errors of the state library reach the player (and standard error).
     gStateHooks.showMessage = showMessageBox;
     gStateHooks.queryComputerName = computerName;

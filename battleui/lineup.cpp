@@ -130,9 +130,9 @@ int16_t startFacing(int16_t side) {
 
 void lineUpBothSidesAtEdges(int16_t side) {
     if (gScenario.mission[1] == 0 && gBeach == 1 && (!gEditorMode || side == 1))
-        gBattleUiHooks.offerLandingCraftPurchase(1);
+        gBattleUiHooks.offerLandingCraft(1);
     if (gScenario.mission[0] == 0 && gBeach == 1 && (!gEditorMode || side == 0))
-        gBattleUiHooks.offerLandingCraftPurchase(0);
+        gBattleUiHooks.offerLandingCraft(0);
     const int16_t edge0 = gScenario.mapEdge[0] ? 1 : 0;
     Column cols[2] = {Column(lineUpColumn(edge0)), Column(lineUpColumn(static_cast<int16_t>(1 - edge0)))};
     const bool keepScenarioFacing = gScenario.scenarioBattle && !gEditorMode;
@@ -175,8 +175,8 @@ void lineUpSideAtEdge(int16_t side) {
         if (r.inUse && r.side == side && r.offMapUnit == 0 && r.reinforceTurn == 0) r.offMap = 0;
     }
     if (gCampNum != 3 && gBeach == 1) {
-        if (attacking(1)) gBattleUiHooks.offerLandingCraftPurchase(1);
-        if (attacking(0)) gBattleUiHooks.offerLandingCraftPurchase(0);
+        if (attacking(1)) gBattleUiHooks.offerLandingCraft(1);
+        if (attacking(0)) gBattleUiHooks.offerLandingCraft(0);
     }
     const int mission = gCampNum == 3 ? gScenario.mission[1] : gScenario.mission[0];
     Column col(lineUpColumn(gScenario.mapEdge[side == 1 ? 1 : 0] ? 1 : 0));

@@ -117,7 +117,7 @@ void offMapRefusal() {
 }
 
 // A refusal of the message pane followed by a second's wait.
-void refuse(const char* text) {
+void refuseInPane(const char* text) {
     clearMessagePane();
     printTextAt(16, 8, "%s", text);
     updateScreen();
@@ -161,7 +161,7 @@ void artilleryReaction(int16_t unit, int16_t side, int16_t chance, bool shift) {
         const int16_t left = randomBelow(3);
         x = static_cast<int16_t>(x + right - left);
     }
-    gBattleUiHooks.callComputerBombardOnHex(x, gLoc[unit].y, chance, static_cast<uint8_t>(side));
+    gBattleUiHooks.askComputerBombardOnHex(x, gLoc[unit].y, chance, static_cast<uint8_t>(side));
 }
 
 bool hexOrderFamily(int16_t unit) {
@@ -475,7 +475,7 @@ void OrdersPhase::endGame() {
 void OrdersPhase::unloadOrBailOut() {
     if (!hasUnit()) return;
     if (cur().offMap) {
-        refuse("Not available if off map!");
+        refuseInPane("Not available if off map!");
         return;
     }
     const int16_t r = unloadPassengers(unit(), 0, 0, 0, 0);
@@ -701,13 +701,13 @@ void OrdersPhase::rawKey(int key) {
     case '`':
         if (!hasUnit()) return;
         if (cur().offMap)
-            refuse("Not available if off map! ..");
+            refuseInPane("Not available if off map! ..");
         else if (cur().ddState == 4)
-            refuse("Not available to swimming DD tank! ..");
+            refuseInPane("Not available to swimming DD tank! ..");
         else if (cur().ddState == 5)
-            refuse("Not available to snorkelling tank! ..");
+            refuseInPane("Not available to snorkelling tank! ..");
         else if (cur().status > kStatusPinned)
-            refuse("Not available if fleeing! ..");
+            refuseInPane("Not available if fleeing! ..");
         else
             fireSmokeDischargers(unit());
         break;

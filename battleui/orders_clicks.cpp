@@ -35,7 +35,7 @@ namespace {
 bool sees(int16_t observer, int16_t target) {
     return gLosList[observer * tqz::kMaxUnits + target] != 0;
 }
-int family(int16_t u) {
+int classFamilyOf(int16_t u) {
     return gClassFamily[gUnit[u].unitClass];
 }
 
@@ -47,11 +47,11 @@ void turnTowardHex(int16_t u, int16_t x, int16_t y) {
     const int16_t d = hexDirectionToward(l.x, l.y, x, y);
     if (r.unitClass != 0 || l.frame2 != -1) {
         const int16_t b = bearingBetweenHexes(l.x, l.y, x, y);
-        if (family(u) == kFamilyGun || r.moveAllowance > 0) {
+        if (classFamilyOf(u) == kFamilyGun || r.moveAllowance > 0) {
             l.hullDirection = d;
             r.hullBearing = b;
         }
-        if (family(u) != kFamilyInfantry) {
+        if (classFamilyOf(u) != kFamilyInfantry) {
             l.turretDirection = d;
             r.turretBearing = b;
         }
@@ -68,7 +68,7 @@ void lookAtEnemy(int16_t u, int16_t p) {
         const int16_t d = hexDirectionToward(l.x, l.y, gLoc[p].x, gLoc[p].y);
         const int16_t b = bearingBetweenHexes(l.x, l.y, gLoc[p].x, gLoc[p].y);
         l.hullDirection = d;
-        if (family(u) != kFamilyInfantry) l.turretDirection = d;
+        if (classFamilyOf(u) != kFamilyInfantry) l.turretDirection = d;
         if (!r.isVehicle || r.unitClass == 0) r.hullBearing = b;
         r.turretBearing = b;
     }
@@ -121,11 +121,11 @@ void targetAndFire(int16_t u, int16_t p) {
     if (r.unitClass != 0) {
         const int16_t d = hexDirectionToward(l.x, l.y, gLoc[p].x, gLoc[p].y);
         const int16_t b = bearingBetweenHexes(l.x, l.y, gLoc[p].x, gLoc[p].y);
-        if (r.moveAllowance > 0 || family(u) == kFamilyGun) {
+        if (r.moveAllowance > 0 || classFamilyOf(u) == kFamilyGun) {
             l.hullDirection = d;
             r.hullBearing = b;
         }
-        if (family(u) != kFamilyInfantry) l.turretDirection = d;
+        if (classFamilyOf(u) != kFamilyInfantry) l.turretDirection = d;
         r.turretBearing = b;
     }
     updateUnitSpotting(u, 3, 0);
@@ -238,7 +238,7 @@ void moveUnitToHex(OrdersPass& pass, int16_t gx, int16_t gy) {
         if (r->status < kStatusDestroyed) keepHexInsideView(gLoc[u].x, gLoc[u].y);
         if (ended || gMoveInterrupted || !moved || (gLoc[u].x == gx && gLoc[u].y == gy)) break;
     }
-    const int fam = family(u);
+    const int fam = classFamilyOf(u);
     if (fam == kFamilyInfantry || fam == kFamilySupport || r->unitClass == 42) {
         if (r->carriedBy >= 0) playSoundEffect(1);
     } else {

@@ -79,7 +79,7 @@ void moveOneOfFormation(int16_t u, int16_t tx, int16_t ty) {
     }
     const int fam = gClassFamily[r.unitClass];
     if (fam != kFamilyInfantry && fam != kFamilySupport) playSoundEffect(256);
-    gMoveHooks.clearHexOverlay();
+    gMoveHooks.wipeHexOverlay();
     keepHexInsideView(gLoc[u].x, gLoc[u].y);
 }
 

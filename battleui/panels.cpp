@@ -755,8 +755,8 @@ void installBattlePanels() {
     gShellHooks.mapShownInStatusLine = statusShowsMap;
     gShellHooks.unitSoundInfo = soundInfo;
     gMoveHooks.centreMapOnUnit = moveHookCentre;
-    gMoveHooks.clearHexOverlay = moveHookClearOverlay;
-    gRecorderHooks.clearHexOverlay = clearHexOverlay;
+    gMoveHooks.wipeHexOverlay = moveHookClearOverlay;
+    gRecorderHooks.wipeHexOverlay = clearHexOverlay;
     gMapHooks.editorMode = editorRunning;
     gMoveHooks.editorMode = editorRunning;
     gIndirectHooks.editorMode = editorRunning;

@@ -147,14 +147,14 @@ struct Editor {
         printTextAt(200, y, "SD ");
         printTextAt(210, y, "%3d ", r.smokeDischargers);
         printTextAt(170, y, "%3d\n", r.smokeRounds);
-        auto value = [](int in, const char* label, const char* format, int v) {
+        auto valueLine = [](int in, const char* label, const char* format, int v) {
             ink(in);
             const int yy = gTextY;
             printTextAt(75, yy, "%s", label);
             printTextAt(170, yy, format, v);
         };
-        value(118, "Sabot Ammo", "%3d\n", r.rounds[0][2]);
-        value(118, "HEAT Ammo", "%3d\n\n", r.rounds[0][3]);
+        valueLine(118, "Sabot Ammo", "%3d\n", r.rounds[0][2]);
+        valueLine(118, "HEAT Ammo", "%3d\n\n", r.rounds[0][3]);
         y = gTextY;
         row(242, "Armour Hull   ");
         printTextAt(170, y, "%2d[%d] %2d[%d] %2d[%d]\n", r.armour[0][1], r.armour[0][3], r.armour[1][1],
@@ -164,14 +164,14 @@ struct Editor {
         printTextAt(170, y, "%2d[%d] %2d[%d] %2d[%d] %d[%d]\n", r.armour[4][1], r.armour[4][3],
                     r.armour[5][1], r.armour[5][3], r.armour[7][1], r.armour[7][3], r.armour[8][1],
                     r.armour[8][3]);
-        value(242, "Speed", "%3d\n", r.moveAllowance);
-        value(242, "Men ", "%3d\n", r.men);
-        value(242, "Radio ", "%3d\n\n", r.radio);
-        value(15, "Fire Control ", "%3d\n\n", r.fireControl);
-        value(67, "Exp ", "%3d\n", r.experience);
-        value(67, "Morale ", "%3d\n", r.morale);
-        value(67, "Size ", "%3d\n", r.size);
-        value(67, "Cost ", "%3d\n", r.cost);
+        valueLine(242, "Speed", "%3d\n", r.moveAllowance);
+        valueLine(242, "Men ", "%3d\n", r.men);
+        valueLine(242, "Radio ", "%3d\n\n", r.radio);
+        valueLine(15, "Fire Control ", "%3d\n\n", r.fireControl);
+        valueLine(67, "Exp ", "%3d\n", r.experience);
+        valueLine(67, "Morale ", "%3d\n", r.morale);
+        valueLine(67, "Size ", "%3d\n", r.size);
+        valueLine(67, "Cost ", "%3d\n", r.cost);
         y = gTextY;
         row(67, "Class ");
         printTextAt(170, y, "%s\n\n", gUnitClassName[r.unitClass]);

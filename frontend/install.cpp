@@ -42,7 +42,7 @@ void setBuyGroupFlag(uint8_t flag) {
 void installFrontEndScreens() {
     installMapEditScreens();
     gTurnHooks.reportExperienceGain = reportExperienceGain;
-    gStateHooks.showLeaderChangeSheet = showLeaderChangeSheet;
+    gStateHooks.announceLeaderChange = showLeaderChangeSheet;
     setTitleNationNames(nationName);
     setPbemNationNames(nationName);
     gIndirectHooks.nationName = nationShortName;
@@ -52,7 +52,7 @@ void installFrontEndScreens() {
     gSaveUiHooks.drawTextFilePage = drawTextFilePage;
     gSaveUiHooks.rowDrawHook = menuRowColours;
     gSaveHooks.assignSideIconSets = assignSideIconSets;
-    gBattleUiHooks.chooseBattleLocation = chooseBattleLocation;
+    gBattleUiHooks.pickBattleLocation = chooseBattleLocation;
     gBattleUiHooks.showEncyclopaedia = showEncyclopaedia;
     gBattleUiHooks.showPlayerControlScreen = showPlayerControlScreen;
     installFrontEndPurchase();

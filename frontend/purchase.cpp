@@ -36,13 +36,13 @@ uint8_t gBuyGroupFlag;
 
 namespace oob {
 namespace {
-int u8(uint32_t off) {
+int oobByteAt(uint32_t off) {
     return off < kOobFileSize ? gOobBuffer[off] : 0;
 }
 int s8(uint32_t off) {
     return off < kOobFileSize ? static_cast<int8_t>(gOobBuffer[off]) : 0;
 }
-int u16(uint32_t off) {
+int oobWordAt(uint32_t off) {
     return off + 1 < kOobFileSize ? gOobBuffer[off] | (gOobBuffer[off + 1] << 8) : 0;
 }
 bool okUnit(int u) {
@@ -62,76 +62,77 @@ const char* name15(uint32_t base, int i) {
 } // namespace
 
 int unitClass(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitClass, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitClass, 1, u)) : 0;
 }
 int unitCost(int u) {
-    return okUnit(u) ? u16(oobl::at(oobl::kUnitCost, oobl::kWord, u)) : 0;
+    return okUnit(u) ? oobWordAt(oobl::at(oobl::kUnitCost, oobl::kWord, u)) : 0;
 }
 int unitNation(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitNation, 1, u)) : -1;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitNation, 1, u)) : -1;
 }
 int unitRadio(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitRadio, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitRadio, 1, u)) : 0;
 }
 int unitSize(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitSize, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitSize, 1, u)) : 0;
 }
 int unitSpeed(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitSpeed, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitSpeed, 1, u)) : 0;
 }
 int unitPicture(int u) {
-    return okUnit(u) ? u16(oobl::at(oobl::kUnitPicture, oobl::kWord, u)) : 0;
+    return okUnit(u) ? oobWordAt(oobl::at(oobl::kUnitPicture, oobl::kWord, u)) : 0;
 }
 int unitFirstYear(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitFirstYear, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitFirstYear, 1, u)) : 0;
 }
 int unitLastYear(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitLastYear, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitLastYear, 1, u)) : 0;
 }
 int unitFirstMonth(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitFirstMonth, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitFirstMonth, 1, u)) : 0;
 }
 int unitLastMonth(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitLastMonth, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitLastMonth, 1, u)) : 0;
 }
 int unitFirstWeaponClass(int u) {
     if (!okUnit(u)) return 0;
-    int w = u8(oobl::at(oobl::kUnitWeapon, oobl::kUnitWeaponW, u));
-    return (w >= 1 && w <= oobl::kMaxWeapon) ? u8(oobl::at(oobl::kWpnClass, 1, w)) : 0;
+    int w = oobByteAt(oobl::at(oobl::kUnitWeapon, oobl::kUnitWeaponW, u));
+    return (w >= 1 && w <= oobl::kMaxWeapon) ? oobByteAt(oobl::at(oobl::kWpnClass, 1, w)) : 0;
 }
 int unitLiftCapacity(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitLiftCapacity, 1, u)) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitLiftCapacity, 1, u)) : 0;
 }
 int unitLastArmour(int u) {
-    return okUnit(u) ? u8(oobl::at(oobl::kUnitArmour, oobl::kUnitArmourW, u) + oobl::kUnitArmourW - 1) : 0;
+    return okUnit(u) ? oobByteAt(oobl::at(oobl::kUnitArmour, oobl::kUnitArmourW, u) + oobl::kUnitArmourW - 1)
+                     : 0;
 }
 const char* unitName(int u) {
     return name15(oobl::kUnitName, okUnit(u) ? u : 0);
 }
 int formCountry(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormCountry, 1, f)) : -1;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormCountry, 1, f)) : -1;
 }
 int formType(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormType, 1, f)) : 0;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormType, 1, f)) : 0;
 }
 int formBuyPage(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormBuyPage, 1, f)) : 0;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormBuyPage, 1, f)) : 0;
 }
 int formSlot(int f, int i) {
     if (!okForm(f) || i < 0 || i >= oobl::kFormationSlots) return 0;
-    return u16(oobl::at(oobl::kFormSlot, oobl::kFormSlotW, f) + 2 * i);
+    return oobWordAt(oobl::at(oobl::kFormSlot, oobl::kFormSlotW, f) + 2 * i);
 }
 int formFromYear(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormFromYear, 1, f)) : 0;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormFromYear, 1, f)) : 0;
 }
 int formToYear(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormToYear, 1, f)) : 0;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormToYear, 1, f)) : 0;
 }
 int formFromMonth(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormFromMonth, 1, f)) : 0;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormFromMonth, 1, f)) : 0;
 }
 int formToMonth(int f) {
-    return okForm(f) ? u8(oobl::at(oobl::kFormToMonth, 1, f)) : 0;
+    return okForm(f) ? oobByteAt(oobl::at(oobl::kFormToMonth, 1, f)) : 0;
 }
 int formExpMod(int f) {
     return okForm(f) ? s8(oobl::at(oobl::kFormExpMod, 1, f)) : 0;
@@ -698,7 +699,7 @@ void prepareUnitsAfterLoad() {
 
 void installFrontEndPurchase() {
     gMoveHooks.createUnitFromOob = createUnitFromOob;
-    gStateHooks.createLeader = createLeader;
-    gBattleUiHooks.showChangeUnitMenu = showChangeUnitMenu;
-    gBattleUiHooks.offerLandingCraftPurchase = offerLandingCraftPurchase;
+    gStateHooks.createLeaderForUnit = createLeader;
+    gBattleUiHooks.openChangeUnitMenu = showChangeUnitMenu;
+    gBattleUiHooks.offerLandingCraft = offerLandingCraftPurchase;
 }

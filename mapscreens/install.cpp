@@ -7,6 +7,6 @@
 
 void installMapEditScreens() {
     gBattleUiHooks.runMapGeneratorScreen = runMapGeneratorScreen;
-    gBattleUiHooks.runObjectiveEditor = runObjectiveEditor;
+    gBattleUiHooks.openObjectiveEditor = runObjectiveEditor;
     gBattleUiHooks.runWaypointEditor = runWaypointEditor;
 }

@@ -315,7 +315,7 @@ class MapEditScreen {
     void lineClick(int li);
     void selectLineTool(MapEditTool t);
     void assaultCheck(bool beach);
-    void exit();
+    void closeView();
 };
 
 void MapEditScreen::enter() {
@@ -833,7 +833,7 @@ void MapEditScreen::rightClick() {
     redrawMap(true, kViewSide);
 }
 
-void MapEditScreen::exit() {
+void MapEditScreen::closeView() {
     mapscreens::closeMapView();
 }
 
@@ -877,7 +877,7 @@ void MapEditScreen::run() {
         drawMiniMap(kViewSide, false);
         presentBackBuffer();
     }
-    exit();
+    closeView();
     gDisplaySide = keptSide;
 }
 

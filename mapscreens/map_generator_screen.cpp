@@ -84,7 +84,7 @@ class MapGeneratorScreen {
     bool redraw_ = true;
     bool quit_ = false;
 
-    int16_t* value(int16_t id);
+    int16_t* settingFor(int16_t id);
     void load();
     void draw();
     void edit(const Row& row);
@@ -92,7 +92,7 @@ class MapGeneratorScreen {
     void act(int id);
 };
 
-int16_t* MapGeneratorScreen::value(int16_t id) {
+int16_t* MapGeneratorScreen::settingFor(int16_t id) {
     switch (id) {
     case 8:
         return &a_.urbanisation;
@@ -202,7 +202,7 @@ void MapGeneratorScreen::draw() {
         if (winterMap && (row.id == kIdArid || row.id == kIdSavannah)) continue;
         gCurrentPane = kPaneRight;
         printTextAt(2, y, "%s", row.label);
-        const int16_t* v = value(row.id);
+        const int16_t* v = settingFor(row.id);
         const int shown = v ? *v : row.id == kIdArid ? arid_ : savannah_;
         addTextButtonAt(row.id, 82, y, &gBattleButtons, "%3.3d", shown);
         setButtonHint(row.id, "%s", row.hint);
@@ -230,7 +230,7 @@ void MapGeneratorScreen::edit(const Row& row) {
     } else if (row.id == kIdSavannah) {
         savannah_ = static_cast<uint8_t>(v);
         if (savannah_ == 1) arid_ = 0;
-    } else if (int16_t* p = value(row.id)) {
+    } else if (int16_t* p = settingFor(row.id)) {
         *p = v;
     }
     redraw_ = true;

@@ -447,11 +447,11 @@ void hookRefreshFlags() {
 
 void initMapLibrary() {
     gShellHooks.currentZoom = hookZoom;
-    gShellHooks.setZoom = hookSetZoom;
-    gShellHooks.initMiniMap = hookInitMiniMap;
+    gShellHooks.zoomMapTo = hookSetZoom;
+    gShellHooks.prepareMiniMap = hookInitMiniMap;
     gShellHooks.hexAtMouse = hookHexAtMouse;
-    gShellHooks.unitAtHexPlace = hookUnitAtHexPlace;
-    gStateHooks.refreshUnitFlagMarkers = hookRefreshFlags;
+    gShellHooks.unitAtStackPlace = hookUnitAtHexPlace;
+    gStateHooks.redrawFlagMarkers = hookRefreshFlags;
 }
 
 void resetMapLibrary() {

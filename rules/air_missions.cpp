@@ -587,7 +587,7 @@ bool dropParatrooper(int16_t C, int16_t /*altitude*/) {
     p.nextPassenger = -1;
     p.carriedBy = -1;
     gLoc[P].elevation = 2;
-    gStateHooks.setHelicopterAltitude(P, 0);
+    gStateHooks.liftOrLandHelicopter(P, 0);
     int moved = c.moveUsed + p.moveUsed;
     if (p.moveAllowance == 0)
         moved = 1;
@@ -619,7 +619,7 @@ bool dropParatrooper(int16_t C, int16_t /*altitude*/) {
         jx = gLoc[C].x;
         jy = gLoc[C].y;
     }
-    gIndirectHooks.refreshUnitFlagMarkers();
+    gIndirectHooks.redrawFlagMarkers();
     gIndirectHooks.centreMapView(jx, jy, 0, gIndirectHooks.activeSide());
     gIndirectHooks.drawMiniMap(gIndirectHooks.activeSide(), 0);
     gIndirectHooks.wait(250);

@@ -46,7 +46,7 @@ bool isCrewHqOrObserver(int cls) {
     return cls == 54 || cls == 55 || isObserverClass(cls);
 }
 
-bool isHidden(int16_t unit) {
+bool isUnitHidden(int16_t unit) {
     return gLoc[unit].hidden != 0;
 }
 
@@ -91,7 +91,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
     if (!canCloseAssaultClass(au.unitClass)) return;
 
     const int16_t d = hexDistance(gLoc[a].x, gLoc[a].y, gLoc[t].x, gLoc[t].y);
-    gTurnHooks.callComputerBombardOnHex(gLoc[a].x, gLoc[a].y, 33, au.side);
+    gTurnHooks.askComputerBombardOnHex(gLoc[a].x, gLoc[a].y, 33, au.side);
 
     int top = tu.armour[8][1];
     int side = tu.armour[1][3] != 0 ? tu.armour[1][3] : tu.armour[1][1];
@@ -128,7 +128,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
     int64_t will = (au.morale + au.experience) / 2 - au.suppression / 2;
     if (au.dugIn && d > 0) will += 60;
     if (isAssaultSpecialist(au.unitClass) || top == 0 || flame) will += 10;
-    if (isHidden(a)) will = scale(will, 11, 10);
+    if (isUnitHidden(a)) will = scale(will, 11, 10);
     if (top == 0 || tu.status != kStatusReady || flame) {
         if (tu.status == kStatusRetreating)
             will = scale(will, 14, 10);
@@ -204,7 +204,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
         }
         return;
     }
-    const int k = (tu.status != kStatusReady || isHidden(a)) ? 4 : 10;
+    const int k = (tu.status != kStatusReady || isUnitHidden(a)) ? 4 : 10;
     if (top != 0) {
         const int16_t nerve = randomBelow(au.morale);
         if (nerve < k * au.suppression) {
@@ -226,7 +226,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
         if (au.lossPoints < au.men) p = scale(p, 75, 100);
         const int16_t w0 = au.weaponSlot[0];
         if (w0 >= 0 && w0 < tqz::kWeaponSlots) p *= gWeapon[w0].heKill;
-        if (d == 0 && isHidden(a)) p *= 3;
+        if (d == 0 && isUnitHidden(a)) p *= 3;
         if (au.men > au.lossPoints || isCrewHqOrObserver(au.unitClass)) p = scale(p, 4, 10);
         const int16_t pick = randomBelow(99);
         int16_t sound = 66;
@@ -302,7 +302,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
     attack *= au.experience;
     if (chosen < 0 && !elite) attack = scale(attack, 66, 100);
     if (d == 0 || au.hexesMoved == 0) attack = scale(attack, 15, 10);
-    if (isHidden(a)) attack *= 2;
+    if (isUnitHidden(a)) attack *= 2;
     if (au.lossPoints >= au.men || au.men < 3) attack = scale(attack, 75, 100);
     if (tu.status != kStatusReady || tu.dugIn) attack *= 2;
     if (top == 0) {
@@ -332,7 +332,7 @@ void closeAssault(int16_t a, int16_t t, int16_t fromFire) {
     if (c > 90 - 3 * side) c = 90 - 3 * side;
     if (c < 5) c = 5;
     if (top == 0 && c < 20) c = 20;
-    if ((isHidden(a) || tu.status != kStatusReady) && c < 17) c = 17;
+    if ((isUnitHidden(a) || tu.status != kStatusReady) && c < 17) c = 17;
 
     const int16_t shape = warhead < 5 ? 1513 : warhead < 8 ? 1548 : 1526;
     gTurnRules.countShotsFired(a, -1, 1, 1);
@@ -406,7 +406,7 @@ void retreatInPanic(int16_t u, int16_t mode, int16_t e) {
     if (moved) {
         if (fam == kFamilyInfantry) {
             const int16_t roll = randomBelow(150);
-            if (roll < uu.experience && uu.smokeRounds > 0 && uu.status < kStatusRouted && !isHidden(u)) {
+            if (roll < uu.experience && uu.smokeRounds > 0 && uu.status < kStatusRouted && !isUnitHidden(u)) {
                 uu.smokeRounds = static_cast<uint8_t>(uu.smokeRounds - 1);
                 gTurnHooks.animateShot(21, u, u, 0);
                 gTurnRules.addSmokeToHex(oldX, oldY, 25);
@@ -414,7 +414,7 @@ void retreatInPanic(int16_t u, int16_t mode, int16_t e) {
         }
         uu.hexesMoved = 0;
         uu.lastStepDirection = static_cast<uint8_t>(dir);
-        if (!isHidden(u)) {
+        if (!isUnitHidden(u)) {
             const char* enemyName = isUnitIndex(e) ? gUnit[e].name : "";
             turnMessage(false, "%.15s retreats in panic from %.15s!", uu.name, enemyName);
             gTurnHooks.centreMapView(gLoc[u].x, gLoc[u].y);

@@ -337,13 +337,13 @@ void installBattleServices() {
     t.message = paneMessage;
     t.pause = messagePause;
 
-    gStateHooks.setHelicopterAltitude = setHelicopterAltitude;
+    gStateHooks.liftOrLandHelicopter = setHelicopterAltitude;
     gStateHooks.missionsBeingResolved = otherSidesMissionsLanding;
 
     gRecorderHooks.animateShot = replayShot;
     gRecorderHooks.centreMapView = replayCentre;
     gRecorderHooks.redrawMap = redraw;
-    gRecorderHooks.clearHexOverlay = clearOverlay;
+    gRecorderHooks.wipeHexOverlay = clearOverlay;
     gRecorderHooks.impactSound = &gImpactSound;
     gRecorderHooks.viewX = &gViewX;
     gRecorderHooks.viewY = &gViewY;

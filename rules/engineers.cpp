@@ -75,7 +75,7 @@ bool mayWork(int16_t unit, int16_t side) {
 
 void announceClearing(int16_t unit, int16_t x, int16_t y) {
     gMoveHooks.centreMapView(x, y);
-    gMoveHooks.callComputerBombardOnHex(x, y, 75, gUnit[unit].side);
+    gMoveHooks.askComputerBombardOnHex(x, y, 75, gUnit[unit].side);
 }
 } // namespace
 

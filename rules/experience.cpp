@@ -197,7 +197,7 @@ void updateLeader(int16_t l, int result) {
 }
 
 void changeLeader(int16_t l, int16_t form, int16_t kind) {
-    gStateHooks.showLeaderChangeSheet(l, form, 222, kind);
+    gStateHooks.announceLeaderChange(l, form, 222, kind);
 }
 
 void promoteCommanders() {

@@ -115,7 +115,7 @@ void longFlight(int16_t unit, int16_t target, int16_t range, bool firstShot) {
         cursorAndMap(gLoc[target].x, gLoc[target].y);
         gFireHooks.centreMapView(gLoc[target].x, gLoc[target].y, 1, gFireHooks.displaySide());
         if (firstShot && !gLoc[unit].hidden)
-            gFireHooks.callComputerBombardOnHex(gLoc[unit].x, gLoc[unit].y, 50, gUnit[unit].side);
+            gFireHooks.askComputerBombardOnHex(gLoc[unit].x, gLoc[unit].y, 50, gUnit[unit].side);
     } else {
         fireWait(firstShot ? 500 : 1000);
     }
@@ -129,7 +129,7 @@ void launchSequence(int16_t unit, int16_t target, int16_t range, const WeaponRec
     if (!gFireActionCounted) {
         if (w.kind == 12) {
             addSmokeToHex(fx, fy, 15);
-            gFireHooks.callComputerBombardOnHex(fx, fy, 20, u.side);
+            gFireHooks.askComputerBombardOnHex(fx, fy, 20, u.side);
             fireMsgAt(18, 24, "SAM LAUNCH : %.15s", w.name);
             fireUpdate();
             fireWait(500);
@@ -143,7 +143,7 @@ void launchSequence(int16_t unit, int16_t target, int16_t range, const WeaponRec
             int16_t r = randomBelow(99);
             if (r > 49) {
                 addSmokeToHex(fx, fy, 10);
-                gFireHooks.callComputerBombardOnHex(fx, fy, 20, u.side);
+                gFireHooks.askComputerBombardOnHex(fx, fy, 20, u.side);
             }
             longFlight(unit, target, range, true);
         }
@@ -156,7 +156,7 @@ void launchSequence(int16_t unit, int16_t target, int16_t range, const WeaponRec
             fireWait(1000);
             pauseAfterMessage();
             addSmokeToHex(fx, fy, 10);
-            gFireHooks.callComputerBombardOnHex(fx, fy, 10, u.side);
+            gFireHooks.askComputerBombardOnHex(fx, fy, 10, u.side);
             longFlight(unit, target, range, false);
         } else if (w.kind == 12) {
             fireMsgAt(18, 24, "SAM LAUNCH : %.15s", w.name);

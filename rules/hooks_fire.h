@@ -7,7 +7,7 @@
 struct FireHooks {
     // Computer player: lets the computer-controlled opponent of `side` answer a unit that showed
     // itself on the hex with artillery.
-    void (*callComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
+    void (*askComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
 
     // Map display. A negative x0 or y0 means (-shooter, -target) unit indexes instead of hexes.
     void (*animateShot)(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t exact, int16_t impactCode,

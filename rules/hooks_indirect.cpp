@@ -96,7 +96,7 @@ void firePlace(int16_t u, int16_t x, int16_t y) {
 }
 void noHidden(bool) {}
 void stateFlags() {
-    gStateHooks.refreshUnitFlagMarkers();
+    gStateHooks.redrawFlagMarkers();
 }
 void shellClear() {
     clearMessagePane();

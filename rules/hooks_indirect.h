@@ -16,7 +16,7 @@ struct IndirectHooks {
     void (*chooseAirEntryExit)(int16_t unit);                                    // default: nothing
     bool (*unitHasArmWeapon)(int16_t unit);                                      // default: computed
     // Battle screens.
-    void (*handleTurnHotkeys)();
+    void (*serviceTurnHotkeys)();
     void (*layoutScreen)();
     bool (*editorMode)();              // the scenario or map editor runs the rules
     int16_t (*activeSide)();           // gActiveSide
@@ -41,7 +41,7 @@ struct IndirectHooks {
     void (*placeUnitAndWait)(int16_t unit, int16_t x, int16_t y);
     void (*setHexCursorHidden)(bool hidden);
     void (*setUnitMapIcons)(int16_t unit);
-    void (*refreshUnitFlagMarkers)();
+    void (*redrawFlagMarkers)();
     // Message pane, sounds, waits.
     void (*clearMessagePane)();
     void (*printAt)(int16_t x, int16_t y, int16_t ink, const char* text);

@@ -106,7 +106,7 @@ void resetMoveHooks() {
     gMoveRules = MoveRuleCalls{destroyUnit,           placeEffectMarker,  addSuppression,
                                spreadLossSuppression, updateUnitSpotting, applySoftTargetHit};
     gMoveHooks = MoveHooks{};
-    gMoveHooks.callComputerBombardOnHex = noBombard;
+    gMoveHooks.askComputerBombardOnHex = noBombard;
     gMoveHooks.createUnitFromOob = defaultCreateUnit;
     gMoveHooks.activeSide = noSide;
     gMoveHooks.editorMode = noEditor;
@@ -116,10 +116,10 @@ void resetMoveHooks() {
     gMoveHooks.keepCursorHexInView = noVoid;
     gMoveHooks.placeUnitAndWait = placeDirect;
     gMoveHooks.setBusyCursor = noBusy;
-    gMoveHooks.clearHexOverlay = clearOverlay;
+    gMoveHooks.wipeHexOverlay = clearOverlay;
     gMoveHooks.findUnitAtHex = unitAtHex;
     gMoveHooks.showAuxiliaryRefusal = noUnit;
-    gMoveHooks.showErrorLine = errorLine;
+    gMoveHooks.showUnitErrorLine = errorLine;
     gMoveHooks.nationPictureFrame = noFrame;
     gMoveHooks.playAnimation = noAnimation;
     gMoveHooks.redrawMap = noVoid;

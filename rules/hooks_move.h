@@ -7,7 +7,7 @@
 
 struct MoveHooks {
     // Computer player: its artillery may answer a unit that showed itself on the hex.
-    void (*callComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
+    void (*askComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
 
     // Front end: fills an allocated record from the side's order-of-battle unit (default: binds
     // the unit type when the battle's tables hold it). False when the unit could not be made.
@@ -22,10 +22,10 @@ struct MoveHooks {
     void (*keepCursorHexInView)();
     void (*placeUnitAndWait)(int16_t unit, int16_t x, int16_t y); // default: placeMapObject
     void (*setBusyCursor)(bool busy);
-    void (*clearHexOverlay)();                      // default: every overlay byte 0
+    void (*wipeHexOverlay)();                       // default: every overlay byte 0
     int16_t (*findUnitAtHex)(int16_t x, int16_t y); // default: computed
     void (*showAuxiliaryRefusal)(int16_t code);
-    void (*showErrorLine)(int16_t unit, const char* text);      // default: a message with its pause
+    void (*showUnitErrorLine)(int16_t unit, const char* text);  // default: a message with its pause
     int16_t (*nationPictureFrame)(int16_t nation);              // frame of a nation in picture set 3
     void (*playAnimation)(int16_t shape, int16_t x, int16_t y); // impact or blast picture on a hex
     void (*redrawMap)();

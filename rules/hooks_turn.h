@@ -14,11 +14,11 @@
 
 struct TurnHooks {
     // Computer player.
-    int16_t (*nearestEnemyRange)(int16_t unit); // default: computed; 999 none
+    int16_t (*enemyRangeOf)(int16_t unit); // default: computed; 999 none
     int16_t (*scoreUnitsNearUnit)(int16_t observer, int16_t unit, uint8_t mode);
-    void (*callComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
+    void (*askComputerBombardOnHex)(int16_t x, int16_t y, int16_t chance, uint8_t side);
     // Battle screens and player orders.
-    void (*handleTurnHotkeys)();
+    void (*serviceTurnHotkeys)();
     void (*requestOrdersRedraw)();
     // Front end and campaign.
     void (*reportExperienceGain)(int16_t unit);

@@ -286,7 +286,7 @@ void landBombardments(int16_t side) {
 }
 
 void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
-    gIndirectHooks.handleTurnHotkeys();
+    gIndirectHooks.serviceTurnHotkeys();
     if (!validUnit(F) || slot < 0 || slot > 3) return;
     UnitRec& u = gUnit[F];
     const bool cluster = u.order == kOrderCluster;

@@ -81,7 +81,7 @@ void flattenWire(int16_t unit, int16_t x, int16_t y, int m) {
     if (extra1 < u.loadCost) ++strands;
     const int16_t extra2 = randomBelow(99);
     if (extra2 < u.loadCost) ++strands;
-    gMoveHooks.callComputerBombardOnHex(x, y, static_cast<int16_t>(strands * 4 + 5), u.side);
+    gMoveHooks.askComputerBombardOnHex(x, y, static_cast<int16_t>(strands * 4 + 5), u.side);
     LocRec& w = gLoc[obj];
     w.turretDirection = static_cast<int16_t>(w.turretDirection - strands);
     const bool removed = w.turretDirection <= 1000;
@@ -263,7 +263,7 @@ void raiseDust(int16_t unit, int16_t x, int16_t y) {
     }
     if (amount <= 0) return;
     gMoveHooks.addSmokeToHex(x, y, static_cast<int16_t>(amount));
-    gMoveHooks.callComputerBombardOnHex(x, y, static_cast<int16_t>(u.hexesMoved + 5), u.side);
+    gMoveHooks.askComputerBombardOnHex(x, y, static_cast<int16_t>(u.hexesMoved + 5), u.side);
 }
 
 // Objectives owned by another side on the unit's hex change hands; returns how many did.
@@ -498,7 +498,7 @@ int16_t moveUnitTowardHex(int16_t goalX, int16_t goalY, int16_t unit, int16_t tr
                     rollStuck(unit, nx, ny, ux, uy, m, reversing);
                 if (u.status <= kStatusPinned && !air && captureObjectives(unit) > 0) {
                     gUndoUnit = -1;
-                    gMoveHooks.callComputerBombardOnHex(ux, uy, 66, u.side);
+                    gMoveHooks.askComputerBombardOnHex(ux, uy, 66, u.side);
                 }
                 if (m != kMoveFoot && !air && u.hexesMoved > 3) raiseDust(unit, ux, uy);
                 if (spot) gMoveRules.updateUnitSpotting(unit, 1, 0);

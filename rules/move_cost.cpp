@@ -419,7 +419,7 @@ void computeMoveRadius(int16_t unit) {
             m = kMoveBoat;
     }
     if (gPref[PREF_MOVE_RADIUS] == 0) {
-        gMoveHooks.clearHexOverlay();
+        gMoveHooks.wipeHexOverlay();
         return;
     }
     const bool boat = m == kMoveBoat;

@@ -98,5 +98,5 @@ void arriveReinforcements(int16_t side) {
             waitMilliseconds(1000);
         }
     }
-    gStateHooks.refreshUnitFlagMarkers();
+    gStateHooks.redrawFlagMarkers();
 }

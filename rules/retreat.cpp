@@ -31,7 +31,7 @@ const BlockRec* blockOf(int16_t unit) {
     return &gBlock[hexIndex(x, y)];
 }
 
-bool isVisible(int16_t unit) {
+bool isUnitShown(int16_t unit) {
     return gLoc[unit].hidden == 0;
 }
 
@@ -65,8 +65,8 @@ int16_t goalRow(int16_t side) {
 bool fallBack(int16_t unit, int16_t side, int16_t goalX, int16_t goalY, bool* moved) {
     UnitRec& u = gUnit[unit];
     const int mv = gClassMovement[u.unitClass];
-    if (!isBoatOrAircraftMover(mv) && isVisible(unit)) turnMessage(false, "%.15s RETREATING\n", u.name);
-    if (gClassFamily[u.unitClass] == kFamilyInfantry && u.status == kStatusRetreating && isVisible(unit) &&
+    if (!isBoatOrAircraftMover(mv) && isUnitShown(unit)) turnMessage(false, "%.15s RETREATING\n", u.name);
+    if (gClassFamily[u.unitClass] == kFamilyInfantry && u.status == kStatusRetreating && isUnitShown(unit) &&
         u.smokeRounds > 0) {
         u.targetX = static_cast<uint8_t>(gLoc[unit].x);
         u.targetY = static_cast<uint8_t>(gLoc[unit].y);
@@ -96,7 +96,7 @@ bool fallBack(int16_t unit, int16_t side, int16_t goalX, int16_t goalY, bool* mo
         if (!isOnMap(unit)) return false;
         const int16_t x = gLoc[unit].x;
         if ((x < 1 || x >= gMaxX - 1) && u.men > 0) {
-            if (isVisible(unit)) turnMessage(true, "%.15s Exits Map\n", u.name);
+            if (isUnitShown(unit)) turnMessage(true, "%.15s Exits Map\n", u.name);
             takeOffMap(unit);
             return false;
         }
@@ -138,7 +138,7 @@ bool holdsGround(int16_t unit, int t, int r) {
 
 void retreatOne(int16_t unit, int16_t side, bool single, int16_t goalX, int16_t goalY) {
     UnitRec& u = gUnit[unit];
-    const int16_t r = gTurnHooks.nearestEnemyRange(unit);
+    const int16_t r = gTurnHooks.enemyRangeOf(unit);
     const int16_t x = gLoc[unit].x, y = gLoc[unit].y;
     if ((x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) && u.carriedBy < 0) {
         if (u.men == 0)
@@ -159,7 +159,7 @@ void retreatOne(int16_t unit, int16_t side, bool single, int16_t goalX, int16_t 
             t /= 3;
         }
     }
-    if (!isVisible(unit)) t *= 2;
+    if (!isUnitShown(unit)) t *= 2;
     if (t > 60) t = 60;
 
     bool hold = holdsGround(unit, t, r);
@@ -194,7 +194,7 @@ void retreatOne(int16_t unit, int16_t side, bool single, int16_t goalX, int16_t 
     if (u.status != kStatusRetreating && u.status != kStatusRouted) return;
     bool moved = false;
     const bool stillOn = fallBack(unit, side, goalX, goalY, &moved);
-    if (single && stillOn && moved && isVisible(unit)) updateUnitSpotting(unit, kSpotAfterMove, 1);
+    if (single && stillOn && moved && isUnitShown(unit)) updateUnitSpotting(unit, kSpotAfterMove, 1);
 }
 } // namespace
 
@@ -209,7 +209,7 @@ void moveRetreatingUnits(int16_t side, int16_t unit) {
     const int16_t first = single ? unit : 0;
     const int16_t last = single ? static_cast<int16_t>(unit + 1) : gUnitCount;
     for (int16_t j = first; j < last; ++j) {
-        gTurnHooks.handleTurnHotkeys();
+        gTurnHooks.serviceTurnHotkeys();
         if (!isUnitIndex(j)) continue;
         const UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || !isOnMap(j) || u.status >= kStatusAbandoned) continue;
@@ -242,7 +242,7 @@ void checkSurrenders(int16_t side) {
     for (int16_t j = 0; j < gUnitCount; ++j) {
         const UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || u.status != kStatusRouted || !isOnMap(j) || u.airUnit) continue;
-        if (gTurnHooks.nearestEnemyRange(j) >= 2) continue;
+        if (gTurnHooks.enemyRangeOf(j) >= 2) continue;
         int chance = gForceBroken[side & 1] ? 18 : 3;
         const int16_t doubt = randomBelow(300);
         if (u.experience + u.morale < doubt) chance += 10;
@@ -298,7 +298,7 @@ bool checkDisperseOrSurrender(int16_t unit, int16_t attacker, bool allowSurrende
         gone = roll > 60;
     }
     if (gone) {
-        if (isVisible(unit)) turnMessage(false, "%.15s Survivors disperse !!!", u.name);
+        if (isUnitShown(unit)) turnMessage(false, "%.15s Survivors disperse !!!", u.name);
         waitMilliseconds(90);
     } else if (allowSurrender && u.men * 100 <= 66 * u.lossPoints) {
         for (int16_t e = 0; e < gUnitCount && !gone; ++e) {
@@ -308,7 +308,7 @@ bool checkDisperseOrSurrender(int16_t unit, int16_t attacker, bool allowSurrende
             gone = true;
         }
         if (gone) {
-            if (isVisible(unit)) turnMessage(false, "%.15s SURRENDERS !!!", u.name);
+            if (isUnitShown(unit)) turnMessage(false, "%.15s SURRENDERS !!!", u.name);
             waitMilliseconds(90);
         }
     }

@@ -244,7 +244,7 @@ int16_t unloadPassengers(int16_t carrier, int16_t spotAfter, int16_t blast, int1
             gMoveRules.applySoftTargetHit(kept[i], blast, blastArg, pct, attacker);
         }
     }
-    gStateHooks.refreshUnitFlagMarkers();
+    gStateHooks.redrawFlagMarkers();
     gUndoUnit = -1;
     if (c.oobIndex == kCrossingBoatOobIndex) {
         if (validUnit(last) && gUnit[last].inUse) {
@@ -374,9 +374,9 @@ namespace {
 void errorLine(int16_t unit, const char* fmt, const char* name) {
     char text[128];
     std::snprintf(text, sizeof text, fmt, name);
-    gMoveHooks.showErrorLine(unit, text);
+    gMoveHooks.showUnitErrorLine(unit, text);
 }
-const char* nameOf(int16_t u) {
+const char* unitName15(int16_t u) {
     static char buf[16];
     std::snprintf(buf, sizeof buf, "%.15s", gUnit[u].name);
     return buf;
@@ -389,11 +389,11 @@ int16_t tryLoadPicked(int16_t u, int16_t picked) {
     UnitRec& a = gUnit[u];
     UnitRec& b = gUnit[picked];
     if (picked == u) {
-        gMoveHooks.showErrorLine(u, "<<<CAN'T LOAD SELF>>>");
+        gMoveHooks.showUnitErrorLine(u, "<<<CAN'T LOAD SELF>>>");
         return -1;
     }
     if (a.side != b.side) {
-        gMoveHooks.showErrorLine(u, "<<<WRONG PLAYER>>>");
+        gMoveHooks.showUnitErrorLine(u, "<<<WRONG PLAYER>>>");
         return -1;
     }
     if (gScenario.currentTurn == 0 && !gMoveHooks.editorMode() && (a.auxStatus == 2 || b.auxStatus == 2)) {
@@ -404,12 +404,12 @@ int16_t tryLoadPicked(int16_t u, int16_t picked) {
         const int16_t range = hexDistance(gLoc[u].x, gLoc[u].y, gLoc[picked].x, gLoc[picked].y);
         const bool boat = a.unitClass == 41 || a.unitClass == 42 || b.unitClass == 41 || b.unitClass == 42;
         if (!(range == 0 || (range == 1 && boat))) {
-            errorLine(u, "<<< %s IS TOO FAR AWAY>>>", nameOf(picked));
+            errorLine(u, "<<< %s IS TOO FAR AWAY>>>", unitName15(picked));
             return -1;
         }
     }
     if (b.status >= kStatusRetreating) {
-        errorLine(u, "<<< %s IS FLEEING>>>", nameOf(picked));
+        errorLine(u, "<<< %s IS FLEEING>>>", unitName15(picked));
         return -1;
     }
     const int16_t carrier = a.liftCapacity > b.liftCapacity ? u : picked;
@@ -417,11 +417,11 @@ int16_t tryLoadPicked(int16_t u, int16_t picked) {
     const int16_t r = loadPassenger(carrier, passenger);
     if (r >= 0) return carrier;
     if (r == kLoadNoRoom)
-        errorLine(u, "<<< %s IS TOO HEAVY>>>", nameOf(passenger));
+        errorLine(u, "<<< %s IS TOO HEAVY>>>", unitName15(passenger));
     else if (r == kLoadAirHere)
-        gMoveHooks.showErrorLine(u, "<<<YOU CANNOT LOAD TROOPS HERE>>>");
+        gMoveHooks.showUnitErrorLine(u, "<<<YOU CANNOT LOAD TROOPS HERE>>>");
     else
-        errorLine(u, "<<< %s NOT LOADED>>>", nameOf(passenger));
+        errorLine(u, "<<< %s NOT LOADED>>>", unitName15(passenger));
     return -1;
 }
 } // namespace
@@ -430,15 +430,15 @@ int16_t loadUnloadMenu(int16_t unit) {
     if (!validUnit(unit) || !gUnit[unit].inUse) return unit;
     UnitRec& u = gUnit[unit];
     if (u.status >= kStatusRetreating) {
-        errorLine(unit, "<<< %s IS FLEEING>>>", nameOf(unit));
+        errorLine(unit, "<<< %s IS FLEEING>>>", unitName15(unit));
         return unit;
     }
     if (u.nextPassenger != -1) {
         const int16_t r = unloadPassengers(unit, 1, 0, 0, -1);
         if (r == kUnloadDeepWater)
-            errorLine(unit, "<<< %s CAN'T UNLOAD HERE>>>", nameOf(unit));
+            errorLine(unit, "<<< %s CAN'T UNLOAD HERE>>>", unitName15(unit));
         else if (r == kUnloadHelicopterHere)
-            gMoveHooks.showErrorLine(unit, "<<<YOU CANNOT UNLOAD HERE>>>");
+            gMoveHooks.showUnitErrorLine(unit, "<<<YOU CANNOT UNLOAD HERE>>>");
         return r >= 0 ? r : unit;
     }
 
@@ -483,9 +483,9 @@ int16_t loadUnloadMenu(int16_t unit) {
         switch (id) {
         case 2:
         case 3:
-            if (gShellHooks.setZoom && gShellHooks.currentZoom) {
+            if (gShellHooks.zoomMapTo && gShellHooks.currentZoom) {
                 const int z = std::clamp(gShellHooks.currentZoom() + (id == 2 ? 1 : -1), 0, 5);
-                gShellHooks.setZoom(z);
+                gShellHooks.zoomMapTo(z);
             }
             break;
         case 4:
@@ -591,7 +591,7 @@ int16_t bailOutCrew(int16_t vehicle, int16_t forced, int16_t suppression) {
     }
     if (forced) gMoveRules.addSuppression(crew, suppression);
     updateUnitIcon(crew);
-    gStateHooks.refreshUnitFlagMarkers();
+    gStateHooks.redrawFlagMarkers();
     return crew;
 }
 
@@ -640,7 +640,7 @@ int16_t remanVehicle(int16_t vehicle, int16_t crew, int16_t maxRange) {
     removeMapObject(crew);
     deleteUnit(crew);
     countUnits(-1);
-    gStateHooks.refreshUnitFlagMarkers();
+    gStateHooks.redrawFlagMarkers();
     return vehicle;
 }
 

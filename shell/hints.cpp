@@ -170,7 +170,7 @@ void updateStatusLine(int clearColour, bool trackMap) {
                 setMouseCursor(nullptr, 0);
             } else {
                 gMouseOverMap = 1;
-                int unit = gShellHooks.unitAtHexPlace ? gShellHooks.unitAtHexPlace(hx, hy, place) : -1;
+                int unit = gShellHooks.unitAtStackPlace ? gShellHooks.unitAtStackPlace(hx, hy, place) : -1;
                 bool showsMap = gShellHooks.mapShownInStatusLine && gShellHooks.mapShownInStatusLine();
                 if (showsMap && clearBox) {
                     // The details fill the box themselves: a hint left behind must not wipe them,

@@ -28,7 +28,7 @@ constexpr ShellHooks makeDefaultHooks() {
     h.prefValue = defaultPrefValue;
     h.mapSize = defaultMapSize;
     h.currentZoom = defaultZoom;
-    h.setZoom = defaultSetZoom;
+    h.zoomMapTo = defaultSetZoom;
     h.randomBelow = defaultRandomBelow;
     return h;
 }

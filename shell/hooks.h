@@ -39,13 +39,13 @@ struct ShellHooks {
 
     // Map view.
     int (*currentZoom)();
-    void (*setZoom)(int level);
-    void (*initMiniMap)();
+    void (*zoomMapTo)(int level);
+    void (*prepareMiniMap)();
     // The hex under a client position; place is the position across the hex 0..99.
     bool (*hexAtMouse)(int mx, int my, int* hx, int* hy, int* place);
 
     // Status line over the map (battle screens). Each prints into the current pane at the text cursor.
-    int (*unitAtHexPlace)(int hx, int hy, int place); // -1 none
+    int (*unitAtStackPlace)(int hx, int hy, int place); // -1 none
     void (*printHexDetails)(int hx, int hy);          // height and terrain description
     void (*printUnitDetails)(int unit);               // formation code, name, status, height, terrain
     int (*cursorForHex)(int hx, int hy, int unit);    // 0 arrow, 1 gunsight

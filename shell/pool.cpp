@@ -53,7 +53,7 @@ uint8_t& guardOf(int32_t b) {
     return gPool.base[b + sizeOf(b) - 1];
 }
 
-void unlink(int32_t& head, int32_t b) {
+void unlinkBlock(int32_t& head, int32_t b) {
     int32_t n = nextOf(b), p = prevOf(b);
     if (p >= 0)
         setNext(p, n);
@@ -168,7 +168,7 @@ void* poolAlloc(int32_t n) {
             ++attempts; // a hook that neither frees nor counts must not spin forever
     }
     if (b < 0) return nullptr;
-    unlink(gPool.freeHead, b);
+    unlinkBlock(gPool.freeHead, b);
     int32_t s = sizeOf(b);
     if (s >= need + kPoolHeaderSize) {
         int32_t rest = b + need;
@@ -197,7 +197,7 @@ void* poolFree(void* p) {
     if (b < 0 || guardOf(b) != kGuardUsed) return nullptr;
     guardOf(b) = kGuardFree;
     gPool.requested.erase(b);
-    unlink(gPool.usedHead, b);
+    unlinkBlock(gPool.usedHead, b);
     pushHead(gPool.freeHead, b);
     // Merge with free neighbours until none is left beside it.
     for (bool merged = true; merged;) {
@@ -205,14 +205,14 @@ void* poolFree(void* p) {
         for (int32_t f = gPool.freeHead; f >= 0; f = nextOf(f)) {
             if (f == b) continue;
             if (f + sizeOf(f) == b) { // f ends where b starts
-                unlink(gPool.freeHead, b);
+                unlinkBlock(gPool.freeHead, b);
                 setSize(f, sizeOf(f) + sizeOf(b));
                 b = f;
                 merged = true;
                 break;
             }
             if (b + sizeOf(b) == f) { // f starts where b ends
-                unlink(gPool.freeHead, f);
+                unlinkBlock(gPool.freeHead, f);
                 setSize(b, sizeOf(b) + sizeOf(f));
                 merged = true;
                 break;

@@ -399,7 +399,7 @@ int loadGameResources() {
     buildAllTerrainShapeSets();
     readLeaderNames();
     readRankTitles();
-    if (gShellHooks.initMiniMap) gShellHooks.initMiniMap();
+    if (gShellHooks.prepareMiniMap) gShellHooks.prepareMiniMap();
     return 0;
 }
 
@@ -543,7 +543,7 @@ bool buildTerrainShapeSet(int set) {
         unlockCachedBlock(srcSlot);
         unlockCachedBlock(dstSlot);
         if (!built) fatalExit(77);
-        if (gShellHooks.setZoom) gShellHooks.setZoom(4);
+        if (gShellHooks.zoomMapTo) gShellHooks.zoomMapTo(4);
         return true;
     }
     std::memcpy(block, data.data(), data.size());
@@ -561,9 +561,9 @@ bool buildTerrainShapeSet(int set) {
 void buildAllTerrainShapeSets() {
     if (!gSettings.buildAllTer) return;
     for (int z : {0, 1, 2, 3, 5}) {
-        if (gShellHooks.setZoom) gShellHooks.setZoom(z);
+        if (gShellHooks.zoomMapTo) gShellHooks.zoomMapTo(z);
         for (int set = 0; set < kTerrainSets; ++set)
             buildTerrainShapeSet(set);
     }
-    if (gShellHooks.setZoom) gShellHooks.setZoom(5);
+    if (gShellHooks.zoomMapTo) gShellHooks.zoomMapTo(5);
 }

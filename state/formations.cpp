@@ -102,7 +102,7 @@ void replaceLostCommander(int16_t unit, int16_t announce) {
         const UnitRec& c = gUnit[found];
         if (announce && !computerPlays(c.side) && !gStateHooks.missionsBeingResolved() && c.leader >= 0 &&
             c.auxStatus == 0)
-            gStateHooks.showLeaderChangeSheet(c.leader, f, found, 2);
+            gStateHooks.announceLeaderChange(c.leader, f, found, 2);
     }
 }
 
@@ -141,7 +141,7 @@ void repairFormationTable() {
             kind = 0;
         else if (family == kFamilyGun || classInSet(kSetObserver, unit.unitClass))
             kind = 1;
-        gStateHooks.createLeader(unit.side, kind, 3, u);
+        gStateHooks.createLeaderForUnit(unit.side, kind, 3, u);
         unit.leader = u;
         gLeader[u].leaderUnit = u;
     }

@@ -273,7 +273,7 @@ void placeMapObject(int32_t k, int16_t x, int16_t y) {
         flag.y = gLoc[k].y;
         flag.hidden = gLoc[k].hidden;
         flag.owner = gUnit[k].side;
-        gStateHooks.setHelicopterAltitude(static_cast<int16_t>(k), 1);
+        gStateHooks.liftOrLandHelicopter(static_cast<int16_t>(k), 1);
         gStateHooks.recordMapObject(tqz::kLocNationBase + k);
     }
 }

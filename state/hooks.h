@@ -16,10 +16,10 @@ struct StateHooks {
     void (*recordDelay)(int32_t ms);
     void (*recordMapObject)(int32_t k);
     // Battle screens, transport rules, front end.
-    void (*refreshUnitFlagMarkers)();
-    void (*setHelicopterAltitude)(int16_t unit, int16_t takeOff);
-    int16_t (*createLeader)(int16_t side, int16_t kind, int16_t mode, int16_t unit);
-    void (*showLeaderChangeSheet)(int16_t leader, int16_t formation, int16_t unit, int16_t reason);
+    void (*redrawFlagMarkers)();
+    void (*liftOrLandHelicopter)(int16_t unit, int16_t takeOff);
+    int16_t (*createLeaderForUnit)(int16_t side, int16_t kind, int16_t mode, int16_t unit);
+    void (*announceLeaderChange)(int16_t leader, int16_t formation, int16_t unit, int16_t reason);
     bool (*missionsBeingResolved)(); // the other side's missions are landing now
     // Messages of the state library (file errors); goes to the screen's message output.
     void (*showMessage)(const char* text);

@@ -585,7 +585,7 @@ void rebuildAllUnitTypes(int16_t full) {
         gUnit[i].unitTypeSlot = -1;
         equipUnitFromType(i, 0, full);
     }
-    gStateHooks.refreshUnitFlagMarkers();
+    gStateHooks.redrawFlagMarkers();
 }
 
 int16_t unitScoreValue(int16_t unit, int16_t bonus) {

@@ -440,7 +440,7 @@ bool replayLastTurn(int ownSide) {
     if (ownSide != 0 && ownSide != 1) return false;
     const int other = 1 - ownSide;
     if (!allocRecorderStream(kRecorderStreamSize, 2, false)) return false;
-    gRecorderHooks.clearHexOverlay();
+    gRecorderHooks.wipeHexOverlay();
     pauseRecording(0);
     pauseRecording(1);
     setRecorderPositions(other, -1, 0);

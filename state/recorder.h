@@ -102,7 +102,7 @@ struct RecorderHooks {
     void (*redrawMap)();
     void (*clearPane)(int pane, int colour);
     void (*playSoundEffect)(int effect);
-    void (*clearHexOverlay)();
+    void (*wipeHexOverlay)();
     // The text-draw and frame hooks of the toolkit, installed by setRecorderHooks.
     void (*installDrawHooks)(bool on);
     int16_t* impactSound; // gImpactSound of the shot animation, set before each shot

@@ -101,8 +101,25 @@ void fitColumns(QTableView* v) {
 
 } // namespace
 
+// The session's questions, handed to the form's own steps.
+class SessionBridge final : public costcalc::SessionUi {
+  public:
+    explicit SessionBridge(TFormMain& form) : form_(form) {}
+    void errorBox(const std::string& text) override { form_.showErrorBox(text); }
+    void messageBox(const std::string& text) override { form_.showMessageBox(text); }
+    bool confirm(const std::string& text) override { return form_.askConfirm(text); }
+    void status(const std::string& text) override { form_.showStatus(text); }
+    void refresh() override { form_.refreshControls(); }
+    void processMessages() override { form_.pumpEvents(); }
+    void busy(bool on) override { form_.setBusyCursor(on); }
+
+  private:
+    TFormMain& form_;
+};
+
 TFormMain::TFormMain(ValunaPrompts* prompts, const QString& programPath, QWidget* parent)
-    : QWidget(parent), prompts_(prompts), session_(this) {
+    : QWidget(parent), prompts_(prompts), bridge_(std::make_unique<SessionBridge>(*this)),
+      session_(bridge_.get()) {
     setObjectName("FormMain");
     setWindowTitle(QString::fromLatin1(kFormCaption));
     resize(930, 600);
@@ -268,7 +285,7 @@ void TFormMain::FormCreate(const QString& programPath) {
         resize(width(), std::max(200, screen->geometry().height() - 80));
         move(desk.center() - rect().center());
     }
-    refresh();
+    refreshControls();
 }
 
 template <class F> void TFormMain::guarded(F&& f) {
@@ -349,20 +366,20 @@ void TFormMain::closeEvent(QCloseEvent* e) {
 
 // ---- what the session asks of the window
 
-void TFormMain::errorBox(const std::string& text) {
+void TFormMain::showErrorBox(const std::string& text) {
     prompts_->message(this, BoxIcon::Error, toQt(text));
 }
-void TFormMain::messageBox(const std::string& text) {
+void TFormMain::showMessageBox(const std::string& text) {
     prompts_->message(this, BoxIcon::None, toQt(text));
 }
-bool TFormMain::confirm(const std::string& text) {
+bool TFormMain::askConfirm(const std::string& text) {
     return prompts_->askYesNo(this, toQt(text));
 }
-void TFormMain::status(const std::string& text) {
+void TFormMain::showStatus(const std::string& text) {
     StatusBar1->showMessage(toQt(text));
 }
 
-void TFormMain::refresh() {
+void TFormMain::refreshControls() {
     EditOBFileName->setText(toQt(session_.editOBFileName));
     EditOBInfo->setText(toQt(session_.editOBInfo));
     BitBtnReCalc->setVisible(session_.reCalcVisible);
@@ -379,11 +396,11 @@ void TFormMain::refresh() {
         fitColumns(v);
 }
 
-void TFormMain::processMessages() {
+void TFormMain::pumpEvents() {
     QCoreApplication::processEvents();
 }
 
-void TFormMain::busy(bool on) {
+void TFormMain::setBusyCursor(bool on) {
     if (on)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

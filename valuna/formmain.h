@@ -20,7 +20,9 @@ class GridModel;
 inline constexpr const char* kFormCaption = "The Tolm Studios OOB Cost Calculator V6.1";
 inline constexpr const char* kApplicationTitle = "Tolm Studio Points Calculator";
 
-class TFormMain : public QWidget, private costcalc::SessionUi {
+class SessionBridge;
+
+class TFormMain : public QWidget {
     Q_OBJECT
   public:
     // `programPath` is where the program's settings file and trace file live (the running program's
@@ -52,16 +54,18 @@ class TFormMain : public QWidget, private costcalc::SessionUi {
     template <class F> void guarded(F&& f);
     void setCommandsEnabled(bool on);
 
-    // costcalc::SessionUi
-    void errorBox(const std::string& text) override;
-    void messageBox(const std::string& text) override;
-    bool confirm(const std::string& text) override;
-    void status(const std::string& text) override;
-    void refresh() override;
-    void processMessages() override;
-    void busy(bool on) override;
+    // What the session asks of the window, through SessionBridge.
+    friend class SessionBridge;
+    void showErrorBox(const std::string& text);
+    void showMessageBox(const std::string& text);
+    bool askConfirm(const std::string& text);
+    void showStatus(const std::string& text);
+    void refreshControls();
+    void pumpEvents();
+    void setBusyCursor(bool on);
 
     ValunaPrompts* prompts_;
+    std::unique_ptr<SessionBridge> bridge_; // made before the session, which keeps a pointer to it
     costcalc::CostCalcSession session_;
 
     QFrame* Panel1 = nullptr;

@@ -49,7 +49,7 @@ int16_t fireAndRecord(int16_t unit, int16_t shots) {
 // The screens, the message pane, sounds and waits do nothing: the rules run headless.
 void silenceDisplay() {
     IndirectHooks& h = gIndirectHooks;
-    h.handleTurnHotkeys = [] {};
+    h.serviceTurnHotkeys = [] {};
     h.layoutScreen = [] {};
     h.animateShot = [](int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {};
     h.animateImpact = [](int16_t, int16_t, int16_t, int16_t, int16_t) {};
@@ -62,7 +62,7 @@ void silenceDisplay() {
     h.clearScreenPane = [] {};
     h.updatePane = [](int16_t) {};
     h.setHexCursorHidden = [](bool) {};
-    h.refreshUnitFlagMarkers = [] {};
+    h.redrawFlagMarkers = [] {};
     h.clearMessagePane = [] {};
     h.printAt = [](int16_t, int16_t, int16_t, const char*) {};
     h.updateScreen = [] {};

@@ -30,7 +30,7 @@ class ComputerTurn : public StateTest {
         StateTest::SetUp();
         resetTurnHooks();
         fresh(5, 3);
-        gTurnHooks.handleTurnHotkeys = [] { ++sSteps; };
+        gTurnHooks.serviceTurnHotkeys = [] { ++sSteps; };
     }
     // A new battle on a 40 x 30 map, the computer playing both sides, side 1 on `mission`, turn
     // `turn` of 20, no objectives.

@@ -106,7 +106,7 @@ TEST_F(DeployScreenTest, AHumanSideDeploysBuildsAndSetsPreferences) {
                   key("q");
               }};
     sStep = 0;
-    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    gBattleUiHooks.deployForComputer = [](int16_t) { ordersfix::nextStep(); };
     park();
     key("=");
     int16_t kept[tqz::kPrefCount];
@@ -158,7 +158,7 @@ TEST_F(DeployScreenTest, ClicksPlaceOnlyWhereTheRulesAllow) {
         key("q");
     }};
     sStep = 0;
-    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    gBattleUiHooks.deployForComputer = [](int16_t) { ordersfix::nextStep(); };
     park();
     key("=");
     ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
@@ -180,7 +180,7 @@ TEST_F(DeployScreenTest, FixedAuxiliaryUnitsHoldTheirPlaceOutsideTheEditor) {
         key("q");
     }};
     sStep = 0;
-    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    gBattleUiHooks.deployForComputer = [](int16_t) { ordersfix::nextStep(); };
     park();
     key("=");
     ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
@@ -216,7 +216,7 @@ TEST_F(DeployScreenTest, TheMapViewShowsTheMapWithoutMines) {
         key("q");
     }};
     sStep = 0;
-    gBattleUiHooks.chooseBattleLocation = [] { ordersfix::nextStep(); };
+    gBattleUiHooks.pickBattleLocation = [] { ordersfix::nextStep(); };
     park();
     key("/");
     ASSERT_EQ(driver->run([] { runDeploymentPhase(2); }), SysScreenDriver::Outcome::Returned);
@@ -254,7 +254,7 @@ TEST_F(DeployScreenTest, TheChangeMapViewRebuildsTheSameLocationAndNamesANewOne)
         gDryFields = 0;
         gRoadVerges = -1;
     };
-    gBattleUiHooks.chooseBattleLocation = [] {
+    gBattleUiHooks.pickBattleLocation = [] {
         gLocationUrban = 4;
         std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", "New Place");
     };
@@ -317,7 +317,7 @@ TEST_F(DeployScreenTest, TheEditorAddsItsCommands) {
         key("q");
     }};
     sStep = 0;
-    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    gBattleUiHooks.deployForComputer = [](int16_t) { ordersfix::nextStep(); };
     park();
     key("=");
     ASSERT_EQ(driver->run([] { runDeploymentPhase(0); }), SysScreenDriver::Outcome::Returned);
@@ -351,7 +351,7 @@ TEST_F(DeployScreenTest, TrenchesCostAPointAHex) {
         key("q"); // and the deployment screen
     }};
     sStep = 0;
-    gBattleUiHooks.deployComputerSide = [](int16_t) { ordersfix::nextStep(); };
+    gBattleUiHooks.deployForComputer = [](int16_t) { ordersfix::nextStep(); };
     park();
     key("=");
     driver->queue({"idle 5", "key x"});

@@ -455,7 +455,7 @@ Bombard sBombard;
 
 TEST_F(OrdersPhaseTest, TheEnemyArtilleryMayAnswerAUnitThatFired) {
     sBombard = {};
-    gBattleUiHooks.callComputerBombardOnHex = [](int16_t x, int16_t y, int16_t chance, uint8_t side) {
+    gBattleUiHooks.askComputerBombardOnHex = [](int16_t x, int16_t y, int16_t chance, uint8_t side) {
         sBombard = {x, y, chance, side, sBombard.calls + 1};
     };
     gBattleUiHooks.showEncyclopaedia = nextStep;

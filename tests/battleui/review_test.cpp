@@ -269,7 +269,7 @@ TEST_F(Review, ErrorLineIsBoundedAndTakesTextOnlyAsAnArgument) {
     EXPECT_TRUE(logged(std::string(499, 'w')));
     EXPECT_FALSE(logged(std::string(500, 'w')));
     // The rules' hook passes its text through unchanged, format characters included.
-    gMoveHooks.showErrorLine(units.tank, "<<<100%s SURE>>>");
+    gMoveHooks.showUnitErrorLine(units.tank, "<<<100%s SURE>>>");
     EXPECT_TRUE(logged("<<<100%s SURE>>>"));
 }
 

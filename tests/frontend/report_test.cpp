@@ -196,7 +196,7 @@ TEST_F(Report, ExperienceAndPromotionNotices) {
     l.artilleryCommand = 30;
     l.armourCommand = 60;
     l.kills = 3;
-    gStateHooks.showLeaderChangeSheet(units.tank, gUnit[units.tank].formation, 222, 1);
+    gStateHooks.announceLeaderChange(units.tank, gUnit[units.tank].formation, 222, 1);
     EXPECT_TRUE(logged("LEADER PROMOTED\\n"));
     EXPECT_TRUE(logged("Inf Command"));
     EXPECT_TRUE(logged(" 60\\n")) << "armour command";
@@ -206,10 +206,10 @@ TEST_F(Report, ExperienceAndPromotionNotices) {
 
     // Replacements, units not in use and e-mail games show no sheet.
     driver->clearTextLog();
-    gStateHooks.showLeaderChangeSheet(units.tank, 0, 222, 2);
-    gStateHooks.showLeaderChangeSheet(units.tank, 0, 150, 1); // record 150 not in use
+    gStateHooks.announceLeaderChange(units.tank, 0, 222, 2);
+    gStateHooks.announceLeaderChange(units.tank, 0, 150, 1); // record 150 not in use
     ASSERT_TRUE(setPbemPassword(1, "secret"));
-    gStateHooks.showLeaderChangeSheet(units.tank, 0, 222, 1);
+    gStateHooks.announceLeaderChange(units.tank, 0, 222, 1);
     clearPbemPassword(1);
     EXPECT_FALSE(logged("Leader "));
 }

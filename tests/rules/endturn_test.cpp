@@ -61,7 +61,7 @@ TEST_F(EndTurnTest, FixtureBattleRunsEveryStepInOrder) {
     recordSteps();
     gTurnHooks.clearShotAnimation = [] { note("clearShot"); };
     gTurnHooks.fillScreenPane = [](int c) { note("fill" + std::to_string(c)); };
-    gTurnHooks.handleTurnHotkeys = [] { note("hotkeys"); };
+    gTurnHooks.serviceTurnHotkeys = [] { note("hotkeys"); };
     gTurnHooks.checkPool = [] { note("pool"); };
     gTurnRules.remanVehicle = [](int16_t v, int16_t c, int16_t) -> int16_t {
         note("reman(" + std::to_string(v) + "," + std::to_string(c) + ")");

@@ -77,7 +77,7 @@ TEST_F(ExperienceTest, BetweenBattlesExperienceStopsAfterItsSteps) {
 }
 
 TEST_F(ExperienceTest, CommandersArePromotedOrReplaced) {
-    gStateHooks.showLeaderChangeSheet = [](int16_t l, int16_t f, int16_t, int16_t kind) {
+    gStateHooks.announceLeaderChange = [](int16_t l, int16_t f, int16_t, int16_t kind) {
         note("sheet(" + std::to_string(l) + "," + std::to_string(f) + "," + std::to_string(kind) + ")");
     };
     int16_t a = unit(0, kInfantry, 10, 10);
@@ -115,7 +115,7 @@ TEST_F(ExperienceTest, SkillPointsAreKeptWithinTheirRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         resetGameState();
-        gStateHooks.showLeaderChangeSheet = [](int16_t, int16_t, int16_t, int16_t) {};
+        gStateHooks.announceLeaderChange = [](int16_t, int16_t, int16_t, int16_t) {};
         gScenario.battleResult = static_cast<int16_t>(c.result);
         int16_t a = unit(0, kInfantry, 10, 10);
         gForm[0] = {};

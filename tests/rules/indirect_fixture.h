@@ -54,7 +54,7 @@ class IndirectTest : public statefix::StateTest {
             gRoad[i] = gPaved[i] = gSmoke[i] = -1;
         }
         IndirectHooks& h = gIndirectHooks;
-        h.handleTurnHotkeys = [] {};
+        h.serviceTurnHotkeys = [] {};
         h.layoutScreen = [] {};
         h.activeSide = []() -> int16_t { return 0; };
         h.animateShot = [](int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t, int16_t code, int16_t) {
@@ -75,7 +75,7 @@ class IndirectTest : public statefix::StateTest {
         h.updatePane = [](int16_t) {};
         h.placeUnitAndWait = [](int16_t u, int16_t x, int16_t y) { placeMapObject(u, x, y); };
         h.setHexCursorHidden = [](bool) {};
-        h.refreshUnitFlagMarkers = [] {};
+        h.redrawFlagMarkers = [] {};
         h.clearMessagePane = [] {};
         h.printAt = [](int16_t, int16_t, int16_t, const char*) {};
         h.updateScreen = [] {};

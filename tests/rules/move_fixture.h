@@ -60,7 +60,7 @@ class MoveRulesTest : public statefix::StateTest {
         gMoveHooks.message = [](const char*) {};
         gMoveHooks.pause = [] {};
         gMoveHooks.playSound = [](int16_t) {};
-        gMoveHooks.callComputerBombardOnHex = [](int16_t x, int16_t y, int16_t c, uint8_t s) {
+        gMoveHooks.askComputerBombardOnHex = [](int16_t x, int16_t y, int16_t c, uint8_t s) {
             gFakes.bombards.push_back({x, y, c, s});
         };
         gMoveHooks.damageTerrain = [](int16_t, int16_t, int16_t blast) {

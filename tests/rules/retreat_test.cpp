@@ -14,7 +14,7 @@ class RetreatTest : public TurnTest {
   protected:
     void SetUp() override {
         TurnTest::SetUp();
-        gTurnHooks.nearestEnemyRange = [](int16_t) -> int16_t { return enemyRange; };
+        gTurnHooks.enemyRangeOf = [](int16_t) -> int16_t { return enemyRange; };
         gTurnRules.moveUnitTowardHex = [](int16_t x, int16_t y, int16_t u, int16_t, int16_t, int16_t,
                                           int16_t) -> int16_t {
             note("move(" + std::to_string(x) + "," + std::to_string(y) + ")");
@@ -197,7 +197,7 @@ TEST_F(AssaultTest, AircraftCannotBeAssaulted) {
     int16_t a = unit(0, kInfantry, 10, 10, 90, 90);
     for (uint8_t cls : {uint8_t(47), uint8_t(53), uint8_t(44)}) {
         int16_t t = unit(1, cls, 11, 10);
-        gTurnHooks.callComputerBombardOnHex = [](int16_t, int16_t, int16_t, uint8_t) { note("bombard"); };
+        gTurnHooks.askComputerBombardOnHex = [](int16_t, int16_t, int16_t, uint8_t) { note("bombard"); };
         closeAssault(a, t, 0);
         EXPECT_TRUE(gCalls.empty()) << int(cls);
     }

@@ -173,7 +173,7 @@ TEST(Resources, ZoomedTerrainSets) {
     // The game builds a missing zoom level from the zoom-4 set and writes it.
     std::string folder = shellfix::makeGameFolder("terrain", {.terrainSource = true});
     ASSERT_EQ(shellfix::startShell(folder), 0);
-    gShellHooks.setZoom(0);
+    gShellHooks.zoomMapTo(0);
     EXPECT_TRUE(buildTerrainShapeSet(0));
     EXPECT_TRUE(std::filesystem::exists(folder + "/game data/Graphics/TER00z0.shp"));
     EXPECT_FALSE(buildTerrainShapeSet(1)); // no source

@@ -122,8 +122,8 @@ TEST_F(EditorWiring, TheEditorFillsTheStateEntries) {
     std::memcpy(before, &stand, sizeof before);
     std::memcpy(after, &gStateHooks, sizeof after);
     for (size_t i = 0; i < kEntries; ++i) {
-        if (i * kEntry == offsetof(StateHooks, createLeader) ||
-            i * kEntry == offsetof(StateHooks, showLeaderChangeSheet))
+        if (i * kEntry == offsetof(StateHooks, createLeaderForUnit) ||
+            i * kEntry == offsetof(StateHooks, announceLeaderChange))
             continue;
         EXPECT_NE(after[i], before[i]) << "entry " << i << " of StateHooks is left at its stand-in";
     }

@@ -84,16 +84,16 @@ TEST(Wiring, ComputerPlayerFillsItsEntries) {
     const IndirectHooks indirect = gIndirectHooks;
     const BattleUiHooks screens = gBattleUiHooks;
     installLikeTheGame();
-    EXPECT_NE(gMoveHooks.callComputerBombardOnHex, move.callComputerBombardOnHex);
-    EXPECT_NE(gFireHooks.callComputerBombardOnHex, fire.callComputerBombardOnHex);
-    EXPECT_NE(gTurnHooks.callComputerBombardOnHex, turn.callComputerBombardOnHex);
-    EXPECT_NE(gTurnHooks.nearestEnemyRange, turn.nearestEnemyRange);
+    EXPECT_NE(gMoveHooks.askComputerBombardOnHex, move.askComputerBombardOnHex);
+    EXPECT_NE(gFireHooks.askComputerBombardOnHex, fire.askComputerBombardOnHex);
+    EXPECT_NE(gTurnHooks.askComputerBombardOnHex, turn.askComputerBombardOnHex);
+    EXPECT_NE(gTurnHooks.enemyRangeOf, turn.enemyRangeOf);
     EXPECT_NE(gTurnHooks.scoreUnitsNearUnit, turn.scoreUnitsNearUnit);
     EXPECT_EQ(gTurnHooks.scoreUnitsNearUnit, gIndirectHooks.scoreUnitsNearUnit);
     EXPECT_NE(gIndirectHooks.chooseAirEntryExit, indirect.chooseAirEntryExit);
-    EXPECT_NE(gBattleUiHooks.callComputerBombardOnHex, screens.callComputerBombardOnHex);
+    EXPECT_NE(gBattleUiHooks.askComputerBombardOnHex, screens.askComputerBombardOnHex);
     EXPECT_NE(gBattleUiHooks.countSeenEnemies, screens.countSeenEnemies);
-    EXPECT_NE(gBattleUiHooks.deployComputerSide, screens.deployComputerSide);
+    EXPECT_NE(gBattleUiHooks.deployForComputer, screens.deployForComputer);
 }
 
 // Loading a saved game or a campaign node chooses each side's infantry icon set again.
@@ -202,29 +202,29 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     EXPECT_NE(gShellHooks.unitSoundInfo, shell.unitSoundInfo);
     // Movement and transport rules.
     EXPECT_NE(gMoveHooks.centreMapOnUnit, move.centreMapOnUnit);
-    EXPECT_NE(gMoveHooks.clearHexOverlay, move.clearHexOverlay);
-    EXPECT_NE(gMoveHooks.showErrorLine, move.showErrorLine);
+    EXPECT_NE(gMoveHooks.wipeHexOverlay, move.wipeHexOverlay);
+    EXPECT_NE(gMoveHooks.showUnitErrorLine, move.showUnitErrorLine);
     EXPECT_NE(gMoveHooks.setBusyCursor, move.setBusyCursor);
     EXPECT_NE(gMoveHooks.editorMode, move.editorMode);
     // Front end: units created from the order of battle, and their leaders.
     EXPECT_NE(gMoveHooks.createUnitFromOob, move.createUnitFromOob);
-    EXPECT_NE(gStateHooks.createLeader, state.createLeader);
-    EXPECT_NE(gBattleUiHooks.showChangeUnitMenu, ui.showChangeUnitMenu);
-    EXPECT_NE(gBattleUiHooks.offerLandingCraftPurchase, ui.offerLandingCraftPurchase);
+    EXPECT_NE(gStateHooks.createLeaderForUnit, state.createLeaderForUnit);
+    EXPECT_NE(gBattleUiHooks.openChangeUnitMenu, ui.openChangeUnitMenu);
+    EXPECT_NE(gBattleUiHooks.offerLandingCraft, ui.offerLandingCraft);
     // Front end: the player control screen the deployment screen opens.
     EXPECT_NE(gBattleUiHooks.showPlayerControlScreen, ui.showPlayerControlScreen);
     // Map display and turn recorder.
     EXPECT_NE(gMapHooks.editorMode, map.editorMode);
-    EXPECT_NE(gRecorderHooks.clearHexOverlay, recorder.clearHexOverlay);
+    EXPECT_NE(gRecorderHooks.wipeHexOverlay, recorder.wipeHexOverlay);
     // Spotting, morale and end-of-turn rules.
-    EXPECT_NE(gTurnHooks.handleTurnHotkeys, turn.handleTurnHotkeys);
+    EXPECT_NE(gTurnHooks.serviceTurnHotkeys, turn.serviceTurnHotkeys);
     EXPECT_NE(gTurnHooks.requestOrdersRedraw, turn.requestOrdersRedraw);
     EXPECT_NE(gTurnHooks.setBusyCursor, turn.setBusyCursor);
     // The front end's notices between campaign battles.
     EXPECT_NE(gTurnHooks.reportExperienceGain, turn.reportExperienceGain);
-    EXPECT_NE(gStateHooks.showLeaderChangeSheet, state.showLeaderChangeSheet);
+    EXPECT_NE(gStateHooks.announceLeaderChange, state.announceLeaderChange);
     // Indirect fire and air rules.
-    EXPECT_NE(gIndirectHooks.handleTurnHotkeys, indirect.handleTurnHotkeys);
+    EXPECT_NE(gIndirectHooks.serviceTurnHotkeys, indirect.serviceTurnHotkeys);
     EXPECT_NE(gIndirectHooks.drawActionMenuFrame, indirect.drawActionMenuFrame);
     EXPECT_NE(gIndirectHooks.editorMode, indirect.editorMode);
     // The map generator's cursor, mini-map, river-width prompt and messages.
@@ -241,10 +241,10 @@ TEST(Wiring, BattleScreensReplaceEveryStandIn) {
     // The deployment's new map and its objectives.
     EXPECT_NE(gBattleUiHooks.generateMapForLocation, screens.generateMapForLocation);
     EXPECT_NE(gBattleUiHooks.placeObjectiveHexes, screens.placeObjectiveHexes);
-    EXPECT_NE(gBattleUiHooks.chooseBattleLocation, screens.chooseBattleLocation);
+    EXPECT_NE(gBattleUiHooks.pickBattleLocation, screens.pickBattleLocation);
     // The map screens: the deployment's generator and objective editor, the HQ menu's way-points.
     EXPECT_NE(gBattleUiHooks.runMapGeneratorScreen, screens.runMapGeneratorScreen);
-    EXPECT_NE(gBattleUiHooks.runObjectiveEditor, screens.runObjectiveEditor);
+    EXPECT_NE(gBattleUiHooks.openObjectiveEditor, screens.openObjectiveEditor);
     EXPECT_NE(gBattleUiHooks.runWaypointEditor, screens.runWaypointEditor);
     // The orders, map review and deployment screens open the front end's encyclopaedia.
     EXPECT_NE(gBattleUiHooks.showEncyclopaedia, screens.showEncyclopaedia);

@@ -77,7 +77,7 @@ int sSheets = 0;
 
 TEST_F(FormationsTest, LostCommanderIsReplacedByTheFirstLivingUnit) {
     sSheets = 0;
-    gStateHooks.showLeaderChangeSheet = [](int16_t, int16_t, int16_t, int16_t reason) { sSheets += reason; };
+    gStateHooks.announceLeaderChange = [](int16_t, int16_t, int16_t, int16_t reason) { sSheets += reason; };
     gSideControl = 1; // the computer plays side 1
     int16_t f = buy(0);
     int16_t hq = makeUnit(0, 55);
@@ -106,7 +106,7 @@ TEST_F(FormationsTest, LostCommanderIsReplacedByTheFirstLivingUnit) {
 
 TEST_F(FormationsTest, DeletingAUnitHandsOverCommandWithoutASheet) {
     sSheets = 0;
-    gStateHooks.showLeaderChangeSheet = [](int16_t, int16_t, int16_t, int16_t) { ++sSheets; };
+    gStateHooks.announceLeaderChange = [](int16_t, int16_t, int16_t, int16_t) { ++sSheets; };
     int16_t f = buy(0);
     int16_t hq = makeUnit(0, 55);
     int16_t next = makeUnit(0, 1);
@@ -139,7 +139,7 @@ TEST_F(FormationsTest, RepairAfterLoad) {
     gForm[a].leadUnit = 500;         // not a member
     static int16_t kinds[3];
     kinds[0] = kinds[1] = kinds[2] = 0;
-    gStateHooks.createLeader = [](int16_t, int16_t kind, int16_t, int16_t) -> int16_t {
+    gStateHooks.createLeaderForUnit = [](int16_t, int16_t kind, int16_t, int16_t) -> int16_t {
         ++kinds[kind];
         return 0;
     };

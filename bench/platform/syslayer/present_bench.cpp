@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kW = 1600, kH = 1280;
 
-std::vector<uint8_t>& pixels() {
+std::vector<uint8_t>& patternFrame() {
     static std::vector<uint8_t> p = [] {
         std::vector<uint8_t> v(static_cast<size_t>(kW) * kH);
         for (size_t i = 0; i < v.size(); ++i)
@@ -25,7 +25,7 @@ std::vector<uint8_t>& pixels() {
     return p;
 }
 
-uint8_t* palette() {
+uint8_t* rampPalette() {
     static uint8_t pal[768];
     for (int i = 0; i < 768; ++i)
         pal[i] = static_cast<uint8_t>(i * 5);
@@ -33,9 +33,9 @@ uint8_t* palette() {
 }
 
 void BM_PresentFrame(benchmark::State& state) {
-    const uint8_t* pal = palette();
+    const uint8_t* pal = rampPalette();
     for (auto _ : state) {
-        sysPresentFrame(pixels().data(), kW, kH, pal);
+        sysPresentFrame(patternFrame().data(), kW, kH, pal);
         benchmark::ClobberMemory();
     }
 }
