@@ -38,35 +38,58 @@ int16_t unitElevation(int16_t unit) {
     return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
 }
 
-int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
-    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return 999;
-    int16_t p = sightPoints(o);
-    const int16_t ox = gLoc[o].x, oy = gLoc[o].y;
-    if (!hexOnMap(ox, oy)) return 999;
+namespace {
+// What the rules settle about a sight line before any trace: its two hexes, its range and its
+// budget, or that there is no line (off the map, or beyond sight with no radar on an aircraft).
+struct SightReach {
+    bool ruledOut;
+    int16_t range, points, ox, oy, tx, ty;
+};
+
+SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
+    SightReach s{true, 999, 0, 0, 0, 0, 0};
+    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
+    s.points = sightPoints(o);
+    s.ox = gLoc[o].x;
+    s.oy = gLoc[o].y;
+    if (!hexOnMap(s.ox, s.oy)) return s;
     const bool hexTarget = t < 0;
-    int16_t tx, tyy;
     if (hexTarget) {
-        tx = static_cast<int16_t>(-t);
-        tyy = static_cast<int16_t>(ty < 0 ? -ty : ty);
+        s.tx = static_cast<int16_t>(-t);
+        s.ty = static_cast<int16_t>(ty < 0 ? -ty : ty);
     } else {
-        tx = gLoc[t].x;
-        tyy = gLoc[t].y;
+        s.tx = gLoc[t].x;
+        s.ty = gLoc[t].y;
     }
-    if (!hexOnMap(tx, tyy)) return 999;
-    const int16_t d = hexDistance(ox, oy, tx, tyy);
-    if (d == 0) return 0;
+    if (!hexOnMap(s.tx, s.ty)) return s;
+    const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
     if (d > effectiveVision(o)) {
-        if (hexTarget) return 999;
+        if (hexTarget) return s;
         const UnitRec& tu = gUnit[t];
-        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return 999;
+        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return s;
         // Radar sees an aircraft in the air whatever the obstruction.
-        if (unitElevation(t) > 0) p = 999;
+        if (unitElevation(t) > 0) s.points = 999;
     }
+    s.ruledOut = false;
+    s.range = d;
+    return s;
+}
+} // namespace
+
+int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
+    const SightReach s = sightReach(o, t, ty);
+    if (s.ruledOut) return 999;
+    if (s.range == 0) return 0;
     const int16_t e1 = unitElevation(o);
     const int16_t e2 =
-        hexTarget ? static_cast<int16_t>(gBlock[hexIndex(tx, tyy)].height + 3) : unitElevation(t);
-    const int16_t left = traceLineBothWays(ox, oy, tx, tyy, e1, e2, p, seesOverObstacles(o, t) ? 1 : 0);
-    return left < 0 ? 999 : d;
+        t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
+    const int16_t left =
+        traceLineBothWays(s.ox, s.oy, s.tx, s.ty, e1, e2, s.points, seesOverObstacles(o, t) ? 1 : 0);
+    return left < 0 ? 999 : s.range;
+}
+
+bool lineOfSightRuledOut(int16_t observer, int16_t target) {
+    return target >= 0 && sightReach(observer, target, 0).ruledOut;
 }
 
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y) {

@@ -5,6 +5,9 @@
 // Range in hexes when the observer sees the target, 999 when not, 0 on one hex. target 0..999 is
 // a unit; a negative target is the hex (-target, -ty).
 int16_t lineOfSightRange(int16_t observer, int16_t target, int16_t ty);
+// lineOfSightRange(observer, target, 0) is 999 whatever the ground between (a unit target): the
+// range or the map rule the line out before any trace. Cheap, for skipping work that needs a line.
+bool lineOfSightRuledOut(int16_t observer, int16_t target);
 // max(visibility, the unit's vision).
 int16_t effectiveVision(int16_t unit);
 // min(max(visibility + 1, vision), 30): the budget of a sight line.

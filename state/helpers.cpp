@@ -76,33 +76,45 @@ int16_t wrapIndex(int16_t v, int16_t n) {
 int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int32_t dx = x2 - x1, dy = y2 - y1;
     int64_t sum = int64_t(dx) * dx + int64_t(dy) * dy;
-    int64_t lo = std::max(std::abs(dx), std::abs(dy));
-    int64_t hi = 2 * lo;
-    // Largest g in [lo, hi] with g * g <= sum.
-    while (lo < hi) {
-        int64_t mid = (lo + hi + 1) / 2;
-        if (mid * mid <= sum)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    int64_t g = lo;
+    // The integer square root: the double root of a sum below 2^34 is within one of it, and the two
+    // steps make it exact.
+    int64_t g = static_cast<int64_t>(std::sqrt(static_cast<double>(sum)));
+    while (g * g > sum) --g;
+    while ((g + 1) * (g + 1) <= sum) ++g;
     if (g * g == sum) return static_cast<int16_t>(g);
     return static_cast<int16_t>(sum > g * g + g ? g + 1 : g);
 }
 
-int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    HexDelta d = hexDelta(x1, y1, x2, y2);
-    double h = std::sqrt(double(d.dX) * d.dX + double(d.dY) * d.dY);
+namespace {
+// Bearing in degrees (0 along +X, 90 toward larger Y) of a doubled-coordinate difference, 0 for none.
+int16_t bearingFromDelta(int16_t dX, int16_t dY) {
+    double h = std::sqrt(double(dX) * dX + double(dY) * dY);
     if (!(h > 0.0)) return 0;
-    double c = double(d.dX) / h;
+    double c = double(dX) / h;
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
     double e = std::acos(c) * 180.0 / 3.14159265358979323846;
     if (!std::isfinite(e)) return 0;
-    if (d.dY < 0) e = 360.0 - e;
+    if (dY < 0) e = 360.0 - e;
     int b = static_cast<int>(e + 0.5);
     return static_cast<int16_t>(b >= 360 ? b - 360 : b);
+}
+
+// Bearings of the doubled-coordinate differences a map can give (dY is always even), worked out by
+// bearingFromDelta on first use and kept: the spotting pass asks for millions a turn, and the acos
+// was its largest single cost. An entry holds the bearing + 1; 0 is not yet worked out.
+constexpr int kBearingSpanX = 2 * tqz::kMapCols + 80;
+constexpr int kBearingSpanY = tqz::kMapRows;
+uint16_t sBearingOf[2 * kBearingSpanX + 1][2 * kBearingSpanY + 1];
+} // namespace
+
+int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    HexDelta d = hexDelta(x1, y1, x2, y2);
+    const int ix = d.dX + kBearingSpanX, iy = d.dY / 2 + kBearingSpanY;
+    if (ix < 0 || ix > 2 * kBearingSpanX || iy < 0 || iy > 2 * kBearingSpanY) return bearingFromDelta(d.dX, d.dY);
+    uint16_t& held = sBearingOf[ix][iy];
+    if (held == 0) held = static_cast<uint16_t>(bearingFromDelta(d.dX, d.dY) + 1);
+    return static_cast<int16_t>(held - 1);
 }
 
 int16_t angleBetween(int16_t a, int16_t b) {
