@@ -39,17 +39,17 @@ int16_t unitElevation(int16_t unit) {
 }
 
 namespace {
-// What the rules settle about a sight line before any trace: its two hexes, its range and its
-// budget, or that there is no line (off the map, or beyond sight with no radar on an aircraft).
+// What the rules settle about a sight line before any trace: its two hexes, its range and whether
+// radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
+// or beyond sight without that radar).
 struct SightReach {
-    bool ruledOut;
-    int16_t range, points, ox, oy, tx, ty;
+    bool ruledOut, radar;
+    int16_t range, ox, oy, tx, ty;
 };
 
 SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
-    SightReach s{true, 999, 0, 0, 0, 0, 0};
+    SightReach s{true, false, 999, 0, 0, 0, 0};
     if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
-    s.points = sightPoints(o);
     s.ox = gLoc[o].x;
     s.oy = gLoc[o].y;
     if (!hexOnMap(s.ox, s.oy)) return s;
@@ -63,12 +63,11 @@ SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
     }
     if (!hexOnMap(s.tx, s.ty)) return s;
     const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
-    if (d > effectiveVision(o)) {
+    if (d > 0 && d > effectiveVision(o)) {
         if (hexTarget) return s;
         const UnitRec& tu = gUnit[t];
         if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return s;
-        // Radar sees an aircraft in the air whatever the obstruction.
-        if (unitElevation(t) > 0) s.points = 999;
+        s.radar = unitElevation(t) > 0;
     }
     s.ruledOut = false;
     s.range = d;
@@ -83,8 +82,10 @@ int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
     const int16_t e1 = unitElevation(o);
     const int16_t e2 =
         t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
+    // Radar sees an aircraft in the air whatever the obstruction.
+    const int16_t points = s.radar ? 999 : sightPoints(o);
     const int16_t left =
-        traceLineBothWays(s.ox, s.oy, s.tx, s.ty, e1, e2, s.points, seesOverObstacles(o, t) ? 1 : 0);
+        traceLineBothWays(s.ox, s.oy, s.tx, s.ty, e1, e2, points, seesOverObstacles(o, t) ? 1 : 0);
     return left < 0 ? 999 : s.range;
 }
 
