@@ -5,18 +5,6 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
-namespace {
-bool hexOnMap(int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
-}
-} // namespace
-
-int16_t effectiveVision(int16_t unit) {
-    if (unit < 0 || unit >= tqz::kMaxUnits) return gScenario.visibility;
-    const int v = gUnit[unit].vision;
-    return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
-}
-
 int16_t sightPoints(int16_t unit) {
     int p = gScenario.visibility + 1;
     if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].vision > p) p = gUnit[unit].vision;
@@ -34,46 +22,9 @@ int16_t unitElevation(int16_t unit) {
     if (unit < 0 || unit >= tqz::kMaxUnits) return 0;
     const LocRec& l = gLoc[unit];
     if (gUnit[unit].airUnit) return l.elevation;
-    if (!hexOnMap(l.x, l.y)) return 0;
+    if (!sightHexOnMap(l.x, l.y)) return 0;
     return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
 }
-
-namespace {
-// What the rules settle about a sight line before any trace: its two hexes, its range and whether
-// radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
-// or beyond sight without that radar).
-struct SightReach {
-    bool ruledOut, radar;
-    int16_t range, ox, oy, tx, ty;
-};
-
-SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
-    SightReach s{true, false, 999, 0, 0, 0, 0};
-    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
-    s.ox = gLoc[o].x;
-    s.oy = gLoc[o].y;
-    if (!hexOnMap(s.ox, s.oy)) return s;
-    const bool hexTarget = t < 0;
-    if (hexTarget) {
-        s.tx = static_cast<int16_t>(-t);
-        s.ty = static_cast<int16_t>(ty < 0 ? -ty : ty);
-    } else {
-        s.tx = gLoc[t].x;
-        s.ty = gLoc[t].y;
-    }
-    if (!hexOnMap(s.tx, s.ty)) return s;
-    const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
-    if (d > 0 && d > effectiveVision(o)) {
-        if (hexTarget) return s;
-        const UnitRec& tu = gUnit[t];
-        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return s;
-        s.radar = unitElevation(t) > 0;
-    }
-    s.ruledOut = false;
-    s.range = d;
-    return s;
-}
-} // namespace
 
 int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
     const SightReach s = sightReach(o, t, ty);
@@ -87,10 +38,6 @@ int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
     const int16_t left =
         traceLineBothWays(s.ox, s.oy, s.tx, s.ty, e1, e2, points, seesOverObstacles(o, t) ? 1 : 0);
     return left < 0 ? 999 : s.range;
-}
-
-bool lineOfSightRuledOut(int16_t observer, int16_t target) {
-    return target >= 0 && sightReach(observer, target, 0).ruledOut;
 }
 
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y) {

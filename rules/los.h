@@ -2,14 +2,18 @@
 // Line of sight between units and hexes, and the sight helpers the fire and spotting rules share.
 #include <cstdint>
 
+#include "state/helpers.h"
+#include "state/state.h"
+
 // Range in hexes when the observer sees the target, 999 when not, 0 on one hex. target 0..999 is
 // a unit; a negative target is the hex (-target, -ty).
 int16_t lineOfSightRange(int16_t observer, int16_t target, int16_t ty);
-// lineOfSightRange(observer, target, 0) is 999 whatever the ground between (a unit target): the
-// range or the map rule the line out before any trace. Cheap, for skipping work that needs a line.
-bool lineOfSightRuledOut(int16_t observer, int16_t target);
 // max(visibility, the unit's vision).
-int16_t effectiveVision(int16_t unit);
+inline int16_t effectiveVision(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return gScenario.visibility;
+    const int v = gUnit[unit].vision;
+    return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
+}
 // min(max(visibility + 1, vision), 30): the budget of a sight line.
 int16_t sightPoints(int16_t unit);
 // Optics that see through smoke (vision 40+), or radar fire control (100+) against an air target.
@@ -17,6 +21,49 @@ int16_t sightPoints(int16_t unit);
 bool seesOverObstacles(int16_t observer, int16_t target);
 // Height of a unit's eye: ground height code + 3, or the aircraft's elevation; 0 for a bad index.
 int16_t unitElevation(int16_t unit);
+
+// What the rules settle about a sight line before any trace: its two hexes, its range and whether
+// radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
+// or beyond sight without that radar). Inline, with lineOfSightRuledOut: the spotting pass asks
+// it of every pair of enemies, and most are out of sight.
+inline bool sightHexOnMap(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
+}
+struct SightReach {
+    bool ruledOut, radar;
+    int16_t range, ox, oy, tx, ty;
+};
+inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
+    SightReach s{true, false, 999, 0, 0, 0, 0};
+    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
+    s.ox = gLoc[o].x;
+    s.oy = gLoc[o].y;
+    if (!sightHexOnMap(s.ox, s.oy)) return s;
+    const bool hexTarget = t < 0;
+    if (hexTarget) {
+        s.tx = static_cast<int16_t>(-t);
+        s.ty = static_cast<int16_t>(ty < 0 ? -ty : ty);
+    } else {
+        s.tx = gLoc[t].x;
+        s.ty = gLoc[t].y;
+    }
+    if (!sightHexOnMap(s.tx, s.ty)) return s;
+    const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
+    if (d > 0 && d > effectiveVision(o)) {
+        if (hexTarget) return s;
+        const UnitRec& tu = gUnit[t];
+        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return s;
+        s.radar = unitElevation(t) > 0;
+    }
+    s.ruledOut = false;
+    s.range = d;
+    return s;
+}
+// lineOfSightRange(observer, target, 0) is 999 whatever the ground between (a unit target): the
+// range or the map rule the line out before any trace.
+inline bool lineOfSightRuledOut(int16_t observer, int16_t target) {
+    return target >= 0 && sightReach(observer, target, 0).ruledOut;
+}
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.
