@@ -18,14 +18,6 @@ bool seesOverObstacles(int16_t observer, int16_t target) {
     return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
 }
 
-int16_t unitElevation(int16_t unit) {
-    if (unit < 0 || unit >= tqz::kMaxUnits) return 0;
-    const LocRec& l = gLoc[unit];
-    if (gUnit[unit].airUnit) return l.elevation;
-    if (!sightHexOnMap(l.x, l.y)) return 0;
-    return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
-}
-
 int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
     const SightReach s = sightReach(o, t, ty);
     if (s.ruledOut) return 999;

@@ -19,15 +19,23 @@ int16_t sightPoints(int16_t unit);
 // Optics that see through smoke (vision 40+), or radar fire control (100+) against an air target.
 // A negative target is a hex: only the vision test applies.
 bool seesOverObstacles(int16_t observer, int16_t target);
-// Height of a unit's eye: ground height code + 3, or the aircraft's elevation; 0 for a bad index.
-int16_t unitElevation(int16_t unit);
-
 // What the rules settle about a sight line before any trace: its two hexes, its range and whether
 // radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
 // or beyond sight without that radar). Inline, with lineOfSightRuledOut: the spotting pass asks
 // it of every pair of enemies, and most are out of sight.
 inline bool sightHexOnMap(int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
+    // One unsigned compare an axis: below 0 wraps past the limit, which is never below 0.
+    const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
+    const int32_t rows = gMaxY < tqz::kMapRows ? (gMaxY > 0 ? gMaxY : 0) : tqz::kMapRows;
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(cols) && static_cast<uint32_t>(y) < static_cast<uint32_t>(rows);
+}
+// Height of a unit's eye: ground height code + 3, or the aircraft's elevation; 0 for a bad index.
+inline int16_t unitElevation(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return 0;
+    const LocRec& l = gLoc[unit];
+    if (gUnit[unit].airUnit) return l.elevation;
+    if (!sightHexOnMap(l.x, l.y)) return 0;
+    return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
 }
 struct SightReach {
     bool ruledOut, radar;
@@ -35,7 +43,7 @@ struct SightReach {
 };
 inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
     SightReach s{true, false, 999, 0, 0, 0, 0};
-    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
+    if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
     s.ox = gLoc[o].x;
     s.oy = gLoc[o].y;
     if (!sightHexOnMap(s.ox, s.oy)) return s;
