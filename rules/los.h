@@ -46,7 +46,6 @@ inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
     if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
     s.ox = gLoc[o].x;
     s.oy = gLoc[o].y;
-    if (!sightHexOnMap(s.ox, s.oy)) return s;
     const bool hexTarget = t < 0;
     if (hexTarget) {
         s.tx = static_cast<int16_t>(-t);
@@ -55,14 +54,13 @@ inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
         s.tx = gLoc[t].x;
         s.ty = gLoc[t].y;
     }
-    if (!sightHexOnMap(s.tx, s.ty)) return s;
+    // Beyond sight without radar on an aircraft rules the line out wherever the two stand; it comes
+    // before the map test because most pairs of a spotting pass fail here.
     const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
-    if (d > 0 && d > effectiveVision(o)) {
-        if (hexTarget) return s;
-        const UnitRec& tu = gUnit[t];
-        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return s;
-        s.radar = unitElevation(t) > 0;
-    }
+    const bool beyond = d > 0 && d > effectiveVision(o);
+    if (beyond && (hexTarget || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100)) return s;
+    if (!sightHexOnMap(s.ox, s.oy) || !sightHexOnMap(s.tx, s.ty)) return s;
+    if (beyond) s.radar = unitElevation(t) > 0;
     s.ruledOut = false;
     s.range = d;
     return s;
