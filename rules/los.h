@@ -27,7 +27,8 @@ inline bool sightHexOnMap(int32_t x, int32_t y) {
     // One unsigned compare an axis: below 0 wraps past the limit, which is never below 0.
     const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
     const int32_t rows = gMaxY < tqz::kMapRows ? (gMaxY > 0 ? gMaxY : 0) : tqz::kMapRows;
-    return static_cast<uint32_t>(x) < static_cast<uint32_t>(cols) && static_cast<uint32_t>(y) < static_cast<uint32_t>(rows);
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(cols) &&
+           static_cast<uint32_t>(y) < static_cast<uint32_t>(rows);
 }
 // Height of a unit's eye: ground height code + 3, or the aircraft's elevation; 0 for a bad index.
 inline int16_t unitElevation(int16_t unit) {

@@ -73,8 +73,10 @@ int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     // The integer square root: the double root of a sum below 2^34 is within one of it, and the two
     // steps make it exact.
     int64_t g = static_cast<int64_t>(std::sqrt(static_cast<double>(sum)));
-    while (g * g > sum) --g;
-    while ((g + 1) * (g + 1) <= sum) ++g;
+    while (g * g > sum)
+        --g;
+    while ((g + 1) * (g + 1) <= sum)
+        ++g;
     if (g * g == sum) return static_cast<int16_t>(g);
     return static_cast<int16_t>(sum > g * g + g ? g + 1 : g);
 }
@@ -105,7 +107,8 @@ uint16_t sBearingOf[2 * kBearingSpanX + 1][2 * kBearingSpanY + 1];
 int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     HexDelta d = hexDelta(x1, y1, x2, y2);
     const int ix = d.dX + kBearingSpanX, iy = d.dY / 2 + kBearingSpanY;
-    if (ix < 0 || ix > 2 * kBearingSpanX || iy < 0 || iy > 2 * kBearingSpanY) return bearingFromDelta(d.dX, d.dY);
+    if (ix < 0 || ix > 2 * kBearingSpanX || iy < 0 || iy > 2 * kBearingSpanY)
+        return bearingFromDelta(d.dX, d.dY);
     uint16_t& held = sBearingOf[ix][iy];
     if (held == 0) held = static_cast<uint16_t>(bearingFromDelta(d.dX, d.dY) + 1);
     return static_cast<int16_t>(held - 1);
@@ -225,7 +228,8 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
         lastX = x;
         lastY = y;
         // The shifted ends can touch a hex past the last map column; such a line is off the map.
-        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows) return done(-1);
+        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows)
+            return done(-1);
         const BlockRec& b = gBlock[hexIndex(x, y)];
         const int32_t lineHeight = ah.pos;
         if (lineHeight < b.height) return done(-1);

@@ -78,8 +78,7 @@ int16_t oracleTraceOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_
 
 // From hexes of both row parities in the middle of a 420 x 420 field every difference of up to 210
 // columns and rows each way is reached: wider than any map.
-template <typename Fast, typename Oracle>
-void compareOverField(Fast fast, Oracle oracle, int repeats) {
+template <typename Fast, typename Oracle> void compareOverField(Fast fast, Oracle oracle, int repeats) {
     int bad = 0;
     for (int16_t y1 = 210; y1 <= 211; ++y1)
         for (int16_t x2 = 0; x2 <= 420; ++x2)
@@ -90,15 +89,15 @@ void compareOverField(Fast fast, Oracle oracle, int repeats) {
     EXPECT_EQ(bad, 0);
 }
 
-template <typename Fast, typename Oracle>
-void compareAtRandom(Fast fast, Oracle oracle) {
+template <typename Fast, typename Oracle> void compareAtRandom(Fast fast, Oracle oracle) {
     std::mt19937 rng(48);
     std::uniform_int_distribution<int> any(-32768, 32767), near(-2, 420);
     int bad = 0;
     for (int i = 0; i < 400000; ++i) {
         const bool wide = i % 2 == 0;
         int16_t v[4];
-        for (int16_t& c : v) c = static_cast<int16_t>(wide ? any(rng) : near(rng));
+        for (int16_t& c : v)
+            c = static_cast<int16_t>(wide ? any(rng) : near(rng));
         if (fast(v[0], v[1], v[2], v[3]) != oracle(v[0], v[1], v[2], v[3]) && ++bad < 5)
             ADD_FAILURE() << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
     }
@@ -150,9 +149,9 @@ TEST_F(TraceOracle, OneWayTraceMatchesTheSteppedTracer) {
             const bool same = got == want && traceAxisPosition(0) == wantAxes[0] &&
                               traceAxisPosition(1) == wantAxes[1] && traceAxisPosition(2) == wantAxes[2];
             if (!same && ++bad < 5)
-                ADD_FAILURE() << "map " << w << "x" << h << ": (" << x1 << "," << y1 << "," << h1 << ") to (" << x2
-                              << "," << y2 << "," << h2 << ") budget " << budget << " mode " << mode << ": "
-                              << got << " not " << want;
+                ADD_FAILURE() << "map " << w << "x" << h << ": (" << x1 << "," << y1 << "," << h1 << ") to ("
+                              << x2 << "," << y2 << "," << h2 << ") budget " << budget << " mode " << mode
+                              << ": " << got << " not " << want;
         }
     }
     EXPECT_EQ(bad, 0);
