@@ -123,25 +123,6 @@ int16_t scaleHitChance(int16_t chance) {
     return static_cast<int16_t>(c);
 }
 
-int16_t hexRange(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    return hexDistance(x1, y1, x2, y2);
-}
-
-int16_t rangeBetweenUnits(int16_t a, int16_t b) {
-    if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
-    auto hexOf = [](int16_t u, int16_t& x, int16_t& y) {
-        int16_t c = gUnit[u].carriedBy;
-        if (c >= 0 && c < tqz::kMaxUnits) u = c; // a passenger is where its carrier is
-        x = gLoc[u].x;
-        y = gLoc[u].y;
-    };
-    int16_t ax, ay, bx, by;
-    hexOf(a, ax, ay);
-    hexOf(b, bx, by);
-    if (ax == -1 && ay == -1 && bx == -1 && by == -1) return 100;
-    return hexRange(ax, ay, bx, by);
-}
-
 int16_t chooseHitAspect(int16_t h, int16_t f, int16_t& level, uint8_t indirect) {
     const bool haveFirer = f >= 0 && f < tqz::kMaxUnits;
     int16_t t = randomOneTo(90);

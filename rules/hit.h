@@ -2,6 +2,9 @@
 // The hit chance of one weapon against a target, and the geometry every shot uses.
 #include <cstdint>
 
+#include "state/helpers.h"
+#include "state/state.h"
+
 // 1..99; 0 when the weapon cannot engage; -9 bad index or firer status, -8 target on the outer
 // ring, -20 / -30 the weapon cannot fire at this range (HE / other ammunition).
 int16_t computeHitChance(int16_t firer, int16_t weapon, int16_t target, int16_t range, int32_t slot);
@@ -9,8 +12,20 @@ int16_t computeHitChance(int16_t firer, int16_t weapon, int16_t target, int16_t 
 int32_t weaponAccuracyAtRange(int16_t weapon, int16_t range);
 int16_t targetSizeFactor(int16_t sizeClass, int16_t target);
 int16_t scaleHitChance(int16_t chance);
-int16_t rangeBetweenUnits(int16_t a, int16_t b);
-int16_t hexRange(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Inline: the spotting pass and the computer player's enemy scans measure millions of pairs a turn.
+inline int16_t hexRange(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    return hexDistance(x1, y1, x2, y2);
+}
+// Hexes between two units (a passenger is where its carrier is); 100 when neither is on the map
+// (both at -1, -1), 0 for a bad index.
+inline int16_t rangeBetweenUnits(int16_t a, int16_t b) {
+    if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
+    const int16_t ca = gUnit[a].carriedBy, cb = gUnit[b].carriedBy;
+    const LocRec& la = gLoc[ca >= 0 && ca < tqz::kMaxUnits ? ca : a];
+    const LocRec& lb = gLoc[cb >= 0 && cb < tqz::kMaxUnits ? cb : b];
+    if (la.x == -1 && la.y == -1 && lb.x == -1 && lb.y == -1) return 100;
+    return hexRange(la.x, la.y, lb.x, lb.y);
+}
 // Aspect 0..3 or 4 (none, top); the level (0 hull, 1 turret, 2 top) goes to level.
 int16_t chooseHitAspect(int16_t hitUnit, int16_t firer, int16_t& level, uint8_t indirect);
 int16_t aspectAngleToUnit(int16_t hitUnit, int16_t firer, int16_t aspect, int16_t level);

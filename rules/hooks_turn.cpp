@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "rules/hit.h"
 #include "state/helpers.h"
 #include "state/state.h"
 
@@ -151,14 +152,7 @@ const char* lastTurnMessage() {
 }
 
 int16_t defaultRangeBetweenUnits(int16_t a, int16_t b) {
-    if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
-    // A passenger is measured from its carrier.
-    if (gUnit[a].carriedBy >= 0 && gUnit[a].carriedBy < tqz::kMaxUnits) a = gUnit[a].carriedBy;
-    if (gUnit[b].carriedBy >= 0 && gUnit[b].carriedBy < tqz::kMaxUnits) b = gUnit[b].carriedBy;
-    const LocRec& la = gLoc[a];
-    const LocRec& lb = gLoc[b];
-    if (la.x == -1 && la.y == -1 && lb.x == -1 && lb.y == -1) return 100;
-    return hexDistance(la.x, la.y, lb.x, lb.y);
+    return rangeBetweenUnits(a, b);
 }
 
 int16_t defaultNearestEnemyRange(int16_t unit) {

@@ -5,18 +5,6 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
-namespace {
-bool hexOnMap(int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
-}
-} // namespace
-
-int16_t effectiveVision(int16_t unit) {
-    if (unit < 0 || unit >= tqz::kMaxUnits) return gScenario.visibility;
-    const int v = gUnit[unit].vision;
-    return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
-}
-
 int16_t sightPoints(int16_t unit) {
     int p = gScenario.visibility + 1;
     if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].vision > p) p = gUnit[unit].vision;
@@ -30,43 +18,18 @@ bool seesOverObstacles(int16_t observer, int16_t target) {
     return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
 }
 
-int16_t unitElevation(int16_t unit) {
-    if (unit < 0 || unit >= tqz::kMaxUnits) return 0;
-    const LocRec& l = gLoc[unit];
-    if (gUnit[unit].airUnit) return l.elevation;
-    if (!hexOnMap(l.x, l.y)) return 0;
-    return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
-}
-
 int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
-    if (o < 0 || o >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return 999;
-    int16_t p = sightPoints(o);
-    const int16_t ox = gLoc[o].x, oy = gLoc[o].y;
-    if (!hexOnMap(ox, oy)) return 999;
-    const bool hexTarget = t < 0;
-    int16_t tx, tyy;
-    if (hexTarget) {
-        tx = static_cast<int16_t>(-t);
-        tyy = static_cast<int16_t>(ty < 0 ? -ty : ty);
-    } else {
-        tx = gLoc[t].x;
-        tyy = gLoc[t].y;
-    }
-    if (!hexOnMap(tx, tyy)) return 999;
-    const int16_t d = hexDistance(ox, oy, tx, tyy);
-    if (d == 0) return 0;
-    if (d > effectiveVision(o)) {
-        if (hexTarget) return 999;
-        const UnitRec& tu = gUnit[t];
-        if (!tu.inUse || !tu.airUnit || gUnit[o].fireControl < 100) return 999;
-        // Radar sees an aircraft in the air whatever the obstruction.
-        if (unitElevation(t) > 0) p = 999;
-    }
+    const SightReach s = sightReach(o, t, ty);
+    if (s.ruledOut) return 999;
+    if (s.range == 0) return 0;
     const int16_t e1 = unitElevation(o);
     const int16_t e2 =
-        hexTarget ? static_cast<int16_t>(gBlock[hexIndex(tx, tyy)].height + 3) : unitElevation(t);
-    const int16_t left = traceLineBothWays(ox, oy, tx, tyy, e1, e2, p, seesOverObstacles(o, t) ? 1 : 0);
-    return left < 0 ? 999 : d;
+        t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
+    // Radar sees an aircraft in the air whatever the obstruction.
+    const int16_t points = s.radar ? 999 : sightPoints(o);
+    const int16_t left =
+        traceLineBothWays(s.ox, s.oy, s.tx, s.ty, e1, e2, points, seesOverObstacles(o, t) ? 1 : 0);
+    return left < 0 ? 999 : s.range;
 }
 
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y) {

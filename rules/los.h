@@ -2,18 +2,75 @@
 // Line of sight between units and hexes, and the sight helpers the fire and spotting rules share.
 #include <cstdint>
 
+#include "state/helpers.h"
+#include "state/state.h"
+
 // Range in hexes when the observer sees the target, 999 when not, 0 on one hex. target 0..999 is
 // a unit; a negative target is the hex (-target, -ty).
 int16_t lineOfSightRange(int16_t observer, int16_t target, int16_t ty);
 // max(visibility, the unit's vision).
-int16_t effectiveVision(int16_t unit);
+inline int16_t effectiveVision(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return gScenario.visibility;
+    const int v = gUnit[unit].vision;
+    return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
+}
 // min(max(visibility + 1, vision), 30): the budget of a sight line.
 int16_t sightPoints(int16_t unit);
 // Optics that see through smoke (vision 40+), or radar fire control (100+) against an air target.
 // A negative target is a hex: only the vision test applies.
 bool seesOverObstacles(int16_t observer, int16_t target);
+// What the rules settle about a sight line before any trace: its two hexes, its range and whether
+// radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
+// or beyond sight without that radar). Inline, with lineOfSightRuledOut: the spotting pass asks
+// it of every pair of enemies, and most are out of sight.
+inline bool sightHexOnMap(int32_t x, int32_t y) {
+    // One unsigned compare an axis: below 0 wraps past the limit, which is never below 0.
+    const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
+    const int32_t rows = gMaxY < tqz::kMapRows ? (gMaxY > 0 ? gMaxY : 0) : tqz::kMapRows;
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(cols) &&
+           static_cast<uint32_t>(y) < static_cast<uint32_t>(rows);
+}
 // Height of a unit's eye: ground height code + 3, or the aircraft's elevation; 0 for a bad index.
-int16_t unitElevation(int16_t unit);
+inline int16_t unitElevation(int16_t unit) {
+    if (unit < 0 || unit >= tqz::kMaxUnits) return 0;
+    const LocRec& l = gLoc[unit];
+    if (gUnit[unit].airUnit) return l.elevation;
+    if (!sightHexOnMap(l.x, l.y)) return 0;
+    return static_cast<int16_t>(gBlock[hexIndex(l.x, l.y)].height + 3);
+}
+struct SightReach {
+    bool ruledOut, radar;
+    int16_t range, ox, oy, tx, ty;
+};
+inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
+    SightReach s{true, false, 999, 0, 0, 0, 0};
+    if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
+    s.ox = gLoc[o].x;
+    s.oy = gLoc[o].y;
+    const bool hexTarget = t < 0;
+    if (hexTarget) {
+        s.tx = static_cast<int16_t>(-t);
+        s.ty = static_cast<int16_t>(ty < 0 ? -ty : ty);
+    } else {
+        s.tx = gLoc[t].x;
+        s.ty = gLoc[t].y;
+    }
+    // Beyond sight without radar on an aircraft rules the line out wherever the two stand; it comes
+    // before the map test because most pairs of a spotting pass fail here.
+    const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
+    const bool beyond = d > 0 && d > effectiveVision(o);
+    if (beyond && (hexTarget || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100)) return s;
+    if (!sightHexOnMap(s.ox, s.oy) || !sightHexOnMap(s.tx, s.ty)) return s;
+    if (beyond) s.radar = unitElevation(t) > 0;
+    s.ruledOut = false;
+    s.range = d;
+    return s;
+}
+// lineOfSightRange(observer, target, 0) is 999 whatever the ground between (a unit target): the
+// range or the map rule the line out before any trace.
+inline bool lineOfSightRuledOut(int16_t observer, int16_t target) {
+    return target >= 0 && sightReach(observer, target, 0).ruledOut;
+}
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.

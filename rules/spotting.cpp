@@ -92,8 +92,9 @@ bool standsOnMap(int16_t j) {
 }
 } // namespace
 
-int32_t spottingValue(int16_t observer, int16_t target) {
-    if (!isUnitIndex(observer) || !isUnitIndex(target)) return 0;
+namespace {
+// The two values with the range between the units given: the contest asks for it once.
+int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     UnitRec& o = gUnit[observer];
     const UnitRec& t = gUnit[target];
     int64_t s = static_cast<int64_t>(o.experience) * 1500 / 10 * spotPref(o.side) / 100;
@@ -114,7 +115,6 @@ int32_t spottingValue(int16_t observer, int16_t target) {
         turreted = gClassArmoured[o.unitClass] != 0;
     }
     const bool over = seesOverObstacles(observer, target);
-    const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
     if (!over) {
         int smoke = 0;
         int16_t ox, oy;
@@ -144,12 +144,9 @@ int32_t spottingValue(int16_t observer, int16_t target) {
     return clampValue(s);
 }
 
-int32_t concealmentValue(int16_t observer, int16_t target) {
-    if (!isUnitIndex(observer) || !isUnitIndex(target)) return 0;
-    if (gLoc[target].hidden == 0) return 0;
+int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
     const UnitRec& o = gUnit[observer];
     UnitRec& t = gUnit[target];
-    const int r = gTurnRules.rangeBetweenUnits(observer, target);
     int s = t.size < 6 ? t.size : 6;
     int c = 2;
     bool inCover = false;
@@ -221,10 +218,47 @@ int32_t concealmentValue(int16_t observer, int16_t target) {
     if (isSniperOrObserver(t)) cv = cv * 125 / 100;
     return clampValue(cv);
 }
+} // namespace
+
+int32_t spottingValue(int16_t observer, int16_t target) {
+    if (!isUnitIndex(observer) || !isUnitIndex(target)) return 0;
+    return spottingAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
+}
+
+int32_t concealmentValue(int16_t observer, int16_t target) {
+    if (!isUnitIndex(observer) || !isUnitIndex(target)) return 0;
+    if (gLoc[target].hidden == 0) return 0;
+    return concealmentAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
+}
 
 namespace {
+// concealmentValue <= spottingValue, the range asked once. A shown target has no concealment, and
+// with a searching preference of 0 or more the spotting value is never below 0, so then only the
+// value's one side effect is kept (it raises the observer's last-turn moves).
 bool sees(int16_t observer, int16_t target) {
-    return concealmentValue(observer, target) <= spottingValue(observer, target);
+    if (!isUnitIndex(observer) || !isUnitIndex(target)) return true;
+    UnitRec& o = gUnit[observer];
+    if (gLoc[target].hidden == 0) {
+        if (spotPref(o.side) >= 0) {
+            raiseLastTurnMoves(o);
+            return true;
+        }
+        return 0 <= spottingAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
+    }
+    const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
+    return concealmentAtRange(observer, target, r) <= spottingAtRange(observer, target, r);
+}
+
+// sees(), skipped where no sight line can join the two (the pass asks for a line after every won
+// contest, so the outcome is the same); the contest's side effects are kept: each value raises the
+// last-turn moves of the unit it reads (the concealment only for a hidden target).
+bool seesInReach(int16_t observer, int16_t target) {
+    if (!lineOfSightRuledOut(observer, target)) return sees(observer, target);
+    if (isUnitIndex(observer) && isUnitIndex(target)) {
+        raiseLastTurnMoves(gUnit[observer]);
+        if (gLoc[target].hidden) raiseLastTurnMoves(gUnit[target]);
+    }
+    return false;
 }
 
 // Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
@@ -234,7 +268,7 @@ void returnFire(int16_t u, int16_t j) {
     for (int16_t k = 0; k < gUnitCount; ++k) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
-        if (!sees(k, j) || lineOfSightRange(k, j, 0) >= 999) continue;
+        if (!seesInReach(k, j) || lineOfSightRange(k, j, 0) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
         if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
@@ -267,7 +301,8 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         const bool enemy = ju.side != gUnit[u].side;
         if (mode <= kSpotAfterFire) {
             bool seen = false;
-            if (enemy && sees(j, u)) {
+            // Radar against an aircraft needs no line, so that contest is never skipped.
+            if (enemy && (isRadarAirTarget(gUnit[u].unitClass) ? sees(j, u) : seesInReach(j, u))) {
                 int16_t r = lineOfSightRange(j, u, 0);
                 if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
@@ -295,7 +330,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            if (enemy && sees(u, j) && lineOfSightRange(u, j, 0) < 999) {
+            if (enemy && seesInReach(u, j) && lineOfSightRange(u, j, 0) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
                     gTurnRules.clearUndoMove();

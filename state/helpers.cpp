@@ -24,12 +24,6 @@ int32_t sSteps = 0;
 int16_t sLastX = 0, sLastY = 0;
 } // namespace
 
-void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y) {
-    int16_t row = static_cast<int16_t>(static_cast<uint16_t>(Y) / 2);
-    *y = row;
-    *x = static_cast<int16_t>((X - (row & 1)) / 2);
-}
-
 void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
     if (direction >= 0 && direction < 6) {
         for (int i = 0; i < count; ++i) {
@@ -76,33 +70,48 @@ int16_t wrapIndex(int16_t v, int16_t n) {
 int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int32_t dx = x2 - x1, dy = y2 - y1;
     int64_t sum = int64_t(dx) * dx + int64_t(dy) * dy;
-    int64_t lo = std::max(std::abs(dx), std::abs(dy));
-    int64_t hi = 2 * lo;
-    // Largest g in [lo, hi] with g * g <= sum.
-    while (lo < hi) {
-        int64_t mid = (lo + hi + 1) / 2;
-        if (mid * mid <= sum)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    int64_t g = lo;
+    // The integer square root: the double root of a sum below 2^34 is within one of it, and the two
+    // steps make it exact.
+    int64_t g = static_cast<int64_t>(std::sqrt(static_cast<double>(sum)));
+    while (g * g > sum)
+        --g;
+    while ((g + 1) * (g + 1) <= sum)
+        ++g;
     if (g * g == sum) return static_cast<int16_t>(g);
     return static_cast<int16_t>(sum > g * g + g ? g + 1 : g);
 }
 
-int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    HexDelta d = hexDelta(x1, y1, x2, y2);
-    double h = std::sqrt(double(d.dX) * d.dX + double(d.dY) * d.dY);
+namespace {
+// Bearing in degrees (0 along +X, 90 toward larger Y) of a doubled-coordinate difference, 0 for none.
+int16_t bearingFromDelta(int16_t dX, int16_t dY) {
+    double h = std::sqrt(double(dX) * dX + double(dY) * dY);
     if (!(h > 0.0)) return 0;
-    double c = double(d.dX) / h;
+    double c = double(dX) / h;
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
     double e = std::acos(c) * 180.0 / 3.14159265358979323846;
     if (!std::isfinite(e)) return 0;
-    if (d.dY < 0) e = 360.0 - e;
+    if (dY < 0) e = 360.0 - e;
     int b = static_cast<int>(e + 0.5);
     return static_cast<int16_t>(b >= 360 ? b - 360 : b);
+}
+
+// Bearings of the doubled-coordinate differences a map can give (dY is always even), worked out by
+// bearingFromDelta on first use and kept: the spotting pass asks for millions a turn, and the acos
+// was its largest single cost. An entry holds the bearing + 1; 0 is not yet worked out.
+constexpr int kBearingSpanX = 2 * tqz::kMapCols + 80;
+constexpr int kBearingSpanY = tqz::kMapRows;
+uint16_t sBearingOf[2 * kBearingSpanX + 1][2 * kBearingSpanY + 1];
+} // namespace
+
+int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    HexDelta d = hexDelta(x1, y1, x2, y2);
+    const int ix = d.dX + kBearingSpanX, iy = d.dY / 2 + kBearingSpanY;
+    if (ix < 0 || ix > 2 * kBearingSpanX || iy < 0 || iy > 2 * kBearingSpanY)
+        return bearingFromDelta(d.dX, d.dY);
+    uint16_t& held = sBearingOf[ix][iy];
+    if (held == 0) held = static_cast<uint16_t>(bearingFromDelta(d.dX, d.dY) + 1);
+    return static_cast<int16_t>(held - 1);
 }
 
 int16_t angleBetween(int16_t a, int16_t b) {
@@ -131,6 +140,17 @@ int16_t hexDirectionBearing(int16_t direction) {
 
 // ---- Line tracing ----
 
+namespace {
+// One step of an axis: the walk of stepTraceAxis, for an axis the caller may hold in a local.
+inline void advanceAxis(TraceAxis& a, int32_t steps) {
+    a.acc += a.delta;
+    while (static_cast<uint32_t>(a.acc) >= static_cast<uint32_t>(steps)) {
+        a.pos += a.step;
+        a.acc -= steps;
+    }
+}
+} // namespace
+
 void setTraceAxis(int16_t from, int16_t to, int16_t axis) {
     if (axis < 0 || axis > 2) return;
     TraceAxis& a = sAxis[axis];
@@ -146,12 +166,7 @@ void resetTraceAxis(int16_t axis) {
 
 void stepTraceAxis(int16_t axis) {
     if (axis < 0 || axis > 2 || sSteps <= 0) return;
-    TraceAxis& a = sAxis[axis];
-    a.acc += a.delta;
-    while (static_cast<uint32_t>(a.acc) >= static_cast<uint32_t>(sSteps)) {
-        a.pos += a.step;
-        a.acc -= sSteps;
-    }
+    advanceAxis(sAxis[axis], sSteps);
 }
 
 int16_t traceAxisPosition(int16_t axis) {
@@ -188,30 +203,44 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return -1;
     if (x1 > gMaxX - 1 || x2 > gMaxX - 1 || y1 > gMaxY - 1 || y2 > gMaxY - 1) return -1;
     beginLineTrace(x1, y1, h1, x2, y2, h2);
+    // The walk keeps the tracer in locals and writes it back when it ends: the spotting pass traces
+    // hundreds of thousands of lines a battle.
+    const int32_t steps = sSteps;
+    TraceAxis ax = sAxis[0], ay = sAxis[1], ah = sAxis[2];
+    int16_t lastX = sLastX, lastY = sLastY;
+    auto done = [&](int32_t result) {
+        sAxis[0] = ax;
+        sAxis[1] = ay;
+        sAxis[2] = ah;
+        sLastX = lastX;
+        sLastY = lastY;
+        return static_cast<int16_t>(result);
+    };
     int32_t left = budget;
-    for (int32_t i = 0; i < sSteps; ++i) {
-        stepTraceAxis(0);
-        stepTraceAxis(1);
-        stepTraceAxis(2);
+    for (int32_t i = 0; i < steps; ++i) {
+        advanceAxis(ax, steps);
+        advanceAxis(ay, steps);
+        advanceAxis(ah, steps);
         int16_t x, y;
-        fromDoubledCoords(static_cast<int16_t>(sAxis[0].pos), static_cast<int16_t>(sAxis[1].pos), &x, &y);
-        if (x == sLastX && y == sLastY) continue;
-        if (x == x2 && y == y2) return static_cast<int16_t>(left);
-        sLastX = x;
-        sLastY = y;
+        fromDoubledCoords(static_cast<int16_t>(ax.pos), static_cast<int16_t>(ay.pos), &x, &y);
+        if (x == lastX && y == lastY) continue;
+        if (x == x2 && y == y2) return done(left);
+        lastX = x;
+        lastY = y;
         // The shifted ends can touch a hex past the last map column; such a line is off the map.
-        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows) return -1;
+        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows)
+            return done(-1);
         const BlockRec& b = gBlock[hexIndex(x, y)];
-        int32_t lineHeight = sAxis[2].pos;
-        if (lineHeight < b.height) return -1;
+        const int32_t lineHeight = ah.pos;
+        if (lineHeight < b.height) return done(-1);
         if (smokeMode)
             left -= b.smoke == 101 ? 15 : b.smoke / 15;
         else
             left -= b.smoke;
         if (b.height + b.coverHeight > lineHeight) left -= b.coverDensity;
-        if (left < 0) return static_cast<int16_t>(std::max<int32_t>(left, -32768));
+        if (left < 0) return done(std::max<int32_t>(left, -32768));
     }
-    return static_cast<int16_t>(left);
+    return done(left);
 }
 
 int16_t traceLineBothWays(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,

@@ -10,7 +10,11 @@ inline void toDoubledCoords(int16_t x, int16_t y, int16_t* X, int16_t* Y) {
     *X = static_cast<int16_t>(2 * x + (y & 1));
     *Y = static_cast<int16_t>(2 * y);
 }
-void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y);
+inline void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y) {
+    const int16_t row = static_cast<int16_t>(static_cast<uint16_t>(Y) / 2);
+    *y = row;
+    *x = static_cast<int16_t>((X - (row & 1)) / 2);
+}
 void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY);
 struct HexDelta {
     int16_t dX, dY, absX, absY;

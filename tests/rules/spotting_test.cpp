@@ -200,6 +200,28 @@ TEST_F(SpottingTest, MovingIntoSightOpensReactionFireAndReturnFire) {
     EXPECT_EQ(gLoc[mover].hidden, 0);
 }
 
+// The contest raises the last-turn moves of its observer, and of its target when hidden, for every
+// enemy pair the pass weighs, in sight or far out of it.
+TEST_F(SpottingTest, EveryEnemyPairRaisesTheMovesTheContestReads) {
+    int16_t u = unit(0, kInfantry, 10, 10);
+    int16_t near = unit(1, kInfantry, 12, 10);
+    int16_t far = unit(1, kInfantry, 35, 10);
+    int16_t farShown = unit(1, kInfantry, 36, 10);
+    gLoc[near].hidden = gLoc[far].hidden = 1;
+    gLoc[farShown].hidden = 0;
+    gUnit[u].hexesMoved = 4;
+    gUnit[near].hexesMoved = 3;
+    gUnit[far].hexesMoved = 6;
+    gUnit[farShown].hexesMoved = 7;
+    updateUnitSpotting(u, kSpotLookRound, 1); // u looks: u observes all three
+    EXPECT_EQ(gUnit[u].lastTurnMoves, 4);
+    EXPECT_EQ(gUnit[near].lastTurnMoves, 3);
+    EXPECT_EQ(gUnit[far].lastTurnMoves, 6);
+    EXPECT_EQ(gUnit[farShown].lastTurnMoves, 0) << "a shown target has no concealment to weigh";
+    updateUnitSpotting(u, kSpotWhoSeesUnit, 1); // now each of them observes u
+    EXPECT_EQ(gUnit[farShown].lastTurnMoves, 7);
+}
+
 TEST_F(SpottingTest, GuardsAndUnitsWithoutMen) {
     int16_t u = unit(0, kInfantry, 10, 10);
     int16_t dead = unit(1, kInfantry, 12, 10);
