@@ -2,10 +2,6 @@
 // scaled, rotated), the frame encoder and the frame decoder.
 #include "platform/gfx/gfx_internal.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -166,14 +162,8 @@ Decoded* decoded(const Frame& f) {
     return &d;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TQZ_WIDE_SPANS 1
-#define TQZ_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-bool haveWideSpans() {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return yes;
-}
+#ifdef TQZ_WIDE_SPANS
+using gfxi::haveWideSpans;
 TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
     for (int k = 0; k < 4; ++k)
         tb[k] = _mm512_loadu_si512(tab + 64 * k);
@@ -913,6 +903,20 @@ bool gfxShapeFramesWhole(GfxShape shape) {
         if (!whole) return false;
     }
     return true;
+}
+
+int gfxFrameReadRanges(GfxShape shape, int frame, size_t ranges[3][2]) {
+    ShapeDir d;
+    Frame f;
+    if (!gfxi::parseShape(shape, &d) || !gfxi::frameAt(d, frame, &f)) return 0;
+    ranges[0][0] = 0;
+    ranges[0][1] = 8;
+    ranges[1][0] = 8 + 8 * static_cast<size_t>(frame);
+    ranges[1][1] = frame + 1 < d.count ? 16 : 8;
+    NoSink sink;
+    ranges[2][0] = static_cast<size_t>(f.codes - shape.data) - gfxi::kFrameHeader;
+    ranges[2][1] = gfxi::kFrameHeader + gfxi::decodeFrame(f, f.h - 1, sink);
+    return 3;
 }
 
 std::vector<uint8_t> gfxWriteShapeFile(const std::vector<std::vector<uint8_t>>& frames, GfxShapeForm form) {

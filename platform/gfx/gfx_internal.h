@@ -8,6 +8,24 @@
 #include <cstring>
 
 namespace gfxi {
+extern bool wideAllowed; // gfxAllowWideDraws
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// Draw loops that use the 64-byte masked instructions where the processor has them.
+#define TQZ_WIDE_SPANS 1
+#define TQZ_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+namespace gfxi {
+inline bool haveWideSpans() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes && wideAllowed;
+}
+} // namespace gfxi
+#endif
+
+namespace gfxi {
 
 inline uint16_t rd16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -1,0 +1,129 @@
+// Kept copies of a pane's pixels and overlays of what a set of draws wrote: a caller that draws the
+// same layers again and again keeps them once and puts them back.
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_internal.h"
+
+bool gfxi::wideAllowed = true;
+
+void gfxAllowWideDraws(bool allow) {
+    gfxi::wideAllowed = allow;
+}
+
+namespace {
+
+constexpr int kChunk = 64;
+
+bool targetOf(const GfxPane* pane, gfxi::Target* t, GfxPaneGeometry* g) {
+    if (!gfxi::paneTarget(pane, t)) return false;
+    *g = GfxPaneGeometry{t->ox, t->oy, t->surfaceW, t->surfaceH, t->cx0, t->cy0, t->cx1, t->cy1};
+    return true;
+}
+
+size_t rectWidth(const GfxPaneGeometry& g) {
+    return g.cx1 >= g.cx0 ? static_cast<size_t>(g.cx1 - g.cx0 + 1) : 0;
+}
+size_t rectHeight(const GfxPaneGeometry& g) {
+    return g.cy1 >= g.cy0 ? static_cast<size_t>(g.cy1 - g.cy0 + 1) : 0;
+}
+
+// The overlay's pieces onto the clip rectangle whose first pixel is at `origin`.
+void putPiecesPlain(uint8_t* origin, size_t pitch, size_t width, const GfxPaneOverlay& o) {
+    for (size_t k = 0; k < o.chunkAt.size(); ++k) {
+        const size_t at = o.chunkAt[k];
+        uint8_t* d = origin + (at / width) * pitch + at % width;
+        const uint8_t* v = o.vals.data() + k * kChunk;
+        uint64_t m = o.chunkMask[k];
+        if (m == ~0ull) {
+            std::memcpy(d, v, kChunk);
+            continue;
+        }
+        while (m) {
+            const int b = __builtin_ctzll(m);
+            d[b] = v[b];
+            m &= m - 1;
+        }
+    }
+}
+
+#ifdef TQZ_WIDE_SPANS
+// The same with one masked store a piece (a masked store touches no byte outside its mask).
+TQZ_WIDE void putPiecesWide(uint8_t* origin, size_t pitch, size_t width, const GfxPaneOverlay& o) {
+    for (size_t k = 0; k < o.chunkAt.size(); ++k) {
+        const size_t at = o.chunkAt[k];
+        uint8_t* d = origin + (at / width) * pitch + at % width;
+        _mm512_mask_storeu_epi8(d, o.chunkMask[k], _mm512_loadu_si512(o.vals.data() + k * kChunk));
+    }
+}
+#endif
+
+} // namespace
+
+bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out) {
+    gfxi::Target t;
+    return targetOf(pane, &t, out);
+}
+
+bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out) {
+    gfxi::Target t;
+    out->valid = false;
+    if (!targetOf(pane, &t, &out->at)) return false;
+    const size_t w = rectWidth(out->at), h = rectHeight(out->at);
+    out->pix.resize(w * h);
+    for (size_t r = 0; r < h && w > 0; ++r)
+        std::memcpy(out->pix.data() + r * w, t.pix + (t.cy0 + r) * t.pitch + t.cx0, w);
+    out->valid = true;
+    return true;
+}
+
+bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept) {
+    gfxi::Target t;
+    GfxPaneGeometry g;
+    if (!kept.valid || !targetOf(pane, &t, &g) || !(g == kept.at)) return false;
+    const size_t w = rectWidth(g), h = rectHeight(g);
+    for (size_t r = 0; r < h && w > 0; ++r)
+        std::memcpy(t.pix + (t.cy0 + r) * t.pitch + t.cx0, kept.pix.data() + r * w, w);
+    return true;
+}
+
+bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, GfxPaneOverlay* out) {
+    out->valid = false;
+    out->chunkAt.clear();
+    out->chunkMask.clear();
+    out->vals.clear();
+    if (!over0.valid || !over255.valid || !(over0.at == over255.at)) return false;
+    out->at = over0.at;
+    const size_t w = rectWidth(out->at), h = rectHeight(out->at);
+    for (size_t r = 0; r < h; ++r)
+        for (size_t c = 0; c < w; c += kChunk) {
+            const size_t at = r * w + c, n = std::min<size_t>(kChunk, w - c);
+            const uint8_t *a = over0.pix.data() + at, *b = over255.pix.data() + at;
+            uint64_t m = 0;
+            for (size_t k = 0; k < n; ++k)
+                if (a[k] != 0 || b[k] != 255) m |= 1ull << k;
+            if (m == 0) continue;
+            out->chunkAt.push_back(static_cast<uint32_t>(at));
+            out->chunkMask.push_back(m);
+            const size_t v = out->vals.size();
+            out->vals.resize(v + kChunk, 0);
+            std::memcpy(out->vals.data() + v, a, n);
+        }
+    out->valid = true;
+    return true;
+}
+
+bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay) {
+    gfxi::Target t;
+    GfxPaneGeometry g;
+    if (!overlay.valid || !targetOf(pane, &t, &g) || !(g == overlay.at)) return false;
+    const size_t w = rectWidth(g);
+    if (w == 0) return true;
+    uint8_t* origin = t.pix + static_cast<size_t>(t.cy0) * t.pitch + t.cx0;
+#ifdef TQZ_WIDE_SPANS
+    if (gfxi::haveWideSpans()) {
+        putPiecesWide(origin, static_cast<size_t>(t.pitch), w, overlay);
+        return true;
+    }
+#endif
+    putPiecesPlain(origin, static_cast<size_t>(t.pitch), w, overlay);
+    return true;
+}
