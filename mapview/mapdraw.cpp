@@ -121,6 +121,7 @@ struct TerrainLayers {
 };
 TerrainLayers sLayers;
 bool sLayersOn = true;
+bool sLastKept = false; // the last redraw put kept layers back
 bool sRecording = false;          // the layers' draws note the sets and frames they use
 std::vector<int32_t> sSetSlot;    // per set: index + 1 into sLayers.sets while recording, 0 none
 std::vector<uint8_t> sFrameNoted; // per set and frame while recording
@@ -622,6 +623,10 @@ void dropKeptMapLayers() {
     sCellsNow.clear();
 }
 
+bool mapLayersWereKept() {
+    return sLastKept;
+}
+
 void keepMapLayers(bool on) {
     sLayersOn = on;
     dropKeptMapLayers();
@@ -654,6 +659,7 @@ void redrawMap(bool present, int side) {
         }
     }
     if (!kept) drawLayersBelowUnits(pane);
+    sLastKept = kept;
     drawUnitShadows(side);
     if (!kept || !gfxDrawOverlay(pane, sLayers.over)) drawLayersOverShadows();
     drawMapObjects(side);

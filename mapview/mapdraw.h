@@ -71,3 +71,4 @@ void resetMapDrawing();
 // compare); both forget what is kept.
 void keepMapLayers(bool on);
 void dropKeptMapLayers();
+bool mapLayersWereKept(); // the last redraw put kept layers back (tests)
