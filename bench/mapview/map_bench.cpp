@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
@@ -125,6 +126,13 @@ int main(int argc, char** argv) {
     setenv("TQZ_FAST", "1", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // --redraws=N: only N redraws after the set-up, for a profiler (callgrind counts one run).
+    if (argc > 1 && std::strncmp(argv[1], "--redraws=", 10) == 0) {
+        world();
+        for (int n = std::atoi(argv[1] + 10); n > 0; --n)
+            redrawMap(false, 0);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -62,7 +62,11 @@ struct Plan {
     std::vector<uint32_t> rowStart;                     // rows + 1 entries into runs
     std::vector<Run> runs;                              // ascending columns in each row
     std::vector<uint8_t> vals;
-    bool usable = false; // false: the box is too large to keep
+    // Boxes at most 64 columns wide, for the wide draws: each row's set columns as a mask and its
+    // values at their columns, so that a row is one masked store. Empty for wider boxes.
+    std::vector<uint64_t> rowMask;
+    std::vector<uint8_t> rowVals; // 64 a row
+    bool usable = false;          // false: the box is too large to keep
 };
 // Scale, turn and the frame's hot spot (which the decoding does not depend on).
 struct PlanKey {
@@ -92,9 +96,34 @@ struct Decoded {
     size_t weight = 0;
 };
 
+// Recently found decodings and plans, in fixed tables indexed by a cheap hash: most draws find
+// theirs there without the hash maps. An entry holds while the store's generation is the one it was
+// made in; the generation moves on whenever a decoding is dropped (plans live as long as their
+// decoding, and the maps' entries never move).
+struct FrameSlot {
+    const uint8_t* codes = nullptr;
+    Decoded* dc = nullptr;
+    uint64_t generation = 0;
+};
+struct PlanSlot {
+    const Decoded* dc = nullptr;
+    PlanKey key{};
+    const Plan* plan = nullptr;
+    uint64_t generation = 0;
+};
+constexpr int kFrameSlotBits = 10, kPlanSlotBits = 12;
+
 struct Store {
     std::unordered_map<const uint8_t*, Decoded> frames;
     size_t bytes = 0;
+    uint64_t generation = 1;
+    std::vector<FrameSlot> frameSlots = std::vector<FrameSlot>(size_t(1) << kFrameSlotBits);
+    std::vector<PlanSlot> planSlots = std::vector<PlanSlot>(size_t(1) << kPlanSlotBits);
+    void dropAll() {
+        frames.clear();
+        bytes = 0;
+        ++generation;
+    }
 };
 Store& store() {
     static thread_local Store s;
@@ -143,24 +172,35 @@ void decodeInto(Decoded& d, const Frame& f) {
 }
 
 // The kept decoding of a frame, made now when missing or stale; null for frames too large to keep.
+inline size_t slotOf(uint64_t h, int bits) {
+    return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 Decoded* decoded(const Frame& f) {
     if (static_cast<int64_t>(f.w) * f.h > kKeptArea) return nullptr;
     Store& s = store();
+    FrameSlot& slot = s.frameSlots[slotOf(reinterpret_cast<uintptr_t>(f.codes), kFrameSlotBits)];
+    if (slot.codes == f.codes && slot.generation == s.generation && sameFrame(*slot.dc, f)) return slot.dc;
     auto it = s.frames.find(f.codes);
+    Decoded* d = nullptr;
     if (it != s.frames.end()) {
-        if (sameFrame(it->second, f)) return &it->second;
-        s.bytes -= it->second.weight;
-        s.frames.erase(it);
+        if (sameFrame(it->second, f)) d = &it->second;
+        else {
+            s.bytes -= it->second.weight;
+            s.frames.erase(it);
+            ++s.generation;
+        }
     }
-    if (s.bytes > kKeptBytes) {
-        s.frames.clear();
-        s.bytes = 0;
+    if (!d) {
+        if (s.bytes > kKeptBytes) s.dropAll();
+        d = &s.frames[f.codes];
+        decodeInto(*d, f);
+        s.bytes += d->weight;
     }
-    Decoded& d = s.frames[f.codes];
-    decodeInto(d, f);
-    s.bytes += d.weight;
-    return &d;
+    slot = FrameSlot{f.codes, d, s.generation};
+    return d;
 }
+
 
 #ifdef TQZ_WIDE_SPANS
 using gfxi::haveWideSpans;
@@ -172,18 +212,22 @@ TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
 // no byte outside the run); a table lookup is two two-register byte permutes of the table held in
 // four registers.
 template <int Mode>
+TQZ_WIDE inline __attribute__((always_inline)) void wideStep(uint8_t* o, const uint8_t* v, __mmask64 mask,
+                                                             const __m512i* tb) {
+    __m512i x = _mm512_maskz_loadu_epi8(mask, Mode == GFX_DRAW_SHADOW ? o : v);
+    if constexpr (Mode != GFX_DRAW_PLAIN) {
+        const __mmask64 high = _mm512_movepi8_mask(x);
+        x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
+                                   _mm512_permutex2var_epi8(tb[2], x, tb[3]));
+    }
+    _mm512_mask_storeu_epi8(o, mask, x);
+}
+template <int Mode>
 TQZ_WIDE inline __attribute__((always_inline)) void wideSpan(uint8_t* o, const uint8_t* v, int n,
                                                              const __m512i* tb) {
     for (int i = 0; i < n; i += 64) {
         const int m = std::min(64, n - i);
-        const __mmask64 mask = m == 64 ? ~0ull : (1ull << m) - 1;
-        __m512i x = _mm512_maskz_loadu_epi8(mask, (Mode == GFX_DRAW_SHADOW ? o : v) + i);
-        if constexpr (Mode != GFX_DRAW_PLAIN) {
-            const __mmask64 high = _mm512_movepi8_mask(x);
-            x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
-                                       _mm512_permutex2var_epi8(tb[2], x, tb[3]));
-        }
-        _mm512_mask_storeu_epi8(o + i, mask, x);
+        wideStep<Mode>(o + i, v + i, m == 64 ? ~0ull : (1ull << m) - 1, tb);
     }
 }
 #endif
@@ -472,6 +516,18 @@ void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
                });
     }
     p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+    if (cols <= 64 && gfxi::haveWideSpans()) {
+        p.rowMask.assign(static_cast<size_t>(rows), 0);
+        p.rowVals.assign(static_cast<size_t>(rows) * 64, 0);
+        for (size_t r = 0; r < p.rowMask.size(); ++r)
+            for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
+                const Plan::Run& run = p.runs[k];
+                for (int j = 0; j < run.len; ++j) {
+                    p.rowMask[r] |= 1ull << (run.col + j);
+                    p.rowVals[r * 64 + run.col + j] = p.vals[run.at + j];
+                }
+            }
+    }
     p.usable = true;
 }
 
@@ -526,7 +582,18 @@ TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const Pl
                                                        int X1, int Y0, int Y1, const uint8_t* tab) {
     __m512i tb[4];
     if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
-    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
+    if (p.rowMask.empty()) {
+        forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
+        return;
+    }
+    // A row at a time: its mask cut at the last visible column.
+    const int last = X1 - X0;
+    const uint64_t visible = last >= 63 ? ~0ull : (1ull << (last + 1)) - 1;
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        const size_t r = static_cast<size_t>(Y - boxY0);
+        const uint64_t m = p.rowMask[r] & visible;
+        if (m) wideStep<Mode>(t.pix + static_cast<size_t>(Y) * t.pitch + X0, p.rowVals.data() + r * 64, m, tb);
+    }
 }
 #endif
 
@@ -546,6 +613,30 @@ void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, cons
                       static_cast<int>(Y1), tab);
 }
 
+// The plan of a kept decoding for one key, made now when missing.
+const Plan& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scaleX, int32_t scaleY,
+                   int angleTenths) {
+    Store& s = store();
+    const uint64_t h = reinterpret_cast<uintptr_t>(&dc) ^ (uint64_t(uint32_t(key.angle)) << 1) ^
+                       (uint64_t(uint32_t(key.scaleX)) << 13) ^ (uint64_t(uint32_t(key.scaleY)) << 29) ^
+                       (uint64_t(uint32_t(key.u)) << 41) ^ (uint64_t(uint32_t(key.v)) << 52);
+    PlanSlot& slot = s.planSlots[slotOf(h, kPlanSlotBits)];
+    if (slot.dc == &dc && slot.generation == s.generation && slot.key == key) return *slot.plan;
+    auto it = dc.plans.find(key);
+    if (it == dc.plans.end()) {
+        const Transform tf(f, scaleX, scaleY, angleTenths);
+        Plan p;
+        makePlan(p, dc, f, tf);
+        const size_t weight = p.rowStart.size() * 4 + p.runs.size() * sizeof(Plan::Run) + p.vals.size() +
+                              p.rowMask.size() * 8 + p.rowVals.size() + sizeof(Plan);
+        dc.weight += weight;
+        s.bytes += weight;
+        it = dc.plans.emplace(key, std::move(p)).first;
+    }
+    slot = PlanSlot{&dc, key, &it->second, s.generation};
+    return it->second;
+}
+
 // Scaled and rotated draw: every target pixel inside the transformed box samples the source pixel
 // under its centre.
 bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
@@ -558,20 +649,7 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
     std::optional<Transform> made;
     if (dc) {
         // Rows start sampling at the box's left edge, so a plan holds unless that edge is clipped.
-        const PlanKey key{scaleX, scaleY, angleTenths, f.u, f.v};
-        auto it = dc->plans.find(key);
-        if (it == dc->plans.end()) {
-            made.emplace(f, scaleX, scaleY, angleTenths);
-            tf = &*made;
-            Plan p;
-            makePlan(p, *dc, f, *tf);
-            const size_t weight =
-                p.rowStart.size() * 4 + p.runs.size() * sizeof(Plan::Run) + p.vals.size() + sizeof(Plan);
-            dc->weight += weight;
-            store().bytes += weight;
-            it = dc->plans.emplace(key, std::move(p)).first;
-        }
-        const Plan& p = it->second;
+        const Plan& p = planOf(*dc, f, PlanKey{scaleX, scaleY, angleTenths, f.u, f.v}, scaleX, scaleY, angleTenths);
         if (p.usable && p.boxX0 + hx >= t.cx0) {
             switch (mode) {
             case GFX_DRAW_PLAIN:
@@ -648,9 +726,7 @@ bool drawFrameImpl(const GfxPane* pane, GfxShape shape, int frame, int x, int y,
 } // namespace
 
 void gfxDropKeptFrames() {
-    Store& s = store();
-    s.frames.clear();
-    s.bytes = 0;
+    store().dropAll();
 }
 
 void gfxi::resetTables() {
