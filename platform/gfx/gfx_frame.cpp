@@ -65,7 +65,7 @@ struct Plan {
     // Boxes at most 64 columns wide, for the wide draws: each row's set columns as a mask and its
     // values at their columns, so that a row is one masked store. Empty for wider boxes.
     std::vector<uint64_t> rowMask;
-    std::vector<uint8_t> rowVals; // 64 a row
+    std::vector<uint8_t> rowVals; // a box's width a row, and 64 bytes more that no store reaches
     bool usable = false;          // false: the box is too large to keep
 };
 // Scale, turn and the frame's hot spot (which the decoding does not depend on).
@@ -518,13 +518,13 @@ void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
     p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
     if (cols <= 64 && gfxi::haveWideSpans()) {
         p.rowMask.assign(static_cast<size_t>(rows), 0);
-        p.rowVals.assign(static_cast<size_t>(rows) * 64, 0);
+        p.rowVals.assign(static_cast<size_t>(rows * cols + 64), 0);
         for (size_t r = 0; r < p.rowMask.size(); ++r)
             for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
                 const Plan::Run& run = p.runs[k];
                 for (int j = 0; j < run.len; ++j) {
                     p.rowMask[r] |= 1ull << (run.col + j);
-                    p.rowVals[r * 64 + run.col + j] = p.vals[run.at + j];
+                    p.rowVals[r * static_cast<size_t>(cols) + run.col + j] = p.vals[run.at + j];
                 }
             }
     }
@@ -589,10 +589,11 @@ TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const Pl
     // A row at a time: its mask cut at the last visible column.
     const int last = X1 - X0;
     const uint64_t visible = last >= 63 ? ~0ull : (1ull << (last + 1)) - 1;
+    const size_t cols = static_cast<size_t>(p.boxX1 - p.boxX0 + 1);
     for (int Y = Y0; Y <= Y1; ++Y) {
         const size_t r = static_cast<size_t>(Y - boxY0);
         const uint64_t m = p.rowMask[r] & visible;
-        if (m) wideStep<Mode>(t.pix + static_cast<size_t>(Y) * t.pitch + X0, p.rowVals.data() + r * 64, m, tb);
+        if (m) wideStep<Mode>(t.pix + static_cast<size_t>(Y) * t.pitch + X0, p.rowVals.data() + r * cols, m, tb);
     }
 }
 #endif
