@@ -1,5 +1,6 @@
 #include "mapview/mapdraw.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstring>
 #include <type_traits>
@@ -40,6 +41,22 @@ namespace {
 bool sMemoOn = false;
 std::bitset<kTerrainSets> sTerrainMissing;
 std::bitset<kIconSets> sSpriteMissing;
+// The shapes of the sets' blocks during the current redraw (its number in `redraw`), while the set
+// still holds the same block: thousands of draws ask for the same few sets.
+struct ShapeMemo {
+    uint32_t redraw = 0;
+    const void* block = nullptr;
+    GfxShape shape;
+};
+uint32_t sRedrawNo = 0;
+std::vector<ShapeMemo> sTerrainMemo, sSpriteMemo;
+
+GfxShape memoShape(std::vector<ShapeMemo>& memo, size_t set, const void* block) {
+    if (!sMemoOn) return shapeOfBlock(block);
+    ShapeMemo& m = memo[set];
+    if (m.redraw != sRedrawNo || m.block != block) m = ShapeMemo{sRedrawNo, block, shapeOfBlock(block)};
+    return m.shape;
+}
 
 constexpr int kShadowDx[6] = {0, 0, -1, -2, -2, -3};
 constexpr int kShadowDy[6] = {1, 2, 4, 7, 8, 12};
@@ -209,7 +226,7 @@ bool terrainShapeSet(int set, GfxShape* out) {
             return false;
         }
     }
-    *out = shapeOfBlock(gTerrainCells[z][set]);
+    *out = memoShape(sTerrainMemo, static_cast<size_t>(set), gTerrainCells[z][set]);
     return out->data != nullptr;
 }
 
@@ -222,7 +239,7 @@ bool spriteShapeSet(int set, GfxShape* out) {
             return false;
         }
     }
-    *out = shapeOfBlock(gIconCells[set]);
+    *out = memoShape(sSpriteMemo, static_cast<size_t>(set), gIconCells[set]);
     return out->data != nullptr;
 }
 
@@ -643,6 +660,15 @@ void redrawMap(bool present, int side) {
     sMemoOn = true;
     sTerrainMissing.reset();
     sSpriteMissing.reset();
+    if (sTerrainMemo.empty()) {
+        sTerrainMemo.resize(kTerrainSets);
+        sSpriteMemo.resize(kIconSets);
+    }
+    if (++sRedrawNo == 0) { // wrapped: no memo may claim the new number
+        std::fill(sTerrainMemo.begin(), sTerrainMemo.end(), ShapeMemo{});
+        std::fill(sSpriteMemo.begin(), sSpriteMemo.end(), ShapeMemo{});
+        sRedrawNo = 1;
+    }
     // The layers are kept once a view holds still for two redraws; while it scrolls each redraw
     // draws them plainly.
     bool kept = false;

@@ -162,9 +162,9 @@ bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept);
 // value in both copies, and a pixel they leave shows 0 in one and 255 in the other.
 struct GfxPaneOverlay {
     GfxPaneGeometry at;
-    std::vector<uint32_t> chunkAt;   // offset in the clip rectangle of each 64-pixel piece of a row
+    std::vector<uint32_t> chunkAt;   // each 64-pixel piece of a row: its offset from the clip's corner
     std::vector<uint64_t> chunkMask; // its written pixels, bit k for pixel k
-    std::vector<uint8_t> vals;       // 64 values a piece
+    std::vector<uint8_t> vals;       // the values of each piece's written pixels, piece after piece
     bool valid = false;
 };
 bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, GfxPaneOverlay* out);

@@ -27,31 +27,37 @@ size_t rectHeight(const GfxPaneGeometry& g) {
 }
 
 // The overlay's pieces onto the clip rectangle whose first pixel is at `origin`.
-void putPiecesPlain(uint8_t* origin, size_t pitch, size_t width, const GfxPaneOverlay& o) {
+void putPiecesPlain(uint8_t* origin, const GfxPaneOverlay& o) {
+    const uint8_t* v = o.vals.data();
     for (size_t k = 0; k < o.chunkAt.size(); ++k) {
-        const size_t at = o.chunkAt[k];
-        uint8_t* d = origin + (at / width) * pitch + at % width;
-        const uint8_t* v = o.vals.data() + k * kChunk;
+        uint8_t* d = origin + o.chunkAt[k];
         uint64_t m = o.chunkMask[k];
         if (m == ~0ull) {
             std::memcpy(d, v, kChunk);
+            v += kChunk;
             continue;
         }
         while (m) {
-            const int b = __builtin_ctzll(m);
-            d[b] = v[b];
+            d[__builtin_ctzll(m)] = *v++;
             m &= m - 1;
         }
     }
 }
 
-#ifdef TQZ_WIDE_SPANS
-// The same with one masked store a piece (a masked store touches no byte outside its mask).
-TQZ_WIDE void putPiecesWide(uint8_t* origin, size_t pitch, size_t width, const GfxPaneOverlay& o) {
+#if defined(TQZ_WIDE_SPANS)
+#define TQZ_EXPAND __attribute__((target("avx512f,avx512bw,avx512vbmi2")))
+bool haveExpand() {
+    static const bool yes = __builtin_cpu_supports("avx512vbmi2");
+    return yes && gfxi::haveWideSpans();
+}
+// The same with one expanding load and one masked store a piece (neither touches a byte outside its
+// mask's count or its mask).
+TQZ_EXPAND void putPiecesWide(uint8_t* origin, const GfxPaneOverlay& o) {
+    const uint8_t* v = o.vals.data();
     for (size_t k = 0; k < o.chunkAt.size(); ++k) {
-        const size_t at = o.chunkAt[k];
-        uint8_t* d = origin + (at / width) * pitch + at % width;
-        _mm512_mask_storeu_epi8(d, o.chunkMask[k], _mm512_loadu_si512(o.vals.data() + k * kChunk));
+        const uint64_t m = o.chunkMask[k];
+        _mm512_mask_storeu_epi8(origin + o.chunkAt[k], m, _mm512_maskz_expandloadu_epi8(m, v));
+        v += __builtin_popcountll(m);
     }
 }
 #endif
@@ -92,6 +98,7 @@ bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, Gf
     out->vals.clear();
     if (!over0.valid || !over255.valid || !(over0.at == over255.at)) return false;
     out->at = over0.at;
+    if (static_cast<uint64_t>(out->at.surfaceW) * static_cast<uint64_t>(out->at.surfaceH) > UINT32_MAX) return false;
     const size_t w = rectWidth(out->at), h = rectHeight(out->at);
     for (size_t r = 0; r < h; ++r)
         for (size_t c = 0; c < w; c += kChunk) {
@@ -101,12 +108,12 @@ bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, Gf
             for (size_t k = 0; k < n; ++k)
                 if (a[k] != 0 || b[k] != 255) m |= 1ull << k;
             if (m == 0) continue;
-            out->chunkAt.push_back(static_cast<uint32_t>(at));
+            out->chunkAt.push_back(static_cast<uint32_t>(r * static_cast<size_t>(out->at.surfaceW) + c));
             out->chunkMask.push_back(m);
-            const size_t v = out->vals.size();
-            out->vals.resize(v + kChunk, 0);
-            std::memcpy(out->vals.data() + v, a, n);
+            for (size_t k = 0; k < n; ++k)
+                if (m >> k & 1) out->vals.push_back(a[k]);
         }
+    out->vals.resize(out->vals.size() + kChunk, 0); // room past the last piece for a full-width read
     out->valid = true;
     return true;
 }
@@ -119,11 +126,11 @@ bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay) {
     if (w == 0) return true;
     uint8_t* origin = t.pix + static_cast<size_t>(t.cy0) * t.pitch + t.cx0;
 #ifdef TQZ_WIDE_SPANS
-    if (gfxi::haveWideSpans()) {
-        putPiecesWide(origin, static_cast<size_t>(t.pitch), w, overlay);
+    if (haveExpand()) {
+        putPiecesWide(origin, overlay);
         return true;
     }
 #endif
-    putPiecesPlain(origin, static_cast<size_t>(t.pitch), w, overlay);
+    putPiecesPlain(origin, overlay);
     return true;
 }
