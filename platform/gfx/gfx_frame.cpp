@@ -111,7 +111,7 @@ struct PlanSlot {
     const Plan* plan = nullptr;
     uint64_t generation = 0;
 };
-constexpr int kFrameSlotBits = 10, kPlanSlotBits = 12;
+constexpr int kFrameSlotBits = 10, kPlanSlotBits = 13;
 
 struct Store {
     std::unordered_map<const uint8_t*, Decoded> frames;
@@ -621,8 +621,10 @@ const Plan& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scal
     const uint64_t h = reinterpret_cast<uintptr_t>(&dc) ^ (uint64_t(uint32_t(key.angle)) << 1) ^
                        (uint64_t(uint32_t(key.scaleX)) << 13) ^ (uint64_t(uint32_t(key.scaleY)) << 29) ^
                        (uint64_t(uint32_t(key.u)) << 41) ^ (uint64_t(uint32_t(key.v)) << 52);
-    PlanSlot& slot = s.planSlots[slotOf(h, kPlanSlotBits)];
-    if (slot.dc == &dc && slot.generation == s.generation && slot.key == key) return *slot.plan;
+    // Two ways a set: the newest entry first, the one it pushed aside second.
+    PlanSlot* way = &s.planSlots[slotOf(h, kPlanSlotBits) & ~size_t(1)];
+    for (int k = 0; k < 2; ++k)
+        if (way[k].dc == &dc && way[k].generation == s.generation && way[k].key == key) return *way[k].plan;
     auto it = dc.plans.find(key);
     if (it == dc.plans.end()) {
         const Transform tf(f, scaleX, scaleY, angleTenths);
@@ -634,7 +636,8 @@ const Plan& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scal
         s.bytes += weight;
         it = dc.plans.emplace(key, std::move(p)).first;
     }
-    slot = PlanSlot{&dc, key, &it->second, s.generation};
+    way[1] = way[0];
+    way[0] = PlanSlot{&dc, key, &it->second, s.generation};
     return it->second;
 }
 
