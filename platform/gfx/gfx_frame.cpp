@@ -64,9 +64,9 @@ struct Plan {
     std::vector<uint8_t> vals;
     // Boxes at most 64 columns wide, for the wide draws: each row's set columns as a mask and its
     // values at their columns, so that a row is one masked store. Empty for wider boxes.
-    std::vector<uint64_t> rowMask;
-    std::vector<uint8_t> rowVals; // a box's width a row, and 64 bytes more that no store reaches
-    bool usable = false;          // false: the box is too large to keep
+    // rows: the masks, then the values (a box's width a row, and 64 bytes more that no store reaches).
+    std::vector<uint64_t> rowMasks;
+    bool usable = false; // false: the box is too large to keep
 };
 // Scale, turn and the frame's hot spot (which the decoding does not depend on).
 struct PlanKey {
@@ -103,26 +103,38 @@ struct Decoded {
 struct FrameSlot {
     const uint8_t* codes = nullptr;
     Decoded* dc = nullptr;
-    uint64_t generation = 0;
+    uint32_t generation = 0;
 };
-struct PlanSlot {
+// A plan slot also holds what a draw of the plan reads first, so that a draw from it touches one
+// cache line before the plan's rows. plan is null for a plan that is not usable.
+struct alignas(64) PlanSlot {
     const Decoded* dc = nullptr;
     PlanKey key{};
+    uint32_t generation = 0;
+    int32_t boxX0 = 0, boxX1 = 0, boxY0 = 0, boxY1 = 0;
+    const uint64_t* rowMasks = nullptr; // null: draw from the plan's runs
     const Plan* plan = nullptr;
-    uint64_t generation = 0;
 };
 constexpr int kFrameSlotBits = 10, kPlanSlotBits = 13;
 
 struct Store {
     std::unordered_map<const uint8_t*, Decoded> frames;
     size_t bytes = 0;
-    uint64_t generation = 1;
+    uint32_t generation = 1;
     std::vector<FrameSlot> frameSlots = std::vector<FrameSlot>(size_t(1) << kFrameSlotBits);
     std::vector<PlanSlot> planSlots = std::vector<PlanSlot>(size_t(1) << kPlanSlotBits);
+    // After a decoding is dropped: no slot made before holds. At the wrap every slot is emptied.
+    void dropped() {
+        if (++generation == 0) {
+            std::fill(frameSlots.begin(), frameSlots.end(), FrameSlot{});
+            std::fill(planSlots.begin(), planSlots.end(), PlanSlot{});
+            generation = 1;
+        }
+    }
     void dropAll() {
         frames.clear();
         bytes = 0;
-        ++generation;
+        dropped();
     }
 };
 Store& store() {
@@ -188,7 +200,7 @@ Decoded* decoded(const Frame& f) {
         else {
             s.bytes -= it->second.weight;
             s.frames.erase(it);
-            ++s.generation;
+            s.dropped();
         }
     }
     if (!d) {
@@ -517,14 +529,15 @@ void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
     }
     p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
     if (cols <= 64 && gfxi::haveWideSpans()) {
-        p.rowMask.assign(static_cast<size_t>(rows), 0);
-        p.rowVals.assign(static_cast<size_t>(rows * cols + 64), 0);
-        for (size_t r = 0; r < p.rowMask.size(); ++r)
+        const size_t n = static_cast<size_t>(rows);
+        p.rowMasks.assign(n + (n * static_cast<size_t>(cols) + 64 + 7) / 8, 0);
+        uint8_t* vals = reinterpret_cast<uint8_t*>(p.rowMasks.data() + n);
+        for (size_t r = 0; r < n; ++r)
             for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
                 const Plan::Run& run = p.runs[k];
                 for (int j = 0; j < run.len; ++j) {
-                    p.rowMask[r] |= 1ull << (run.col + j);
-                    p.rowVals[r * static_cast<size_t>(cols) + run.col + j] = p.vals[run.at + j];
+                    p.rowMasks[r] |= 1ull << (run.col + j);
+                    vals[r * static_cast<size_t>(cols) + run.col + j] = p.vals[run.at + j];
                 }
             }
     }
@@ -578,28 +591,29 @@ template <int Mode> struct WideRun {
 // drawPlanned a run at a time; flattened, so that the walk and the run are inlined here, where the
 // wide instructions may be used.
 template <int Mode>
-TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0,
+TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const PlanSlot& p, int64_t boxY0, int X0,
                                                        int X1, int Y0, int Y1, const uint8_t* tab) {
     __m512i tb[4];
     if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
-    if (p.rowMask.empty()) {
-        forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
+    if (!p.rowMasks) {
+        forPlannedRuns(t, *p.plan, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
         return;
     }
     // A row at a time: its mask cut at the last visible column.
     const int last = X1 - X0;
     const uint64_t visible = last >= 63 ? ~0ull : (1ull << (last + 1)) - 1;
     const size_t cols = static_cast<size_t>(p.boxX1 - p.boxX0 + 1);
+    const uint8_t* vals = reinterpret_cast<const uint8_t*>(p.rowMasks + (p.boxY1 - p.boxY0 + 1));
     for (int Y = Y0; Y <= Y1; ++Y) {
         const size_t r = static_cast<size_t>(Y - boxY0);
-        const uint64_t m = p.rowMask[r] & visible;
-        if (m) wideStep<Mode>(t.pix + static_cast<size_t>(Y) * t.pitch + X0, p.rowVals.data() + r * cols, m, tb);
+        const uint64_t m = p.rowMasks[r] & visible;
+        if (m) wideStep<Mode>(t.pix + static_cast<size_t>(Y) * t.pitch + X0, vals + r * cols, m, tb);
     }
 }
 #endif
 
 template <int Mode>
-void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, const uint8_t* tab) {
+void drawPlannedBox(const Target& t, const PlanSlot& p, int64_t hx, int64_t hy, const uint8_t* tab) {
     const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
     const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
     if (X0 > X1 || Y0 > Y1) return;
@@ -610,13 +624,13 @@ void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, cons
         return;
     }
 #endif
-    drawPlanned<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
+    drawPlanned<Mode>(t, *p.plan, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
                       static_cast<int>(Y1), tab);
 }
 
 // The plan of a kept decoding for one key, made now when missing.
-const Plan& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scaleX, int32_t scaleY,
-                   int angleTenths) {
+const PlanSlot& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scaleX, int32_t scaleY,
+                       int angleTenths) {
     Store& s = store();
     const uint64_t h = reinterpret_cast<uintptr_t>(&dc) ^ (uint64_t(uint32_t(key.angle)) << 1) ^
                        (uint64_t(uint32_t(key.scaleX)) << 13) ^ (uint64_t(uint32_t(key.scaleY)) << 29) ^
@@ -624,21 +638,30 @@ const Plan& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scal
     // Two ways a set: the newest entry first, the one it pushed aside second.
     PlanSlot* way = &s.planSlots[slotOf(h, kPlanSlotBits) & ~size_t(1)];
     for (int k = 0; k < 2; ++k)
-        if (way[k].dc == &dc && way[k].generation == s.generation && way[k].key == key) return *way[k].plan;
+        if (way[k].dc == &dc && way[k].generation == s.generation && way[k].key == key) return way[k];
     auto it = dc.plans.find(key);
     if (it == dc.plans.end()) {
         const Transform tf(f, scaleX, scaleY, angleTenths);
         Plan p;
         makePlan(p, dc, f, tf);
         const size_t weight = p.rowStart.size() * 4 + p.runs.size() * sizeof(Plan::Run) + p.vals.size() +
-                              p.rowMask.size() * 8 + p.rowVals.size() + sizeof(Plan);
+                              p.rowMasks.size() * 8 + sizeof(Plan);
         dc.weight += weight;
         s.bytes += weight;
         it = dc.plans.emplace(key, std::move(p)).first;
     }
+    const Plan& p = it->second;
     way[1] = way[0];
-    way[0] = PlanSlot{&dc, key, &it->second, s.generation};
-    return it->second;
+    way[0] = PlanSlot{&dc,
+                      key,
+                      s.generation,
+                      static_cast<int32_t>(p.boxX0),
+                      static_cast<int32_t>(p.boxX1),
+                      static_cast<int32_t>(p.boxY0),
+                      static_cast<int32_t>(p.boxY1),
+                      p.rowMasks.empty() ? nullptr : p.rowMasks.data(),
+                      p.usable ? &p : nullptr};
+    return way[0];
 }
 
 // Scaled and rotated draw: every target pixel inside the transformed box samples the source pixel
@@ -653,8 +676,9 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
     std::optional<Transform> made;
     if (dc) {
         // Rows start sampling at the box's left edge, so a plan holds unless that edge is clipped.
-        const Plan& p = planOf(*dc, f, PlanKey{scaleX, scaleY, angleTenths, f.u, f.v}, scaleX, scaleY, angleTenths);
-        if (p.usable && p.boxX0 + hx >= t.cx0) {
+        const PlanSlot& p =
+            planOf(*dc, f, PlanKey{scaleX, scaleY, angleTenths, f.u, f.v}, scaleX, scaleY, angleTenths);
+        if (p.plan && p.boxX0 + hx >= t.cx0) {
             switch (mode) {
             case GFX_DRAW_PLAIN:
                 drawPlannedBox<GFX_DRAW_PLAIN>(t, p, hx, hy, tab);
