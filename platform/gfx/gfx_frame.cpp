@@ -3,7 +3,6 @@
 #include "platform/gfx/gfx_internal.h"
 
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -666,14 +665,53 @@ const PlanSlot& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t 
 
 // Scaled and rotated draw: every target pixel inside the transformed box samples the source pixel
 // under its centre.
+// The sampled side of drawGeneral: out of line, so that the planned draws keep a small frame.
+__attribute__((noinline)) void drawGeneralSampled(const Target& t, const Frame& f, const Decoded* dc, int64_t hx,
+                                                  int64_t hy, int32_t scaleX, int32_t scaleY, int angleTenths,
+                                                  GfxDrawMode mode, const uint8_t* tab) {
+    const int64_t area = static_cast<int64_t>(f.w) * f.h;
+    const uint8_t *pix, *mask;
+    if (dc) {
+        pix = dc->pix.data();
+        mask = dc->mask.data();
+    } else {
+        static thread_local std::vector<uint8_t> scratchPix, scratchMask;
+        scratchPix.assign(static_cast<size_t>(area), 0);
+        scratchMask.assign(static_cast<size_t>(area), 0);
+        gfxi::ImageSink sink{scratchPix.data(), scratchMask.data(), f.w, f.h};
+        gfxi::decodeFrame(f, f.h - 1, sink);
+        pix = scratchPix.data();
+        mask = scratchMask.data();
+    }
+    const Transform tf(f, scaleX, scaleY, angleTenths);
+    // Target pixel X is inside when its centre X + 0.5 - hx lies in [minX, maxX].
+    double bx0 = std::ceil(tf.minX - 0.5) + double(hx), bx1 = std::floor(tf.maxX - 0.5) + double(hx);
+    double by0 = std::ceil(tf.minY - 0.5) + double(hy), by1 = std::floor(tf.maxY - 0.5) + double(hy);
+    bx0 = std::max(bx0, double(t.cx0));
+    bx1 = std::min(bx1, double(t.cx1));
+    by0 = std::max(by0, double(t.cy0));
+    by1 = std::min(by1, double(t.cy1));
+    if (!(bx0 <= bx1) || !(by0 <= by1)) return;
+    const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
+    switch (mode) {
+    case GFX_DRAW_PLAIN:
+        drawSampled<GFX_DRAW_PLAIN>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        break;
+    case GFX_DRAW_SHADOW:
+        drawSampled<GFX_DRAW_SHADOW>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        break;
+    default:
+        drawSampled<GFX_DRAW_TRANSLATED>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        break;
+    }
+}
+
 bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
                  int angleTenths, GfxDrawMode mode) {
     const int64_t area = static_cast<int64_t>(f.w) * f.h;
     if (area > kMaxScratch) return false;
     const uint8_t* tab = modeTable(mode);
     Decoded* dc = decoded(f);
-    const Transform* tf = nullptr;
-    std::optional<Transform> made;
     if (dc) {
         // Rows start sampling at the box's left edge, so a plan holds unless that edge is clipped.
         const PlanSlot& p =
@@ -693,40 +731,7 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
             return true;
         }
     }
-    const uint8_t *pix, *mask;
-    if (dc) {
-        pix = dc->pix.data();
-        mask = dc->mask.data();
-    } else {
-        static thread_local std::vector<uint8_t> scratchPix, scratchMask;
-        scratchPix.assign(static_cast<size_t>(area), 0);
-        scratchMask.assign(static_cast<size_t>(area), 0);
-        gfxi::ImageSink sink{scratchPix.data(), scratchMask.data(), f.w, f.h};
-        gfxi::decodeFrame(f, f.h - 1, sink);
-        pix = scratchPix.data();
-        mask = scratchMask.data();
-    }
-    if (!tf) tf = &made.emplace(f, scaleX, scaleY, angleTenths);
-    // Target pixel X is inside when its centre X + 0.5 - hx lies in [minX, maxX].
-    double bx0 = std::ceil(tf->minX - 0.5) + double(hx), bx1 = std::floor(tf->maxX - 0.5) + double(hx);
-    double by0 = std::ceil(tf->minY - 0.5) + double(hy), by1 = std::floor(tf->maxY - 0.5) + double(hy);
-    bx0 = std::max(bx0, double(t.cx0));
-    bx1 = std::min(bx1, double(t.cx1));
-    by0 = std::max(by0, double(t.cy0));
-    by1 = std::min(by1, double(t.cy1));
-    if (!(bx0 <= bx1) || !(by0 <= by1)) return true;
-    const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
-    switch (mode) {
-    case GFX_DRAW_PLAIN:
-        drawSampled<GFX_DRAW_PLAIN>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
-        break;
-    case GFX_DRAW_SHADOW:
-        drawSampled<GFX_DRAW_SHADOW>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
-        break;
-    default:
-        drawSampled<GFX_DRAW_TRANSLATED>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
-        break;
-    }
+    drawGeneralSampled(t, f, dc, hx, hy, scaleX, scaleY, angleTenths, mode, tab);
     return true;
 }
 
