@@ -90,6 +90,17 @@ void BM_RedrawMapZoom4(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawMapZoom4);
 
+// The view moves a hex at every redraw, so no kept terrain is put back: the cost while scrolling.
+void BM_RedrawMapScrolling(benchmark::State& state) {
+    world();
+    for (auto _ : state) {
+        gViewX = static_cast<int16_t>(gViewX == 0 ? 1 : 0);
+        redrawMap(false, 0);
+    }
+    gViewX = 0;
+}
+BENCHMARK(BM_RedrawMapScrolling);
+
 void BM_MiniMap(benchmark::State& state) {
     world();
     for (auto _ : state)

@@ -62,6 +62,27 @@ TQZ_EXPAND void putPiecesWide(uint8_t* origin, const GfxPaneOverlay& o) {
 }
 #endif
 
+// Which of n <= 64 pixels the draws wrote: not 0 over 0, or not 255 over 255.
+uint64_t writtenMaskPlain(const uint8_t* a, const uint8_t* b, size_t n) {
+    uint64_t m = 0;
+    for (size_t k = 0; k < n; ++k)
+        if (a[k] != 0 || b[k] != 255) m |= 1ull << k;
+    return m;
+}
+#if defined(TQZ_WIDE_SPANS)
+TQZ_WIDE uint64_t writtenMaskWide(const uint8_t* a, const uint8_t* b, size_t n) {
+    const __mmask64 in = n >= 64 ? ~0ull : (1ull << n) - 1;
+    return _mm512_mask_cmpneq_epi8_mask(in, _mm512_maskz_loadu_epi8(in, a), _mm512_setzero_si512()) |
+           _mm512_mask_cmpneq_epi8_mask(in, _mm512_maskz_loadu_epi8(in, b), _mm512_set1_epi8(-1));
+}
+#endif
+uint64_t writtenMask(const uint8_t* a, const uint8_t* b, size_t n) {
+#if defined(TQZ_WIDE_SPANS)
+    if (gfxi::haveWideSpans()) return writtenMaskWide(a, b, n);
+#endif
+    return writtenMaskPlain(a, b, n);
+}
+
 } // namespace
 
 bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out) {
@@ -104,14 +125,12 @@ bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, Gf
         for (size_t c = 0; c < w; c += kChunk) {
             const size_t at = r * w + c, n = std::min<size_t>(kChunk, w - c);
             const uint8_t *a = over0.pix.data() + at, *b = over255.pix.data() + at;
-            uint64_t m = 0;
-            for (size_t k = 0; k < n; ++k)
-                if (a[k] != 0 || b[k] != 255) m |= 1ull << k;
+            const uint64_t m = writtenMask(a, b, n);
             if (m == 0) continue;
             out->chunkAt.push_back(static_cast<uint32_t>(r * static_cast<size_t>(out->at.surfaceW) + c));
             out->chunkMask.push_back(m);
-            for (size_t k = 0; k < n; ++k)
-                if (m >> k & 1) out->vals.push_back(a[k]);
+            for (uint64_t k = m; k; k &= k - 1)
+                out->vals.push_back(a[__builtin_ctzll(k)]);
         }
     out->vals.resize(out->vals.size() + kChunk, 0); // room past the last piece for a full-width read
     out->valid = true;
