@@ -138,7 +138,7 @@ struct TerrainLayers {
 };
 TerrainLayers sLayers;
 bool sLayersOn = true;
-bool sLastKept = false; // the last redraw put kept layers back
+bool sLastKept = false;           // the last redraw put kept layers back
 bool sRecording = false;          // the layers' draws note the sets and frames they use
 std::vector<int32_t> sSetSlot;    // per set: index + 1 into sLayers.sets while recording, 0 none
 std::vector<uint8_t> sFrameNoted; // per set and frame while recording
@@ -538,7 +538,8 @@ bool sameCells(const std::vector<CellInputs>& a, const std::vector<CellInputs>& 
 bool sameSettings(const TerrainLayers& l) {
     return l.zoom == gZoom && l.viewX == gViewX && l.viewY == gViewY && l.cols == gViewCols &&
            l.rows == gViewRows && l.hexSide == gPref[PREF_HEX_SIDE] && l.hideDark == gHideDarkAndSmoke &&
-           std::memcmp(l.shadowTab, mapShadowTable(), 256) == 0 && std::memcmp(l.darkTab, mapDarkTable(), 256) == 0;
+           std::memcmp(l.shadowTab, mapShadowTable(), 256) == 0 &&
+           std::memcmp(l.darkTab, mapDarkTable(), 256) == 0;
 }
 
 void takeSettings(TerrainLayers& l) {

@@ -195,7 +195,8 @@ Decoded* decoded(const Frame& f) {
     auto it = s.frames.find(f.codes);
     Decoded* d = nullptr;
     if (it != s.frames.end()) {
-        if (sameFrame(it->second, f)) d = &it->second;
+        if (sameFrame(it->second, f))
+            d = &it->second;
         else {
             s.bytes -= it->second.weight;
             s.frames.erase(it);
@@ -211,7 +212,6 @@ Decoded* decoded(const Frame& f) {
     slot = FrameSlot{f.codes, d, s.generation};
     return d;
 }
-
 
 #ifdef TQZ_WIDE_SPANS
 using gfxi::haveWideSpans;
@@ -590,8 +590,8 @@ template <int Mode> struct WideRun {
 // drawPlanned a run at a time; flattened, so that the walk and the run are inlined here, where the
 // wide instructions may be used.
 template <int Mode>
-TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const PlanSlot& p, int64_t boxY0, int X0,
-                                                       int X1, int Y0, int Y1, const uint8_t* tab) {
+TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const PlanSlot& p, int64_t boxY0,
+                                                       int X0, int X1, int Y0, int Y1, const uint8_t* tab) {
     __m512i tb[4];
     if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
     if (!p.rowMasks) {
@@ -623,8 +623,8 @@ void drawPlannedBox(const Target& t, const PlanSlot& p, int64_t hx, int64_t hy, 
         return;
     }
 #endif
-    drawPlanned<Mode>(t, *p.plan, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
-                      static_cast<int>(Y1), tab);
+    drawPlanned<Mode>(t, *p.plan, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
+                      static_cast<int>(Y0), static_cast<int>(Y1), tab);
 }
 
 // The plan of a kept decoding for one key, made now when missing.
@@ -666,9 +666,9 @@ const PlanSlot& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t 
 // Scaled and rotated draw: every target pixel inside the transformed box samples the source pixel
 // under its centre.
 // The sampled side of drawGeneral: out of line, so that the planned draws keep a small frame.
-__attribute__((noinline)) void drawGeneralSampled(const Target& t, const Frame& f, const Decoded* dc, int64_t hx,
-                                                  int64_t hy, int32_t scaleX, int32_t scaleY, int angleTenths,
-                                                  GfxDrawMode mode, const uint8_t* tab) {
+__attribute__((noinline)) void drawGeneralSampled(const Target& t, const Frame& f, const Decoded* dc,
+                                                  int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
+                                                  int angleTenths, GfxDrawMode mode, const uint8_t* tab) {
     const int64_t area = static_cast<int64_t>(f.w) * f.h;
     const uint8_t *pix, *mask;
     if (dc) {

@@ -119,7 +119,8 @@ bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, Gf
     out->vals.clear();
     if (!over0.valid || !over255.valid || !(over0.at == over255.at)) return false;
     out->at = over0.at;
-    if (static_cast<uint64_t>(out->at.surfaceW) * static_cast<uint64_t>(out->at.surfaceH) > UINT32_MAX) return false;
+    if (static_cast<uint64_t>(out->at.surfaceW) * static_cast<uint64_t>(out->at.surfaceH) > UINT32_MAX)
+        return false;
     const size_t w = rectWidth(out->at), h = rectHeight(out->at);
     for (size_t r = 0; r < h; ++r)
         for (size_t c = 0; c < w; c += kChunk) {

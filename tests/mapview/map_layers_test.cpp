@@ -55,7 +55,8 @@ TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
          }},
         {"trees", [] { gField[hexIndex(2, 6)] = -1; }},
         {"building picture", [] { gPaved[hexIndex(6, 6)] = static_cast<int16_t>(kTreeSet * 250); }},
-        {"edge piece", [] {
+        {"edge piece",
+         [] {
              gEdge[hexIndex(6, 6)].count = 1;
              gEdge[hexIndex(6, 6)].code[0] = static_cast<int16_t>(kHillSet * 250 + 5);
          }},
@@ -77,7 +78,8 @@ TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
                  v = static_cast<uint8_t>(v ^ 1);
          },
          [] { gBlock[hexIndex(3, 4)].overlay = 1; }},
-        {"shadow table", [] {
+        {"shadow table",
+         [] {
              for (uint8_t& v : gFlatTable)
                  v = static_cast<uint8_t>(v ^ 1);
          }},
