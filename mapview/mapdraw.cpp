@@ -133,7 +133,10 @@ struct TerrainLayers {
     std::vector<UsedSet> sets;
     std::vector<UsedBytes> read;
     std::vector<uint8_t> bytes;
-    GfxKeptPane base;    // the pane after the layers below the units
+    // guarded: `kept` is the pane after both layers, and the unit shadows spare what the upper one
+    // wrote; otherwise it is the pane after the lower one, and the upper one is put after them.
+    bool guarded = false;
+    GfxKeptPane kept;
     GfxPaneOverlay over; // what the layers above the unit shadows write
 };
 TerrainLayers sLayers;
@@ -538,7 +541,7 @@ bool sameCells(const std::vector<CellInputs>& a, const std::vector<CellInputs>& 
 bool sameSettings(const TerrainLayers& l) {
     return l.zoom == gZoom && l.viewX == gViewX && l.viewY == gViewY && l.cols == gViewCols &&
            l.rows == gViewRows && l.hexSide == gPref[PREF_HEX_SIDE] && l.hideDark == gHideDarkAndSmoke &&
-           std::memcmp(l.shadowTab, mapShadowTable(), 256) == 0 &&
+           l.guarded == gfxShadowGuardIsCheap() && std::memcmp(l.shadowTab, mapShadowTable(), 256) == 0 &&
            std::memcmp(l.darkTab, mapDarkTable(), 256) == 0;
 }
 
@@ -550,6 +553,7 @@ void takeSettings(TerrainLayers& l) {
     l.rows = gViewRows;
     l.hexSide = gPref[PREF_HEX_SIDE];
     l.hideDark = gHideDarkAndSmoke;
+    l.guarded = gfxShadowGuardIsCheap();
     std::memcpy(l.shadowTab, mapShadowTable(), 256);
     std::memcpy(l.darkTab, mapDarkTable(), 256);
 }
@@ -559,7 +563,7 @@ void takeSettings(TerrainLayers& l) {
 bool keptLayersHold(const GfxPane* pane) {
     const TerrainLayers& l = sLayers;
     GfxPaneGeometry g;
-    if (!l.valid || !sameSettings(l) || !gfxPaneGeometryOf(pane, &g) || !(g == l.base.at) ||
+    if (!l.valid || !sameSettings(l) || !gfxPaneGeometryOf(pane, &g) || !(g == l.kept.at) ||
         !sameCells(sCellsNow, l.cells))
         return false;
     for (const UsedSet& u : l.sets) {
@@ -604,7 +608,8 @@ void drawLayersOverShadows() {
     drawHexGrid();
 }
 
-// Draws both layers once more, noting what they read, and keeps them.
+// Draws both layers once more, noting what they read, and keeps them; the pane is left as kept (false:
+// nothing kept, and the pane is to be drawn again).
 void recordLayers(const GfxPane* pane) {
     TerrainLayers& l = sLayers;
     l.valid = false;
@@ -617,8 +622,8 @@ void recordLayers(const GfxPane* pane) {
     if (sFrameNoted.empty()) sFrameNoted.assign(static_cast<size_t>(kTerrainSets) * kPicturesPerSet, 0);
     sRecording = true;
     drawLayersBelowUnits(pane);
-    static GfxKeptPane over0, over255;
-    const bool kept = gfxKeepPane(pane, &l.base);
+    static GfxKeptPane below, over0, over255;
+    const bool kept = gfxKeepPane(pane, &below);
     gfxFillPane(pane, 0);
     drawLayersOverShadows();
     gfxKeepPane(pane, &over0);
@@ -630,8 +635,11 @@ void recordLayers(const GfxPane* pane) {
         sFrameNoted[static_cast<size_t>(k)] = 0;
     sFramesNoted.clear();
     const bool made = gfxOverlayFromPair(over0, over255, &l.over);
-    l.valid = kept && made && gfxRestorePane(pane, l.base);
-    if (!l.valid) drawLayersBelowUnits(pane);
+    l.valid = kept && made && gfxRestorePane(pane, below);
+    if (l.valid && l.guarded)
+        l.valid = gfxDrawOverlay(pane, l.over) && gfxKeepPane(pane, &l.kept);
+    else if (l.valid)
+        std::swap(l.kept, below);
 }
 
 } // namespace
@@ -677,18 +685,26 @@ void redrawMap(bool present, int side) {
         static std::vector<CellInputs> last;
         std::swap(last, sCellsNow);
         readCellInputs(sCellsNow);
-        if (keptLayersHold(pane)) {
-            kept = gfxRestorePane(pane, sLayers.base);
-            selectTable(mapDarkTable());
-        } else if (sameCells(last, sCellsNow)) {
+        if (keptLayersHold(pane))
+            kept = gfxRestorePane(pane, sLayers.kept);
+        else if (sameCells(last, sCellsNow)) {
             recordLayers(pane);
             kept = sLayers.valid;
         }
     }
+    // Guarded, the pane holds both layers already and the unit shadows spare what the upper one
+    // wrote: the same pixels as the shadows drawn between the two.
+    if (kept) {
+        selectTable(mapDarkTable());
+        if (sLayers.guarded) kept = gfxSetShadowGuard(pane, &sLayers.over);
+    }
     if (!kept) drawLayersBelowUnits(pane);
     sLastKept = kept;
     drawUnitShadows(side);
-    if (!kept || !gfxDrawOverlay(pane, sLayers.over)) drawLayersOverShadows();
+    if (kept && sLayers.guarded)
+        gfxSetShadowGuard(pane, nullptr);
+    else if (!kept || !gfxDrawOverlay(pane, sLayers.over))
+        drawLayersOverShadows();
     drawMapObjects(side);
     drawGroundUnitsAndMarkers(side);
     drawAircraftShadows(side);

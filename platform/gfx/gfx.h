@@ -165,11 +165,20 @@ struct GfxPaneOverlay {
     std::vector<uint32_t> chunkAt;   // each 64-pixel piece of a row: its offset from the clip's corner
     std::vector<uint64_t> chunkMask; // its written pixels, bit k for pixel k
     std::vector<uint8_t> vals;       // the values of each piece's written pixels, piece after piece
+    std::vector<uint64_t> guard;     // its written pixels as bits over the whole surface (gfxSetShadowGuard)
     bool valid = false;
 };
 bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, GfxPaneOverlay* out);
 // Writes the overlay's pixels; false (nothing written) as gfxRestorePane.
 bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay);
+// While a guard is set, shadow draws on the pane's surface leave alone the pixels the overlay writes:
+// shadows drawn over the overlay's pixels give what shadows drawn first and the overlay then give.
+// The overlay must stay until the guard is taken off; nullptr takes it off. False (and no guard)
+// when the pane's geometry is not the overlay's.
+bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay);
+// Whether shadows under a guard cost less than the overlay put after them: true where the wide draws
+// run (they test the guard a row at a time); the plain loops test it at each pixel.
+bool gfxShadowGuardIsCheap();
 
 // For tests and measurements: false keeps every draw on its plain loops where the processor would
 // allow the wide instructions (the default is true).

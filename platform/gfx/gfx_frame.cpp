@@ -35,9 +35,9 @@ const uint8_t* modeTable(GfxDrawMode mode) {
 template <int Mode> inline void put(uint8_t* d, uint8_t s, const uint8_t* tab) {
     if constexpr (Mode == GFX_DRAW_PLAIN)
         *d = s;
-    else if constexpr (Mode == GFX_DRAW_SHADOW)
-        *d = tab[*d];
-    else
+    else if constexpr (Mode == GFX_DRAW_SHADOW) {
+        if (!gfxi::shadowGuard.bits || !gfxi::guardedPixel(d)) *d = tab[*d];
+    } else
         *d = tab[s];
 }
 
@@ -225,6 +225,8 @@ TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
 template <int Mode>
 TQZ_WIDE inline __attribute__((always_inline)) void wideStep(uint8_t* o, const uint8_t* v, __mmask64 mask,
                                                              const __m512i* tb) {
+    if constexpr (Mode == GFX_DRAW_SHADOW)
+        if (gfxi::shadowGuard.bits) mask &= ~gfxi::guardedPixels64(o);
     __m512i x = _mm512_maskz_loadu_epi8(mask, Mode == GFX_DRAW_SHADOW ? o : v);
     if constexpr (Mode != GFX_DRAW_PLAIN) {
         const __mmask64 high = _mm512_movepi8_mask(x);
@@ -312,7 +314,7 @@ template <int Mode, bool Mirror> struct SurfaceSink {
         uint8_t* d = row(r) + (Mirror ? baseX - e : baseX + a);
         if constexpr (Mode == GFX_DRAW_SHADOW) {
             for (size_t i = 0; i < cnt; ++i)
-                d[i] = tab[d[i]];
+                put<Mode>(d + i, 0, tab);
         } else if constexpr (Mode == GFX_DRAW_PLAIN) {
             std::memset(d, b, cnt);
         } else {
@@ -764,6 +766,7 @@ void gfxDropKeptFrames() {
 
 void gfxi::resetTables() {
     tables().reset();
+    shadowGuard = ShadowGuard{};
 }
 
 void gfxSetTranslation(const uint8_t* table256) {

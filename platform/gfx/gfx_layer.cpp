@@ -4,6 +4,7 @@
 #include "platform/gfx/gfx_internal.h"
 
 bool gfxi::wideAllowed = true;
+gfxi::ShadowGuard gfxi::shadowGuard;
 
 void gfxAllowWideDraws(bool allow) {
     gfxi::wideAllowed = allow;
@@ -117,6 +118,7 @@ bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, Gf
     out->chunkAt.clear();
     out->chunkMask.clear();
     out->vals.clear();
+    out->guard.clear();
     if (!over0.valid || !over255.valid || !(over0.at == over255.at)) return false;
     out->at = over0.at;
     if (static_cast<uint64_t>(out->at.surfaceW) * static_cast<uint64_t>(out->at.surfaceH) > UINT32_MAX)
@@ -134,8 +136,35 @@ bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, Gf
                 out->vals.push_back(a[__builtin_ctzll(k)]);
         }
     out->vals.resize(out->vals.size() + kChunk, 0); // room past the last piece for a full-width read
+    const size_t pitch = static_cast<size_t>(out->at.surfaceW);
+    const size_t corner = static_cast<size_t>(out->at.cy0) * pitch + static_cast<size_t>(out->at.cx0);
+    out->guard.assign((pitch * static_cast<size_t>(out->at.surfaceH)) / 64 + 2, 0);
+    for (size_t k = 0; k < out->chunkAt.size(); ++k) {
+        const size_t off = corner + out->chunkAt[k], s = off & 63;
+        out->guard[off >> 6] |= out->chunkMask[k] << s;
+        if (s != 0) out->guard[(off >> 6) + 1] |= out->chunkMask[k] >> (64 - s);
+    }
     out->valid = true;
     return true;
+}
+
+bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay) {
+    gfxi::shadowGuard = gfxi::ShadowGuard{};
+    if (!overlay) return true;
+    gfxi::Target t;
+    GfxPaneGeometry g;
+    if (!overlay->valid || !targetOf(pane, &t, &g) || !(g == overlay->at)) return false;
+    gfxi::shadowGuard = gfxi::ShadowGuard{
+        t.pix, static_cast<size_t>(t.surfaceW) * static_cast<size_t>(t.surfaceH), overlay->guard.data()};
+    return true;
+}
+
+bool gfxShadowGuardIsCheap() {
+#ifdef TQZ_WIDE_SPANS
+    return gfxi::haveWideSpans();
+#else
+    return false;
+#endif
 }
 
 bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay) {

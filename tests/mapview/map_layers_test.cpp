@@ -85,32 +85,38 @@ TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
          }},
         {"picture bytes", [] { repaintGroundFrame(5, 5); }},
     };
-    for (const Change& c : changes) {
-        SCOPED_TRACE(c.what);
-        buildFixtureMap();
-        setZoom(4);
-        gViewX = gViewY = 0;
-        gPref[PREF_HEX_SIDE] = 1;
-        gHideDarkAndSmoke = 0;
-        c.before();
-        keepMapLayers(true);
-        redrawMap(false, 0);
-        redrawMap(false, 0);
-        redrawMap(false, 0);
-        ASSERT_TRUE(mapLayersWereKept());
-        const uint32_t before = mapPaneChecksum();
-        c.apply();
-        redrawMap(false, 0);
-        const uint32_t kept = mapPaneChecksum();
-        redrawMap(false, 0);
-        EXPECT_EQ(mapPaneChecksum(), kept);
-        keepMapLayers(false);
-        redrawMap(false, 0);
-        const uint32_t fresh = mapPaneChecksum();
-        EXPECT_NE(fresh, before) << "the change shows";
-        EXPECT_EQ(kept, fresh);
-        keepMapLayers(true);
-    }
+    // Both ways of keeping them: shadows that spare the upper layer (with the wide draws), and the
+    // upper layer put after the shadows.
+    for (const bool wide : {true, false})
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(wide ? "wide draws" : "plain draws");
+            gfxAllowWideDraws(wide);
+            buildFixtureMap();
+            setZoom(4);
+            gViewX = gViewY = 0;
+            gPref[PREF_HEX_SIDE] = 1;
+            gHideDarkAndSmoke = 0;
+            c.before();
+            keepMapLayers(true);
+            redrawMap(false, 0);
+            redrawMap(false, 0);
+            redrawMap(false, 0);
+            ASSERT_TRUE(mapLayersWereKept());
+            const uint32_t before = mapPaneChecksum();
+            c.apply();
+            redrawMap(false, 0);
+            const uint32_t kept = mapPaneChecksum();
+            redrawMap(false, 0);
+            EXPECT_EQ(mapPaneChecksum(), kept);
+            keepMapLayers(false);
+            redrawMap(false, 0);
+            const uint32_t fresh = mapPaneChecksum();
+            EXPECT_NE(fresh, before) << "the change shows";
+            EXPECT_EQ(kept, fresh);
+            keepMapLayers(true);
+        }
+    gfxAllowWideDraws(true);
 }
 
 } // namespace
