@@ -31,12 +31,19 @@ const uint8_t* modeTable(GfxDrawMode mode) {
     return mode == GFX_DRAW_REMAP ? tables().remap : tables().translation;
 }
 
+// The draws' own mode for a shadow while a shadow guard is set (gfxSetShadowGuard): the plain
+// shadow loops test nothing.
+constexpr int kGuardedShadow = 4;
+template <int Mode> constexpr bool kShadowMode = Mode == GFX_DRAW_SHADOW || Mode == kGuardedShadow;
+
 // Writes one frame pixel value (or, for shadows, darkens what is there).
 template <int Mode> inline void put(uint8_t* d, uint8_t s, const uint8_t* tab) {
     if constexpr (Mode == GFX_DRAW_PLAIN)
         *d = s;
-    else if constexpr (Mode == GFX_DRAW_SHADOW) {
-        if (!gfxi::shadowGuard.bits || !gfxi::guardedPixel(d)) *d = tab[*d];
+    else if constexpr (Mode == GFX_DRAW_SHADOW)
+        *d = tab[*d];
+    else if constexpr (Mode == kGuardedShadow) {
+        if (!gfxi::guardedPixel(d)) *d = tab[*d];
     } else
         *d = tab[s];
 }
@@ -225,9 +232,8 @@ TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
 template <int Mode>
 TQZ_WIDE inline __attribute__((always_inline)) void wideStep(uint8_t* o, const uint8_t* v, __mmask64 mask,
                                                              const __m512i* tb) {
-    if constexpr (Mode == GFX_DRAW_SHADOW)
-        if (gfxi::shadowGuard.bits) mask &= ~gfxi::guardedPixels64(o);
-    __m512i x = _mm512_maskz_loadu_epi8(mask, Mode == GFX_DRAW_SHADOW ? o : v);
+    if constexpr (Mode == kGuardedShadow) mask &= ~gfxi::guardedPixels64(o);
+    __m512i x = _mm512_maskz_loadu_epi8(mask, kShadowMode<Mode> ? o : v);
     if constexpr (Mode != GFX_DRAW_PLAIN) {
         const __mmask64 high = _mm512_movepi8_mask(x);
         x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
@@ -312,7 +318,7 @@ template <int Mode, bool Mirror> struct SurfaceSink {
         if (a > e) return;
         const size_t cnt = static_cast<size_t>(e - a + 1);
         uint8_t* d = row(r) + (Mirror ? baseX - e : baseX + a);
-        if constexpr (Mode == GFX_DRAW_SHADOW) {
+        if constexpr (kShadowMode<Mode>) {
             for (size_t i = 0; i < cnt; ++i)
                 put<Mode>(d + i, 0, tab);
         } else if constexpr (Mode == GFX_DRAW_PLAIN) {
@@ -386,7 +392,10 @@ void drawFastMode(const Target& t, const Frame& f, int64_t hx, int64_t hy, GfxDr
         drawFast<GFX_DRAW_TRANSLATED, Mirror>(t, f, hx, hy, tab);
         break;
     case GFX_DRAW_SHADOW:
-        drawFast<GFX_DRAW_SHADOW, Mirror>(t, f, hx, hy, tab);
+        if (gfxi::shadowGuard.bits)
+            drawFast<kGuardedShadow, Mirror>(t, f, hx, hy, tab);
+        else
+            drawFast<GFX_DRAW_SHADOW, Mirror>(t, f, hx, hy, tab);
         break;
     case GFX_DRAW_REMAP:
         drawFast<GFX_DRAW_REMAP, Mirror>(t, f, hx, hy, tab);
@@ -700,7 +709,10 @@ __attribute__((noinline)) void drawGeneralSampled(const Target& t, const Frame& 
         drawSampled<GFX_DRAW_PLAIN>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
         break;
     case GFX_DRAW_SHADOW:
-        drawSampled<GFX_DRAW_SHADOW>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        if (gfxi::shadowGuard.bits)
+            drawSampled<kGuardedShadow>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        else
+            drawSampled<GFX_DRAW_SHADOW>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
         break;
     default:
         drawSampled<GFX_DRAW_TRANSLATED>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
@@ -724,7 +736,10 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
                 drawPlannedBox<GFX_DRAW_PLAIN>(t, p, hx, hy, tab);
                 break;
             case GFX_DRAW_SHADOW:
-                drawPlannedBox<GFX_DRAW_SHADOW>(t, p, hx, hy, tab);
+                if (gfxi::shadowGuard.bits)
+                    drawPlannedBox<kGuardedShadow>(t, p, hx, hy, tab);
+                else
+                    drawPlannedBox<GFX_DRAW_SHADOW>(t, p, hx, hy, tab);
                 break;
             default:
                 drawPlannedBox<GFX_DRAW_TRANSLATED>(t, p, hx, hy, tab);
