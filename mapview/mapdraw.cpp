@@ -1,6 +1,9 @@
 #include "mapview/mapdraw.h"
 
+#include <algorithm>
 #include <bitset>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "mapview/maphooks.h"
@@ -38,6 +41,22 @@ namespace {
 bool sMemoOn = false;
 std::bitset<kTerrainSets> sTerrainMissing;
 std::bitset<kIconSets> sSpriteMissing;
+// The shapes of the sets' blocks during the current redraw (its number in `redraw`), while the set
+// still holds the same block: thousands of draws ask for the same few sets.
+struct ShapeMemo {
+    uint32_t redraw = 0;
+    const void* block = nullptr;
+    GfxShape shape;
+};
+uint32_t sRedrawNo = 0;
+std::vector<ShapeMemo> sTerrainMemo, sSpriteMemo;
+
+GfxShape memoShape(std::vector<ShapeMemo>& memo, size_t set, const void* block) {
+    if (!sMemoOn) return shapeOfBlock(block);
+    ShapeMemo& m = memo[set];
+    if (m.redraw != sRedrawNo || m.block != block) m = ShapeMemo{sRedrawNo, block, shapeOfBlock(block)};
+    return m.shape;
+}
 
 constexpr int kShadowDx[6] = {0, 0, -1, -2, -2, -3};
 constexpr int kShadowDy[6] = {1, 2, 4, 7, 8, 12};
@@ -76,13 +95,94 @@ int defaultMoveClass(int unit) {
     return gClassMovement[gUnit[unit].unitClass];
 }
 
+// ---- The kept terrain layers ------------------------------------------------------------------
+// The terrain below the units (ground, edges, rivers, roads and their shadows) and the terrain drawn
+// over the unit shadows (trees, roads in trees, buildings, the hex grid) read only the drawn cells'
+// terrain, the view, the two colour tables, the grid preference and the terrain pictures. A redraw
+// keeps both layers and the next one puts them back when none of these differs.
+
+// What the terrain layers read of one drawn cell (no padding, so a whole array compares at once).
+struct CellInputs {
+    int32_t i;
+    uint32_t flags;
+    int16_t px, py, terrain, river, road, paved, field, edge[6];
+    uint16_t terId;
+    uint8_t dark, edgeCount;
+    uint8_t zero[2]; // always 0: fills the record to its alignment
+};
+static_assert(std::has_unique_object_representations_v<CellInputs>);
+
+// A terrain set the layers asked for: whether it could be had and the shape it was.
+struct UsedSet {
+    int set;
+    bool had;
+    GfxShape shape;
+};
+// Bytes of a used set that a drawn frame read (gfxFrameReadRanges), kept in TerrainLayers::bytes.
+struct UsedBytes {
+    size_t set; // index into TerrainLayers::sets
+    size_t offset, length;
+};
+
+struct TerrainLayers {
+    bool valid = false;
+    int zoom = 0, viewX = 0, viewY = 0, cols = 0, rows = 0, hexSide = 0;
+    uint8_t hideDark = 0;
+    uint8_t shadowTab[256] = {}, darkTab[256] = {};
+    std::vector<CellInputs> cells;
+    std::vector<UsedSet> sets;
+    std::vector<UsedBytes> read;
+    std::vector<uint8_t> bytes;
+    // guarded: `kept` is the pane after both layers, and the unit shadows spare what the upper one
+    // wrote; otherwise it is the pane after the lower one, and the upper one is put after them.
+    bool guarded = false;
+    GfxKeptPane kept;
+    GfxPaneOverlay over; // what the layers above the unit shadows write
+};
+TerrainLayers sLayers;
+bool sLayersOn = true;
+bool sLastKept = false;           // the last redraw put kept layers back
+bool sRecording = false;          // the layers' draws note the sets and frames they use
+std::vector<int32_t> sSetSlot;    // per set: index + 1 into sLayers.sets while recording, 0 none
+std::vector<uint8_t> sFrameNoted; // per set and frame while recording
+std::vector<int32_t> sFramesNoted;
+std::vector<CellInputs> sCellsNow;
+
+// terrainShapeSet, noting the set when the layers are being recorded.
+bool layerShapeSet(int set, GfxShape* out) {
+    const bool had = terrainShapeSet(set, out);
+    if (sRecording && set >= 0 && set < kTerrainSets && sSetSlot[static_cast<size_t>(set)] == 0) {
+        sLayers.sets.push_back(UsedSet{set, had, had ? *out : GfxShape{}});
+        sSetSlot[static_cast<size_t>(set)] = static_cast<int32_t>(sLayers.sets.size());
+    }
+    return had;
+}
+
+// Notes the bytes a draw of frame `frame` of `set` reads, once a recording.
+void noteLayerFrame(int set, GfxShape shape, int frame) {
+    if (!sRecording) return;
+    const size_t k = static_cast<size_t>(set) * kPicturesPerSet + static_cast<size_t>(frame);
+    if (sFrameNoted[k]) return;
+    sFrameNoted[k] = 1;
+    sFramesNoted.push_back(static_cast<int32_t>(k));
+    size_t ranges[3][2];
+    const int n = gfxFrameReadRanges(shape, frame, ranges);
+    const size_t slot = static_cast<size_t>(sSetSlot[static_cast<size_t>(set)] - 1);
+    for (int r = 0; r < n; ++r) {
+        sLayers.read.push_back(UsedBytes{slot, ranges[r][0], ranges[r][1]});
+        sLayers.bytes.insert(sLayers.bytes.end(), shape.data + ranges[r][0],
+                             shape.data + ranges[r][0] + ranges[r][1]);
+    }
+}
+
 // Draws terrain picture code v at a cell's top-left pixel; false when it cannot be drawn.
 bool drawTerrainPicture(int v, int px, int py, bool dark) {
     if (v < 0) return false;
     GfxShape shape;
-    if (!terrainShapeSet(v / kPicturesPerSet, &shape)) return false;
+    if (!layerShapeSet(v / kPicturesPerSet, &shape)) return false;
     const int frame = v % kPicturesPerSet;
     if (frame >= gfxFrameCount(shape)) return false;
+    noteLayerFrame(v / kPicturesPerSet, shape, frame);
     if (dark)
         gfxDrawFrameTranslated(mapPane(), shape, frame, px, py);
     else
@@ -129,7 +229,7 @@ bool terrainShapeSet(int set, GfxShape* out) {
             return false;
         }
     }
-    *out = shapeOfBlock(gTerrainCells[z][set]);
+    *out = memoShape(sTerrainMemo, static_cast<size_t>(set), gTerrainCells[z][set]);
     return out->data != nullptr;
 }
 
@@ -142,7 +242,7 @@ bool spriteShapeSet(int set, GfxShape* out) {
             return false;
         }
     }
-    *out = shapeOfBlock(gIconCells[set]);
+    *out = memoShape(sSpriteMemo, static_cast<size_t>(set), gIconCells[set]);
     return out->data != nullptr;
 }
 
@@ -216,9 +316,10 @@ void drawLayerShadows(const int16_t* layer, uint32_t mask) {
         const int v = layer[i];
         if (v < 0) return;
         GfxShape shape;
-        if (!terrainShapeSet(v / kPicturesPerSet, &shape)) return;
+        if (!layerShapeSet(v / kPicturesPerSet, &shape)) return;
         const int frame = v % kPicturesPerSet;
         if (frame >= gfxFrameCount(shape)) return;
+        noteLayerFrame(v / kPicturesPerSet, shape, frame);
         gfxDrawFrameEx(mapPane(), shape, frame, px + kShadowDx[z], py + kShadowDy[z], 65536, 65536, 0,
                        GFX_DRAW_SHADOW);
     });
@@ -407,17 +508,79 @@ void drawHexCursor() {
     gfxDrawFrameScaled(mapPane(), shape, frame, px, py, 65536, 65536);
 }
 
-void redrawMap(bool present, int side) {
-    if (!gScreenOutputOn) return;
-    while (animationActive())
-        runSpriteAnimation();
-    if (gMapHooks.recorderOn && gMapHooks.recorderOn() && gMapHooks.recordViewOrigin)
-        gMapHooks.recordViewOrigin();
-    const GfxPane* pane = mapPane();
-    if (!pane) return;
-    sMemoOn = true;
-    sTerrainMissing.reset();
-    sSpriteMissing.reset();
+namespace {
+
+// The inputs of the drawn cells now, in the order of the drawn cells.
+void readCellInputs(std::vector<CellInputs>& out) {
+    out.clear();
+    forEachDrawnCell([&](int i, int px, int py) {
+        CellInputs c{};
+        c.i = i;
+        c.flags = gBlock[i].terrainFlags;
+        c.px = static_cast<int16_t>(px);
+        c.py = static_cast<int16_t>(py);
+        c.terrain = gTerrain[i];
+        c.river = gRiver[i];
+        c.road = gRoad[i];
+        c.paved = gPaved[i];
+        c.field = gField[i];
+        for (int k = 0; k < 6; ++k)
+            c.edge[k] = gEdge[i].code[k];
+        c.terId = gTerId[i];
+        c.dark = shownDark(i) ? 1 : 0;
+        c.edgeCount = gEdge[i].count;
+        out.push_back(c);
+    });
+}
+
+bool sameCells(const std::vector<CellInputs>& a, const std::vector<CellInputs>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(CellInputs)) == 0;
+}
+
+// The view, the grid preference and the colour tables the layers were drawn with.
+bool sameSettings(const TerrainLayers& l) {
+    return l.zoom == gZoom && l.viewX == gViewX && l.viewY == gViewY && l.cols == gViewCols &&
+           l.rows == gViewRows && l.hexSide == gPref[PREF_HEX_SIDE] && l.hideDark == gHideDarkAndSmoke &&
+           l.guarded == gfxShadowGuardIsCheap() && std::memcmp(l.shadowTab, mapShadowTable(), 256) == 0 &&
+           std::memcmp(l.darkTab, mapDarkTable(), 256) == 0;
+}
+
+void takeSettings(TerrainLayers& l) {
+    l.zoom = gZoom;
+    l.viewX = gViewX;
+    l.viewY = gViewY;
+    l.cols = gViewCols;
+    l.rows = gViewRows;
+    l.hexSide = gPref[PREF_HEX_SIDE];
+    l.hideDark = gHideDarkAndSmoke;
+    l.guarded = gfxShadowGuardIsCheap();
+    std::memcpy(l.shadowTab, mapShadowTable(), 256);
+    std::memcpy(l.darkTab, mapDarkTable(), 256);
+}
+
+// Whether the kept layers are what drawing them now would give. Asks for each used set as the draws
+// would (a set dropped from the cache is loaded again, one that was missing is tried again).
+bool keptLayersHold(const GfxPane* pane) {
+    const TerrainLayers& l = sLayers;
+    GfxPaneGeometry g;
+    if (!l.valid || !sameSettings(l) || !gfxPaneGeometryOf(pane, &g) || !(g == l.kept.at) ||
+        !sameCells(sCellsNow, l.cells))
+        return false;
+    for (const UsedSet& u : l.sets) {
+        GfxShape now;
+        const bool had = terrainShapeSet(u.set, &now);
+        if (had != u.had || (had && (now.data != u.shape.data || now.size != u.shape.size))) return false;
+    }
+    const uint8_t* b = l.bytes.data();
+    for (const UsedBytes& r : l.read) {
+        if (std::memcmp(l.sets[r.set].shape.data + r.offset, b, r.length) != 0) return false;
+        b += r.length;
+    }
+    return true;
+}
+
+// Below the units: the fill, the ground, edges, rivers, roads and buildings with their shadows.
+void drawLayersBelowUnits(const GfxPane* pane) {
     gfxFillPane(pane, 0);
     selectTable(mapDarkTable());
     drawPictureLayer(gTerrain, kAllHexes);
@@ -434,11 +597,114 @@ void redrawMap(bool present, int side) {
     drawLayerShadows(gField, kTerTrees);
     drawLayerShadows(gPaved, kTerStoneBuilding | kTerWoodBuilding);
     selectTable(mapDarkTable());
-    drawUnitShadows(side);
+}
+
+// Over the unit shadows: trees, roads in trees, buildings and the grid. Plain and translated draws
+// only, so what they write does not depend on what lies under it.
+void drawLayersOverShadows() {
     drawPictureLayer(gField, kAllHexes);
     drawPictureLayer(gRoad, kTerTrees);
     drawPictureLayer(gPaved, kAllHexes);
     drawHexGrid();
+}
+
+// Draws both layers once more, noting what they read, and keeps them; the pane is left as kept (false:
+// nothing kept, and the pane is to be drawn again).
+void recordLayers(const GfxPane* pane) {
+    TerrainLayers& l = sLayers;
+    l.valid = false;
+    l.sets.clear();
+    l.read.clear();
+    l.bytes.clear();
+    takeSettings(l);
+    l.cells = sCellsNow;
+    sSetSlot.assign(kTerrainSets, 0);
+    if (sFrameNoted.empty()) sFrameNoted.assign(static_cast<size_t>(kTerrainSets) * kPicturesPerSet, 0);
+    sRecording = true;
+    drawLayersBelowUnits(pane);
+    static GfxKeptPane below, over0, over255;
+    const bool kept = gfxKeepPane(pane, &below);
+    gfxFillPane(pane, 0);
+    drawLayersOverShadows();
+    gfxKeepPane(pane, &over0);
+    gfxFillPane(pane, 255);
+    drawLayersOverShadows();
+    gfxKeepPane(pane, &over255);
+    sRecording = false;
+    for (int32_t k : sFramesNoted)
+        sFrameNoted[static_cast<size_t>(k)] = 0;
+    sFramesNoted.clear();
+    const bool made = gfxOverlayFromPair(over0, over255, &l.over);
+    l.valid = kept && made && gfxRestorePane(pane, below);
+    if (l.valid && l.guarded)
+        l.valid = gfxDrawOverlay(pane, l.over) && gfxKeepPane(pane, &l.kept);
+    else if (l.valid)
+        std::swap(l.kept, below);
+}
+
+} // namespace
+
+void dropKeptMapLayers() {
+    sLayers.valid = false;
+    sCellsNow.clear();
+}
+
+bool mapLayersWereKept() {
+    return sLastKept;
+}
+
+void keepMapLayers(bool on) {
+    sLayersOn = on;
+    dropKeptMapLayers();
+}
+
+void redrawMap(bool present, int side) {
+    if (!gScreenOutputOn) return;
+    while (animationActive())
+        runSpriteAnimation();
+    if (gMapHooks.recorderOn && gMapHooks.recorderOn() && gMapHooks.recordViewOrigin)
+        gMapHooks.recordViewOrigin();
+    const GfxPane* pane = mapPane();
+    if (!pane) return;
+    sMemoOn = true;
+    sTerrainMissing.reset();
+    sSpriteMissing.reset();
+    if (sTerrainMemo.empty()) {
+        sTerrainMemo.resize(kTerrainSets);
+        sSpriteMemo.resize(kIconSets);
+    }
+    if (++sRedrawNo == 0) { // wrapped: no memo may claim the new number
+        std::fill(sTerrainMemo.begin(), sTerrainMemo.end(), ShapeMemo{});
+        std::fill(sSpriteMemo.begin(), sSpriteMemo.end(), ShapeMemo{});
+        sRedrawNo = 1;
+    }
+    // The layers are kept once a view holds still for two redraws; while it scrolls each redraw
+    // draws them plainly.
+    bool kept = false;
+    if (sLayersOn) {
+        static std::vector<CellInputs> last;
+        std::swap(last, sCellsNow);
+        readCellInputs(sCellsNow);
+        if (keptLayersHold(pane))
+            kept = gfxRestorePane(pane, sLayers.kept);
+        else if (sameCells(last, sCellsNow)) {
+            recordLayers(pane);
+            kept = sLayers.valid;
+        }
+    }
+    // Guarded, the pane holds both layers already and the unit shadows spare what the upper one
+    // wrote: the same pixels as the shadows drawn between the two.
+    if (kept) {
+        selectTable(mapDarkTable());
+        if (sLayers.guarded) kept = gfxSetShadowGuard(pane, &sLayers.over);
+    }
+    if (!kept) drawLayersBelowUnits(pane);
+    sLastKept = kept;
+    drawUnitShadows(side);
+    if (kept && sLayers.guarded)
+        gfxSetShadowGuard(pane, nullptr);
+    else if (!kept || !gfxDrawOverlay(pane, sLayers.over))
+        drawLayersOverShadows();
     drawMapObjects(side);
     drawGroundUnitsAndMarkers(side);
     drawAircraftShadows(side);
@@ -506,6 +772,7 @@ void resetMapDrawing() {
     gDrawCircles = 0;
     gEditedLabelSlot = gRememberedLabelSlot = -1;
     sMemoOn = false;
+    dropKeptMapLayers();
 }
 
 namespace {

@@ -66,3 +66,9 @@ bool terrainShapeSet(int set, GfxShape* out);
 bool spriteShapeSet(int set, GfxShape* out);
 
 void resetMapDrawing();
+// A redraw keeps the terrain drawn below and over the unit shadows and puts it back while what it
+// reads stays the same. keepMapLayers(false) draws every layer at each redraw (for tests that
+// compare); both forget what is kept.
+void keepMapLayers(bool on);
+void dropKeptMapLayers();
+bool mapLayersWereKept(); // the last redraw put kept layers back (tests)

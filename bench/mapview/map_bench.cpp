@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
@@ -87,6 +90,17 @@ void BM_RedrawMapZoom4(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawMapZoom4);
 
+// The view moves a hex at every redraw, so no kept terrain is put back: the cost while scrolling.
+void BM_RedrawMapScrolling(benchmark::State& state) {
+    world();
+    for (auto _ : state) {
+        gViewX = static_cast<int16_t>(gViewX == 0 ? 1 : 0);
+        redrawMap(false, 0);
+    }
+    gViewX = 0;
+}
+BENCHMARK(BM_RedrawMapScrolling);
+
 void BM_MiniMap(benchmark::State& state) {
     world();
     for (auto _ : state)
@@ -120,11 +134,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 } // namespace
 
+// The fixture's game folder is made in the working folder: the bench works in a temporary folder of
+// its own and removes it at the end, so that no folder is left where it was started.
+struct BenchFolder {
+    std::filesystem::path home = std::filesystem::current_path(), dir;
+    BenchFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "tqz_map_bench_XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) return;
+        dir = name;
+        std::filesystem::current_path(dir);
+    }
+    ~BenchFolder() {
+        if (dir.empty()) return;
+        std::error_code ec;
+        std::filesystem::current_path(home, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
 int main(int argc, char** argv) {
+    BenchFolder folder;
     setenv("TQZ_HEADLESS", "1", 0);
     setenv("TQZ_FAST", "1", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // --redraws=N: only N redraws after the set-up, for a profiler (callgrind counts one run).
+    if (argc > 1 && std::strncmp(argv[1], "--redraws=", 10) == 0) {
+        world();
+        for (int n = std::atoi(argv[1] + 10); n > 0; --n)
+            redrawMap(false, 0);
+        return 0; // the world stays up to the end: its folder goes with `folder`
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

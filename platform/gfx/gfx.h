@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // A loaded shape file: every frame call bounds-checks against size.
 struct GfxShape {
@@ -101,6 +102,12 @@ int32_t gfxFrameOrigin(GfxShape shape, int frame); // u << 16 | (v & 0xFFFF)
 bool gfxFrameDims(GfxShape shape, int frame, int* width, int* height);
 bool gfxFrameOriginXY(GfxShape shape, int frame, int* u, int* v);
 
+// The bytes of the shape file that a draw of the frame reads, as up to three (offset, length)
+// ranges: the file's head, the frame's directory entries, and its header and codes. Two draws of
+// the frame with the same arguments draw the same pixels while these bytes stay the same. Returns
+// how many ranges it filled (0: the frame draws nothing).
+int gfxFrameReadRanges(GfxShape shape, int frame, size_t ranges[3][2]);
+
 bool gfxDrawFrame(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
 // Colours through the table chosen by gfxSetTranslation.
 bool gfxDrawFrameTranslated(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
@@ -126,6 +133,56 @@ bool gfxDrawFrameShadow(const GfxPane* pane, GfxShape shape, int frame, int x, i
 // for a bad pane).
 size_t gfxEncodePaneAsFrame(const GfxPane* pane, int transparent, int u, int v, uint8_t* target,
                             size_t capacity);
+
+// ---- Kept pane pixels and overlays ----------------------------------------------------------
+// Where a pane's pixels lie: its origin and clip rectangle in surface coordinates, and the surface
+// size. A kept copy goes back only onto a pane of the same geometry.
+struct GfxPaneGeometry {
+    int64_t ox = 0, oy = 0;
+    int surfaceW = 0, surfaceH = 0;
+    int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
+    bool operator==(const GfxPaneGeometry&) const = default;
+};
+bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out); // false for an unknown surface
+
+// A copy of the pixels of a pane's clip rectangle.
+struct GfxKeptPane {
+    GfxPaneGeometry at;
+    std::vector<uint8_t> pix; // row after row
+    bool valid = false;
+};
+bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out);
+// Puts the kept pixels back; false (nothing written) when the copy is not valid or the pane's
+// geometry is not the one it was kept from.
+bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept);
+
+// The pixels a set of draws writes, and their values, told apart by two copies of the pane after
+// the same draws over a fill of 0 and over a fill of 255. Only for draws whose values do not
+// depend on the pixels under them (plain and translated frames, lines): a pixel they write has one
+// value in both copies, and a pixel they leave shows 0 in one and 255 in the other.
+struct GfxPaneOverlay {
+    GfxPaneGeometry at;
+    std::vector<uint32_t> chunkAt;   // each 64-pixel piece of a row: its offset from the clip's corner
+    std::vector<uint64_t> chunkMask; // its written pixels, bit k for pixel k
+    std::vector<uint8_t> vals;       // the values of each piece's written pixels, piece after piece
+    std::vector<uint64_t> guard;     // its written pixels as bits over the whole surface (gfxSetShadowGuard)
+    bool valid = false;
+};
+bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, GfxPaneOverlay* out);
+// Writes the overlay's pixels; false (nothing written) as gfxRestorePane.
+bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay);
+// While a guard is set, shadow draws on the pane's surface leave alone the pixels the overlay writes:
+// shadows drawn over the overlay's pixels give what shadows drawn first and the overlay then give.
+// The overlay must stay until the guard is taken off; nullptr takes it off. False (and no guard)
+// when the pane's geometry is not the overlay's.
+bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay);
+// Whether shadows under a guard cost less than the overlay put after them: true where the wide draws
+// run (they test the guard a row at a time); the plain loops test it at each pixel.
+bool gfxShadowGuardIsCheap();
+
+// For tests and measurements: false keeps every draw on its plain loops where the processor would
+// allow the wide instructions (the default is true).
+void gfxAllowWideDraws(bool allow);
 
 // ---- Pictures and palette ------------------------------------------------------------------
 // Draws an LBM picture (ILBM or PBM, see gfx_files.h) with its top-left at the pane's top-left,

@@ -2,12 +2,7 @@
 // scaled, rotated), the frame encoder and the frame decoder.
 #include "platform/gfx/gfx_internal.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,13 +31,20 @@ const uint8_t* modeTable(GfxDrawMode mode) {
     return mode == GFX_DRAW_REMAP ? tables().remap : tables().translation;
 }
 
+// The draws' own mode for a shadow while a shadow guard is set (gfxSetShadowGuard): the plain
+// shadow loops test nothing.
+constexpr int kGuardedShadow = 4;
+template <int Mode> constexpr bool kShadowMode = Mode == GFX_DRAW_SHADOW || Mode == kGuardedShadow;
+
 // Writes one frame pixel value (or, for shadows, darkens what is there).
 template <int Mode> inline void put(uint8_t* d, uint8_t s, const uint8_t* tab) {
     if constexpr (Mode == GFX_DRAW_PLAIN)
         *d = s;
     else if constexpr (Mode == GFX_DRAW_SHADOW)
         *d = tab[*d];
-    else
+    else if constexpr (Mode == kGuardedShadow) {
+        if (!gfxi::guardedPixel(d)) *d = tab[*d];
+    } else
         *d = tab[s];
 }
 
@@ -66,6 +68,10 @@ struct Plan {
     std::vector<uint32_t> rowStart;                     // rows + 1 entries into runs
     std::vector<Run> runs;                              // ascending columns in each row
     std::vector<uint8_t> vals;
+    // Boxes at most 64 columns wide, for the wide draws: each row's set columns as a mask and its
+    // values at their columns, so that a row is one masked store. Empty for wider boxes.
+    // rows: the masks, then the values (a box's width a row, and 64 bytes more that no store reaches).
+    std::vector<uint64_t> rowMasks;
     bool usable = false; // false: the box is too large to keep
 };
 // Scale, turn and the frame's hot spot (which the decoding does not depend on).
@@ -96,9 +102,46 @@ struct Decoded {
     size_t weight = 0;
 };
 
+// Recently found decodings and plans, in fixed tables indexed by a cheap hash: most draws find
+// theirs there without the hash maps. An entry holds while the store's generation is the one it was
+// made in; the generation moves on whenever a decoding is dropped (plans live as long as their
+// decoding, and the maps' entries never move).
+struct FrameSlot {
+    const uint8_t* codes = nullptr;
+    Decoded* dc = nullptr;
+    uint32_t generation = 0;
+};
+// A plan slot also holds what a draw of the plan reads first, so that a draw from it touches one
+// cache line before the plan's rows. plan is null for a plan that is not usable.
+struct alignas(64) PlanSlot {
+    const Decoded* dc = nullptr;
+    PlanKey key{};
+    uint32_t generation = 0;
+    int32_t boxX0 = 0, boxX1 = 0, boxY0 = 0, boxY1 = 0;
+    const uint64_t* rowMasks = nullptr; // null: draw from the plan's runs
+    const Plan* plan = nullptr;
+};
+constexpr int kFrameSlotBits = 10, kPlanSlotBits = 13;
+
 struct Store {
     std::unordered_map<const uint8_t*, Decoded> frames;
     size_t bytes = 0;
+    uint32_t generation = 1;
+    std::vector<FrameSlot> frameSlots = std::vector<FrameSlot>(size_t(1) << kFrameSlotBits);
+    std::vector<PlanSlot> planSlots = std::vector<PlanSlot>(size_t(1) << kPlanSlotBits);
+    // After a decoding is dropped: no slot made before holds. At the wrap every slot is emptied.
+    void dropped() {
+        if (++generation == 0) {
+            std::fill(frameSlots.begin(), frameSlots.end(), FrameSlot{});
+            std::fill(planSlots.begin(), planSlots.end(), PlanSlot{});
+            generation = 1;
+        }
+    }
+    void dropAll() {
+        frames.clear();
+        bytes = 0;
+        dropped();
+    }
 };
 Store& store() {
     static thread_local Store s;
@@ -147,33 +190,38 @@ void decodeInto(Decoded& d, const Frame& f) {
 }
 
 // The kept decoding of a frame, made now when missing or stale; null for frames too large to keep.
+inline size_t slotOf(uint64_t h, int bits) {
+    return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 Decoded* decoded(const Frame& f) {
     if (static_cast<int64_t>(f.w) * f.h > kKeptArea) return nullptr;
     Store& s = store();
+    FrameSlot& slot = s.frameSlots[slotOf(reinterpret_cast<uintptr_t>(f.codes), kFrameSlotBits)];
+    if (slot.codes == f.codes && slot.generation == s.generation && sameFrame(*slot.dc, f)) return slot.dc;
     auto it = s.frames.find(f.codes);
+    Decoded* d = nullptr;
     if (it != s.frames.end()) {
-        if (sameFrame(it->second, f)) return &it->second;
-        s.bytes -= it->second.weight;
-        s.frames.erase(it);
+        if (sameFrame(it->second, f))
+            d = &it->second;
+        else {
+            s.bytes -= it->second.weight;
+            s.frames.erase(it);
+            s.dropped();
+        }
     }
-    if (s.bytes > kKeptBytes) {
-        s.frames.clear();
-        s.bytes = 0;
+    if (!d) {
+        if (s.bytes > kKeptBytes) s.dropAll();
+        d = &s.frames[f.codes];
+        decodeInto(*d, f);
+        s.bytes += d->weight;
     }
-    Decoded& d = s.frames[f.codes];
-    decodeInto(d, f);
-    s.bytes += d.weight;
-    return &d;
+    slot = FrameSlot{f.codes, d, s.generation};
+    return d;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TQZ_WIDE_SPANS 1
-#define TQZ_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-bool haveWideSpans() {
-    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return yes;
-}
+#ifdef TQZ_WIDE_SPANS
+using gfxi::haveWideSpans;
 TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
     for (int k = 0; k < 4; ++k)
         tb[k] = _mm512_loadu_si512(tab + 64 * k);
@@ -182,18 +230,23 @@ TQZ_WIDE void loadTable(const uint8_t* tab, __m512i* tb) {
 // no byte outside the run); a table lookup is two two-register byte permutes of the table held in
 // four registers.
 template <int Mode>
+TQZ_WIDE inline __attribute__((always_inline)) void wideStep(uint8_t* o, const uint8_t* v, __mmask64 mask,
+                                                             const __m512i* tb) {
+    if constexpr (Mode == kGuardedShadow) mask &= ~gfxi::guardedPixels64(o);
+    __m512i x = _mm512_maskz_loadu_epi8(mask, kShadowMode<Mode> ? o : v);
+    if constexpr (Mode != GFX_DRAW_PLAIN) {
+        const __mmask64 high = _mm512_movepi8_mask(x);
+        x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
+                                   _mm512_permutex2var_epi8(tb[2], x, tb[3]));
+    }
+    _mm512_mask_storeu_epi8(o, mask, x);
+}
+template <int Mode>
 TQZ_WIDE inline __attribute__((always_inline)) void wideSpan(uint8_t* o, const uint8_t* v, int n,
                                                              const __m512i* tb) {
     for (int i = 0; i < n; i += 64) {
         const int m = std::min(64, n - i);
-        const __mmask64 mask = m == 64 ? ~0ull : (1ull << m) - 1;
-        __m512i x = _mm512_maskz_loadu_epi8(mask, (Mode == GFX_DRAW_SHADOW ? o : v) + i);
-        if constexpr (Mode != GFX_DRAW_PLAIN) {
-            const __mmask64 high = _mm512_movepi8_mask(x);
-            x = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tb[0], x, tb[1]),
-                                       _mm512_permutex2var_epi8(tb[2], x, tb[3]));
-        }
-        _mm512_mask_storeu_epi8(o + i, mask, x);
+        wideStep<Mode>(o + i, v + i, m == 64 ? ~0ull : (1ull << m) - 1, tb);
     }
 }
 #endif
@@ -265,9 +318,9 @@ template <int Mode, bool Mirror> struct SurfaceSink {
         if (a > e) return;
         const size_t cnt = static_cast<size_t>(e - a + 1);
         uint8_t* d = row(r) + (Mirror ? baseX - e : baseX + a);
-        if constexpr (Mode == GFX_DRAW_SHADOW) {
+        if constexpr (kShadowMode<Mode>) {
             for (size_t i = 0; i < cnt; ++i)
-                d[i] = tab[d[i]];
+                put<Mode>(d + i, 0, tab);
         } else if constexpr (Mode == GFX_DRAW_PLAIN) {
             std::memset(d, b, cnt);
         } else {
@@ -339,7 +392,10 @@ void drawFastMode(const Target& t, const Frame& f, int64_t hx, int64_t hy, GfxDr
         drawFast<GFX_DRAW_TRANSLATED, Mirror>(t, f, hx, hy, tab);
         break;
     case GFX_DRAW_SHADOW:
-        drawFast<GFX_DRAW_SHADOW, Mirror>(t, f, hx, hy, tab);
+        if (gfxi::shadowGuard.bits)
+            drawFast<kGuardedShadow, Mirror>(t, f, hx, hy, tab);
+        else
+            drawFast<GFX_DRAW_SHADOW, Mirror>(t, f, hx, hy, tab);
         break;
     case GFX_DRAW_REMAP:
         drawFast<GFX_DRAW_REMAP, Mirror>(t, f, hx, hy, tab);
@@ -482,6 +538,19 @@ void makePlan(Plan& p, const Decoded& dc, const Frame& f, const Transform& tf) {
                });
     }
     p.rowStart.push_back(static_cast<uint32_t>(p.runs.size()));
+    if (cols <= 64 && gfxi::haveWideSpans()) {
+        const size_t n = static_cast<size_t>(rows);
+        p.rowMasks.assign(n + (n * static_cast<size_t>(cols) + 64 + 7) / 8, 0);
+        uint8_t* vals = reinterpret_cast<uint8_t*>(p.rowMasks.data() + n);
+        for (size_t r = 0; r < n; ++r)
+            for (uint32_t k = p.rowStart[r]; k < p.rowStart[r + 1]; ++k) {
+                const Plan::Run& run = p.runs[k];
+                for (int j = 0; j < run.len; ++j) {
+                    p.rowMasks[r] |= 1ull << (run.col + j);
+                    vals[r * static_cast<size_t>(cols) + run.col + j] = p.vals[run.at + j];
+                }
+            }
+    }
     p.usable = true;
 }
 
@@ -532,16 +601,29 @@ template <int Mode> struct WideRun {
 // drawPlanned a run at a time; flattened, so that the walk and the run are inlined here, where the
 // wide instructions may be used.
 template <int Mode>
-TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const Plan& p, int64_t boxY0, int X0,
-                                                       int X1, int Y0, int Y1, const uint8_t* tab) {
+TQZ_WIDE __attribute__((flatten)) void drawPlannedWide(const Target& t, const PlanSlot& p, int64_t boxY0,
+                                                       int X0, int X1, int Y0, int Y1, const uint8_t* tab) {
     __m512i tb[4];
     if constexpr (Mode != GFX_DRAW_PLAIN) loadTable(tab, tb);
-    forPlannedRuns(t, p, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
+    if (!p.rowMasks) {
+        forPlannedRuns(t, *p.plan, boxY0, X0, X1, Y0, Y1, WideRun<Mode>{tb});
+        return;
+    }
+    // A row at a time: its mask cut at the last visible column.
+    const int last = X1 - X0;
+    const uint64_t visible = last >= 63 ? ~0ull : (1ull << (last + 1)) - 1;
+    const size_t cols = static_cast<size_t>(p.boxX1 - p.boxX0 + 1);
+    const uint8_t* vals = reinterpret_cast<const uint8_t*>(p.rowMasks + (p.boxY1 - p.boxY0 + 1));
+    for (int Y = Y0; Y <= Y1; ++Y) {
+        const size_t r = static_cast<size_t>(Y - boxY0);
+        const uint64_t m = p.rowMasks[r] & visible;
+        if (m) wideStep<Mode>(t.pix + static_cast<size_t>(Y) * t.pitch + X0, vals + r * cols, m, tb);
+    }
 }
 #endif
 
 template <int Mode>
-void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, const uint8_t* tab) {
+void drawPlannedBox(const Target& t, const PlanSlot& p, int64_t hx, int64_t hy, const uint8_t* tab) {
     const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
     const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
     if (X0 > X1 || Y0 > Y1) return;
@@ -552,51 +634,53 @@ void drawPlannedBox(const Target& t, const Plan& p, int64_t hx, int64_t hy, cons
         return;
     }
 #endif
-    drawPlanned<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1), static_cast<int>(Y0),
-                      static_cast<int>(Y1), tab);
+    drawPlanned<Mode>(t, *p.plan, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
+                      static_cast<int>(Y0), static_cast<int>(Y1), tab);
+}
+
+// The plan of a kept decoding for one key, made now when missing.
+const PlanSlot& planOf(Decoded& dc, const Frame& f, const PlanKey& key, int32_t scaleX, int32_t scaleY,
+                       int angleTenths) {
+    Store& s = store();
+    const uint64_t h = reinterpret_cast<uintptr_t>(&dc) ^ (uint64_t(uint32_t(key.angle)) << 1) ^
+                       (uint64_t(uint32_t(key.scaleX)) << 13) ^ (uint64_t(uint32_t(key.scaleY)) << 29) ^
+                       (uint64_t(uint32_t(key.u)) << 41) ^ (uint64_t(uint32_t(key.v)) << 52);
+    // Two ways a set: the newest entry first, the one it pushed aside second.
+    PlanSlot* way = &s.planSlots[slotOf(h, kPlanSlotBits) & ~size_t(1)];
+    for (int k = 0; k < 2; ++k)
+        if (way[k].dc == &dc && way[k].generation == s.generation && way[k].key == key) return way[k];
+    auto it = dc.plans.find(key);
+    if (it == dc.plans.end()) {
+        const Transform tf(f, scaleX, scaleY, angleTenths);
+        Plan p;
+        makePlan(p, dc, f, tf);
+        const size_t weight = p.rowStart.size() * 4 + p.runs.size() * sizeof(Plan::Run) + p.vals.size() +
+                              p.rowMasks.size() * 8 + sizeof(Plan);
+        dc.weight += weight;
+        s.bytes += weight;
+        it = dc.plans.emplace(key, std::move(p)).first;
+    }
+    const Plan& p = it->second;
+    way[1] = way[0];
+    way[0] = PlanSlot{&dc,
+                      key,
+                      s.generation,
+                      static_cast<int32_t>(p.boxX0),
+                      static_cast<int32_t>(p.boxX1),
+                      static_cast<int32_t>(p.boxY0),
+                      static_cast<int32_t>(p.boxY1),
+                      p.rowMasks.empty() ? nullptr : p.rowMasks.data(),
+                      p.usable ? &p : nullptr};
+    return way[0];
 }
 
 // Scaled and rotated draw: every target pixel inside the transformed box samples the source pixel
 // under its centre.
-bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
-                 int angleTenths, GfxDrawMode mode) {
+// The sampled side of drawGeneral: out of line, so that the planned draws keep a small frame.
+__attribute__((noinline)) void drawGeneralSampled(const Target& t, const Frame& f, const Decoded* dc,
+                                                  int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
+                                                  int angleTenths, GfxDrawMode mode, const uint8_t* tab) {
     const int64_t area = static_cast<int64_t>(f.w) * f.h;
-    if (area > kMaxScratch) return false;
-    const uint8_t* tab = modeTable(mode);
-    Decoded* dc = decoded(f);
-    const Transform* tf = nullptr;
-    std::optional<Transform> made;
-    if (dc) {
-        // Rows start sampling at the box's left edge, so a plan holds unless that edge is clipped.
-        const PlanKey key{scaleX, scaleY, angleTenths, f.u, f.v};
-        auto it = dc->plans.find(key);
-        if (it == dc->plans.end()) {
-            made.emplace(f, scaleX, scaleY, angleTenths);
-            tf = &*made;
-            Plan p;
-            makePlan(p, *dc, f, *tf);
-            const size_t weight =
-                p.rowStart.size() * 4 + p.runs.size() * sizeof(Plan::Run) + p.vals.size() + sizeof(Plan);
-            dc->weight += weight;
-            store().bytes += weight;
-            it = dc->plans.emplace(key, std::move(p)).first;
-        }
-        const Plan& p = it->second;
-        if (p.usable && p.boxX0 + hx >= t.cx0) {
-            switch (mode) {
-            case GFX_DRAW_PLAIN:
-                drawPlannedBox<GFX_DRAW_PLAIN>(t, p, hx, hy, tab);
-                break;
-            case GFX_DRAW_SHADOW:
-                drawPlannedBox<GFX_DRAW_SHADOW>(t, p, hx, hy, tab);
-                break;
-            default:
-                drawPlannedBox<GFX_DRAW_TRANSLATED>(t, p, hx, hy, tab);
-                break;
-            }
-            return true;
-        }
-    }
     const uint8_t *pix, *mask;
     if (dc) {
         pix = dc->pix.data();
@@ -610,27 +694,61 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
         pix = scratchPix.data();
         mask = scratchMask.data();
     }
-    if (!tf) tf = &made.emplace(f, scaleX, scaleY, angleTenths);
+    const Transform tf(f, scaleX, scaleY, angleTenths);
     // Target pixel X is inside when its centre X + 0.5 - hx lies in [minX, maxX].
-    double bx0 = std::ceil(tf->minX - 0.5) + double(hx), bx1 = std::floor(tf->maxX - 0.5) + double(hx);
-    double by0 = std::ceil(tf->minY - 0.5) + double(hy), by1 = std::floor(tf->maxY - 0.5) + double(hy);
+    double bx0 = std::ceil(tf.minX - 0.5) + double(hx), bx1 = std::floor(tf.maxX - 0.5) + double(hx);
+    double by0 = std::ceil(tf.minY - 0.5) + double(hy), by1 = std::floor(tf.maxY - 0.5) + double(hy);
     bx0 = std::max(bx0, double(t.cx0));
     bx1 = std::min(bx1, double(t.cx1));
     by0 = std::max(by0, double(t.cy0));
     by1 = std::min(by1, double(t.cy1));
-    if (!(bx0 <= bx1) || !(by0 <= by1)) return true;
+    if (!(bx0 <= bx1) || !(by0 <= by1)) return;
     const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
     switch (mode) {
     case GFX_DRAW_PLAIN:
-        drawSampled<GFX_DRAW_PLAIN>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        drawSampled<GFX_DRAW_PLAIN>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
         break;
     case GFX_DRAW_SHADOW:
-        drawSampled<GFX_DRAW_SHADOW>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        if (gfxi::shadowGuard.bits)
+            drawSampled<kGuardedShadow>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        else
+            drawSampled<GFX_DRAW_SHADOW>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
         break;
     default:
-        drawSampled<GFX_DRAW_TRANSLATED>(t, f, *tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
+        drawSampled<GFX_DRAW_TRANSLATED>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
         break;
     }
+}
+
+bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_t scaleX, int32_t scaleY,
+                 int angleTenths, GfxDrawMode mode) {
+    const int64_t area = static_cast<int64_t>(f.w) * f.h;
+    if (area > kMaxScratch) return false;
+    const uint8_t* tab = modeTable(mode);
+    Decoded* dc = decoded(f);
+    if (dc) {
+        // Rows start sampling at the box's left edge, so a plan holds unless that edge is clipped.
+        const PlanSlot& p =
+            planOf(*dc, f, PlanKey{scaleX, scaleY, angleTenths, f.u, f.v}, scaleX, scaleY, angleTenths);
+        if (p.plan && p.boxX0 + hx >= t.cx0) {
+            switch (mode) {
+            case GFX_DRAW_PLAIN:
+                drawPlannedBox<GFX_DRAW_PLAIN>(t, p, hx, hy, tab);
+                break;
+            case GFX_DRAW_SHADOW:
+                if (gfxi::shadowGuard.bits)
+                    drawPlannedBox<kGuardedShadow>(t, p, hx, hy, tab);
+                else
+                    drawPlannedBox<GFX_DRAW_SHADOW>(t, p, hx, hy, tab);
+                break;
+            default:
+                drawPlannedBox<GFX_DRAW_TRANSLATED>(t, p, hx, hy, tab);
+                break;
+            }
+            return true;
+        }
+    }
+    drawGeneralSampled(t, f, dc, hx, hy, scaleX, scaleY, angleTenths, mode, tab);
     return true;
 }
 
@@ -658,13 +776,12 @@ bool drawFrameImpl(const GfxPane* pane, GfxShape shape, int frame, int x, int y,
 } // namespace
 
 void gfxDropKeptFrames() {
-    Store& s = store();
-    s.frames.clear();
-    s.bytes = 0;
+    store().dropAll();
 }
 
 void gfxi::resetTables() {
     tables().reset();
+    shadowGuard = ShadowGuard{};
 }
 
 void gfxSetTranslation(const uint8_t* table256) {
@@ -913,6 +1030,20 @@ bool gfxShapeFramesWhole(GfxShape shape) {
         if (!whole) return false;
     }
     return true;
+}
+
+int gfxFrameReadRanges(GfxShape shape, int frame, size_t ranges[3][2]) {
+    ShapeDir d;
+    Frame f;
+    if (!gfxi::parseShape(shape, &d) || !gfxi::frameAt(d, frame, &f)) return 0;
+    ranges[0][0] = 0;
+    ranges[0][1] = 8;
+    ranges[1][0] = 8 + 8 * static_cast<size_t>(frame);
+    ranges[1][1] = frame + 1 < d.count ? 16 : 8;
+    NoSink sink;
+    ranges[2][0] = static_cast<size_t>(f.codes - shape.data) - gfxi::kFrameHeader;
+    ranges[2][1] = gfxi::kFrameHeader + gfxi::decodeFrame(f, f.h - 1, sink);
+    return 3;
 }
 
 std::vector<uint8_t> gfxWriteShapeFile(const std::vector<std::vector<uint8_t>>& frames, GfxShapeForm form) {

@@ -8,6 +8,47 @@
 #include <cstring>
 
 namespace gfxi {
+extern bool wideAllowed; // gfxAllowWideDraws
+
+// The pixels shadow draws leave alone (gfxSetShadowGuard): one bit for each pixel of a surface, bit
+// (pixel's offset from the surface's first pixel); none while bits is null.
+struct ShadowGuard {
+    const uint8_t* pix = nullptr;
+    size_t size = 0; // pixels of the surface
+    const uint64_t* bits = nullptr;
+};
+extern ShadowGuard shadowGuard;
+// Whether the shadow guard holds pixel d.
+inline bool guardedPixel(const uint8_t* d) {
+    const ShadowGuard& g = shadowGuard;
+    const size_t off = static_cast<size_t>(d - g.pix);
+    return off < g.size && (g.bits[off >> 6] >> (off & 63) & 1) != 0;
+}
+// The guard's bits of the 64 pixels from d on.
+inline uint64_t guardedPixels64(const uint8_t* d) {
+    const ShadowGuard& g = shadowGuard;
+    const size_t off = static_cast<size_t>(d - g.pix), s = off & 63;
+    if (off >= g.size) return 0;
+    const uint64_t* w = g.bits + (off >> 6);        // the bits end with a spare word
+    return (w[0] >> s) | ((w[1] << 1) << (63 - s)); // no branch on s: s == 0 takes nothing of w[1]
+}
+} // namespace gfxi
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// Draw loops that use the 64-byte masked instructions where the processor has them.
+#define TQZ_WIDE_SPANS 1
+#define TQZ_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+namespace gfxi {
+inline bool haveWideSpans() {
+    static const bool yes = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return yes && wideAllowed;
+}
+} // namespace gfxi
+#endif
+
+namespace gfxi {
 
 inline uint16_t rd16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));

@@ -161,4 +161,87 @@ TEST_F(GfxKept, AFrameChangedInPlaceDrawsAsItIsNow) {
     }
 }
 
+// A pane kept and put back, an overlay of plain and translated draws told apart over 0 and 255, and
+// shadows that spare the overlay give what drawing gives, on the wide and the plain loops; a changed
+// geometry writes nothing.
+TEST_F(GfxKept, KeptPanesAndOverlaysGiveWhatTheDrawsGive) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (int k = 0; k < 5; ++k)
+        frames.push_back(picture(pick(1, 70), pick(1, 40), pick(-5, 20), pick(-5, 20)));
+    const std::vector<uint8_t> file = gfxWriteShapeFile(frames);
+    const GfxShape s{file.data(), file.size()};
+    frames.push_back(picture(300, 240, 150, 120)); // too large to keep
+    const std::vector<uint8_t> bigFile = gfxWriteShapeFile(frames);
+    const GfxShape big{bigFile.data(), bigFile.size()};
+    for (int round = 0; round < 120; ++round) {
+        gfxAllowWideDraws(round % 2 == 0);
+        randomTables();
+        gfxSetClipLimits(pick(0, 3) == 0 ? pick(20, W + 5) : -1, pick(0, 3) == 0 ? pick(20, H + 5) : -1);
+        const GfxPane pane = randomPane();
+        GfxPane pa = pane, pb = pane;
+        pa.surface = a;
+        pb.surface = b;
+        struct Draw {
+            int kind, frame, x, y, x1, y1, colour;
+        };
+        std::vector<Draw> draws;
+        for (int d = pick(0, 12); d > 0; --d)
+            draws.push_back(Draw{pick(0, 2), pick(0, 4), pick(-40, 130), pick(-40, 110), pick(-40, 130),
+                                 pick(-40, 110), pick(0, 255)});
+        auto drawAll = [&](const GfxPane* p) {
+            for (const Draw& d : draws)
+                if (d.kind == 0)
+                    gfxDrawFrame(p, s, d.frame, d.x, d.y);
+                else if (d.kind == 1)
+                    gfxDrawFrameTranslated(p, s, d.frame, d.x, d.y);
+                else
+                    gfxLine(p, d.x, d.y, d.x1, d.y1, d.colour);
+        };
+        GfxKeptPane over0, over255, under;
+        gfxFillPane(&pb, 0);
+        drawAll(&pb);
+        ASSERT_TRUE(gfxKeepPane(&pb, &over0));
+        gfxFillPane(&pb, 255);
+        drawAll(&pb);
+        ASSERT_TRUE(gfxKeepPane(&pb, &over255));
+        GfxPaneOverlay overlay;
+        ASSERT_TRUE(gfxOverlayFromPair(over0, over255, &overlay));
+        randomSurfaces();
+        ASSERT_TRUE(gfxKeepPane(&pb, &under));
+        drawAll(&pa);
+        ASSERT_TRUE(gfxDrawOverlay(&pb, overlay));
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(a), gfxSurfacePixels(b), W * H), 0) << "round " << round;
+        // Put back what lay under the draws; elsewhere the surface is as it was.
+        ASSERT_TRUE(gfxRestorePane(&pb, under));
+        ASSERT_TRUE(gfxKeepPane(&pb, &over0));
+        EXPECT_EQ(over0.pix, under.pix);
+        // Shadows drawn over the overlay under its guard, against shadows drawn first and the
+        // overlay then: every path a shadow takes (kept, mirrored, planned, sampled, too large).
+        randomSurfaces();
+        ASSERT_TRUE(gfxDrawOverlay(&pb, overlay));
+        ASSERT_TRUE(gfxSetShadowGuard(&pb, &overlay));
+        for (int d = pick(1, 8); d > 0; --d) {
+            const int frame = pick(0, 5);
+            const int x = pick(-60, 150), y = pick(-60, 130);
+            const int32_t sx = randomScale(), sy = pick(0, 3) ? 65536 : randomScale(), angle = randomAngle();
+            oracleDrawFrameEx(&pa, big, frame, x, y, sx, sy, angle, GFX_DRAW_SHADOW);
+            gfxDrawFrameEx(&pb, big, frame, x, y, sx, sy, angle, GFX_DRAW_SHADOW);
+        }
+        ASSERT_TRUE(gfxSetShadowGuard(&pb, nullptr));
+        ASSERT_TRUE(gfxDrawOverlay(&pa, overlay));
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(a), gfxSurfacePixels(b), W * H), 0)
+            << "guarded, round " << round;
+        // Another geometry: nothing written.
+        GfxPane moved = pb;
+        moved.x0 += 1;
+        std::vector<uint8_t> was(gfxSurfacePixels(b), gfxSurfacePixels(b) + W * H);
+        EXPECT_FALSE(gfxRestorePane(&moved, over255));
+        EXPECT_FALSE(gfxDrawOverlay(&moved, overlay));
+        EXPECT_FALSE(gfxSetShadowGuard(&moved, &overlay));
+        EXPECT_EQ(std::memcmp(was.data(), gfxSurfacePixels(b), W * H), 0);
+    }
+    gfxAllowWideDraws(true);
+    gfxSetClipLimits(-1, -1);
+}
+
 } // namespace
