@@ -10,10 +10,46 @@
 
 namespace {
 
+// Every write to a surface goes through paneTarget, gfxCopyPane or gfxSurfacePixels, which note the
+// rectangle it may touch. That lets a present copy only what changed since the last one: the
+// back buffer into the front surface (gfxCopyPane of a whole surface) and the front surface into
+// the sink's kept frame.
 struct Surface {
     int w = 0, h = 0;
     std::vector<uint8_t> pix;
+    // Pixels that may differ from those last copied whole into the surface `mirror`.
+    GfxRect sinceCopy;
+    int mirror = 0;
+    // This surface holds a whole copy of the surface `copyOf` (but for that one's sinceCopy); 0 once
+    // anything else writes here.
+    int copyOf = 0;
+    // Pixels that may differ from those last handed to the present sink.
+    GfxRect sincePresent;
 };
+
+void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
+    if (x0 > x1 || y0 > y1) return;
+    if (r.empty()) {
+        r = GfxRect{x0, y0, x1, y1};
+        return;
+    }
+    r.x0 = std::min(r.x0, x0);
+    r.y0 = std::min(r.y0, y0);
+    r.x1 = std::max(r.x1, x1);
+    r.y1 = std::max(r.y1, y1);
+}
+
+// Notes a write to (x0, y0)-(x1, y1), already clipped to the surface.
+void touch(Surface* s, int x0, int y0, int x1, int y1) {
+    if (x0 > x1 || y0 > y1) return;
+    addRect(s->sinceCopy, x0, y0, x1, y1);
+    addRect(s->sincePresent, x0, y0, x1, y1);
+    s->copyOf = 0;
+}
+
+void touchAll(Surface* s) {
+    touch(s, 0, 0, s->w - 1, s->h - 1);
+}
 
 constexpr int kMaxSurfaces = 4096;
 constexpr int kMaxSide = 16384;
@@ -25,6 +61,7 @@ struct State {
     uint8_t palette[768] = {};
     int clipMaxX = -1, clipMaxY = -1;
     int lastPresented = 0;
+    bool sinkHasLast = false; // the sink's last call came from lastPresented
     GfxPresentSink presentSink = nullptr;
     GfxDisplayModeSink displaySink = nullptr;
 };
@@ -40,14 +77,8 @@ Surface* surfaceOf(int handle) {
     return s.surfaces[static_cast<size_t>(handle - 1)].get();
 }
 
-} // namespace
-
-namespace gfxi {
-
-bool paneTarget(const GfxPane* pane, Target* t) {
-    if (!pane) return false;
-    Surface* s = surfaceOf(pane->surface);
-    if (!s) return false;
+// The pane's clipped pixels, not noting a write (gfxCopyPane notes the block it writes).
+bool paneTargetOf(const GfxPane* pane, Surface* s, gfxi::Target* t) {
     t->pix = s->pix.data();
     t->pitch = s->w;
     t->surfaceW = s->w;
@@ -64,12 +95,26 @@ bool paneTarget(const GfxPane* pane, Target* t) {
     return true;
 }
 
+} // namespace
+
+namespace gfxi {
+
+bool paneTarget(const GfxPane* pane, Target* t) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s || !paneTargetOf(pane, s, t)) return false;
+    // Every draw stays inside the clip, so that bounds what it may write.
+    touch(s, t->cx0, t->cy0, t->cx1, t->cy1);
+    return true;
+}
+
 } // namespace gfxi
 
 using gfxi::Target;
 
 void gfxSetPresentSink(GfxPresentSink sink) {
     st().presentSink = sink;
+    st().sinkHasLast = false;
 }
 void gfxSetDisplayModeSink(GfxDisplayModeSink sink) {
     st().displaySink = sink;
@@ -106,7 +151,9 @@ bool gfxDestroySurface(int surface) {
 
 uint8_t* gfxSurfacePixels(int surface) {
     Surface* s = surfaceOf(surface);
-    return s ? s->pix.data() : nullptr;
+    if (!s) return nullptr;
+    touchAll(s); // the caller may write anywhere
+    return s->pix.data();
 }
 int gfxSurfaceWidth(int surface) {
     Surface* s = surfaceOf(surface);
@@ -147,29 +194,46 @@ bool gfxBeginPresent(int surface, int) {
     return surfaceOf(surface) != nullptr;
 }
 
+namespace {
+
+// Hands surface to the sink, with what changed since its last call when that came from this surface.
+void presentSurface(int surface, Surface* s) {
+    State& g = st();
+    const bool known = g.sinkHasLast && g.lastPresented == surface;
+    g.lastPresented = surface;
+    if (!g.presentSink) {
+        g.sinkHasLast = false;
+        return;
+    }
+    const GfxRect changed = s->sincePresent;
+    s->sincePresent = GfxRect{};
+    g.sinkHasLast = true;
+    g.presentSink(s->pix.data(), s->w, s->h, g.palette, known ? &changed : nullptr);
+}
+
+} // namespace
+
 bool gfxEndPresent(int surface, int show) {
     Surface* s = surfaceOf(surface);
     if (!s) return false;
-    if (show) {
-        st().lastPresented = surface;
-        if (st().presentSink) st().presentSink(s->pix.data(), s->w, s->h, st().palette);
-    }
+    if (show) presentSurface(surface, s);
     return true;
 }
 
 bool gfxRepresent() {
     Surface* s = surfaceOf(st().lastPresented);
     if (!s) return false;
-    if (st().presentSink) st().presentSink(s->pix.data(), s->w, s->h, st().palette);
+    presentSurface(st().lastPresented, s);
     return true;
 }
 
 bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, int tx, int ty,
                  int transparent) {
-    if (!source) return false;
+    if (!source || !target) return false;
     Surface* src = surfaceOf(source->surface);
+    Surface* dst = surfaceOf(target->surface);
     Target t;
-    if (!src || !gfxi::paneTarget(target, &t)) return false;
+    if (!src || !dst || !paneTargetOf(target, dst, &t)) return false;
     // The block: source pane coordinates [max(sx,0), paneW-1] x [max(sy,0), paneH-1], read from
     // the part of the source pane that lies on its surface.
     int64_t bx0 = static_cast<int64_t>(source->x0) + std::max(sx, 0);
@@ -187,8 +251,28 @@ bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, i
     by0 = std::max<int64_t>(by0, t.cy0 - dy);
     by1 = std::min<int64_t>(by1, t.cy1 - dy);
     if (bx0 > bx1 || by0 > by1) return true;
+    const bool same = src == dst;
+    // A whole surface copied opaquely onto an equal one (the present of the back buffer): when the
+    // target still holds the source's last whole copy, only what the source changed since goes.
+    const bool whole = !same && transparent < 0 && dx == 0 && dy == 0 && bx0 == 0 && by0 == 0 &&
+                       bx1 == src->w - 1 && by1 == src->h - 1 && dst->w == src->w && dst->h == src->h;
+    if (whole) {
+        if (dst->copyOf == source->surface && src->mirror == target->surface) {
+            if (src->sinceCopy.empty()) return true;
+            bx0 = src->sinceCopy.x0;
+            by0 = src->sinceCopy.y0;
+            bx1 = src->sinceCopy.x1;
+            by1 = src->sinceCopy.y1;
+        }
+    }
+    touch(dst, static_cast<int>(bx0 + dx), static_cast<int>(by0 + dy), static_cast<int>(bx1 + dx),
+          static_cast<int>(by1 + dy));
+    if (whole) {
+        dst->copyOf = source->surface;
+        src->mirror = target->surface;
+        src->sinceCopy = GfxRect{};
+    }
     const size_t w = static_cast<size_t>(bx1 - bx0 + 1);
-    const bool same = src->pix.data() == t.pix;
     std::vector<uint8_t> tmp;
     if (same && transparent >= 0) tmp.resize(w);
     const bool upward = same && dy > 0; // copy bottom rows first when moving down
@@ -407,5 +491,6 @@ void gfxReset() {
     std::memset(s.palette, 0, sizeof s.palette);
     s.clipMaxX = s.clipMaxY = -1;
     s.lastPresented = 0;
+    s.sinkHasLast = false;
     gfxi::resetTables();
 }
