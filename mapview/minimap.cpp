@@ -71,6 +71,51 @@ uint8_t miniMapColour(int x, int y) {
 }
 
 namespace {
+
+// The colours last worked out and what each was worked out from. The mini-map is drawn far more
+// often than the ground changes, so a hex is coloured again only when its terrain flags, height or
+// terrain picture differ from those kept (or the winter test of the season changed).
+struct ColourCache {
+    struct Key {
+        uint32_t flags;
+        int16_t height;
+        uint16_t id;
+        bool operator==(const Key&) const = default;
+    };
+    Key key[tqz::kHexCount];
+    uint8_t colour[tqz::kHexCount];
+    int w = -1, h = -1;
+    bool winter = false;
+};
+
+ColourCache& colourCache() {
+    static ColourCache c;
+    return c;
+}
+
+bool winterIce() {
+    return gScenario.season == 2 && gScenario.month < 3;
+}
+
+// miniMapColour(x, y) for x < w, y < h, from the cache.
+const uint8_t* cachedColours(int w, int h) {
+    ColourCache& c = colourCache();
+    const bool all = c.w != w || c.h != h || c.winter != winterIce();
+    c.w = w;
+    c.h = h;
+    c.winter = winterIce();
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y) {
+            const int i = hexIndex(x, y);
+            const ColourCache::Key k{gBlock[i].terrainFlags, gBlock[i].height, gTerId[i]};
+            if (all || !(c.key[i] == k)) {
+                c.key[i] = k;
+                c.colour[i] = miniMapColour(x, y);
+            }
+        }
+    return c.colour;
+}
+
 void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
     for (int dx = 0; dx < w; ++dx)
         for (int dy = 0; dy < h; ++dy)
@@ -93,10 +138,12 @@ void drawMiniMap(int side, bool present) {
         const int pitch = gfxSurfaceWidth(gScratchSurface);
         const int w = gMaxX < tqz::kMapCols ? gMaxX : tqz::kMapCols;
         const int h = gMaxY < tqz::kMapRows ? gMaxY : tqz::kMapRows;
-        if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows)
+        if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows) {
+            const uint8_t* colour = cachedColours(w, h);
             for (int x = 0; x < w; ++x)
                 for (int y = 0; y < h; ++y)
-                    px[y * pitch + x] = miniMapColour(x, y);
+                    px[y * pitch + x] = colour[hexIndex(x, y)];
+        }
         // A map narrower than the window leaves the window's origin left of column 0.
         const int sx = gMiniMapX < 0 ? 0 : gMiniMapX, tx = gMiniMapX < 0 ? -gMiniMapX : 0;
         gfxFillPane(mini, 0);
