@@ -396,6 +396,8 @@ int16_t unitAtHexPlace(int x, int y, int percent) {
 
 void refreshUnitFlagMarkers() {
     const bool editor = gMapHooks.editorMode && gMapHooks.editorMode();
+    // Only markers move here, so the units' stacks are worked out once at the end, not twice a marker.
+    DeferredRestack restackAtEnd;
     for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u) {
         const int m = tqz::kLocNationBase + u;
         const UnitRec& unit = gUnit[u];
