@@ -227,6 +227,30 @@ bool gfxRepresent() {
     return true;
 }
 
+namespace {
+
+// When the target still holds the source's last whole copy, only what the source changed since
+// can differ. Rows that already match are left alone, so the target's change, and with it the
+// present sink's copy, is only what really differs (a panel drawn again as it was changes nothing).
+void copyWholeSurface(int srcHandle, Surface* src, int dstHandle, Surface* dst) {
+    const bool kept = dst->copyOf == srcHandle && src->mirror == dstHandle;
+    const GfxRect r = kept ? src->sinceCopy : GfxRect{0, 0, src->w - 1, src->h - 1};
+    const size_t w = r.empty() ? 0 : static_cast<size_t>(r.x1 - r.x0 + 1);
+    GfxRect wrote;
+    for (int y = r.y0; y <= r.y1 && w > 0; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(src->w) + static_cast<size_t>(r.x0);
+        if (std::memcmp(dst->pix.data() + at, src->pix.data() + at, w) == 0) continue;
+        std::memcpy(dst->pix.data() + at, src->pix.data() + at, w);
+        addRect(wrote, r.x0, y, r.x1, y);
+    }
+    touch(dst, wrote.x0, wrote.y0, wrote.x1, wrote.y1);
+    dst->copyOf = srcHandle;
+    src->mirror = dstHandle;
+    src->sinceCopy = GfxRect{};
+}
+
+} // namespace
+
 bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, int tx, int ty,
                  int transparent) {
     if (!source || !target) return false;
@@ -252,26 +276,14 @@ bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, i
     by1 = std::min<int64_t>(by1, t.cy1 - dy);
     if (bx0 > bx1 || by0 > by1) return true;
     const bool same = src == dst;
-    // A whole surface copied opaquely onto an equal one (the present of the back buffer): when the
-    // target still holds the source's last whole copy, only what the source changed since goes.
-    const bool whole = !same && transparent < 0 && dx == 0 && dy == 0 && bx0 == 0 && by0 == 0 &&
-                       bx1 == src->w - 1 && by1 == src->h - 1 && dst->w == src->w && dst->h == src->h;
-    if (whole) {
-        if (dst->copyOf == source->surface && src->mirror == target->surface) {
-            if (src->sinceCopy.empty()) return true;
-            bx0 = src->sinceCopy.x0;
-            by0 = src->sinceCopy.y0;
-            bx1 = src->sinceCopy.x1;
-            by1 = src->sinceCopy.y1;
-        }
+    // A whole surface copied opaquely onto an equal one (the present of the back buffer).
+    if (!same && transparent < 0 && dx == 0 && dy == 0 && bx0 == 0 && by0 == 0 && bx1 == src->w - 1 &&
+        by1 == src->h - 1 && dst->w == src->w && dst->h == src->h) {
+        copyWholeSurface(source->surface, src, target->surface, dst);
+        return true;
     }
     touch(dst, static_cast<int>(bx0 + dx), static_cast<int>(by0 + dy), static_cast<int>(bx1 + dx),
           static_cast<int>(by1 + dy));
-    if (whole) {
-        dst->copyOf = source->surface;
-        src->mirror = target->surface;
-        src->sinceCopy = GfxRect{};
-    }
     const size_t w = static_cast<size_t>(bx1 - bx0 + 1);
     std::vector<uint8_t> tmp;
     if (same && transparent >= 0) tmp.resize(w);
