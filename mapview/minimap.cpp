@@ -1,5 +1,7 @@
 #include "mapview/minimap.h"
 
+#include <cstring>
+
 #include "mapview/maphooks.h"
 #include "mapview/mapview.h"
 #include "shell/buttons.h"
@@ -72,17 +74,12 @@ uint8_t miniMapColour(int x, int y) {
 
 namespace {
 
-// The colours last worked out and what each was worked out from. The mini-map is drawn far more
-// often than the ground changes, so a hex is coloured again only when its terrain flags, height or
-// terrain picture differ from those kept (or the winter test of the season changed).
+// The colours last worked out and the hexes they were worked out from. The mini-map is drawn far
+// more often than the ground changes, so a hex is coloured again only when its terrain flags,
+// height or terrain picture differ from those kept (or the winter test of the season changed).
 struct ColourCache {
-    struct Key {
-        uint32_t flags;
-        int16_t height;
-        uint16_t id;
-        bool operator==(const Key&) const = default;
-    };
-    Key key[tqz::kHexCount];
+    BlockRec block[tqz::kHexCount];
+    uint16_t id[tqz::kHexCount];
     uint8_t colour[tqz::kHexCount];
     int w = -1, h = -1;
     bool winter = false;
@@ -104,15 +101,23 @@ const uint8_t* cachedColours(int w, int h) {
     c.w = w;
     c.h = h;
     c.winter = winterIce();
-    for (int x = 0; x < w; ++x)
+    const size_t n = h > 0 ? static_cast<size_t>(h) : 0;
+    for (int x = 0; x < w; ++x) {
+        const int i0 = hexIndex(x, 0);
+        // A column's hexes lie together: most draws find every byte of it as kept.
+        if (!all && std::memcmp(c.block + i0, gBlock + i0, n * sizeof(BlockRec)) == 0 &&
+            std::memcmp(c.id + i0, gTerId + i0, n * sizeof(uint16_t)) == 0)
+            continue;
         for (int y = 0; y < h; ++y) {
-            const int i = hexIndex(x, y);
-            const ColourCache::Key k{gBlock[i].terrainFlags, gBlock[i].height, gTerId[i]};
-            if (all || !(c.key[i] == k)) {
-                c.key[i] = k;
+            const int i = i0 + y;
+            const BlockRec& kept = c.block[i];
+            if (all || kept.terrainFlags != gBlock[i].terrainFlags || kept.height != gBlock[i].height ||
+                c.id[i] != gTerId[i])
                 c.colour[i] = miniMapColour(x, y);
-            }
         }
+        std::memcpy(c.block + i0, gBlock + i0, n * sizeof(BlockRec));
+        std::memcpy(c.id + i0, gTerId + i0, n * sizeof(uint16_t));
+    }
     return c.colour;
 }
 
