@@ -80,7 +80,7 @@ namespace {
 struct ColourCache {
     BlockRec block[tqz::kHexCount];
     uint16_t id[tqz::kHexCount];
-    uint8_t colour[tqz::kHexCount];
+    uint8_t row[tqz::kMapRows][tqz::kMapCols]; // the colours row by row, as the surface takes them
     int w = -1, h = -1;
     bool winter = false;
 };
@@ -94,8 +94,8 @@ bool winterIce() {
     return gScenario.season == 2 && gScenario.month < 3;
 }
 
-// miniMapColour(x, y) for x < w, y < h, from the cache.
-const uint8_t* cachedColours(int w, int h) {
+// Brings the kept colours of x < w, y < h up to date.
+const ColourCache& cachedColours(int w, int h) {
     ColourCache& c = colourCache();
     const bool all = c.w != w || c.h != h || c.winter != winterIce();
     c.w = w;
@@ -113,12 +113,12 @@ const uint8_t* cachedColours(int w, int h) {
             const BlockRec& kept = c.block[i];
             if (all || kept.terrainFlags != gBlock[i].terrainFlags || kept.height != gBlock[i].height ||
                 c.id[i] != gTerId[i])
-                c.colour[i] = miniMapColour(x, y);
+                c.row[y][x] = miniMapColour(x, y);
         }
         std::memcpy(c.block + i0, gBlock + i0, n * sizeof(BlockRec));
         std::memcpy(c.id + i0, gTerId + i0, n * sizeof(uint16_t));
     }
-    return c.colour;
+    return c;
 }
 
 void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
@@ -144,10 +144,9 @@ void drawMiniMap(int side, bool present) {
         const int w = gMaxX < tqz::kMapCols ? gMaxX : tqz::kMapCols;
         const int h = gMaxY < tqz::kMapRows ? gMaxY : tqz::kMapRows;
         if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows) {
-            const uint8_t* colour = cachedColours(w, h);
-            for (int x = 0; x < w; ++x)
-                for (int y = 0; y < h; ++y)
-                    px[y * pitch + x] = colour[hexIndex(x, y)];
+            const ColourCache& c = cachedColours(w, h);
+            for (int y = 0; y < h && w > 0; ++y)
+                std::memcpy(px + y * pitch, c.row[y], static_cast<size_t>(w));
         }
         // A map narrower than the window leaves the window's origin left of column 0.
         const int sx = gMiniMapX < 0 ? 0 : gMiniMapX, tx = gMiniMapX < 0 ? -gMiniMapX : 0;

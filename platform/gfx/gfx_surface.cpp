@@ -414,9 +414,14 @@ bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
 }
 
 bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
     Target t;
-    if (!gfxi::paneTarget(pane, &t)) return false;
-    plot(t, t.ox + x, t.oy + y, static_cast<uint8_t>(colour));
+    if (!s || !paneTargetOf(pane, s, &t)) return false;
+    const int64_t X = t.ox + x, Y = t.oy + y;
+    if (X < t.cx0 || X > t.cx1 || Y < t.cy0 || Y > t.cy1) return true;
+    t.pix[static_cast<size_t>(Y) * t.pitch + static_cast<size_t>(X)] = static_cast<uint8_t>(colour);
+    touch(s, static_cast<int>(X), static_cast<int>(Y), static_cast<int>(X), static_cast<int>(Y)); // the one pixel
     return true;
 }
 
