@@ -78,21 +78,21 @@ Surface* surfaceOf(int handle) {
 }
 
 // The pane's clipped pixels, not noting a write (gfxCopyPane notes the block it writes).
-bool paneTargetOf(const GfxPane* pane, Surface* s, gfxi::Target* t) {
+void paneTargetOf(const GfxPane* pane, Surface* s, gfxi::Target* t) {
     t->pix = s->pix.data();
     t->pitch = s->w;
     t->surfaceW = s->w;
     t->surfaceH = s->h;
     t->ox = pane->x0;
     t->oy = pane->y0;
+    const State& g = st();
     int maxX = s->w - 1, maxY = s->h - 1;
-    if (st().clipMaxX >= 0) maxX = std::min(maxX, st().clipMaxX);
-    if (st().clipMaxY >= 0) maxY = std::min(maxY, st().clipMaxY);
+    if (g.clipMaxX >= 0) maxX = std::min(maxX, g.clipMaxX);
+    if (g.clipMaxY >= 0) maxY = std::min(maxY, g.clipMaxY);
     t->cx0 = std::max(pane->x0, 0);
     t->cy0 = std::max(pane->y0, 0);
     t->cx1 = std::min(pane->x1, maxX);
     t->cy1 = std::min(pane->y1, maxY);
-    return true;
 }
 
 } // namespace
@@ -102,7 +102,8 @@ namespace gfxi {
 bool paneTarget(const GfxPane* pane, Target* t) {
     if (!pane) return false;
     Surface* s = surfaceOf(pane->surface);
-    if (!s || !paneTargetOf(pane, s, t)) return false;
+    if (!s) return false;
+    paneTargetOf(pane, s, t);
     // Every draw stays inside the clip, so that bounds what it may write.
     touch(s, t->cx0, t->cy0, t->cx1, t->cy1);
     return true;
@@ -257,7 +258,8 @@ bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, i
     Surface* src = surfaceOf(source->surface);
     Surface* dst = surfaceOf(target->surface);
     Target t;
-    if (!src || !dst || !paneTargetOf(target, dst, &t)) return false;
+    if (!src || !dst) return false;
+    paneTargetOf(target, dst, &t);
     // The block: source pane coordinates [max(sx,0), paneW-1] x [max(sy,0), paneH-1], read from
     // the part of the source pane that lies on its surface.
     int64_t bx0 = static_cast<int64_t>(source->x0) + std::max(sx, 0);
@@ -417,7 +419,8 @@ bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
     if (!pane) return false;
     Surface* s = surfaceOf(pane->surface);
     Target t;
-    if (!s || !paneTargetOf(pane, s, &t)) return false;
+    if (!s) return false;
+    paneTargetOf(pane, s, &t);
     const int64_t X = t.ox + x, Y = t.oy + y;
     if (X < t.cx0 || X > t.cx1 || Y < t.cy0 || Y > t.cy1) return true;
     t.pix[static_cast<size_t>(Y) * t.pitch + static_cast<size_t>(X)] = static_cast<uint8_t>(colour);
