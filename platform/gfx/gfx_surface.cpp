@@ -418,12 +418,14 @@ bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
 bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
     if (!pane) return false;
     Surface* s = surfaceOf(pane->surface);
-    Target t;
     if (!s) return false;
-    paneTargetOf(pane, s, &t);
-    const int64_t X = t.ox + x, Y = t.oy + y;
-    if (X < t.cx0 || X > t.cx1 || Y < t.cy0 || Y > t.cy1) return true;
-    t.pix[static_cast<size_t>(Y) * t.pitch + static_cast<size_t>(X)] = static_cast<uint8_t>(colour);
+    // The clip of paneTarget for this one pixel (the mini-map writes thousands a frame).
+    const State& g = st();
+    const int64_t X = static_cast<int64_t>(pane->x0) + x, Y = static_cast<int64_t>(pane->y0) + y;
+    if (X < 0 || Y < 0 || X < pane->x0 || Y < pane->y0 || X > pane->x1 || Y > pane->y1 || X >= s->w || Y >= s->h)
+        return true;
+    if ((g.clipMaxX >= 0 && X > g.clipMaxX) || (g.clipMaxY >= 0 && Y > g.clipMaxY)) return true;
+    s->pix[static_cast<size_t>(Y) * static_cast<size_t>(s->w) + static_cast<size_t>(X)] = static_cast<uint8_t>(colour);
     touch(s, static_cast<int>(X), static_cast<int>(Y), static_cast<int>(X), static_cast<int>(Y)); // the one pixel
     return true;
 }

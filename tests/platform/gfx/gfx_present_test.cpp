@@ -135,4 +135,26 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
     gfxReset();
 }
 
+// gfxWritePixel clips on its own (it notes just the one pixel): a line of one point is clipped by
+// the pane's clip as every other draw is.
+TEST(GfxPresentChanges, AWrittenPixelIsClippedAsALineOfOnePoint) {
+    gfxReset();
+    const int a = gfxCreateSurface(W, H), b = gfxCreateSurface(W, H);
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int k = 0; k < 20000; ++k) {
+        const bool limits = pick(0, 3) == 0;
+        if (limits) gfxSetClipLimits(pick(-1, W + 2), pick(-1, H + 2));
+        const int x0 = pick(-8, W + 2), y0 = pick(-8, H + 2);
+        const int x1 = x0 + pick(-2, 15), y1 = y0 + pick(-2, 15);
+        const int x = pick(-10, 20), y = pick(-10, 20), c = pick(0, 255);
+        GfxPane pa{a, x0, y0, x1, y1}, pb{b, x0, y0, x1, y1};
+        gfxWritePixel(&pa, x, y, c);
+        gfxLine(&pb, x, y, x, y, c);
+        if (limits) gfxSetClipLimits(-1, -1);
+    }
+    EXPECT_EQ(pixelsOf(a), pixelsOf(b));
+    gfxReset();
+}
+
 } // namespace
