@@ -365,15 +365,16 @@ int16_t findUnitAtHex(int16_t x, int16_t y) {
     if (static_cast<uint16_t>(x) >= static_cast<uint32_t>(gMaxX) ||
         static_cast<uint16_t>(y) >= static_cast<uint32_t>(gMaxY))
         return -1;
+    // The position first: it is the cheap test, and most units fail it.
     for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
-        if (gUnit[u].inUse && locOnHex(u, x, y)) return static_cast<int16_t>(u);
+        if (locOnHex(u, x, y) && gUnit[u].inUse) return static_cast<int16_t>(u);
     return -1;
 }
 
 int16_t countUnitsAtHex(int16_t x, int16_t y) {
     int n = 0;
     for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
-        if (gUnit[u].inUse && locOnHex(u, x, y) && !gLoc[u].hidden) ++n;
+        if (locOnHex(u, x, y) && gUnit[u].inUse && !gLoc[u].hidden) ++n;
     return static_cast<int16_t>(n);
 }
 
@@ -396,6 +397,8 @@ int16_t unitAtHexPlace(int x, int y, int percent) {
 
 void refreshUnitFlagMarkers() {
     const bool editor = gMapHooks.editorMode && gMapHooks.editorMode();
+    // Only markers move here, so the units' stacks are worked out once at the end, not twice a marker.
+    DeferredRestack restackAtEnd;
     for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u) {
         const int m = tqz::kLocNationBase + u;
         const UnitRec& unit = gUnit[u];

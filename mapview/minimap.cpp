@@ -1,5 +1,7 @@
 #include "mapview/minimap.h"
 
+#include <cstring>
+
 #include "mapview/maphooks.h"
 #include "mapview/mapview.h"
 #include "shell/buttons.h"
@@ -71,6 +73,54 @@ uint8_t miniMapColour(int x, int y) {
 }
 
 namespace {
+
+// The colours last worked out and the hexes they were worked out from. The mini-map is drawn far
+// more often than the ground changes, so a hex is coloured again only when its terrain flags,
+// height or terrain picture differ from those kept (or the winter test of the season changed).
+struct ColourCache {
+    BlockRec block[tqz::kHexCount];
+    uint16_t id[tqz::kHexCount];
+    uint8_t row[tqz::kMapRows][tqz::kMapCols]; // the colours row by row, as the surface takes them
+    int w = -1, h = -1;
+    bool winter = false;
+};
+
+ColourCache& colourCache() {
+    static ColourCache c;
+    return c;
+}
+
+bool winterIce() {
+    return gScenario.season == 2 && gScenario.month < 3;
+}
+
+// Brings the kept colours of x < w, y < h up to date.
+const ColourCache& cachedColours(int w, int h) {
+    ColourCache& c = colourCache();
+    const bool all = c.w != w || c.h != h || c.winter != winterIce();
+    c.w = w;
+    c.h = h;
+    c.winter = winterIce();
+    const size_t n = h > 0 ? static_cast<size_t>(h) : 0;
+    for (int x = 0; x < w; ++x) {
+        const int i0 = hexIndex(x, 0);
+        // A column's hexes lie together: most draws find every byte of it as kept.
+        if (!all && std::memcmp(c.block + i0, gBlock + i0, n * sizeof(BlockRec)) == 0 &&
+            std::memcmp(c.id + i0, gTerId + i0, n * sizeof(uint16_t)) == 0)
+            continue;
+        for (int y = 0; y < h; ++y) {
+            const int i = i0 + y;
+            const BlockRec& kept = c.block[i];
+            if (all || kept.terrainFlags != gBlock[i].terrainFlags || kept.height != gBlock[i].height ||
+                c.id[i] != gTerId[i])
+                c.row[y][x] = miniMapColour(x, y);
+        }
+        std::memcpy(c.block + i0, gBlock + i0, n * sizeof(BlockRec));
+        std::memcpy(c.id + i0, gTerId + i0, n * sizeof(uint16_t));
+    }
+    return c;
+}
+
 void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
     for (int dx = 0; dx < w; ++dx)
         for (int dy = 0; dy < h; ++dy)
@@ -93,10 +143,11 @@ void drawMiniMap(int side, bool present) {
         const int pitch = gfxSurfaceWidth(gScratchSurface);
         const int w = gMaxX < tqz::kMapCols ? gMaxX : tqz::kMapCols;
         const int h = gMaxY < tqz::kMapRows ? gMaxY : tqz::kMapRows;
-        if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows)
-            for (int x = 0; x < w; ++x)
-                for (int y = 0; y < h; ++y)
-                    px[y * pitch + x] = miniMapColour(x, y);
+        if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows) {
+            const ColourCache& c = cachedColours(w, h);
+            for (int y = 0; y < h && w > 0; ++y)
+                std::memcpy(px + y * pitch, c.row[y], static_cast<size_t>(w));
+        }
         // A map narrower than the window leaves the window's origin left of column 0.
         const int sx = gMiniMapX < 0 ? 0 : gMiniMapX, tx = gMiniMapX < 0 ? -gMiniMapX : 0;
         gfxFillPane(mini, 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/win/clock.h"
 #include "state/hooks.h"
@@ -273,19 +274,87 @@ int16_t traceShotPath(int16_t X1, int16_t Y1, int16_t X2, int16_t Y2, int16_t sk
 
 // ---- Map objects ----
 
+namespace {
+
+bool stacksOnHex(int x, int y) {
+    return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1;
+}
+
+// The hexes placeMapObject must restack while a DeferredRestack lives.
+struct PendingRestacks {
+    int depth = 0;
+    std::vector<uint8_t> noted = std::vector<uint8_t>(tqz::kHexCount, 0);
+    std::vector<int> hexes;
+    std::vector<uint16_t> count = std::vector<uint16_t>(tqz::kHexCount, 0);  // units on the hex
+    std::vector<uint16_t> placed = std::vector<uint16_t>(tqz::kHexCount, 0); // of them given a place
+};
+
+PendingRestacks& pending() {
+    static PendingRestacks p;
+    return p;
+}
+
+void restackOrNote(int16_t x, int16_t y) {
+    PendingRestacks& p = pending();
+    if (p.depth == 0 || x >= tqz::kMapCols || y >= tqz::kMapRows) {
+        restackHex(x, y);
+        return;
+    }
+    if (!stacksOnHex(x, y)) return;
+    const int i = hexIndex(x, y);
+    if (!p.noted[i]) {
+        p.noted[i] = 1;
+        p.hexes.push_back(i);
+    }
+}
+
+// restackHex on every noted hex, in one walk over the units for the counts and one for the places.
+void restackNoted() {
+    PendingRestacks& p = pending();
+    if (p.hexes.empty()) return;
+    const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
+    auto notedHexOf = [&](int u) {
+        const LocRec& l = gLoc[u];
+        if (!stacksOnHex(l.x, l.y) || l.x >= tqz::kMapCols || l.y >= tqz::kMapRows || !gUnit[u].inUse) return -1;
+        const int i = hexIndex(l.x, l.y);
+        return p.noted[i] ? i : -1;
+    };
+    for (int u = 0; u < n; ++u)
+        if (const int i = notedHexOf(u); i >= 0) ++p.count[i];
+    for (int u = 0; u < n; ++u)
+        if (const int i = notedHexOf(u); i >= 0) {
+            gLoc[u].stackPlace = static_cast<uint8_t>(p.placed[i]++);
+            gLoc[u].stackCount = static_cast<uint8_t>(p.count[i]);
+        }
+    for (int i : p.hexes) {
+        p.noted[i] = 0;
+        p.count[i] = p.placed[i] = 0;
+    }
+    p.hexes.clear();
+}
+
+} // namespace
+
 int16_t restackHex(int16_t x, int16_t y) {
-    if (x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1) return 0;
+    if (!stacksOnHex(x, y)) return 0;
+    // One walk: the units on the hex, in index order (the position test first, it is the cheap one).
+    int16_t on[tqz::kMaxUnits];
     int count = 0;
     for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
-        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) ++count;
-    int place = 0;
-    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u) {
-        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) {
-            gLoc[u].stackPlace = static_cast<uint8_t>(place++);
-            gLoc[u].stackCount = static_cast<uint8_t>(count);
-        }
+        if (gLoc[u].x == x && gLoc[u].y == y && gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
+    for (int place = 0; place < count; ++place) {
+        gLoc[on[place]].stackPlace = static_cast<uint8_t>(place);
+        gLoc[on[place]].stackCount = static_cast<uint8_t>(count);
     }
     return static_cast<int16_t>(count);
+}
+
+DeferredRestack::DeferredRestack() {
+    ++pending().depth;
+}
+
+DeferredRestack::~DeferredRestack() {
+    if (--pending().depth == 0) restackNoted();
 }
 
 void placeMapObject(int32_t k, int16_t x, int16_t y) {
@@ -293,8 +362,8 @@ void placeMapObject(int32_t k, int16_t x, int16_t y) {
     int16_t oldX = gLoc[k].x, oldY = gLoc[k].y;
     gLoc[k].x = x;
     gLoc[k].y = y;
-    restackHex(x, y);
-    restackHex(oldX, oldY);
+    restackOrNote(x, y);
+    restackOrNote(oldX, oldY);
     gStateHooks.recordMapObject(k);
     if (k <= 999 && gUnit[k].status < kStatusAbandoned) {
         LocRec& flag = gLoc[tqz::kLocNationBase + k];

@@ -67,6 +67,16 @@ void removeMapObject(int32_t k);
 // Every map object off the map, each alone in its stack (place 0 of 1).
 void resetMapObjects();
 int16_t restackHex(int16_t x, int16_t y);
+// While one lives, placeMapObject only notes the hexes it would restack; the last to end restacks
+// them all in one walk over the units. For loops that move no unit and read no stack place
+// meanwhile (the nation-flag markers): the places then come out as restacking each at once.
+class DeferredRestack {
+  public:
+    DeferredRestack();
+    ~DeferredRestack();
+    DeferredRestack(const DeferredRestack&) = delete;
+    DeferredRestack& operator=(const DeferredRestack&) = delete;
+};
 
 // Waits and other helpers.
 void waitMilliseconds(int32_t ms);

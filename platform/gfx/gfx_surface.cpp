@@ -10,10 +10,46 @@
 
 namespace {
 
+// Every write to a surface goes through paneTarget, gfxCopyPane or gfxSurfacePixels, which note the
+// rectangle it may touch. That lets a present copy only what changed since the last one: the
+// back buffer into the front surface (gfxCopyPane of a whole surface) and the front surface into
+// the sink's kept frame.
 struct Surface {
     int w = 0, h = 0;
     std::vector<uint8_t> pix;
+    // Pixels that may differ from those last copied whole into the surface `mirror`.
+    GfxRect sinceCopy;
+    int mirror = 0;
+    // This surface holds a whole copy of the surface `copyOf` (but for that one's sinceCopy); 0 once
+    // anything else writes here.
+    int copyOf = 0;
+    // Pixels that may differ from those last handed to the present sink.
+    GfxRect sincePresent;
 };
+
+void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
+    if (x0 > x1 || y0 > y1) return;
+    if (r.empty()) {
+        r = GfxRect{x0, y0, x1, y1};
+        return;
+    }
+    r.x0 = std::min(r.x0, x0);
+    r.y0 = std::min(r.y0, y0);
+    r.x1 = std::max(r.x1, x1);
+    r.y1 = std::max(r.y1, y1);
+}
+
+// Notes a write to (x0, y0)-(x1, y1), already clipped to the surface.
+void touch(Surface* s, int x0, int y0, int x1, int y1) {
+    if (x0 > x1 || y0 > y1) return;
+    addRect(s->sinceCopy, x0, y0, x1, y1);
+    addRect(s->sincePresent, x0, y0, x1, y1);
+    s->copyOf = 0;
+}
+
+void touchAll(Surface* s) {
+    touch(s, 0, 0, s->w - 1, s->h - 1);
+}
 
 constexpr int kMaxSurfaces = 4096;
 constexpr int kMaxSide = 16384;
@@ -25,6 +61,7 @@ struct State {
     uint8_t palette[768] = {};
     int clipMaxX = -1, clipMaxY = -1;
     int lastPresented = 0;
+    bool sinkHasLast = false; // the sink's last call came from lastPresented
     GfxPresentSink presentSink = nullptr;
     GfxDisplayModeSink displaySink = nullptr;
 };
@@ -40,6 +77,24 @@ Surface* surfaceOf(int handle) {
     return s.surfaces[static_cast<size_t>(handle - 1)].get();
 }
 
+// The pane's clipped pixels, not noting a write (gfxCopyPane notes the block it writes).
+void paneTargetOf(const GfxPane* pane, Surface* s, gfxi::Target* t) {
+    t->pix = s->pix.data();
+    t->pitch = s->w;
+    t->surfaceW = s->w;
+    t->surfaceH = s->h;
+    t->ox = pane->x0;
+    t->oy = pane->y0;
+    const State& g = st();
+    int maxX = s->w - 1, maxY = s->h - 1;
+    if (g.clipMaxX >= 0) maxX = std::min(maxX, g.clipMaxX);
+    if (g.clipMaxY >= 0) maxY = std::min(maxY, g.clipMaxY);
+    t->cx0 = std::max(pane->x0, 0);
+    t->cy0 = std::max(pane->y0, 0);
+    t->cx1 = std::min(pane->x1, maxX);
+    t->cy1 = std::min(pane->y1, maxY);
+}
+
 } // namespace
 
 namespace gfxi {
@@ -48,19 +103,9 @@ bool paneTarget(const GfxPane* pane, Target* t) {
     if (!pane) return false;
     Surface* s = surfaceOf(pane->surface);
     if (!s) return false;
-    t->pix = s->pix.data();
-    t->pitch = s->w;
-    t->surfaceW = s->w;
-    t->surfaceH = s->h;
-    t->ox = pane->x0;
-    t->oy = pane->y0;
-    int maxX = s->w - 1, maxY = s->h - 1;
-    if (st().clipMaxX >= 0) maxX = std::min(maxX, st().clipMaxX);
-    if (st().clipMaxY >= 0) maxY = std::min(maxY, st().clipMaxY);
-    t->cx0 = std::max(pane->x0, 0);
-    t->cy0 = std::max(pane->y0, 0);
-    t->cx1 = std::min(pane->x1, maxX);
-    t->cy1 = std::min(pane->y1, maxY);
+    paneTargetOf(pane, s, t);
+    // Every draw stays inside the clip, so that bounds what it may write.
+    touch(s, t->cx0, t->cy0, t->cx1, t->cy1);
     return true;
 }
 
@@ -70,6 +115,7 @@ using gfxi::Target;
 
 void gfxSetPresentSink(GfxPresentSink sink) {
     st().presentSink = sink;
+    st().sinkHasLast = false;
 }
 void gfxSetDisplayModeSink(GfxDisplayModeSink sink) {
     st().displaySink = sink;
@@ -106,7 +152,9 @@ bool gfxDestroySurface(int surface) {
 
 uint8_t* gfxSurfacePixels(int surface) {
     Surface* s = surfaceOf(surface);
-    return s ? s->pix.data() : nullptr;
+    if (!s) return nullptr;
+    touchAll(s); // the caller may write anywhere
+    return s->pix.data();
 }
 int gfxSurfaceWidth(int surface) {
     Surface* s = surfaceOf(surface);
@@ -147,29 +195,71 @@ bool gfxBeginPresent(int surface, int) {
     return surfaceOf(surface) != nullptr;
 }
 
+namespace {
+
+// Hands surface to the sink, with what changed since its last call when that came from this surface.
+void presentSurface(int surface, Surface* s) {
+    State& g = st();
+    const bool known = g.sinkHasLast && g.lastPresented == surface;
+    g.lastPresented = surface;
+    if (!g.presentSink) {
+        g.sinkHasLast = false;
+        return;
+    }
+    const GfxRect changed = s->sincePresent;
+    s->sincePresent = GfxRect{};
+    g.sinkHasLast = true;
+    g.presentSink(s->pix.data(), s->w, s->h, g.palette, known ? &changed : nullptr);
+}
+
+} // namespace
+
 bool gfxEndPresent(int surface, int show) {
     Surface* s = surfaceOf(surface);
     if (!s) return false;
-    if (show) {
-        st().lastPresented = surface;
-        if (st().presentSink) st().presentSink(s->pix.data(), s->w, s->h, st().palette);
-    }
+    if (show) presentSurface(surface, s);
     return true;
 }
 
 bool gfxRepresent() {
     Surface* s = surfaceOf(st().lastPresented);
     if (!s) return false;
-    if (st().presentSink) st().presentSink(s->pix.data(), s->w, s->h, st().palette);
+    presentSurface(st().lastPresented, s);
     return true;
 }
 
+namespace {
+
+// When the target still holds the source's last whole copy, only what the source changed since
+// can differ. Rows that already match are left alone, so the target's change, and with it the
+// present sink's copy, is only what really differs (a panel drawn again as it was changes nothing).
+void copyWholeSurface(int srcHandle, Surface* src, int dstHandle, Surface* dst) {
+    const bool kept = dst->copyOf == srcHandle && src->mirror == dstHandle;
+    const GfxRect r = kept ? src->sinceCopy : GfxRect{0, 0, src->w - 1, src->h - 1};
+    const size_t w = r.empty() ? 0 : static_cast<size_t>(r.x1 - r.x0 + 1);
+    GfxRect wrote;
+    for (int y = r.y0; y <= r.y1 && w > 0; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(src->w) + static_cast<size_t>(r.x0);
+        if (std::memcmp(dst->pix.data() + at, src->pix.data() + at, w) == 0) continue;
+        std::memcpy(dst->pix.data() + at, src->pix.data() + at, w);
+        addRect(wrote, r.x0, y, r.x1, y);
+    }
+    touch(dst, wrote.x0, wrote.y0, wrote.x1, wrote.y1);
+    dst->copyOf = srcHandle;
+    src->mirror = dstHandle;
+    src->sinceCopy = GfxRect{};
+}
+
+} // namespace
+
 bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, int tx, int ty,
                  int transparent) {
-    if (!source) return false;
+    if (!source || !target) return false;
     Surface* src = surfaceOf(source->surface);
+    Surface* dst = surfaceOf(target->surface);
     Target t;
-    if (!src || !gfxi::paneTarget(target, &t)) return false;
+    if (!src || !dst) return false;
+    paneTargetOf(target, dst, &t);
     // The block: source pane coordinates [max(sx,0), paneW-1] x [max(sy,0), paneH-1], read from
     // the part of the source pane that lies on its surface.
     int64_t bx0 = static_cast<int64_t>(source->x0) + std::max(sx, 0);
@@ -187,8 +277,16 @@ bool gfxCopyPane(const GfxPane* source, int sx, int sy, const GfxPane* target, i
     by0 = std::max<int64_t>(by0, t.cy0 - dy);
     by1 = std::min<int64_t>(by1, t.cy1 - dy);
     if (bx0 > bx1 || by0 > by1) return true;
+    const bool same = src == dst;
+    // A whole surface copied opaquely onto an equal one (the present of the back buffer).
+    if (!same && transparent < 0 && dx == 0 && dy == 0 && bx0 == 0 && by0 == 0 && bx1 == src->w - 1 &&
+        by1 == src->h - 1 && dst->w == src->w && dst->h == src->h) {
+        copyWholeSurface(source->surface, src, target->surface, dst);
+        return true;
+    }
+    touch(dst, static_cast<int>(bx0 + dx), static_cast<int>(by0 + dy), static_cast<int>(bx1 + dx),
+          static_cast<int>(by1 + dy));
     const size_t w = static_cast<size_t>(bx1 - bx0 + 1);
-    const bool same = src->pix.data() == t.pix;
     std::vector<uint8_t> tmp;
     if (same && transparent >= 0) tmp.resize(w);
     const bool upward = same && dy > 0; // copy bottom rows first when moving down
@@ -318,9 +416,17 @@ bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
 }
 
 bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
-    Target t;
-    if (!gfxi::paneTarget(pane, &t)) return false;
-    plot(t, t.ox + x, t.oy + y, static_cast<uint8_t>(colour));
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return false;
+    // The clip of paneTarget for this one pixel (the mini-map writes thousands a frame).
+    const State& g = st();
+    const int64_t X = static_cast<int64_t>(pane->x0) + x, Y = static_cast<int64_t>(pane->y0) + y;
+    if (X < 0 || Y < 0 || X < pane->x0 || Y < pane->y0 || X > pane->x1 || Y > pane->y1 || X >= s->w || Y >= s->h)
+        return true;
+    if ((g.clipMaxX >= 0 && X > g.clipMaxX) || (g.clipMaxY >= 0 && Y > g.clipMaxY)) return true;
+    s->pix[static_cast<size_t>(Y) * static_cast<size_t>(s->w) + static_cast<size_t>(X)] = static_cast<uint8_t>(colour);
+    touch(s, static_cast<int>(X), static_cast<int>(Y), static_cast<int>(X), static_cast<int>(Y)); // the one pixel
     return true;
 }
 
@@ -407,5 +513,6 @@ void gfxReset() {
     std::memset(s.palette, 0, sizeof s.palette);
     s.clipMaxX = s.clipMaxY = -1;
     s.lastPresented = 0;
+    s.sinkHasLast = false;
     gfxi::resetTables();
 }

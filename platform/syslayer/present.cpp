@@ -358,12 +358,24 @@ void sysWindowToScreen(const SysViewport& vp, int scrW, int scrH, int wx, int wy
     *sy = map(wy, vp.y, vp.h, scrH);
 }
 
-void sysPresentFrame(const uint8_t* pixels, int width, int height, const uint8_t* palette768) {
+void sysPresentFrame(const uint8_t* pixels, int width, int height, const uint8_t* palette768,
+                     const GfxRect* changed) {
     if (!pixels || !palette768 || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
     Present& p = ps();
     if (!p.lutValid || std::memcmp(p.lutPalette, palette768, 768) != 0) rebuildLut(palette768);
     size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    p.frame.assign(pixels, pixels + n);
+    // The kept frame is the previous call's pixels: bring over only what may have changed.
+    const bool partial = changed && p.frameW == width && p.frameH == height && p.frame.size() == n &&
+                         changed->x0 >= 0 && changed->y0 >= 0 && changed->x1 < width && changed->y1 < height;
+    if (!partial) {
+        p.frame.assign(pixels, pixels + n);
+    } else if (!changed->empty()) {
+        const size_t w = static_cast<size_t>(changed->x1 - changed->x0 + 1);
+        for (int y = changed->y0; y <= changed->y1; ++y) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(changed->x0);
+            std::memcpy(p.frame.data() + at, pixels + at, w);
+        }
+    }
     std::memcpy(p.framePalette, palette768, 768);
     p.frameW = width;
     p.frameH = height;

@@ -4,6 +4,7 @@
 // runs on SDL2; the programs see Windows-style messages (sysmsg.h) delivered to their window
 // procedure at the points where they service the queue. Everything here runs on the window thread
 // except sysPostMessage (sysmsg.h), which any thread may call.
+#include "platform/gfx/gfx_core.h"
 #include "platform/syslayer/sysmsg.h"
 
 #include <cstddef>
@@ -223,7 +224,9 @@ bool sysTextLogEnabled();
 // ---- Present (the graphics layer's sinks) --------------------------------------------------------
 
 // The present sink: 8-bit pixels (pitch = width) through the 256-entry RGB palette to the window.
-void sysPresentFrame(const uint8_t* pixels, int width, int height, const uint8_t* palette768);
+// With `changed`, only that part may differ from the previous call's pixels (GfxPresentSink).
+void sysPresentFrame(const uint8_t* pixels, int width, int height, const uint8_t* palette768,
+                     const GfxRect* changed = nullptr);
 // The display-mode sink: screen size and windowed flag; full screen is the desktop's full screen.
 bool sysSetDisplayMode(int width, int height, bool windowed);
 

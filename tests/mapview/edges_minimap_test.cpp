@@ -169,6 +169,43 @@ TEST_F(MiniMap, WindowClampsAndMarksUnitsObjectivesAndTheView) {
     EXPECT_EQ(gfxReadPixel(mini, ox - 1, 20), 0);   // left of the map
 }
 
+// The colours are kept from one draw to the next: every change of what a colour reads must show.
+TEST_F(MiniMap, KeptColoursFollowTheGroundTheHeightThePictureAndTheSeason) {
+    flatMap(30, 40, kGrassId);
+    gPref[PREF_OBJ_FLAGS] = 0;
+    gUnitCount = 0;
+    setZoom(4);
+    gViewX = gViewY = 200; // the view outline off the window
+    gMiniMapX = gMiniMapY = 0;
+    gScenario.season = 0;
+    gScenario.month = 1;
+    const GfxPane* mini = paneFor(kPaneMiniMap);
+    auto drawnAsComputed = [&](const char* what) {
+        drawMiniMap(-1, false);
+        const int ox = -gMiniMapX;
+        for (int x = 0; x < gMaxX; ++x)
+            for (int y = 0; y < gMaxY; ++y)
+                ASSERT_EQ(gfxReadPixel(mini, ox + x, y), miniMapColour(x, y)) << what << " at " << x << "," << y;
+    };
+    drawnAsComputed("first draw");
+    gBlock[hexIndex(4, 4)].terrainFlags = kTerTrees;
+    drawnAsComputed("flags");
+    gBlock[hexIndex(6, 7)].height = 95;
+    drawnAsComputed("height");
+    setId(8, 8, 466);
+    drawnAsComputed("picture");
+    setId(9, 9, kTerIdThickIce);
+    drawnAsComputed("ice in summer");
+    gScenario.season = 2;
+    drawnAsComputed("ice in winter");
+    gScenario.month = 5;
+    drawnAsComputed("ice in spring");
+    gBlock[hexIndex(10, 10)].smoke = 50; // read by nothing here
+    drawnAsComputed("smoke");
+    flatMap(35, 45, kRoughId); // a larger map: its new columns and rows too
+    drawnAsComputed("new map");
+}
+
 TEST_F(MiniMap, AClickCentresTheViewOnTheHexUnderIt) {
     flatMap(160, 200, kGrassId);
     setZoom(4);

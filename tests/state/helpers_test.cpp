@@ -226,6 +226,85 @@ TEST_F(MapObjectTest, BorderHexesAreNotRestacked) {
     EXPECT_EQ(gLoc[a].x, 0);
 }
 
+// The places as the two walks over the units gave them.
+int16_t restackHexTwoWalks(int16_t x, int16_t y) {
+    if (x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1) return 0;
+    int count = 0;
+    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) ++count;
+    int place = 0;
+    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
+        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) {
+            gLoc[u].stackPlace = static_cast<uint8_t>(place++);
+            gLoc[u].stackCount = static_cast<uint8_t>(count);
+        }
+    return static_cast<int16_t>(count);
+}
+
+bool sameStacks(const std::vector<LocRec>& want) {
+    for (int k = 0; k < tqz::kMaxLoc; ++k) {
+        const LocRec &a = gLoc[k], &b = want[static_cast<size_t>(k)];
+        if (a.x != b.x || a.y != b.y || a.stackPlace != b.stackPlace || a.stackCount != b.stackCount) return false;
+    }
+    return true;
+}
+
+TEST_F(MapObjectTest, RestackingAtOnceAndDeferredGiveThePlacesOfTheTwoWalks) {
+    MapBuilder map(12, 10);
+    gStateHooks.recordMapObject = [](int32_t) {};
+    uint32_t seed = 48;
+    auto pick = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    std::vector<LocRec> locs(tqz::kMaxLoc);
+    for (int round = 0; round < 40; ++round) {
+        // Crowded stacks, border hexes, units out of use, stale places.
+        gUnitCount = static_cast<int16_t>(pick(0, 300));
+        for (int u = 0; u < gUnitCount; ++u) {
+            gUnit[u].inUse = static_cast<uint8_t>(pick(0, 5) != 0);
+            gLoc[u].x = static_cast<int16_t>(pick(-1, 12));
+            gLoc[u].y = static_cast<int16_t>(pick(-1, 10));
+            gLoc[u].stackPlace = static_cast<uint8_t>(pick(0, 255));
+            gLoc[u].stackCount = static_cast<uint8_t>(pick(0, 255));
+        }
+        const std::vector<LocRec> start(gLoc, gLoc + tqz::kMaxLoc);
+        std::vector<int16_t> counts;
+        for (int16_t x = -1; x <= 12; ++x)
+            for (int16_t y = -1; y <= 10; ++y)
+                counts.push_back(restackHexTwoWalks(x, y));
+        std::copy(gLoc, gLoc + tqz::kMaxLoc, locs.begin());
+        std::copy(start.begin(), start.end(), gLoc);
+        size_t k = 0;
+        for (int16_t x = -1; x <= 12; ++x)
+            for (int16_t y = -1; y <= 10; ++y)
+                ASSERT_EQ(restackHex(x, y), counts[k++]);
+        ASSERT_TRUE(sameStacks(locs)) << "round " << round;
+
+        // Markers moved about, restacking each time and then all at the end.
+        std::vector<int> moves;
+        for (int i = 0; i < 200; ++i)
+            moves.push_back(pick(0, 299) * 1000 + pick(-1, 12) * 20 + pick(-1, 10) + 1);
+        auto moveMarkers = [&]() {
+            for (int m : moves)
+                placeMapObject(tqz::kLocNationBase + m / 1000, static_cast<int16_t>((m % 1000) / 20 - 1),
+                               static_cast<int16_t>(m % 20 - 1));
+        };
+        const std::vector<LocRec> before(gLoc, gLoc + tqz::kMaxLoc);
+        moveMarkers();
+        std::copy(gLoc, gLoc + tqz::kMaxLoc, locs.begin());
+        std::copy(before.begin(), before.end(), gLoc);
+        {
+            DeferredRestack outer;
+            {
+                DeferredRestack inner; // only the last to end restacks
+                moveMarkers();
+            }
+        }
+        ASSERT_TRUE(sameStacks(locs)) << "round " << round;
+    }
+}
+
 // ---- Waits ----
 
 namespace {

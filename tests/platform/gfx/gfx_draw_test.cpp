@@ -173,7 +173,7 @@ TEST_F(GfxDraw, CopyPaneWithOffsetsTransparencyAndOverlap) {
 std::vector<uint8_t> gFrame;
 uint8_t gPal[768];
 int gPresents = 0;
-void sink(const uint8_t* pix, int w, int h, const uint8_t* pal) {
+void sink(const uint8_t* pix, int w, int h, const uint8_t* pal, const GfxRect*) {
     gFrame.assign(pix, pix + w * h);
     std::memcpy(gPal, pal, 768);
     ++gPresents;

@@ -1,6 +1,7 @@
 // The present step's palette-to-texel conversion against the per-pixel table loop it replaced:
 // generated frames, palettes, widths that are no multiple of the wide step, padded rows.
 #include "platform/syslayer/sys_test.h"
+#include "platform/syslayer/syslayer.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,50 @@ TEST(SysPresent, TexelsMatchTheTableLoopOnGeneratedFrames) {
             ASSERT_TRUE(plain == want) << s.w << " x " << s.h << " pitch " << pitch;
         }
     }
+}
+
+// The kept frame takes only the part the graphics layer names as changed; the frame read back is
+// the frame presented.
+TEST(SysPresent, AChangedPartCarriesOverOntoTheKeptFrame) {
+    std::mt19937 rng(48);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::vector<uint8_t> pal(768);
+    for (uint8_t& b : pal)
+        b = static_cast<uint8_t>(pick(0, 255));
+    auto rgbOf = [&](const std::vector<uint8_t>& f) {
+        std::vector<uint8_t> v;
+        for (uint8_t c : f)
+            v.insert(v.end(), {pal[c * 3], pal[c * 3 + 1], pal[c * 3 + 2]});
+        return v;
+    };
+    auto readBack = [](int wantW, int wantH) {
+        int w = 0, h = 0;
+        const uint8_t* rgb = sysLastFrameRgb(w, h);
+        EXPECT_EQ(w, wantW);
+        EXPECT_EQ(h, wantH);
+        return rgb ? std::vector<uint8_t>(rgb, rgb + static_cast<size_t>(w) * h * 3) : std::vector<uint8_t>{};
+    };
+    const int W = 37, H = 23;
+    std::vector<uint8_t> frame(W * H);
+    for (uint8_t& b : frame)
+        b = static_cast<uint8_t>(pick(0, 255));
+    sysPresentFrame(frame.data(), W, H, pal.data()); // no previous frame of this size: taken whole
+    EXPECT_EQ(readBack(W, H), rgbOf(frame));
+    for (int k = 0; k < 200; ++k) {
+        GfxRect r{pick(0, W - 1), pick(0, H - 1), 0, 0};
+        r.x1 = pick(r.x0 - 1, W - 1);
+        r.y1 = pick(r.y0, H - 1);
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x)
+                frame[static_cast<size_t>(y * W + x)] = static_cast<uint8_t>(pick(0, 255));
+        sysPresentFrame(frame.data(), W, H, pal.data(), &r);
+        ASSERT_EQ(readBack(W, H), rgbOf(frame)) << "present " << k;
+    }
+    // A frame of another size is taken whole, whatever the change says.
+    std::vector<uint8_t> other(20 * 10, 7);
+    const GfxRect none{};
+    sysPresentFrame(other.data(), 20, 10, pal.data(), &none);
+    EXPECT_EQ(readBack(20, 10), rgbOf(other));
 }
 
 } // namespace

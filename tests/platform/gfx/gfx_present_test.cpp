@@ -1,0 +1,160 @@
+// The present copies only what changed: the back buffer into the front surface and the front
+// surface into the sink's kept frame. A random run of every kind of write, each followed by a
+// present, must leave the front surface and the kept frame equal to the back buffer; a write the
+// tracking missed would leave a stale pixel there.
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_files.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int W = 40, H = 30;
+
+// The sink keeps its frame the way the system layer does: only the changed part is copied.
+std::vector<uint8_t> gKept;
+int gKeptW = 0, gKeptH = 0, gFullCalls = 0, gCopied = 0;
+void keepingSink(const uint8_t* pix, int w, int h, const uint8_t*, const GfxRect* changed) {
+    if (!changed || w != gKeptW || h != gKeptH) {
+        gKept.assign(pix, pix + w * h);
+        gKeptW = w;
+        gKeptH = h;
+        ++gFullCalls;
+        return;
+    }
+    for (int y = changed->y0; y <= changed->y1; ++y)
+        for (int x = changed->x0; x <= changed->x1; ++x) {
+            gKept[static_cast<size_t>(y * w + x)] = pix[y * w + x];
+            ++gCopied;
+        }
+}
+
+// The surface's pixels read without gfxSurfacePixels (which counts as a write of the whole).
+std::vector<uint8_t> pixelsOf(int surface) {
+    const int w = gfxSurfaceWidth(surface), h = gfxSurfaceHeight(surface);
+    GfxPane all{surface, 0, 0, w - 1, h - 1};
+    std::vector<uint8_t> v;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            v.push_back(static_cast<uint8_t>(gfxReadPixel(&all, x, y)));
+    return v;
+}
+
+TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
+    gfxReset();
+    gfxSetPresentSink(keepingSink);
+    gKeptW = gKeptH = gFullCalls = gCopied = 0;
+    int back = gfxCreateSurface(W, H), front = gfxCreateSurface(W, H), other = gfxCreateSurface(W, H);
+    GfxPane backAll{back, 0, 0, W - 1, H - 1}, frontAll{front, 0, 0, W - 1, H - 1};
+    GfxPane otherAll{other, 0, 0, W - 1, H - 1};
+
+    std::vector<GfxGlyph> glyphs(2);
+    glyphs[1].width = 3;
+    glyphs[1].pixels = {0, 5, 0, 6, 0, 7, 8, 8, 8, 0, 9, 0};
+    const std::vector<uint8_t> fontFile = gfxWriteFont(4, 0, glyphs);
+    const GfxFont font{fontFile.data(), fontFile.size()};
+    const uint8_t img[6] = {1, 2, 0, 3, 4, 5};
+    const std::vector<uint8_t> shapeFile = gfxWriteShapeFile({gfxEncodeImage(img, 3, 2, 3, 0, 1, 1)});
+    const GfxShape shape{shapeFile.data(), shapeFile.size()};
+
+    std::mt19937 rng(48);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto present = [&]() {
+        ASSERT_TRUE(gfxBeginPresent(front, 1));
+        ASSERT_TRUE(gfxCopyPane(&backAll, 0, 0, &frontAll, 0, 0, -1));
+        ASSERT_TRUE(gfxEndPresent(front, 1));
+    };
+    present();
+    for (int step = 0; step < 3000; ++step) {
+        // A pane somewhere on the back buffer, partly off it at times.
+        const int x0 = pick(-5, W - 1), y0 = pick(-5, H - 1);
+        GfxPane pane{back, x0, y0, x0 + pick(0, 12), y0 + pick(0, 12)};
+        const int c = pick(1, 255);
+        switch (pick(0, 13)) {
+        case 0: gfxFillPane(&pane, c); break;
+        case 1: gfxWritePixel(&pane, pick(-2, 14), pick(-2, 14), c); break;
+        case 2: gfxLine(&pane, pick(-20, 20), pick(-20, 20), pick(-20, 20), pick(-20, 20), c); break;
+        case 3: gfxEllipse(&pane, pick(0, 12), pick(0, 12), pick(0, 6), pick(0, 6), c); break;
+        case 4: gfxDrawGlyph(&pane, pick(-3, 12), pick(-3, 12), font, 1, nullptr); break;
+        case 5: gfxDrawFrame(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
+        case 6: gfxDrawFrameShadow(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
+        case 7: { // a block from elsewhere on the back buffer, or from another surface
+            gfxFillPane(&otherAll, c);
+            GfxPane from{pick(0, 1) ? back : other, pick(0, W - 1), pick(0, H - 1), W - 1, H - 1};
+            gfxCopyPane(&from, 0, 0, &pane, pick(-3, 5), pick(-3, 5), pick(0, 1) ? -1 : c);
+            break;
+        }
+        case 8: gfxSurfacePixels(back)[pick(0, W * H - 1)] = static_cast<uint8_t>(c); break;
+        case 9: // the front surface written behind the present's back
+            if (pick(0, 3) == 0) {
+                GfxPane f{front, x0, y0, x0 + 3, y0 + 3};
+                gfxFillPane(&f, c);
+            }
+            break;
+        case 10: // the back buffer copied whole elsewhere in between
+            if (pick(0, 3) == 0) gfxCopyPane(&backAll, 0, 0, &otherAll, 0, 0, -1);
+            break;
+        case 11: // a clip limit cuts the present's copy short
+            if (pick(0, 5) == 0) {
+                gfxSetClipLimits(pick(0, W), pick(0, H));
+                present();
+                gfxSetClipLimits(-1, -1);
+            }
+            break;
+        case 12: // the same frame once more, as after a palette change
+            if (pick(0, 3) == 0) gfxRepresent();
+            break;
+        default: break; // a present of nothing new
+        }
+        if (pick(0, 2) == 0) continue; // several writes between two presents
+        present();
+        const std::vector<uint8_t> want = pixelsOf(back);
+        ASSERT_EQ(pixelsOf(front), want) << "step " << step;
+        ASSERT_EQ(gKept, want) << "step " << step;
+    }
+    // The copies were mostly partial: the whole frame went only now and then.
+    EXPECT_LT(gFullCalls, 10);
+    EXPECT_LT(gCopied, 3000 * W * H / 4);
+
+    // A new front surface (a display change) or a new sink starts from a whole frame again.
+    gfxDestroySurface(front);
+    front = gfxCreateSurface(W, H);
+    frontAll.surface = front;
+    const int fullBefore = gFullCalls;
+    present();
+    EXPECT_EQ(gFullCalls, fullBefore + 1);
+    EXPECT_EQ(pixelsOf(front), pixelsOf(back));
+    gfxSetPresentSink(keepingSink);
+    present();
+    EXPECT_EQ(gFullCalls, fullBefore + 2);
+    EXPECT_EQ(gKept, pixelsOf(back));
+    gfxSetPresentSink(nullptr);
+    gfxReset();
+}
+
+// gfxWritePixel clips on its own (it notes just the one pixel): a line of one point is clipped by
+// the pane's clip as every other draw is.
+TEST(GfxPresentChanges, AWrittenPixelIsClippedAsALineOfOnePoint) {
+    gfxReset();
+    const int a = gfxCreateSurface(W, H), b = gfxCreateSurface(W, H);
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int k = 0; k < 20000; ++k) {
+        const bool limits = pick(0, 3) == 0;
+        if (limits) gfxSetClipLimits(pick(-1, W + 2), pick(-1, H + 2));
+        const int x0 = pick(-8, W + 2), y0 = pick(-8, H + 2);
+        const int x1 = x0 + pick(-2, 15), y1 = y0 + pick(-2, 15);
+        const int x = pick(-10, 20), y = pick(-10, 20), c = pick(0, 255);
+        GfxPane pa{a, x0, y0, x1, y1}, pb{b, x0, y0, x1, y1};
+        gfxWritePixel(&pa, x, y, c);
+        gfxLine(&pb, x, y, x, y, c);
+        if (limits) gfxSetClipLimits(-1, -1);
+    }
+    EXPECT_EQ(pixelsOf(a), pixelsOf(b));
+    gfxReset();
+}
+
+} // namespace
