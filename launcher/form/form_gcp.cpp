@@ -47,6 +47,18 @@ QString buttonStyle(const QString& ink) {
 
 } // namespace
 
+// The options' view of the form: each call shows a value on the form's own controls.
+class FormView final : public LauncherView {
+  public:
+    explicit FormView(TFormGCP& form) : form_(form) {}
+    void setCaption(LauncherControl c, const std::string& text) override { form_.showCaption(c, text); }
+    void setEditText(LauncherControl c, const std::string& text) override { form_.showEditText(c, text); }
+    void setDateEntries(int monthEntry, int yearEntry) override { form_.selectDateEntries(monthEntry, yearEntry); }
+
+  private:
+    TFormGCP& form_;
+};
+
 TFormGCP::TFormGCP(const std::string& root, LauncherUiHooks* hooks, ProgramStarter* starter,
                    std::function<int()> primaryScreenWidth, QWidget* parent)
     : QWidget(parent), root_(root), hooks_(hooks), starter_(starter) {
@@ -55,7 +67,8 @@ TFormGCP::TFormGCP(const std::string& root, LauncherUiHooks* hooks, ProgramStart
             QScreen* s = QGuiApplication::primaryScreen();
             return s ? s->geometry().width() : 0;
         };
-    options_ = std::make_unique<GameOptions>(root_, this, hooks_, &nations_, std::move(primaryScreenWidth));
+    view_ = std::make_unique<FormView>(*this);
+    options_ = std::make_unique<GameOptions>(root_, view_.get(), hooks_, &nations_, std::move(primaryScreenWidth));
     launch_ = std::make_unique<LaunchActions>(root_, starter_, hooks_);
     FormCreate();
 }
@@ -325,17 +338,17 @@ void TFormGCP::FormCreate() {
     pages_->setCurrentIndex(0);
 }
 
-void TFormGCP::setCaption(LauncherControl c, const std::string& text) {
+void TFormGCP::showCaption(LauncherControl c, const std::string& text) {
     auto it = buttons_.find(c);
     if (it != buttons_.end()) it->second->setText(q(text));
 }
 
-void TFormGCP::setEditText(LauncherControl c, const std::string& text) {
+void TFormGCP::showEditText(LauncherControl c, const std::string& text) {
     auto it = edits_.find(c);
     if (it != edits_.end() && it->second->text() != q(text)) it->second->setText(q(text));
 }
 
-void TFormGCP::setDateEntries(int monthEntry, int yearEntry) {
+void TFormGCP::selectDateEntries(int monthEntry, int yearEntry) {
     formPickDate_->ComboBoxMonth->setCurrentIndex(
         monthEntry < formPickDate_->ComboBoxMonth->count() ? monthEntry : -1);
     formPickDate_->ComboBoxYear->setCurrentIndex(yearEntry < formPickDate_->ComboBoxYear->count() ? yearEntry

@@ -20,7 +20,7 @@ class TFormNationPick;
 class TFormOOBManager;
 class TFormPickDate;
 
-class TFormGCP : public QWidget, public LauncherView {
+class TFormGCP : public QWidget {
     Q_OBJECT
   public:
     // root: the installation folder; starter and hooks stay owned by the caller.
@@ -36,10 +36,6 @@ class TFormGCP : public QWidget, public LauncherView {
     TFormPickDate* FormPickDate() const { return formPickDate_; }
     TFormOOBManager* FormOOBManager() const { return formOOBManager_; }
 
-    void setCaption(LauncherControl c, const std::string& text) override;
-    void setEditText(LauncherControl c, const std::string& text) override;
-    void setDateEntries(int monthEntry, int yearEntry) override;
-
     void SpeedButtonScreenWidthClick();
     void SpeedButtonPlayerOneClick() { pickPlayer(1); }
     void SpeedButtonPlayerTwoClick() { pickPlayer(2); }
@@ -53,6 +49,12 @@ class TFormGCP : public QWidget, public LauncherView {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    friend class FormView;
+    // What the options show on the form, through its view (FormView in the .cpp).
+    void showCaption(LauncherControl c, const std::string& text);
+    void showEditText(LauncherControl c, const std::string& text);
+    void selectDateEntries(int monthEntry, int yearEntry);
+
     void FormCreate();
     void buildMainPage(QWidget* page);
     void buildMiscPage(QWidget* page);
@@ -71,6 +73,7 @@ class TFormGCP : public QWidget, public LauncherView {
     LauncherUiHooks* hooks_;
     ProgramStarter* starter_;
     NationTables nations_;
+    std::unique_ptr<LauncherView> view_;
     std::unique_ptr<GameOptions> options_;
     std::unique_ptr<LaunchActions> launch_;
     QTabWidget* pages_ = nullptr;
