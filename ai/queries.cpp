@@ -1,6 +1,7 @@
 #include "ai/queries.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -21,27 +22,6 @@ int32_t scaledColumn(int32_t column100) {
 }
 } // namespace
 
-int16_t countSeenEnemies(int16_t unit) {
-    if (!isUnitIndex(unit)) return 0;
-    const int16_t own = gLoc[unit].owner;
-    int16_t n = 0;
-    int16_t best = -1;
-    int16_t bestRange = 0;
-    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
-        const UnitRec& t = gUnit[b];
-        if (!gLosList[unit * tqz::kMaxUnits + b] || t.offMap || t.status > kStatusRouted || t.side == own)
-            continue;
-        ++n;
-        const int16_t r = rangeBetweenUnits(unit, b);
-        if (best < 0 || r < bestRange) {
-            best = b;
-            bestRange = r;
-        }
-    }
-    if (best >= 0) gNearestSeenEnemy = best;
-    return n;
-}
-
 namespace {
 // The hex rangeBetweenUnits measures a unit from: its carrier's when it is carried.
 void measuredHex(int16_t u, int16_t& x, int16_t& y) {
@@ -51,14 +31,24 @@ void measuredHex(int16_t u, int16_t& x, int16_t& y) {
     y = l.y;
 }
 
+// rangeBetweenUnits(unit, b) with the unit's own measured hex worked out once by the caller.
+int16_t rangeFromHex(int16_t ux, int16_t uy, int16_t b) {
+    int16_t bx, by;
+    measuredHex(b, bx, by);
+    if (ux == -1 && uy == -1 && bx == -1 && by == -1) return 100;
+    return hexDistance(ux, uy, bx, by);
+}
+
 int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
     gNearestSeenEnemy = -1;
     if (!isUnitIndex(unit)) return 999;
     const int16_t own = gLoc[unit].owner;
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
+    const bool unitOffMap = ux == -1 && uy == -1;
     int16_t best = 999;
-    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
+    const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
+    for (int16_t b = 0; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
         // The range is the hex distance between the hexes it measures (more only for two units
@@ -66,17 +56,55 @@ int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
         // test reads less of the unit than the ones below.
         int16_t bx, by;
         measuredHex(b, bx, by);
-        if (hexDistance(ux, uy, bx, by) >= best) continue;
+        const int16_t d = hexDistance(ux, uy, bx, by);
+        if (d >= best) continue;
         // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
         // has no hex to measure from.
         if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         if (!hiddenToo && gLoc[b].hidden) continue;
-        const int16_t r = rangeBetweenUnits(unit, b);
-        if (r < best) best = r;
+        const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
+        if (r < best) {
+            best = r;
+            // No range is below 0.
+            if (best == 0) break;
+        }
     }
     return best;
 }
 } // namespace
+
+int16_t countSeenEnemies(int16_t unit) {
+    if (!isUnitIndex(unit)) return 0;
+    const int16_t own = gLoc[unit].owner;
+    int16_t ux, uy;
+    measuredHex(unit, ux, uy);
+    const uint8_t* const seen = &gLosList[unit * tqz::kMaxUnits];
+    int16_t n = 0;
+    int16_t best = -1;
+    int16_t bestRange = 0;
+    const int16_t count = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
+    for (int16_t b = 0; b < count; ++b) {
+        // Most of a unit's line-of-sight row is zero: step over eight unseen units at a time.
+        if ((b & 7) == 0 && b + 8 <= count) {
+            uint64_t word;
+            std::memcpy(&word, seen + b, sizeof word);
+            if (word == 0) {
+                b = static_cast<int16_t>(b + 7);
+                continue;
+            }
+        }
+        const UnitRec& t = gUnit[b];
+        if (!seen[b] || t.offMap || t.status > kStatusRouted || t.side == own) continue;
+        ++n;
+        const int16_t r = rangeFromHex(ux, uy, b);
+        if (best < 0 || r < bestRange) {
+            best = b;
+            bestRange = r;
+        }
+    }
+    if (best >= 0) gNearestSeenEnemy = best;
+    return n;
+}
 
 int16_t nearestEnemyRange(int16_t unit) {
     return nearestFitEnemyRange(unit, true);

@@ -122,6 +122,57 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
     }
 }
 
+// The count skips unseen units a word of the sight row at a time; it must still count every seen
+// enemy still fighting and name the nearest first one, whatever the number of units (not only
+// whole words) and whatever stands in the row past the last unit.
+TEST_F(Queries, SeenEnemiesAreEveryUnitTheRowMarks) {
+    std::mt19937 rng(4848);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 80; ++layout) {
+        resetGameState();
+        MapBuilder(100, 60);
+        std::vector<int16_t> units;
+        const int count = pick(1, 70);
+        for (int i = 0; i < count; ++i) {
+            const bool away = pick(0, 9) == 0;
+            const int16_t u =
+                unitAt(static_cast<int16_t>(pick(0, 1)), 1, static_cast<int16_t>(away ? -1 : pick(0, 99)),
+                       static_cast<int16_t>(away ? -1 : pick(0, 59)));
+            gUnit[u].offMap = static_cast<uint8_t>(away && pick(0, 1) == 0);
+            gUnit[u].status = static_cast<uint8_t>(pick(0, 4) == 0 ? kStatusAbandoned : pick(0, kStatusRouted));
+            units.push_back(u);
+        }
+        for (const int16_t u : units)
+            if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, count - 1))];
+        const int dense = pick(0, 3); // rows from nearly empty to about half full
+        for (const int16_t u : units) {
+            for (const int16_t b : units)
+                if (pick(0, 15) < dense * 2) gLosList[u * tqz::kMaxUnits + b] = static_cast<uint8_t>(pick(1, 3));
+            // Marks past the last unit are not units of this battle.
+            for (int b = gUnitCount; b < gUnitCount + 9 && b < tqz::kMaxUnits; ++b)
+                gLosList[u * tqz::kMaxUnits + b] = 1;
+        }
+        for (const int16_t u : units) {
+            int16_t want = 0, wantNearest = 77, bestRange = 0;
+            for (int16_t b = 0; b < gUnitCount; ++b) {
+                const UnitRec& t = gUnit[b];
+                if (!gLosList[u * tqz::kMaxUnits + b] || t.offMap || t.status > kStatusRouted ||
+                    t.side == gLoc[u].owner)
+                    continue;
+                ++want;
+                const int16_t r = rangeBetweenUnits(u, b);
+                if (wantNearest == 77 || r < bestRange) {
+                    wantNearest = b;
+                    bestRange = r;
+                }
+            }
+            gNearestSeenEnemy = 77;
+            ASSERT_EQ(countSeenEnemies(u), want) << "layout " << layout << " unit " << u;
+            ASSERT_EQ(gNearestSeenEnemy, wantNearest) << "layout " << layout << " unit " << u;
+        }
+    }
+}
+
 TEST_F(Queries, NoObjectiveWhenAllHeldOrTooSmall) {
     const int16_t me = unitAt(0, 1, 10, 10);
     gScenario.mission[0] = 3;    // defending: the candidate is taken at once
