@@ -268,10 +268,14 @@ void doBookkeeping(MoveDecision& d) {
 }
 
 void measureEnemyRanges(MoveDecision& d) {
-    d.near = nearestEnemyRange(d.unit);
+    // Both ranges from one walk; the seen count reads nothing they write, and the nearest seen
+    // enemy is cleared after it as the visible range's own walk would.
+    uint16_t visible = 0;
+    nearestEnemyRanges(d.unit, d.near, visible);
     d.seen = countSeenEnemies(d.unit);
     d.nearSeen = gNearestSeenEnemy;
-    d.visible = static_cast<int16_t>(nearestVisibleEnemyRange(d.unit));
+    gNearestSeenEnemy = -1;
+    d.visible = static_cast<int16_t>(visible);
     if (d.l.hidden && d.near < 4) ++d.visible;
 }
 

@@ -39,6 +39,39 @@ int16_t rangeFromHex(int16_t ux, int16_t uy, int16_t b) {
     return hexDistance(ux, uy, bx, by);
 }
 
+// The least range to a fit enemy, hidden or not (all) and not hidden (visible), in one walk.
+void nearestFitEnemyRanges(int16_t unit, int16_t& all, int16_t& visible) {
+    gNearestSeenEnemy = -1;
+    all = visible = 999;
+    if (!isUnitIndex(unit)) return;
+    const int16_t own = gLoc[unit].owner;
+    int16_t ux, uy;
+    measuredHex(unit, ux, uy);
+    const bool unitOffMap = ux == -1 && uy == -1;
+    const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
+    for (int16_t b = 0; b < n; ++b) {
+        const UnitRec& t = gUnit[b];
+        if (!t.inUse || t.side == own) continue;
+        // The range is the hex distance between the hexes it measures (more only for two units
+        // off the map): a unit no nearer than the larger best cannot change either, fit or not,
+        // and this test reads less of the unit than the ones below.
+        int16_t bx, by;
+        measuredHex(b, bx, by);
+        const int16_t d = hexDistance(ux, uy, bx, by);
+        if (d >= visible) continue;
+        // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
+        // has no hex to measure from.
+        if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
+        const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
+        if (r < all) all = r;
+        if (!gLoc[b].hidden && r < visible) {
+            visible = r;
+            // No range is below 0, and all is never above visible.
+            if (visible == 0) break;
+        }
+    }
+}
+
 int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
     gNearestSeenEnemy = -1;
     if (!isUnitIndex(unit)) return 999;
@@ -51,21 +84,16 @@ int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
     for (int16_t b = 0; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
-        // The range is the hex distance between the hexes it measures (more only for two units
-        // off the map): a unit no nearer than the best cannot change it, fit or not, and this
-        // test reads less of the unit than the ones below.
+        // As in nearestFitEnemyRanges: no nearer than the best cannot change it.
         int16_t bx, by;
         measuredHex(b, bx, by);
         const int16_t d = hexDistance(ux, uy, bx, by);
         if (d >= best) continue;
-        // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
-        // has no hex to measure from.
         if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         if (!hiddenToo && gLoc[b].hidden) continue;
         const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
         if (r < best) {
             best = r;
-            // No range is below 0.
             if (best == 0) break;
         }
     }
@@ -112,6 +140,12 @@ int16_t nearestEnemyRange(int16_t unit) {
 
 uint16_t nearestVisibleEnemyRange(int16_t unit) {
     return static_cast<uint16_t>(nearestFitEnemyRange(unit, false));
+}
+
+void nearestEnemyRanges(int16_t unit, int16_t& near, uint16_t& visible) {
+    int16_t v;
+    nearestFitEnemyRanges(unit, near, v);
+    visible = static_cast<uint16_t>(v);
 }
 
 int16_t nearestObjective(int16_t unit) {

@@ -14,6 +14,8 @@ int16_t countSeenEnemies(int16_t unit);
 int16_t nearestEnemyRange(int16_t unit);
 // As nearestEnemyRange, but enemies whose map object is hidden do not count; 999 when none.
 uint16_t nearestVisibleEnemyRange(int16_t unit);
+// Both of the above from one walk over the units (gNearestSeenEnemy -1 after it, as after either).
+void nearestEnemyRanges(int16_t unit, int16_t& near, uint16_t& visible);
 
 enum : int16_t {
     kNoObjectiveNow = 222,  // no objective, or not yet for this unit

@@ -117,6 +117,12 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
                 const int16_t got =
                     hiddenToo ? nearestEnemyRange(u) : static_cast<int16_t>(nearestVisibleEnemyRange(u));
                 ASSERT_EQ(got, want) << "layout " << layout << " unit " << u;
+                // The one-walk pair gives the same two ranges.
+                int16_t near = 0;
+                uint16_t visible = 0;
+                nearestEnemyRanges(u, near, visible);
+                ASSERT_EQ(hiddenToo ? near : static_cast<int16_t>(visible), want)
+                    << "pair, layout " << layout << " unit " << u;
             }
         }
     }
