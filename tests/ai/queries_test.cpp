@@ -6,8 +6,10 @@
 
 #include "ai/queries.h"
 #include "rules/hit.h"
+#include "rules/hooks_indirect.h"
 #include "state/helpers.h"
 #include "state/state.h"
+#include "state/unit_classes.h"
 #include "tests/support/state/state_fixtures.h"
 
 using namespace statefix;
@@ -125,6 +127,46 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
                     << "pair, layout " << layout << " unit " << u;
             }
         }
+    }
+}
+
+// The score of the units near a unit (3 within 1 hex, 2 within 3, 1 within 6), for the observer's
+// own side (mode 1: Pinned or better) or the enemy (mode 0: Ready or Pinned), families above 2 on
+// the map only: the same as the rule read unit by unit, carried and off-map units included.
+TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
+    std::mt19937 rng(49);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 40; ++layout) {
+        resetGameState();
+        MapBuilder(20, 12);
+        std::vector<int16_t> units;
+        for (int i = 0; i < 30; ++i) {
+            const bool away = pick(0, 9) == 0;
+            const int16_t u = unitAt(static_cast<int16_t>(pick(0, 1)), static_cast<uint8_t>(pick(0, 255)),
+                                     static_cast<int16_t>(away ? -1 : pick(0, 19)),
+                                     static_cast<int16_t>(away ? -1 : pick(0, 11)));
+            gUnit[u].status = static_cast<uint8_t>(pick(0, 5));
+            units.push_back(u);
+        }
+        for (const int16_t u : units)
+            if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, 29))];
+        for (const int16_t observer : units)
+            for (const int16_t u : units)
+                for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+                    int16_t want = 0;
+                    for (int16_t j = 0; j < gUnitCount; ++j) {
+                        const UnitRec& v = gUnit[j];
+                        if (!v.inUse || v.unitClass == 0 || gClassFamily[v.unitClass] <= 2) continue;
+                        const bool own = gLoc[j].owner == gLoc[observer].owner;
+                        if (mode == 1 ? (!own || v.status > 3) : (own || v.status >= 2)) continue;
+                        if (gLoc[j].x < 0) continue;
+                        const int16_t r = rangeBetweenUnits(u, j);
+                        want = static_cast<int16_t>(want + (r <= 1 ? 3 : r <= 3 ? 2 : r <= 6 ? 1 : 0));
+                    }
+                    ASSERT_EQ(gIndirectHooks.scoreUnitsNearUnit(observer, u, mode), want)
+                        << "layout " << layout << " observer " << observer << " unit " << u << " mode "
+                        << int{mode};
+                }
     }
 }
 
