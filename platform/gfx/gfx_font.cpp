@@ -63,11 +63,15 @@ int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const 
     int w;
     if (!parseFont(font, &h) || !glyphOf(h, ch, &pix, &w)) return 0;
     gfxi::Target t;
-    if (!gfxi::paneTarget(pane, &t)) return 0;
+    // Only the glyph's own box is noted as written, so a present compares just those rows.
+    if (!gfxi::paneTargetBox(pane, &t, x, y, static_cast<int64_t>(x) + w - 1,
+                             static_cast<int64_t>(y) + h.lineHeight - 1))
+        return 0;
     if (t.empty()) return w;
     const int64_t X0 = t.ox + x, Y0 = t.oy + y;
-    const int64_t c0 = std::max<int64_t>(0, t.cx0 - X0), c1 = std::min<int64_t>(w - 1, t.cx1 - X0);
-    const int64_t r0 = std::max<int64_t>(0, t.cy0 - Y0), r1 = std::min<int64_t>(h.lineHeight - 1, t.cy1 - Y0);
+    // The clip lies inside the glyph's box, so these are its columns and rows on the surface.
+    const int64_t c0 = t.cx0 - X0, c1 = t.cx1 - X0;
+    const int64_t r0 = t.cy0 - Y0, r1 = t.cy1 - Y0;
     const uint8_t bg = static_cast<uint8_t>(h.background);
     for (int64_t r = r0; r <= r1; ++r) {
         const uint8_t* s = pix + static_cast<size_t>(r) * w;

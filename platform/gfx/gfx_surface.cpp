@@ -10,7 +10,7 @@
 
 namespace {
 
-// Every write to a surface goes through paneTarget, gfxCopyPane or gfxSurfacePixels, which note the
+// Every write to a surface goes through paneTarget(Box), gfxCopyPane, gfxWritePixel or gfxSurfacePixels, which note the
 // rectangle it may touch. That lets a present copy only what changed since the last one: the
 // back buffer into the front surface (gfxCopyPane of a whole surface) and the front surface into
 // the sink's kept frame.
@@ -105,6 +105,27 @@ bool paneTarget(const GfxPane* pane, Target* t) {
     if (!s) return false;
     paneTargetOf(pane, s, t);
     // Every draw stays inside the clip, so that bounds what it may write.
+    touch(s, t->cx0, t->cy0, t->cx1, t->cy1);
+    return true;
+}
+
+bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return false;
+    paneTargetOf(pane, s, t);
+    const int64_t cx0 = std::max<int64_t>(t->cx0, t->ox + x0), cx1 = std::min<int64_t>(t->cx1, t->ox + x1);
+    const int64_t cy0 = std::max<int64_t>(t->cy0, t->oy + y0), cy1 = std::min<int64_t>(t->cy1, t->oy + y1);
+    if (cx0 > cx1 || cy0 > cy1) {
+        t->cx0 = t->cy0 = 0;
+        t->cx1 = t->cy1 = -1;
+        return true; // nothing to write, nothing noted
+    }
+    // A non-empty narrowed clip lies inside the old one, so it fits an int.
+    t->cx0 = static_cast<int>(cx0);
+    t->cy0 = static_cast<int>(cy0);
+    t->cx1 = static_cast<int>(cx1);
+    t->cy1 = static_cast<int>(cy1);
     touch(s, t->cx0, t->cy0, t->cx1, t->cy1);
     return true;
 }

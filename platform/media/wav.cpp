@@ -1,9 +1,14 @@
 // Playing time of a WAV file from its RIFF header, for the silent back end.
 #include "platform/media/media.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -18,6 +23,33 @@ uint16_t le16(const uint8_t* p) {
 
 // Chunks before "data" (format, lists, cues) are small; a header that needs more is refused.
 constexpr size_t kHeaderWindow = 1 << 20;
+
+// A sound played again (a battle plays thousands) takes its duration from here rather than reading
+// its file once more; a file whose size or modification time differs is read again.
+struct KeptDuration {
+    off_t size;
+    struct timespec mtime;
+    uint32_t ms;
+};
+std::mutex gKeptMutex;
+std::unordered_map<std::string, KeptDuration> gKept;
+
+bool sameStamp(const KeptDuration& k, const struct stat& st) {
+    return k.size == st.st_size && k.mtime.tv_sec == st.st_mtim.tv_sec && k.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool readFileDurationMs(const std::string& path, uint32_t* ms) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff end = in.tellg();
+    if (end <= 0) return false;
+    const uint64_t fileSize = static_cast<uint64_t>(end);
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(fileSize, kHeaderWindow)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+        return false;
+    return mediaWavDurationMs(head.data(), head.size(), fileSize, ms);
+}
 
 } // namespace
 
@@ -56,14 +88,21 @@ bool mediaWavDurationMs(const uint8_t* data, size_t size, uint64_t fileSize, uin
 }
 
 bool mediaWavFileDurationMs(const std::string& path, uint32_t* ms) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff end = in.tellg();
-    if (end <= 0) return false;
-    const uint64_t fileSize = static_cast<uint64_t>(end);
-    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(fileSize, kHeaderWindow)));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return readFileDurationMs(path, ms);
+    std::lock_guard<std::mutex> lock(gKeptMutex);
+    auto it = gKept.find(path);
+    if (it != gKept.end() && sameStamp(it->second, st)) {
+        *ms = it->second.ms;
+        return true;
+    }
+    uint32_t got = 0;
+    if (!readFileDurationMs(path, &got)) {
+        if (it != gKept.end()) gKept.erase(it);
         return false;
-    return mediaWavDurationMs(head.data(), head.size(), fileSize, ms);
+    }
+    // The stamp taken before the read: a file changed during it has a newer one and is read again.
+    gKept[path] = KeptDuration{st.st_size, st.st_mtim, got};
+    *ms = got;
+    return true;
 }

@@ -56,6 +56,9 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
     glyphs[1].pixels = {0, 5, 0, 6, 0, 7, 8, 8, 8, 0, 9, 0};
     const std::vector<uint8_t> fontFile = gfxWriteFont(4, 0, glyphs);
     const GfxFont font{fontFile.data(), fontFile.size()};
+    uint8_t inks[256];
+    for (int i = 0; i < 256; ++i)
+        inks[i] = static_cast<uint8_t>(i * 7 + 3);
     const uint8_t img[6] = {1, 2, 0, 3, 4, 5};
     const std::vector<uint8_t> shapeFile = gfxWriteShapeFile({gfxEncodeImage(img, 3, 2, 3, 0, 1, 1)});
     const GfxShape shape{shapeFile.data(), shapeFile.size()};
@@ -78,7 +81,9 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
         case 1: gfxWritePixel(&pane, pick(-2, 14), pick(-2, 14), c); break;
         case 2: gfxLine(&pane, pick(-20, 20), pick(-20, 20), pick(-20, 20), pick(-20, 20), c); break;
         case 3: gfxEllipse(&pane, pick(0, 12), pick(0, 12), pick(0, 6), pick(0, 6), c); break;
-        case 4: gfxDrawGlyph(&pane, pick(-3, 12), pick(-3, 12), font, 1, nullptr); break;
+        case 4: // a glyph notes only its own box, which may stick out of the pane and the surface
+            gfxDrawGlyph(&pane, pick(-4, 14), pick(-5, 14), font, 1, pick(0, 1) ? inks : nullptr);
+            break;
         case 5: gfxDrawFrame(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
         case 6: gfxDrawFrameShadow(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
         case 7: { // a block from elsewhere on the back buffer, or from another surface

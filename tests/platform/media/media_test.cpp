@@ -272,6 +272,36 @@ TEST(MediaWav, HeaderDurations) {
     EXPECT_FALSE(mediaWavFileDurationMs("/nonexistent/a.wav", &ms));
 }
 
+TEST_F(MediaTest, AChangedWavFileGivesItsNewDuration) {
+    uint32_t ms = 0;
+    const std::string path = wav("kept.wav", 250);
+    ASSERT_TRUE(mediaWavFileDurationMs(path, &ms));
+    EXPECT_EQ(ms, 250u);
+    ASSERT_TRUE(mediaWavFileDurationMs(path, &ms)); // kept
+    EXPECT_EQ(ms, 250u);
+    // Another size.
+    wav("kept.wav", 100);
+    ASSERT_TRUE(mediaWavFileDurationMs(path, &ms));
+    EXPECT_EQ(ms, 100u);
+    // The same size with another byte rate: only the modification time tells it apart.
+    const auto oldTime = std::filesystem::last_write_time(path);
+    const auto half = makeWav(100, false, 16000);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(half.data()), half.size());
+    std::filesystem::last_write_time(path, oldTime + std::chrono::seconds(2));
+    ASSERT_TRUE(mediaWavFileDurationMs(path, &ms));
+    EXPECT_EQ(ms, 50u);
+    // A file gone or spoilt gives no duration, whatever was kept for it.
+    auto bad = makeWav(100, false, 16000);
+    bad[0] = 'X';
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), bad.size());
+    std::filesystem::last_write_time(path, oldTime + std::chrono::seconds(4));
+    EXPECT_FALSE(mediaWavFileDurationMs(path, &ms));
+    wav("kept.wav", 100);
+    ASSERT_TRUE(mediaWavFileDurationMs(path, &ms));
+    std::filesystem::remove(path);
+    EXPECT_FALSE(mediaWavFileDurationMs(path, &ms));
+}
+
 // ---- intro ----
 
 struct IntroLog {
