@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "costcalc/model.h"
@@ -11,6 +13,9 @@
 #include "tests/support/oobeditor/oob_fixtures.h"
 
 namespace {
+
+// The file's folder, removed when the bench ends.
+std::string gFolder;
 
 struct FullFile {
     OobFile f;
@@ -42,7 +47,8 @@ struct FullFile {
                            static_cast<uint8_t>(i % 2 * 10)};
         }
         oobEncodeAll(f);
-        path = oobfix::makeTempFolder("ccbench") + "/obat005.obf";
+        gFolder = oobfix::makeTempFolder("ccbench");
+        path = gFolder + "/obat005.obf";
         oobWriteFileAtomic(path, f.image.data(), f.image.size());
     }
 };
@@ -105,5 +111,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (!gFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(gFolder, ec);
+    }
     return 0;
 }

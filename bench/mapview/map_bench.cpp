@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
 #include "mapview/minimap.h"
@@ -134,26 +135,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 } // namespace
 
-// The fixture's game folder is made in the working folder: the bench works in a temporary folder of
-// its own and removes it at the end, so that no folder is left where it was started.
-struct BenchFolder {
-    std::filesystem::path home = std::filesystem::current_path(), dir;
-    BenchFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "tqz_map_bench_XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) return;
-        dir = name;
-        std::filesystem::current_path(dir);
-    }
-    ~BenchFolder() {
-        if (dir.empty()) return;
-        std::error_code ec;
-        std::filesystem::current_path(home, ec);
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
 int main(int argc, char** argv) {
-    BenchFolder folder;
+    BenchFolder folder("tqz_map_bench");
     setenv("TQZ_HEADLESS", "1", 0);
     setenv("TQZ_FAST", "1", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -1,5 +1,6 @@
 // A full button-list poll and screen update of a 40-button screen, against a plain present of the
 // same frame; the ratio is the toolkit's cost per pass of a screen loop.
+#include "bench/bench_folder.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
 #include "shell/resources.h"
@@ -88,6 +89,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+    BenchFolder folder("tqz_toolkit_bench");
     setenv("TQZ_HEADLESS", "1", 0);
     setenv("TQZ_FAST", "1", 0);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
