@@ -23,24 +23,9 @@ int32_t scaledColumn(int32_t column100) {
 } // namespace
 
 namespace {
-// The hex rangeBetweenUnits measures a unit from: its carrier's when it is carried.
-void measuredHex(int16_t u, int16_t& x, int16_t& y) {
-    const int16_t c = gUnit[u].carriedBy;
-    const LocRec& l = gLoc[c >= 0 && c < tqz::kMaxUnits ? c : u];
-    x = l.x;
-    y = l.y;
-}
-
-// rangeBetweenUnits(unit, b) with the unit's own measured hex worked out once by the caller.
-int16_t rangeFromHex(int16_t ux, int16_t uy, int16_t b) {
-    int16_t bx, by;
-    measuredHex(b, bx, by);
-    if (ux == -1 && uy == -1 && bx == -1 && by == -1) return 100;
-    return hexDistance(ux, uy, bx, by);
-}
-
-// The least range to a fit enemy, hidden or not (all) and not hidden (visible), in one walk.
-void nearestFitEnemyRanges(int16_t unit, int16_t& all, int16_t& visible) {
+// The least range to a fit enemy, hidden or not (all), and with withVisible to one not hidden
+// (visible, else left 999), in one walk.
+void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t& visible) {
     gNearestSeenEnemy = -1;
     all = visible = 999;
     if (!isUnitIndex(unit)) return;
@@ -48,56 +33,28 @@ void nearestFitEnemyRanges(int16_t unit, int16_t& all, int16_t& visible) {
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
     const bool unitOffMap = ux == -1 && uy == -1;
+    // The larger of the bests wanted: all is never above visible.
+    int16_t& bound = withVisible ? visible : all;
     const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
         // The range is the hex distance between the hexes it measures (more only for two units
-        // off the map): a unit no nearer than the larger best cannot change either, fit or not,
-        // and this test reads less of the unit than the ones below.
+        // off the map): a unit no nearer than the bound cannot change a best, fit or not, and
+        // this test reads less of the unit than the ones below.
         int16_t bx, by;
         measuredHex(b, bx, by);
         const int16_t d = hexDistance(ux, uy, bx, by);
-        if (d >= visible) continue;
+        if (d >= bound) continue;
         // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
         // has no hex to measure from.
         if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
         if (r < all) all = r;
-        if (!gLoc[b].hidden && r < visible) {
-            visible = r;
-            // No range is below 0, and all is never above visible.
-            if (visible == 0) break;
-        }
+        if (withVisible && !gLoc[b].hidden && r < visible) visible = r;
+        // No range is below 0.
+        if (bound == 0) break;
     }
-}
-
-int16_t nearestFitEnemyRange(int16_t unit, bool hiddenToo) {
-    gNearestSeenEnemy = -1;
-    if (!isUnitIndex(unit)) return 999;
-    const int16_t own = gLoc[unit].owner;
-    int16_t ux, uy;
-    measuredHex(unit, ux, uy);
-    const bool unitOffMap = ux == -1 && uy == -1;
-    int16_t best = 999;
-    const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
-    for (int16_t b = 0; b < n; ++b) {
-        const UnitRec& t = gUnit[b];
-        if (!t.inUse || t.side == own) continue;
-        // As in nearestFitEnemyRanges: no nearer than the best cannot change it.
-        int16_t bx, by;
-        measuredHex(b, bx, by);
-        const int16_t d = hexDistance(ux, uy, bx, by);
-        if (d >= best) continue;
-        if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
-        if (!hiddenToo && gLoc[b].hidden) continue;
-        const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
-        if (r < best) {
-            best = r;
-            if (best == 0) break;
-        }
-    }
-    return best;
 }
 } // namespace
 
@@ -135,16 +92,20 @@ int16_t countSeenEnemies(int16_t unit) {
 }
 
 int16_t nearestEnemyRange(int16_t unit) {
-    return nearestFitEnemyRange(unit, true);
+    int16_t all, visible;
+    nearestFitEnemyRanges(unit, false, all, visible);
+    return all;
 }
 
 uint16_t nearestVisibleEnemyRange(int16_t unit) {
-    return static_cast<uint16_t>(nearestFitEnemyRange(unit, false));
+    int16_t all, visible;
+    nearestFitEnemyRanges(unit, true, all, visible);
+    return static_cast<uint16_t>(visible);
 }
 
 void nearestEnemyRanges(int16_t unit, int16_t& near, uint16_t& visible) {
     int16_t v;
-    nearestFitEnemyRanges(unit, near, v);
+    nearestFitEnemyRanges(unit, true, near, v);
     visible = static_cast<uint16_t>(v);
 }
 

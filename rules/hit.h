@@ -16,15 +16,27 @@ int16_t scaleHitChance(int16_t chance);
 inline int16_t hexRange(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return hexDistance(x1, y1, x2, y2);
 }
+// The hex a unit's range is measured from: its carrier's when it is carried.
+inline void measuredHex(int16_t u, int16_t& x, int16_t& y) {
+    const int16_t c = gUnit[u].carriedBy;
+    const LocRec& l = gLoc[c >= 0 && c < tqz::kMaxUnits ? c : u];
+    x = l.x;
+    y = l.y;
+}
+// rangeBetweenUnits(a, b) with a's measured hex worked out once by a caller that walks many b.
+inline int16_t rangeFromHex(int16_t ax, int16_t ay, int16_t b) {
+    int16_t bx, by;
+    measuredHex(b, bx, by);
+    if (ax == -1 && ay == -1 && bx == -1 && by == -1) return 100;
+    return hexRange(ax, ay, bx, by);
+}
 // Hexes between two units (a passenger is where its carrier is); 100 when neither is on the map
 // (both at -1, -1), 0 for a bad index.
 inline int16_t rangeBetweenUnits(int16_t a, int16_t b) {
     if (a < 0 || b < 0 || a >= tqz::kMaxUnits || b >= tqz::kMaxUnits) return 0;
-    const int16_t ca = gUnit[a].carriedBy, cb = gUnit[b].carriedBy;
-    const LocRec& la = gLoc[ca >= 0 && ca < tqz::kMaxUnits ? ca : a];
-    const LocRec& lb = gLoc[cb >= 0 && cb < tqz::kMaxUnits ? cb : b];
-    if (la.x == -1 && la.y == -1 && lb.x == -1 && lb.y == -1) return 100;
-    return hexRange(la.x, la.y, lb.x, lb.y);
+    int16_t ax, ay;
+    measuredHex(a, ax, ay);
+    return rangeFromHex(ax, ay, b);
 }
 // Aspect 0..3 or 4 (none, top); the level (0 hull, 1 turret, 2 top) goes to level.
 int16_t chooseHitAspect(int16_t hitUnit, int16_t firer, int16_t& level, uint8_t indirect);

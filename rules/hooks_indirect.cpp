@@ -33,10 +33,9 @@ std::string sLog;
 int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {
     if (!isUnitIndex(observer) || !isUnitIndex(unit)) return 0;
     const int side = gLoc[observer].owner;
-    // rangeBetweenUnits(unit, j) with the unit's own hex (its carrier's) read once.
-    const int16_t carrier = gUnit[unit].carriedBy;
-    const LocRec& at = gLoc[carrier >= 0 && carrier < tqz::kMaxUnits ? carrier : unit];
-    const bool unitOffMap = at.x == -1 && at.y == -1;
+    // rangeBetweenUnits(unit, j) with the unit's own hex read once.
+    int16_t ux, uy;
+    measuredHex(unit, ux, uy);
     int16_t score = 0;
     for (int16_t j = 0; j < gUnitCount; ++j) {
         const UnitRec& v = gUnit[j];
@@ -48,12 +47,7 @@ int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {
             continue;
         }
         if (gClassFamily[v.unitClass] <= 2 || lj.x < 0) continue;
-        int16_t r = 0;
-        if (j < tqz::kMaxUnits) {
-            const int16_t cj = v.carriedBy;
-            const LocRec& there = gLoc[cj >= 0 && cj < tqz::kMaxUnits ? cj : j];
-            r = unitOffMap && there.x == -1 && there.y == -1 ? 100 : hexRange(at.x, at.y, there.x, there.y);
-        }
+        const int16_t r = j < tqz::kMaxUnits ? rangeFromHex(ux, uy, j) : 0;
         if (r <= 1)
             score += 3;
         else if (r <= 3)
