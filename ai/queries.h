@@ -12,6 +12,9 @@ int16_t countSeenEnemies(int16_t unit);
 // Range in hexes to the nearest enemy unit in use, on the ground and Ready or Pinned, hidden or
 // not: the computer always knows where the enemy stands. 999 when there is none.
 int16_t nearestEnemyRange(int16_t unit);
+// nearestEnemyRange without its write of gNearestSeenEnemy, for a caller that measures later what
+// it noted earlier.
+int16_t nearestEnemyRangeLeavingSeen(int16_t unit);
 // As nearestEnemyRange, but enemies whose map object is hidden do not count; 999 when none.
 uint16_t nearestVisibleEnemyRange(int16_t unit);
 // Both of the above from one walk over the units (gNearestSeenEnemy -1 after it, as after either).
