@@ -601,8 +601,9 @@ void Turn::unitStep(int16_t u) {
         near.settle();
         if (unloadPassengers(u, 1, 0, 0, 0) >= 0) r.holdPosition = 1;
     }
-    // The last read of near.
-    if (r.pairedUnit < 0 && attacking(mission) && !gWideRiver && !gBeach && near.get() > 20)
+    // The last read of near; only a unit that may board others asks it.
+    if (r.pairedUnit < 0 && attacking(mission) && !gWideRiver && !gBeach && mayPairPassengers(u) &&
+        near.get() > 20)
         pairTransportWithPassengers(u, side);
     if (r.holdPosition == 0 && !gBeach) runCarrierTactics(u);
     fireOrMove(u, fireLoops);

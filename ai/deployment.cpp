@@ -204,7 +204,8 @@ int16_t nearestObstacleTowardObjective(int16_t unit) {
     int16_t best = 999;
     for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k) {
         const LocRec& o = gLoc[k];
-        if (o.x < 1 || o.x > 159 || o.y < 1 || o.y > 199) continue;
+        // x in 1..159 and y in 1..199, one unsigned compare each.
+        if (static_cast<uint16_t>(o.x - 1) > 158 || static_cast<uint16_t>(o.y - 1) > 198) continue;
         // Only an obstacle nearer the objective than the unit counts. A rounded distance is never
         // below the larger of the two axis differences, so that bound rules most out before a root.
         if (std::max(std::abs(o.x - ox), std::abs(o.y - oy)) >= d0) continue;
