@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "ai/air_targets.h"
@@ -858,14 +857,9 @@ int16_t chooseFireTarget(int16_t unit) {
     const uint8_t* const seen = &gLosList[unit * tqz::kMaxUnits];
     const int16_t rowEnd = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < gUnitCount && !selfOff; ++b) {
-        // Most of the unit's line-of-sight row is zero: step over eight unseen units at a time.
-        if ((b & 7) == 0 && b + 8 <= rowEnd) {
-            uint64_t word;
-            std::memcpy(&word, seen + b, sizeof word);
-            if (word == 0) {
-                b = static_cast<int16_t>(b + 7);
-                continue;
-            }
+        if (unseenEight(seen, b, rowEnd)) {
+            b = static_cast<int16_t>(b + 7);
+            continue;
         }
         const UnitRec& e = gUnit[b];
         if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||

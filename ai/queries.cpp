@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -71,14 +70,9 @@ int16_t countSeenEnemies(int16_t unit) {
     int16_t bestRange = 0;
     const int16_t count = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < count; ++b) {
-        // Most of a unit's line-of-sight row is zero: step over eight unseen units at a time.
-        if ((b & 7) == 0 && b + 8 <= count) {
-            uint64_t word;
-            std::memcpy(&word, seen + b, sizeof word);
-            if (word == 0) {
-                b = static_cast<int16_t>(b + 7);
-                continue;
-            }
+        if (unseenEight(seen, b, count)) {
+            b = static_cast<int16_t>(b + 7);
+            continue;
         }
         const UnitRec& t = gUnit[b];
         if (!seen[b] || t.offMap || t.status > kStatusRouted || t.side == own) continue;

@@ -2,9 +2,20 @@
 // Small queries the computer player's turn, movement and deployment share, and that the battle
 // panels and the retreat rules call too.
 #include <cstdint>
+#include <cstring>
 
 // The nearest enemy unit found by the last countSeenEnemies; -1 after nearestEnemyRange.
 extern int16_t gNearestSeenEnemy;
+
+// Whether the eight units b..b+7 of a line-of-sight row are all unseen, for b a multiple of eight
+// and the eight below end: the searches over a row step over such a block at once, as most of a
+// row is zero.
+inline bool unseenEight(const uint8_t* row, int16_t b, int16_t end) {
+    if ((b & 7) != 0 || b + 8 > end) return false;
+    uint64_t word;
+    std::memcpy(&word, row + b, sizeof word);
+    return word == 0;
+}
 
 // The enemy units (of another side than the unit's map object) that the unit sees, on the map and
 // Routed or better; the nearest becomes gNearestSeenEnemy (unchanged when none is seen).
