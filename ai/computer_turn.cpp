@@ -195,6 +195,11 @@ class NoteNearestEnemy {
         return value_;
     }
     void settle() { get(); }
+    // Before a rally, which changes only the unit's own status and suppression (and its leader's):
+    // the walk reads that status only where the unit is an enemy of its own map object's side.
+    void settleBeforeOwnRally() {
+        if (gUnit[unit_].side != gLoc[unit_].owner) settle();
+    }
 
   private:
     int16_t unit_;
@@ -410,7 +415,7 @@ void Turn::fireStep(int16_t u, bool final) {
     NoteNearestEnemy near(u); // read only by the final pass
     countSeenEnemies(u);
     if (r.suppression > 2) {
-        if (final) near.settle();
+        if (final) near.settleBeforeOwnRally();
         attemptRally(u, false);
         if (r.suppression > 2) attemptRally(u, false);
     }
@@ -431,10 +436,11 @@ void Turn::fireStep(int16_t u, bool final) {
             if (!l.hidden) shownEnemyHere = true;
             if (e.men > 0 && firstEnemyHere < 0) firstEnemyHere = q;
         }
-        if (e.men == 0 || l.hidden) continue;
+        if (l.hidden) continue;
         // No hex distance is below the rows between the hexes: that much is cheaper to find.
         const bool close = std::abs(l.y - uy) < 3 && distanceTo(u, q) < 3;
-        if (close || (!final && isHelicopterClass(e.unitClass))) nearby.push_back({q, distanceTo(u, q)});
+        if ((close || (!final && isHelicopterClass(e.unitClass))) && e.men > 0)
+            nearby.push_back({q, distanceTo(u, q)});
     }
     if (onMapHex(u) && shownEnemyHere && firstEnemyHere >= 0) r.order = firstEnemyHere;
     const int16_t shots = weaponShotsAvailable(u, 0, 0);
@@ -589,7 +595,7 @@ void Turn::unitStep(int16_t u) {
         if (draw < (isHeavyArmour(r.unitClass) ? 70 : 90)) r.holdPosition = 1;
     }
     if (cycle <= 2 && r.suppression > 4) {
-        near.settle();
+        near.settleBeforeOwnRally();
         attemptRally(u, false);
     }
 
