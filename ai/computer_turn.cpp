@@ -549,7 +549,8 @@ void Turn::unitStep(int16_t u) {
         r.holdPosition = 0;
     }
 
-    if (isPopUpHelicopter(r.unitClass) && cycle == 0 && !targetUnit(target) && r.altitude < 2 && near.get() > 15) {
+    if (isPopUpHelicopter(r.unitClass) && cycle == 0 && !targetUnit(target) && r.altitude < 2 &&
+        near.get() > 15) {
         const int draw = randomOneTo(6);
         if (draw == 1) {
             r.altitude = 2;
@@ -721,11 +722,13 @@ bool Turn::holds(int16_t u, NoteNearestEnemy& near, int16_t seen) const {
     if (c == 54 && near.get() < 2) return true;
     if (c == 137) return true;
     if (c == 245 && near.get() < 11) return true;
-    if (inList(c, {45, 235, 242, 249, 164, 143, 147, 29, 4, 194, 193, 254, 149}) && near.get() < 6) return true;
+    if (inList(c, {45, 235, 242, 249, 164, 143, 147, 29, 4, 194, 193, 254, 149}) && near.get() < 6)
+        return true;
     if (inList(c, {176, 177}) && near.get() < 9) return true;
     if (inList(c, {19, 129, 52}) && (near.get() < 20 || cycle >= 7)) return true;
     if (c == 144 && near.get() < 6) return true;
-    if (inList(c, {73, 77, 84, 95, 97, 113, 114, 116, 119, 192, 195, 227, 233}) && near.get() < 4) return true;
+    if (inList(c, {73, 77, 84, 95, 97, 113, 114, 116, 119, 192, 195, 227, 233}) && near.get() < 4)
+        return true;
     if (c == 21 || c == 130) {
         if (hidden) return true;
         const int draw = randomBelow(3);

@@ -200,7 +200,8 @@ TEST_F(Carriers, WithoutAPartnerTheObstaclesDecideOnlyTheDisplaySide) {
     objective(0, 40, 10);
     const int16_t i = foot(20, 10);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "obstacle " << c.obstacle << ", shown side " << int(c.shownBefore));
+        SCOPED_TRACE(testing::Message()
+                     << "obstacle " << c.obstacle << ", shown side " << int(c.shownBefore));
         LocRec& o = gLoc[tqz::kLocObstacleBase];
         // Three hexes ahead, on the way to the objective.
         o.x = static_cast<int16_t>(c.obstacle ? 23 : -1);

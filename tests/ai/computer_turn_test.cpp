@@ -371,7 +371,8 @@ TEST_F(ComputerTurn, NearestEnemyRangeIsTheOneOfTheStepsStart) {
             gLosList[u * tqz::kMaxUnits + enemy] = 1;
         }
         const auto saved = gComputerMoveStep;
-        gComputerMoveStep = [](int16_t, int16_t, int16_t unit, int16_t, int16_t, int16_t, int16_t) -> int16_t {
+        gComputerMoveStep = [](int16_t, int16_t, int16_t unit, int16_t, int16_t, int16_t,
+                               int16_t) -> int16_t {
             if (gLoc[unit].x >= 30) return 0;
             placeMapObject(unit, static_cast<int16_t>(gLoc[unit].x + 5), gLoc[unit].y);
             ++gUnit[unit].moveUsed;
@@ -500,8 +501,9 @@ TEST_F(FireTarget, TheBestOfEverySeenUnitWhateverTheRowsGaps) {
         const int count = pick(1, 90);
         const int density = pick(0, 3); // from an empty row to one marked a unit in two
         for (int i = 0; i < count; ++i) {
-            const int16_t u = unit(static_cast<int16_t>(pick(0, 1)), pick(0, 5) == 0 ? 54 : 6,
-                                   static_cast<int16_t>(pick(1, 38)), static_cast<int16_t>(pick(0, 29)), false);
+            const int16_t u =
+                unit(static_cast<int16_t>(pick(0, 1)), pick(0, 5) == 0 ? 54 : 6,
+                     static_cast<int16_t>(pick(1, 38)), static_cast<int16_t>(pick(0, 29)), false);
             UnitRec& r = gUnit[u];
             r.vehicleOrGun = 1;
             r.status = static_cast<uint8_t>(pick(0, 9) == 0 ? kStatusAbandoned : kStatusReady);
@@ -527,7 +529,8 @@ TEST_F(FireTarget, TheBestOfEverySeenUnitWhateverTheRowsGaps) {
             }
         }
         const UnitRec& f = gUnit[firer];
-        const bool off = f.offMapUnit || f.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[firer].x, gLoc[firer].y);
+        const bool off =
+            f.offMapUnit || f.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[firer].x, gLoc[firer].y);
         ASSERT_EQ(chooseFireTarget(firer), off ? -1 : wantScore);
         ASSERT_EQ(gUnit[firer].order, off ? -1 : want);
     }

@@ -187,7 +187,8 @@ TEST_F(Deployment, ObstacleScoreIsTheLeastOverEveryObstacleNearerTheObjective) {
             o.hidden = static_cast<uint8_t>(pick(0, 1));
         }
         const bool objective = gScenario.objectiveOwner[0] != 0;
-        const int16_t ox = objective ? gScenario.objectiveX[0] : 0, oy = objective ? gScenario.objectiveY[0] : 0;
+        const int16_t ox = objective ? gScenario.objectiveX[0] : 0;
+        const int16_t oy = objective ? gScenario.objectiveY[0] : 0;
         const LocRec& l = gLoc[u];
         const int16_t d0 = integerDistance(l.x, l.y, ox, oy);
         int16_t want = 999;
