@@ -131,11 +131,19 @@ void pairCarriersWithInfantry(int16_t side) {
 
 void runCarrierTactics(int16_t unit) {
     if (!isUnitIndex(unit) || !gUnit[unit].inUse) return;
+    const uint8_t shownSide = static_cast<uint8_t>(gLoc[unit].owner == 1 ? 1 : 0);
+    const int16_t p = partnerOf(unit);
+    // Without a partner the tactics end below whatever the obstacles; their test only decides whether
+    // the display side is set. Where that changes nothing, the objective is still looked up (its draws
+    // and its advance hex) but the thousand obstacle places are not measured.
+    if (p < 0 && (gSideControl != 3 || gDisplaySide == shownSide)) {
+        nearestObjective(unit);
+        return;
+    }
     if (nearestObstacleTowardObjective(unit) < 6) return;
-    if (gSideControl == 3) gDisplaySide = static_cast<uint8_t>(gLoc[unit].owner == 1 ? 1 : 0);
+    if (gSideControl == 3) gDisplaySide = shownSide;
 
     UnitRec& U = gUnit[unit];
-    const int16_t p = partnerOf(unit);
     if (p < 0) return;
     UnitRec& P = gUnit[p];
     const int fam = gClassFamily[U.unitClass];

@@ -1,6 +1,8 @@
 #include "ai/computer_turn.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "ai/air_targets.h"
 #include "ai/carriers.h"
@@ -40,6 +42,8 @@
 #include "state/recorder.h"
 #include "state/state.h"
 #include "state/unit_classes.h"
+
+NotedRangeCheck gNotedRangeCheck;
 
 namespace {
 
@@ -165,6 +169,45 @@ void fireAndSpot(int16_t u) {
     if (gShotFired) updateUnitSpotting(u, 2, 0);
 }
 
+// A unit's nearest enemy range (nearestEnemyRange), noted where a step asks for it and measured only
+// when the step reads it: most steps never do, and the walk over every unit is the dearest query of
+// the turn. Until it is read, the step must call settle() before anything that may move, field,
+// take away or hide a unit (or change the unit's own side or hex) while a read may still follow;
+// what pure reads and random draws do in between cannot change it.
+class NoteNearestEnemy {
+  public:
+    explicit NoteNearestEnemy(int16_t unit) : unit_(unit) {
+        gNearestSeenEnemy = -1; // what measuring here writes
+        if (gNotedRangeCheck.on) {
+            ++gNotedRangeCheck.noted;
+            checked_ = nearestEnemyRangeLeavingSeen(unit_);
+        }
+    }
+    int16_t get() {
+        if (!known_) {
+            value_ = nearestEnemyRangeLeavingSeen(unit_);
+            known_ = true;
+            if (gNotedRangeCheck.on) {
+                ++gNotedRangeCheck.read;
+                if (value_ != checked_) ++gNotedRangeCheck.differ;
+            }
+        }
+        return value_;
+    }
+    void settle() { get(); }
+    // Before a rally, which changes only the unit's own status and suppression (and its leader's):
+    // the walk reads that status only where the unit is an enemy of its own map object's side.
+    void settleBeforeOwnRally() {
+        if (gUnit[unit_].side != gLoc[unit_].owner) settle();
+    }
+
+  private:
+    int16_t unit_;
+    bool known_ = false;
+    int16_t value_ = 0;
+    int16_t checked_ = 0;
+};
+
 // The counts of one manoeuvre cycle.
 struct CycleCounts {
     int activity = 0, moved = 0;
@@ -176,6 +219,11 @@ struct Turn {
     int16_t mission = 0;
     int cycle = 0;
     CycleCounts counts;
+    // The enemies a fire step may take, kept between steps only to keep their room.
+    struct Nearby {
+        int16_t unit, dist;
+    };
+    std::vector<Nearby> nearby;
 
     // The fraction of the battle's turns, with a turn limit of 0 counting as 30.
     bool turnBelowShare(int percent) const {
@@ -195,10 +243,10 @@ struct Turn {
     void fireStep(int16_t u, bool final);
     void cycles();
     void unitStep(int16_t u);
-    bool engagesFromPosition(int16_t u, int16_t near, int16_t seen) const;
+    bool engagesFromPosition(int16_t u, NoteNearestEnemy& near, int16_t seen) const;
     void fireOrMove(int16_t u, int& fireLoops);
-    void moveRules(int16_t u, int16_t near, int16_t seen);
-    bool holds(int16_t u, int16_t near, int16_t seen) const;
+    void moveRules(int16_t u, NoteNearestEnemy& near, int16_t seen);
+    bool holds(int16_t u, NoteNearestEnemy& near, int16_t seen) const;
     void acted(int16_t u, bool moved) {
         ++counts.activity;
         if (moved) ++counts.moved;
@@ -364,53 +412,63 @@ void Turn::firePass(bool final) {
 void Turn::fireStep(int16_t u, bool final) {
     UnitRec& r = gUnit[u];
     hotkeys();
-    const int16_t near = nearestEnemyRange(u);
+    NoteNearestEnemy near(u); // read only by the final pass
     countSeenEnemies(u);
     if (r.suppression > 2) {
+        if (final) near.settleBeforeOwnRally();
         attemptRally(u, false);
         if (r.suppression > 2) attemptRally(u, false);
     }
     if (targetUnit(r.order) && (gUnit[r.order].men == 0 || visionRange(u, r.order) > 98)) r.order = -1;
-    if (onMapHex(u) && countEnemiesAtHex(gLoc[u].x, gLoc[u].y, r.side) > 0) {
-        for (int16_t q = 0; q < gUnitCount; ++q)
-            if (gUnit[q].inUse && gUnit[q].side != r.side && gUnit[q].men > 0 && gLoc[q].x == gLoc[u].x &&
-                gLoc[q].y == gLoc[u].y) {
-                r.order = q;
-                break;
-            }
+    // One walk over the units serves the looks below, which change no unit: whether a shown enemy
+    // shares the unit's hex (countEnemiesAtHex), the first enemy with men there, and, in unit order,
+    // the shown enemies with men that may be taken: within two hexes, or a helicopter anywhere in
+    // the first pass.
+    const int16_t ux = gLoc[u].x, uy = gLoc[u].y;
+    bool shownEnemyHere = false;
+    int16_t firstEnemyHere = -1;
+    nearby.clear();
+    for (int16_t q = 0; q < gUnitCount; ++q) {
+        const UnitRec& e = gUnit[q];
+        if (!e.inUse || e.side == r.side) continue;
+        const LocRec& l = gLoc[q];
+        if (l.x == ux && l.y == uy) {
+            if (!l.hidden) shownEnemyHere = true;
+            if (e.men > 0 && firstEnemyHere < 0) firstEnemyHere = q;
+        }
+        if (l.hidden) continue;
+        // No hex distance is below the rows between the hexes: that much is cheaper to find.
+        const bool close = std::abs(l.y - uy) < 3 && distanceTo(u, q) < 3;
+        if ((close || (!final && isHelicopterClass(e.unitClass))) && e.men > 0)
+            nearby.push_back({q, distanceTo(u, q)});
     }
+    if (onMapHex(u) && shownEnemyHere && firstEnemyHere >= 0) r.order = firstEnemyHere;
     const int16_t shots = weaponShotsAvailable(u, 0, 0);
 
     int16_t target = -1, d = 0;
     if (final && targetUnit(r.order)) {
         // The final phase keeps the target the unit already has.
         target = r.order;
-        d = near;
+        d = near.get();
     } else {
-        const auto candidate = [&](int16_t q) {
-            const UnitRec& e = gUnit[q];
-            return e.inUse && e.side != r.side && e.men > 0 && !gLoc[q].hidden;
-        };
-        for (int16_t q = 0; q < gUnitCount && target < 0; ++q) {
-            if (!candidate(q)) continue;
-            const int16_t dist = distanceTo(u, q);
-            if (dist < 2 && visionRange(u, q) < 98) {
-                target = q;
-                d = dist;
+        // First an enemy next to the unit (or on its hex) that it can see, then any it can see and
+        // engage.
+        for (size_t i = 0; i < nearby.size() && target < 0; ++i) {
+            const Nearby& e = nearby[i];
+            if (e.dist < 2 && visionRange(u, e.unit) < 98) {
+                target = e.unit;
+                d = e.dist;
             }
         }
-        for (int16_t q = 0; q < gUnitCount && target < 0; ++q) {
-            if (!candidate(q)) continue;
-            const int16_t dist = distanceTo(u, q);
-            const bool helicopter = !final && isHelicopterClass(gUnit[q].unitClass);
-            if (dist >= 3 && !helicopter) continue;
-            if (visionRange(u, q) >= 98) continue;
-            bool take = dist < 3;
+        for (size_t i = 0; i < nearby.size() && target < 0; ++i) {
+            const Nearby& e = nearby[i];
+            if (visionRange(u, e.unit) >= 98) continue;
+            bool take = e.dist < 3;
             for (int16_t w = 0; w < 4 && !take; ++w)
-                take = canWeaponEngage(u, q, w);
+                take = canWeaponEngage(u, e.unit, w);
             if (take) {
-                target = q;
-                d = dist;
+                target = e.unit;
+                d = e.dist;
             }
         }
         if (target >= 0) r.order = target;
@@ -461,19 +519,19 @@ void Turn::cycles() {
     } while (counts.activity != 0 && cycle < 10);
 }
 
-bool Turn::engagesFromPosition(int16_t u, int16_t near, int16_t seen) const {
+bool Turn::engagesFromPosition(int16_t u, NoteNearestEnemy& near, int16_t seen) const {
     const UnitRec& r = gUnit[u];
     const int c = r.unitClass;
     const bool target = targetUnit(r.order);
     if (inList(c, {4, 19, 29, 30, 57, 144, 149, 176, 177, 193, 194, 254})) return target;
     if (inRange(c, 12, 15) || inList(c, {23, 24, 25, 59, 159, 217, 219, 220, 245, 251}) ||
         inRange(c, 32, 37) || inRange(c, 102, 109) || inRange(c, 120, 127) || inRange(c, 237, 239))
-        return target && near < 12;
-    if (inList(c, {22, 52, 128, 167, 181})) return target && near < 20;
-    if (inList(c, {17, 18, 26, 27, 28})) return target && near < 24;
-    if (isPopUpHelicopter(c)) return target || near < 3;
+        return target && near.get() < 12;
+    if (inList(c, {22, 52, 128, 167, 181})) return target && near.get() < 20;
+    if (inList(c, {17, 18, 26, 27, 28})) return target && near.get() < 24;
+    if (isPopUpHelicopter(c)) return target || near.get() < 3;
     if (movementClassOf(u) == kMoveAircraft)
-        return target && near > 5 && rangeBetweenUnits(u, r.order) < 15 && seen > 0;
+        return target && near.get() > 5 && rangeBetweenUnits(u, r.order) < 15 && seen > 0;
     return false;
 }
 
@@ -481,7 +539,7 @@ void Turn::unitStep(int16_t u) {
     UnitRec& r = gUnit[u];
     int fireLoops = 0;
     hotkeys();
-    const int16_t near = nearestEnemyRange(u);
+    NoteNearestEnemy near(u);
     const int16_t seen = countSeenEnemies(u);
     int16_t target = r.order;
     if (r.order == -1 ||
@@ -491,7 +549,8 @@ void Turn::unitStep(int16_t u) {
         r.holdPosition = 0;
     }
 
-    if (isPopUpHelicopter(r.unitClass) && cycle == 0 && !targetUnit(target) && r.altitude < 2 && near > 15) {
+    if (isPopUpHelicopter(r.unitClass) && cycle == 0 && !targetUnit(target) && r.altitude < 2 &&
+        near.get() > 15) {
         const int draw = randomOneTo(6);
         if (draw == 1) {
             r.altitude = 2;
@@ -503,11 +562,14 @@ void Turn::unitStep(int16_t u) {
             }
         }
     }
-    if (r.moveAllowance == 0 && r.nextPassenger >= 0 && r.unitClass != 41) unloadPassengers(u, 0, 0, 0, 0);
+    if (r.moveAllowance == 0 && r.nextPassenger >= 0 && r.unitClass != 41) {
+        near.settle();
+        unloadPassengers(u, 0, 0, 0, 0);
+    }
 
     if (familyOf(u) == kFamilyArmour && !gWideRiver && !gBeach && cycle >= 8 && r.shotsFired == 0 &&
-        movementClassOf(u) != kMoveAircraft && !armourHoldsFire(r.unitClass) && near < 99 && seen > 0 &&
-        targetUnit(gNearestSeenEnemy)) {
+        movementClassOf(u) != kMoveAircraft && !armourHoldsFire(r.unitClass) && seen > 0 &&
+        targetUnit(gNearestSeenEnemy) && near.get() < 99) {
         const int16_t enemy = gNearestSeenEnemy;
         r.order = enemy;
         if (sees(u, enemy) && firstSlotChance(u, enemy, rangeBetweenUnits(u, enemy)) > 0) fireAndSpot(u);
@@ -517,27 +579,37 @@ void Turn::unitStep(int16_t u) {
         const int draw = randomBelow(4);
         if (gScenario.currentTurn < draw + 4) r.holdPosition = 1;
     }
-    if (isEarlyScout(r.unitClass) && attacking(mission) && gScenario.currentTurn < 4) scoutTowardTarget(u);
+    if (isEarlyScout(r.unitClass) && attacking(mission) && gScenario.currentTurn < 4) {
+        near.settle();
+        scoutTowardTarget(u);
+    }
     if (familyOf(u) == kFamilyCarrier && r.nextPassenger < 0) {
         const int draw = randomBelow(99);
         if (draw > 66 || r.hexesMoved > 2) r.holdPosition = 1;
     }
     if (engagesFromPosition(u, near, seen)) {
-        if (near < 10) {
+        if (near.get() < 10) {
             const int draw = randomBelow(3);
             if (draw == 0 && unloadPassengers(u, 1, 0, 0, 0) >= 0) r.holdPosition = 1;
         }
         const int draw = randomBelow(100);
         if (draw < (isHeavyArmour(r.unitClass) ? 70 : 90)) r.holdPosition = 1;
     }
-    if (cycle <= 2 && r.suppression > 4) attemptRally(u, false);
+    if (cycle <= 2 && r.suppression > 4) {
+        near.settleBeforeOwnRally();
+        attemptRally(u, false);
+    }
 
     if (r.order == 1001 || r.order == 1002 || r.order == 1006 || r.status >= kStatusRetreating) return;
     const int fam = familyOf(u);
     if ((fam == kFamilyArmour || fam == kFamilyCarrier) && r.nextPassenger >= 0 &&
-        nearestObstacleTowardObjective(u) < 6 && unloadPassengers(u, 1, 0, 0, 0) >= 0)
-        r.holdPosition = 1;
-    if (r.pairedUnit < 0 && attacking(mission) && !gWideRiver && !gBeach && near > 20)
+        nearestObstacleTowardObjective(u) < 6) {
+        near.settle();
+        if (unloadPassengers(u, 1, 0, 0, 0) >= 0) r.holdPosition = 1;
+    }
+    // The last read of near; only a unit that may board others asks it.
+    if (r.pairedUnit < 0 && attacking(mission) && !gWideRiver && !gBeach && mayPairPassengers(u) &&
+        near.get() > 20)
         pairTransportWithPassengers(u, side);
     if (r.holdPosition == 0 && !gBeach) runCarrierTactics(u);
     fireOrMove(u, fireLoops);
@@ -574,26 +646,26 @@ void Turn::fireOrMove(int16_t u, int& fireLoops) {
                 chance = 0;
             }
         }
-        const int16_t near = nearestEnemyRange(u);
+        NoteNearestEnemy near(u);
         const int fam = familyOf(u);
         const bool boat = r.unitClass == 41 || r.unitClass == 42;
         const auto unloadAndHold = [&] {
             if (unloadPassengers(u, 1, 0, 0, 0) >= 0) r.holdPosition = 1;
             ++counts.activity;
         };
-        if (((fam == kFamilyCarrier && near < 8) || (fam == kFamilySoftTransport && near < 12)) && !boat &&
-            computer && r.nextPassenger >= 0) {
+        if (!boat && computer && r.nextPassenger >= 0 &&
+            ((fam == kFamilyCarrier && near.get() < 8) || (fam == kFamilySoftTransport && near.get() < 12))) {
             unloadAndHold();
             return;
         }
-        if (fam == kFamilyArmour && !boat && computer &&
-            !(near > 3 && r.suppression < 6 && r.moveAllowance != 0) && r.nextPassenger >= 0) {
+        if (fam == kFamilyArmour && !boat && computer && r.nextPassenger >= 0 &&
+            !(near.get() > 3 && r.suppression < 6 && r.moveAllowance != 0)) {
             unloadAndHold();
             return;
         }
         if (r.hexesMoved > 5 && computer) {
             const int tired = randomBelow(6);
-            if (near < tired + 20) {
+            if (near.get() < tired + 20) {
                 const int rest = randomBelow(10);
                 if (rest > 3) {
                     r.holdPosition = 1;
@@ -635,7 +707,7 @@ void Turn::fireOrMove(int16_t u, int& fireLoops) {
     }
 }
 
-bool Turn::holds(int16_t u, int16_t near, int16_t seen) const {
+bool Turn::holds(int16_t u, NoteNearestEnemy& near, int16_t seen) const {
     const UnitRec& r = gUnit[u];
     const int c = r.unitClass;
     const int fam = familyOf(u);
@@ -644,32 +716,34 @@ bool Turn::holds(int16_t u, int16_t near, int16_t seen) const {
     const bool defends = mission == 2 || mission == 3;
     const int turn = gScenario.currentTurn;
     if (r.moveAllowance == 0 || r.holdPosition) return true;
-    if (weaponShotsAvailable(u, 0, 0) == 0 && near < 5) return true;
+    if (weaponShotsAvailable(u, 0, 0) == 0 && near.get() < 5) return true;
     if (fam == kFamilyGun && (!onMapHex(u) || gUnitCountMap[hexIndex(gLoc[u].x, gLoc[u].y)] < 2)) return true;
-    if (fam == kFamilyCarrier && near < 4) return true;
-    if (c == 54 && near < 2) return true;
+    if (fam == kFamilyCarrier && near.get() < 4) return true;
+    if (c == 54 && near.get() < 2) return true;
     if (c == 137) return true;
-    if (c == 245 && near < 11) return true;
-    if (inList(c, {45, 235, 242, 249, 164, 143, 147, 29, 4, 194, 193, 254, 149}) && near < 6) return true;
-    if (inList(c, {176, 177}) && near < 9) return true;
-    if (inList(c, {19, 129, 52}) && (near < 20 || cycle >= 7)) return true;
-    if (c == 144 && near < 6) return true;
-    if (inList(c, {73, 77, 84, 95, 97, 113, 114, 116, 119, 192, 195, 227, 233}) && near < 4) return true;
+    if (c == 245 && near.get() < 11) return true;
+    if (inList(c, {45, 235, 242, 249, 164, 143, 147, 29, 4, 194, 193, 254, 149}) && near.get() < 6)
+        return true;
+    if (inList(c, {176, 177}) && near.get() < 9) return true;
+    if (inList(c, {19, 129, 52}) && (near.get() < 20 || cycle >= 7)) return true;
+    if (c == 144 && near.get() < 6) return true;
+    if (inList(c, {73, 77, 84, 95, 97, 113, 114, 116, 119, 192, 195, 227, 233}) && near.get() < 4)
+        return true;
     if (c == 21 || c == 130) {
         if (hidden) return true;
         const int draw = randomBelow(3);
-        if (r.hexesMoved < draw + 3 && near > 20) return true;
+        if (r.hexesMoved < draw + 3 && near.get() > 20) return true;
     }
     if (c == 38 && hidden) return true;
-    if (c == 133 && hidden && cycle >= 5 && near > 20) return true;
-    if (c == 38 && !hidden && cycle >= 7 && near > 20) return true;
+    if (c == 133 && hidden && cycle >= 5 && near.get() > 20) return true;
+    if (c == 38 && !hidden && cycle >= 7 && near.get() > 20) return true;
     if (c == 133 && !hidden && cycle >= 7) return true;
-    if (c == 5 && hidden && near > 20) return true;
+    if (c == 5 && hidden && near.get() > 20) return true;
     if (inList(c, {200, 201, 202, 255, 153}) && hidden) return true;
     if (isAntiAircraft(c) && (u % 2) != (turn % 2)) return true;
     if (c == 30 && (hidden || cycle >= 5)) return true;
-    if (inList(c, {11, 32, 108}) && near < 3) return true;
-    if (fam == kFamilySoftTransport && near < 3 && cycle >= 6) return true;
+    if (inList(c, {11, 32, 108}) && near.get() < 3) return true;
+    if (fam == kFamilySoftTransport && near.get() < 3 && cycle >= 6) return true;
     if (r.holdPosition == 1 || r.moveAllowance == 0) return true;
     if (fam == kFamilyArmour && cycle <= 3 && c != 11 && c != 32) return true;
     if (attacks && seen > 0 && !gWideRiver && turnBelowShare(65) && (u % 2) == (turn % 2)) return true;
@@ -685,7 +759,7 @@ bool Turn::holds(int16_t u, int16_t near, int16_t seen) const {
     return reactionOf(u) > turn;
 }
 
-void Turn::moveRules(int16_t u, int16_t near, int16_t seen) {
+void Turn::moveRules(int16_t u, NoteNearestEnemy& near, int16_t seen) {
     UnitRec& r = gUnit[u];
     const int c = r.unitClass;
     const int fam = familyOf(u);
@@ -720,13 +794,15 @@ void Turn::moveRules(int16_t u, int16_t near, int16_t seen) {
         return;
     }
     if (r.moveUsed >= r.moveAllowance - 1 || r.moveAllowance == 0) return;
+    // The loop reads near for these after moving the unit.
+    if (fam == kFamilyInfantry || fam == kFamilySupport) near.settle();
     gMoveInterrupted = 0;
     int16_t moved = 0;
     for (int calls = 0; calls < 256; ++calls) {
         moved = moveComputerUnit(u);
         if (r.shotsFired < 255) ++r.shotsFired;
         if (gMoveInterrupted == 1 || r.holdPosition == 1) break;
-        if ((fam == kFamilyInfantry || fam == kFamilySupport) && near <= 12 && r.moveUsed > 3) break;
+        if ((fam == kFamilyInfantry || fam == kFamilySupport) && near.get() <= 12 && r.moveUsed > 3) break;
         if (moved != 1) break;
     }
     if (moved == 1) acted(u, true);
@@ -787,7 +863,13 @@ int16_t chooseFireTarget(int16_t unit) {
     int16_t best = -1, bestScore = -1;
     const bool selfOff =
         r.offMapUnit || r.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y);
+    const uint8_t* const seen = &gLosList[unit * tqz::kMaxUnits];
+    const int16_t rowEnd = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < gUnitCount && !selfOff; ++b) {
+        if (unseenEight(seen, b, rowEnd)) {
+            b = static_cast<int16_t>(b + 7);
+            continue;
+        }
         const UnitRec& e = gUnit[b];
         if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||
             e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))

@@ -11,3 +11,12 @@ void runComputerTurn(int16_t side);
 int16_t chooseFireTarget(int16_t unit);
 // Keeps the screen alive during the long passes: every tenth unit redraws the mission panel.
 void refreshTurnDisplay(int16_t unit, int16_t side, int16_t mission);
+
+// A check for the tests. A step of the turn notes a unit's nearest enemy range and measures it only
+// when it reads it; while on is set, each noted range is also measured where it is noted, and a
+// later read that gives another range counts in differ (a read that came too late).
+struct NotedRangeCheck {
+    bool on = false;
+    int noted = 0, read = 0, differ = 0;
+};
+extern NotedRangeCheck gNotedRangeCheck;

@@ -1,6 +1,7 @@
 #include "ai/deployment.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ai/deployment_detail.h"
 #include "ai/queries.h"
@@ -203,11 +204,15 @@ int16_t nearestObstacleTowardObjective(int16_t unit) {
     int16_t best = 999;
     for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k) {
         const LocRec& o = gLoc[k];
-        if (o.x < 1 || o.x > 159 || o.y < 1 || o.y > 199) continue;
-        int16_t d1 = integerDistance(o.x, o.y, u.x, u.y);
-        const int16_t d2 = integerDistance(o.x, o.y, ox, oy);
-        if (!o.hidden) d1 = static_cast<int16_t>(d1 / 2);
-        if (d2 < d0 && d1 < best) best = d1;
+        // x in 1..159 and y in 1..199, one unsigned compare each.
+        if (static_cast<uint16_t>(o.x - 1) > 158 || static_cast<uint16_t>(o.y - 1) > 198) continue;
+        // Only an obstacle nearer the objective than the unit counts. A rounded distance is never
+        // below the larger of the two axis differences, so that bound rules most out before a root.
+        if (std::max(std::abs(o.x - ox), std::abs(o.y - oy)) >= d0) continue;
+        if (integerDistance(o.x, o.y, ox, oy) >= d0) continue;
+        const int16_t d1 = integerDistance(o.x, o.y, u.x, u.y);
+        const int16_t seenAs = o.hidden ? d1 : static_cast<int16_t>(d1 / 2);
+        if (seenAs < best) best = seenAs;
     }
     return best;
 }

@@ -31,6 +31,9 @@ int16_t nearestObstacleTowardObjective(int16_t unit);
 // A transport of the side takes the nearest fit foot unit as its partner (pairedUnit, mutual) and
 // boards it when it stands next to it, or before the first turn with more of its formation.
 void pairTransportWithPassengers(int16_t transport, int16_t side);
+// False when pairTransportWithPassengers would do nothing whatever the rest of the field: no unit
+// in use, or one that boards no one.
+bool mayPairPassengers(int16_t transport);
 // Whether the unit may be deployed on the hex.
 bool isDeployHexLegal(int16_t x, int16_t y, int16_t unit);
 // Moves a unit out of the top or bottom four rows when a legal hex turns up.

@@ -1,7 +1,7 @@
 #include "ai/queries.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -24,9 +24,8 @@ int32_t scaledColumn(int32_t column100) {
 
 namespace {
 // The least range to a fit enemy, hidden or not (all), and with withVisible to one not hidden
-// (visible, else left 999), in one walk.
+// (visible, else left 999), in one walk. gNearestSeenEnemy is left to the callers.
 void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t& visible) {
-    gNearestSeenEnemy = -1;
     all = visible = 999;
     if (!isUnitIndex(unit)) return;
     const int16_t own = gLoc[unit].owner;
@@ -44,6 +43,8 @@ void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t
         // this test reads less of the unit than the ones below.
         int16_t bx, by;
         measuredHex(b, bx, by);
+        // No hex distance is below the rows between the hexes: that much is cheaper to find.
+        if (std::abs(by - uy) >= bound) continue;
         const int16_t d = hexDistance(ux, uy, bx, by);
         if (d >= bound) continue;
         // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
@@ -69,14 +70,9 @@ int16_t countSeenEnemies(int16_t unit) {
     int16_t bestRange = 0;
     const int16_t count = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < count; ++b) {
-        // Most of a unit's line-of-sight row is zero: step over eight unseen units at a time.
-        if ((b & 7) == 0 && b + 8 <= count) {
-            uint64_t word;
-            std::memcpy(&word, seen + b, sizeof word);
-            if (word == 0) {
-                b = static_cast<int16_t>(b + 7);
-                continue;
-            }
+        if (unseenEight(seen, b, count)) {
+            b = static_cast<int16_t>(b + 7);
+            continue;
         }
         const UnitRec& t = gUnit[b];
         if (!seen[b] || t.offMap || t.status > kStatusRouted || t.side == own) continue;
@@ -91,19 +87,26 @@ int16_t countSeenEnemies(int16_t unit) {
     return n;
 }
 
-int16_t nearestEnemyRange(int16_t unit) {
+int16_t nearestEnemyRangeLeavingSeen(int16_t unit) {
     int16_t all, visible;
     nearestFitEnemyRanges(unit, false, all, visible);
     return all;
 }
 
+int16_t nearestEnemyRange(int16_t unit) {
+    gNearestSeenEnemy = -1;
+    return nearestEnemyRangeLeavingSeen(unit);
+}
+
 uint16_t nearestVisibleEnemyRange(int16_t unit) {
+    gNearestSeenEnemy = -1;
     int16_t all, visible;
     nearestFitEnemyRanges(unit, true, all, visible);
     return static_cast<uint16_t>(visible);
 }
 
 void nearestEnemyRanges(int16_t unit, int16_t& near, uint16_t& visible) {
+    gNearestSeenEnemy = -1;
     int16_t v;
     nearestFitEnemyRanges(unit, true, near, v);
     visible = static_cast<uint16_t>(v);

@@ -2,9 +2,20 @@
 // Small queries the computer player's turn, movement and deployment share, and that the battle
 // panels and the retreat rules call too.
 #include <cstdint>
+#include <cstring>
 
 // The nearest enemy unit found by the last countSeenEnemies; -1 after nearestEnemyRange.
 extern int16_t gNearestSeenEnemy;
+
+// Whether the eight units b..b+7 of a line-of-sight row are all unseen, for b a multiple of eight
+// and the eight below end: the searches over a row step over such a block at once, as most of a
+// row is zero.
+inline bool unseenEight(const uint8_t* row, int16_t b, int16_t end) {
+    if ((b & 7) != 0 || b + 8 > end) return false;
+    uint64_t word;
+    std::memcpy(&word, row + b, sizeof word);
+    return word == 0;
+}
 
 // The enemy units (of another side than the unit's map object) that the unit sees, on the map and
 // Routed or better; the nearest becomes gNearestSeenEnemy (unchanged when none is seen).
@@ -12,6 +23,9 @@ int16_t countSeenEnemies(int16_t unit);
 // Range in hexes to the nearest enemy unit in use, on the ground and Ready or Pinned, hidden or
 // not: the computer always knows where the enemy stands. 999 when there is none.
 int16_t nearestEnemyRange(int16_t unit);
+// nearestEnemyRange without its write of gNearestSeenEnemy, for a caller that measures later what
+// it noted earlier.
+int16_t nearestEnemyRangeLeavingSeen(int16_t unit);
 // As nearestEnemyRange, but enemies whose map object is hidden do not count; 999 when none.
 uint16_t nearestVisibleEnemyRange(int16_t unit);
 // Both of the above from one walk over the units (gNearestSeenEnemy -1 after it, as after either).

@@ -20,14 +20,17 @@ bool footUnit(const UnitRec& r) {
 
 } // namespace
 
+bool mayPairPassengers(int16_t transport) {
+    return transport >= 0 && transport < tqz::kMaxUnits && gUnit[transport].inUse &&
+           isBoardingCarrierClass(gUnit[transport].unitClass);
+}
+
 void pairTransportWithPassengers(int16_t transport, int16_t side) {
-    if (transport < 0 || transport >= tqz::kMaxUnits) return;
+    if (!mayPairPassengers(transport)) return;
     UnitRec& t = gUnit[transport];
-    if (!t.inUse) return;
     side = gLoc[transport].owner;
     const int c = t.unitClass;
     if (gBeach && !t.swimSpeed && !inList(c, {60, 47, 53, 204, 205})) return;
-    if (!isBoardingCarrierClass(c)) return;
     if (gWideRiver && !t.swimSpeed && !inList(c, {60, 47, 53, 42, 41, 34, 33, 204, 205})) return;
 
     const bool beforeBattle = gScenario.currentTurn == 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/carriers.h"
+#include "mapview/mapview.h"
 #include "rules/transport.h"
 #include "state/state.h"
 #include "tests/support/ai/computer_move_fixture.h"
@@ -187,4 +188,33 @@ TEST_F(Carriers, AScoutGoesThreeHexesAtMostThenHolds) {
     scoutTowardTarget(lone);
     EXPECT_EQ(gUnit[lone].holdPosition, 0);
 }
+// A unit without a partner goes no further than the obstacle test, which only decides whether the
+// display side turns to the unit's: an obstacle within six hexes on the way to the objective keeps
+// it as it was. The objective is looked up either way, with its one draw of an attacker's opening.
+TEST_F(Carriers, WithoutAPartnerTheObstaclesDecideOnlyTheDisplaySide) {
+    struct Case {
+        bool obstacle;
+        uint8_t shownBefore, shownAfter;
+    } cases[] = {{false, 1, 0}, {true, 1, 1}, {false, 0, 0}, {true, 0, 0}};
+    gSideControl = 3;
+    objective(0, 40, 10);
+    const int16_t i = foot(20, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "obstacle " << c.obstacle << ", shown side " << int(c.shownBefore));
+        LocRec& o = gLoc[tqz::kLocObstacleBase];
+        // Three hexes ahead, on the way to the objective.
+        o.x = static_cast<int16_t>(c.obstacle ? 23 : -1);
+        o.y = static_cast<int16_t>(c.obstacle ? 10 : -1);
+        o.hidden = 1;
+        gDisplaySide = c.shownBefore;
+        ScopedScript rnd;
+        rnd.script.raw({0});
+        runCarrierTactics(i);
+        EXPECT_EQ(gDisplaySide, c.shownAfter);
+        EXPECT_EQ(rnd.script.drawsTaken(), 1u);
+        EXPECT_TRUE(sCalls.empty());
+    }
+}
+
 } // namespace

@@ -104,4 +104,20 @@ TEST_F(ComputerBattle, TenTurnsRepeatFromTheSeed) {
                 first.bombardments[1], first.menLost, first.objectivesTaken[0], first.objectivesTaken[1]);
 }
 
+// The turn measures a unit's nearest enemy range only where a step reads it, not where the step
+// notes it; in between, fire, movement, unloading and rallies may change what it measures unless the
+// step measured it first. Measured both ways, every read gives the range of the noting point.
+TEST_F(ComputerBattle, NearestEnemyRangesReadLateAreTheRangesWhereTheyWereNoted) {
+    for (int seed = 1; seed <= 40; ++seed) {
+        gNotedRangeCheck = NotedRangeCheck{};
+        gNotedRangeCheck.on = true;
+        play(seed);
+        const NotedRangeCheck check = gNotedRangeCheck;
+        gNotedRangeCheck = NotedRangeCheck{};
+        EXPECT_EQ(check.differ, 0) << "seed " << seed << ": " << check.read << " read";
+        EXPECT_GT(check.read, 0) << "seed " << seed;
+        EXPECT_LT(check.read, check.noted) << "seed " << seed << ": some steps never read the range";
+    }
+}
+
 } // namespace

@@ -2,12 +2,14 @@
 // enemy a unit picks to fire at.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
 #include "ai/computer_turn.h"
 #include "ai/movement.h"
 #include "battleui/battle_state.h"
+#include "rules/fire_state.h"
 #include "rules/hit.h"
 #include "rules/hooks_fire.h"
 #include "rules/hooks_turn.h"
@@ -338,6 +340,56 @@ TEST_F(ComputerTurn, ArmourStartsInCycleFour) {
     }
 }
 
+// A step notes the unit's nearest enemy range and measures it only when it reads it; a step that
+// moves the unit before a read must measure it first. A defending rifle unit walks toward the enemy
+// (five hexes a step, through the movement hook), and the movement loop reads the range after each
+// step, as does a scout heading for its target before the transport pairing reads it.
+TEST_F(ComputerTurn, NearestEnemyRangeIsTheOneOfTheStepsStart) {
+    struct Case {
+        uint8_t cls;
+        int mission, turn;
+        int16_t enemyX;
+        bool target;
+    } cases[] = {{1, 3, 10, 36, false}, {11, 1, 2, 28, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << int(c.cls));
+        fresh(c.turn, c.mission);
+        formation(2, 1, 0);
+        const int16_t enemy = makeUnit(0, 1, c.enemyX, 10);
+        gUnit[enemy].side = 0;
+        gLoc[enemy].owner = 0;
+        const int16_t u = quietUnit(2, c.cls, 4, 10);
+        gUnit[u].moveUsed = 0;
+        gUnit[u].moveAllowance = 40;
+        // A weapon with rounds: a unit without one holds by the range before it moves.
+        gUnit[u].weaponSlot[0] = addWeapon(1, 1, 1, 1, 20);
+        gUnit[u].weaponReady[0] = 1;
+        gUnit[u].rounds[0][0] = 20;
+        if (c.target) {
+            gScenario.visibility = 40; // in clear view, so the close-fire phase keeps the target
+            gUnit[u].order = enemy;
+            gLosList[u * tqz::kMaxUnits + enemy] = 1;
+        }
+        const auto saved = gComputerMoveStep;
+        gComputerMoveStep = [](int16_t, int16_t, int16_t unit, int16_t, int16_t, int16_t,
+                               int16_t) -> int16_t {
+            if (gLoc[unit].x >= 30) return 0;
+            placeMapObject(unit, static_cast<int16_t>(gLoc[unit].x + 5), gLoc[unit].y);
+            ++gUnit[unit].moveUsed;
+            return 1;
+        };
+        gNotedRangeCheck = NotedRangeCheck{};
+        gNotedRangeCheck.on = true;
+        turnWith({0});
+        const NotedRangeCheck check = gNotedRangeCheck;
+        gNotedRangeCheck = NotedRangeCheck{};
+        gComputerMoveStep = saved;
+        EXPECT_GT(gLoc[u].x, 4) << "the unit walks";
+        EXPECT_GT(check.read, 0);
+        EXPECT_EQ(check.differ, 0) << check.read << " of " << check.noted << " noted ranges read";
+    }
+}
+
 class FireTarget : public StateTest {
   protected:
     void SetUp() override {
@@ -433,6 +485,55 @@ TEST_F(FireTarget, EmptySlotsAgainstVehicles) {
     gUnit[truck].isVehicle = 0;
     gUnit[truck].vehicleOrGun = 0;
     EXPECT_EQ(chooseFireTarget(jeep), -1) << "no slot with HE rounds";
+}
+
+// The target search steps over eight unseen units at a time; it must still score every unit the
+// row marks. Random layouts of foot firers among guns (scored (10 - range) x 11, no draws), with
+// enemies out of the fight and marks in the row past the last unit, against the plain search.
+TEST_F(FireTarget, TheBestOfEverySeenUnitWhateverTheRowsGaps) {
+    std::mt19937 rng(31);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 400; ++layout) {
+        SCOPED_TRACE(testing::Message() << "layout " << layout);
+        resetGameState();
+        MapBuilder(40, 30);
+        addWeapon(1, 1, 1, 1, 20);
+        const int count = pick(1, 90);
+        const int density = pick(0, 3); // from an empty row to one marked a unit in two
+        for (int i = 0; i < count; ++i) {
+            const int16_t u =
+                unit(static_cast<int16_t>(pick(0, 1)), pick(0, 5) == 0 ? 54 : 6,
+                     static_cast<int16_t>(pick(1, 38)), static_cast<int16_t>(pick(0, 29)), false);
+            UnitRec& r = gUnit[u];
+            r.vehicleOrGun = 1;
+            r.status = static_cast<uint8_t>(pick(0, 9) == 0 ? kStatusAbandoned : kStatusReady);
+            r.offMapUnit = static_cast<uint8_t>(pick(0, 15) == 0);
+            r.reinforceTurn = static_cast<uint8_t>(pick(0, 15) == 0 ? 2 : 0);
+        }
+        const int16_t firer = static_cast<int16_t>(pick(0, count - 1));
+        gUnit[firer].vehicleOrGun = 0; // a foot firer: guns score by range alone
+        for (int b = 0; b < count + 16 && b < tqz::kMaxUnits; ++b)
+            if (density > 0 && pick(0, 2 * (4 - density)) == 0) see(firer, static_cast<int16_t>(b));
+        int16_t want = -1, wantScore = -1;
+        for (int16_t b = 0; b < gUnitCount; ++b) {
+            const UnitRec& e = gUnit[b];
+            if (!gLosList[firer * tqz::kMaxUnits + b] || !e.inUse || e.side == gUnit[firer].side ||
+                e.status >= kStatusAbandoned || e.offMapUnit || e.reinforceTurn != 0 ||
+                fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
+                continue;
+            const int16_t h = rangeBetweenUnits(firer, b);
+            const int score = e.unitClass == 54 && h > 2 ? -1 : (10 - h) * 11;
+            if (score > wantScore) {
+                wantScore = static_cast<int16_t>(score);
+                want = b;
+            }
+        }
+        const UnitRec& f = gUnit[firer];
+        const bool off =
+            f.offMapUnit || f.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[firer].x, gLoc[firer].y);
+        ASSERT_EQ(chooseFireTarget(firer), off ? -1 : wantScore);
+        ASSERT_EQ(gUnit[firer].order, off ? -1 : want);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The computer's deployment: front columns, wire costs, obstacle scores and the tidy-up limits.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ai/deployment.h"
 #include "mapgen/line_draw.h"
 #include "mapgen/location_table.h"
@@ -156,6 +158,50 @@ TEST_F(Deployment, ObstacleScoreTowardTheObjective) {
     seen.y = 20;
     seen.hidden = 0;
     EXPECT_EQ(nearestObstacleTowardObjective(u), 3) << "a visible obstacle at 6 counts half";
+}
+
+// The obstacle search rules most obstacles out by their larger axis difference from the objective
+// before it takes a root; over random fields (obstacles on, off and at the edge of the range the search
+// reads, hidden or not) it must give what measuring every one gives.
+TEST_F(Deployment, ObstacleScoreIsTheLeastOverEveryObstacleNearerTheObjective) {
+    std::mt19937 rng(48);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    gScenario.scenarioBattle = 1; // a loaded scenario: the objective is the nearest, with no draws
+    const int16_t u = unitAt(0, 1, 0, 0);
+    for (int layout = 0; layout < 200; ++layout) {
+        SCOPED_TRACE(testing::Message() << "layout " << layout);
+        gLoc[u].x = static_cast<int16_t>(pick(0, 99));
+        gLoc[u].y = static_cast<int16_t>(pick(0, 59));
+        gScenario.objectiveX[0] = static_cast<uint8_t>(pick(0, 99));
+        gScenario.objectiveY[0] = static_cast<uint8_t>(pick(0, 59));
+        gScenario.objectiveValue[0] = 50;
+        gScenario.objectiveOwner[0] = static_cast<uint8_t>(pick(0, 3) == 0 ? 0 : 1); // own: none to take
+        const int used = pick(0, 3) == 0 ? 1000 : pick(0, 60);
+        for (int k = 0; k < 1000; ++k) {
+            LocRec& o = gLoc[tqz::kLocObstacleBase + k];
+            o.x = o.y = -1;
+            if (k >= used) continue;
+            const int edge = pick(0, 9);
+            o.x = static_cast<int16_t>(edge == 0 ? pick(-1, 1) : edge == 1 ? pick(158, 161) : pick(1, 159));
+            o.y = static_cast<int16_t>(edge == 2 ? pick(-1, 1) : edge == 3 ? pick(198, 201) : pick(1, 199));
+            o.hidden = static_cast<uint8_t>(pick(0, 1));
+        }
+        const bool objective = gScenario.objectiveOwner[0] != 0;
+        const int16_t ox = objective ? gScenario.objectiveX[0] : 0;
+        const int16_t oy = objective ? gScenario.objectiveY[0] : 0;
+        const LocRec& l = gLoc[u];
+        const int16_t d0 = integerDistance(l.x, l.y, ox, oy);
+        int16_t want = 999;
+        for (int k = tqz::kLocObstacleBase; k < tqz::kLocObstacleBase + 1000; ++k) {
+            const LocRec& o = gLoc[k];
+            if (o.x < 1 || o.x > 159 || o.y < 1 || o.y > 199) continue;
+            int16_t d1 = integerDistance(o.x, o.y, l.x, l.y);
+            const int16_t d2 = integerDistance(o.x, o.y, ox, oy);
+            if (!o.hidden) d1 = static_cast<int16_t>(d1 / 2);
+            if (d2 < d0 && d1 < want) want = d1;
+        }
+        ASSERT_EQ(nearestObstacleTowardObjective(u), want);
+    }
 }
 
 TEST_F(Deployment, EdgeRowsPullOnlyFromTheTopAndBottom) {
