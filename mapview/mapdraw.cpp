@@ -206,8 +206,142 @@ void drawLocSprites(int k, int place, int count) {
     drawObjectSprite(cx, cy, l.frame2, l.turretDirection, place, count);
 }
 
+// ---- The shown picture ------------------------------------------------------------------------
+// A redraw over kept layers first lists the draws it would make over them (sprites, the overlay, the
+// cursor). When the list, the kept layers and the bytes of every listed frame are those of the last
+// redraw that drew its whole list, and nothing has been written to the pane since (gfxStampPane), the
+// pane already shows what the draws would give, and nothing is drawn. Otherwise the kept layers are
+// put back and the list drawn. A draw that cannot be listed (a label, the smoke) draws the list
+// first and goes on plainly.
+
+// One listed draw (no padding, so a whole list compares at once).
+struct ListedDraw {
+    const uint8_t* data; // the frame's shape (null: the kept overlay)
+    size_t size;
+    int32_t frame, x, y, scaleX, scaleY, angle, mode;
+    uint8_t shadowTable; // the translation was the shadow table (else the dark one)
+    uint8_t guarded;     // under the shadow guard
+    uint8_t zero[2];     // always 0: fills the record to its alignment
+};
+static_assert(std::has_unique_object_representations_v<ListedDraw>);
+
+// Bytes of a listed frame that its draw reads (gfxFrameReadRanges), kept in sShownBytes.
+struct ListedBytes {
+    const uint8_t* data;
+    size_t offset, length;
+};
+
+bool sListing = false;              // draws go to sList, not to the pane
+const GfxPane* sListPane = nullptr; // the pane they are for
+bool sListShadowTable = false;      // the table selected now while listing
+bool sListGuarded = false;          // the shadow guard is set now while listing
+std::vector<ListedDraw> sList;
+// What the pane showed after the last redraw that drew its whole list: its draws, the bytes of their
+// frames, the layers under them (their recording number), the pane and its stamp (0: nothing shown).
+std::vector<ListedDraw> sShownList;
+std::vector<ListedBytes> sShownRead;
+std::vector<uint8_t> sShownBytes;
+uint64_t sLayersNo = 0, sShownLayersNo = 0;
+const GfxPane* sShownPane = nullptr;
+uint64_t sShownStamp = 0;
+
 void selectTable(const uint8_t* table) {
     gfxSetTranslation(table);
+    sListShadowTable = table == mapShadowTable();
+}
+
+void setShadowGuard(const GfxPane* pane, const GfxPaneOverlay* over) {
+    gfxSetShadowGuard(pane, over);
+    sListGuarded = over != nullptr;
+}
+
+// Draws the listed draws over the kept layers and stops listing; the tables and the guard are left
+// as the listing left them.
+void drawList() {
+    if (!sListing) return;
+    sListing = false;
+    const GfxPane* pane = sListPane;
+    const bool shadowTable = sListShadowTable, guarded = sListGuarded;
+    gfxRestorePane(pane, sLayers.kept); // cannot fail: keptLayersHold found the pane as it was kept
+    bool tableNow = shadowTable, guardNow = guarded;
+    for (const ListedDraw& d : sList) {
+        if (d.shadowTable != tableNow) selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
+        if (d.guarded != guardNow) setShadowGuard(pane, (guardNow = d.guarded) ? &sLayers.over : nullptr);
+        if (!d.data)
+            gfxDrawOverlay(pane, sLayers.over);
+        else
+            gfxDrawFrameEx(pane, GfxShape{d.data, d.size}, d.frame, d.x, d.y, d.scaleX, d.scaleY, d.angle,
+                           static_cast<GfxDrawMode>(d.mode));
+    }
+    if (tableNow != shadowTable) selectTable(shadowTable ? mapShadowTable() : mapDarkTable());
+    if (guardNow != guarded) setShadowGuard(pane, guarded ? &sLayers.over : nullptr);
+}
+
+// A frame draw of the map's sprites and cursor: listed while listing.
+void frameDraw(GfxShape shape, int frame, int x, int y, int32_t scaleX, int32_t scaleY, int32_t angle,
+               GfxDrawMode mode) {
+    const GfxPane* pane = mapPane();
+    if (sListing && pane != sListPane) drawList();
+    if (!sListing) {
+        gfxDrawFrameEx(pane, shape, frame, x, y, scaleX, scaleY, angle, mode);
+        return;
+    }
+    sList.push_back(ListedDraw{shape.data, shape.size, frame, x, y, scaleX, scaleY, angle, mode,
+                               static_cast<uint8_t>(sListShadowTable), static_cast<uint8_t>(sListGuarded),
+                               {0, 0}});
+}
+
+// The bytes the listed frames read, each frame once.
+void readListedBytes(const std::vector<ListedDraw>& list, std::vector<ListedBytes>& read,
+                     std::vector<uint8_t>& bytes) {
+    read.clear();
+    bytes.clear();
+    // Most draws repeat one of a few frames: a small table of those seen skips the repeats.
+    constexpr size_t kSeen = 1024;
+    static std::vector<std::pair<const uint8_t*, int32_t>> seen(kSeen);
+    std::fill(seen.begin(), seen.end(), std::pair<const uint8_t*, int32_t>{nullptr, -1});
+    for (const ListedDraw& d : list) {
+        if (!d.data) continue;
+        const uint64_t h = (reinterpret_cast<uintptr_t>(d.data) ^ (uint64_t(uint32_t(d.frame)) << 40)) *
+                           0x9E3779B97F4A7C15ull;
+        auto& slot = seen[static_cast<size_t>(h >> 54)];
+        if (slot.first == d.data && slot.second == d.frame) continue;
+        slot = {d.data, d.frame};
+        size_t ranges[3][2];
+        const int n = gfxFrameReadRanges(GfxShape{d.data, d.size}, d.frame, ranges);
+        for (int r = 0; r < n; ++r) {
+            read.push_back(ListedBytes{d.data, ranges[r][0], ranges[r][1]});
+            bytes.insert(bytes.end(), d.data + ranges[r][0], d.data + ranges[r][0] + ranges[r][1]);
+        }
+    }
+}
+
+bool shownBytesHold() {
+    const uint8_t* b = sShownBytes.data();
+    for (const ListedBytes& r : sShownRead) {
+        if (std::memcmp(r.data + r.offset, b, r.length) != 0) return false;
+        b += r.length;
+    }
+    return true;
+}
+
+// Ends the listing of a redraw: nothing to draw when the pane shows the list already, else draws it.
+void endListing() {
+    if (!sListing) return;
+    const GfxPane* pane = sListPane;
+    if (sShownStamp != 0 && sShownPane == pane && sShownLayersNo == sLayersNo &&
+        gfxPaneUnchangedSince(pane, sShownStamp) && sList.size() == sShownList.size() &&
+        std::memcmp(sList.data(), sShownList.data(), sList.size() * sizeof(ListedDraw)) == 0 &&
+        shownBytesHold()) {
+        sListing = false;
+        return;
+    }
+    drawList();
+    std::swap(sShownList, sList);
+    readListedBytes(sShownList, sShownRead, sShownBytes);
+    sShownLayersNo = sLayersNo;
+    sShownPane = pane;
+    sShownStamp = gfxStampPane(pane);
 }
 
 } // namespace
@@ -269,7 +403,7 @@ void drawObjectSprite(int cx, int cy, int code, int direction, int place, int co
     }
     int x = 0, y = 0;
     spriteAnchor(px, py, place, count, &x, &y);
-    gfxDrawFrameEx(mapPane(), shape, frame, x, y, mirror * gSpriteScale, gSpriteScale, 0, GFX_DRAW_PLAIN);
+    frameDraw(shape, frame, x, y, mirror * gSpriteScale, gSpriteScale, 0, GFX_DRAW_PLAIN);
 }
 
 namespace {
@@ -290,7 +424,7 @@ void drawUnitSpriteMode(int cx, int cy, int code, int facing, int place, int cou
     }
     int x = 0, y = 0;
     spriteAnchor(px, py, place, count, &x, &y);
-    gfxDrawFrameEx(mapPane(), shape, frame, x + dx, y + dy, sx, gSpriteScale, facing * 10, mode);
+    frameDraw(shape, frame, x + dx, y + dy, sx, gSpriteScale, facing * 10, mode);
 }
 } // namespace
 
@@ -488,6 +622,7 @@ void drawMapLabels() {
             for (int i = 0; i < tqz::kMapTextLen; ++i)
                 text[i] = gMapText[label][i];
             text[tqz::kMapTextLen] = 0;
+            drawList(); // a label is drawn plainly, over what is listed before it
             printCentred(px, py, px, py, "%s", text);
         }
     setTableInk(0, savedInk);
@@ -505,7 +640,7 @@ void drawHexCursor() {
     const int frame = gCursorShape % kPicturesPerSet;
     int px = 0, py = 0;
     hexToViewCentre(cx, cy, &px, &py);
-    gfxDrawFrameScaled(mapPane(), shape, frame, px, py, 65536, 65536);
+    frameDraw(shape, frame, px, py, 65536, 65536, 0, GFX_DRAW_PLAIN);
 }
 
 namespace {
@@ -613,6 +748,7 @@ void drawLayersOverShadows() {
 void recordLayers(const GfxPane* pane) {
     TerrainLayers& l = sLayers;
     l.valid = false;
+    ++sLayersNo;
     l.sets.clear();
     l.read.clear();
     l.bytes.clear();
@@ -646,7 +782,9 @@ void recordLayers(const GfxPane* pane) {
 
 void dropKeptMapLayers() {
     sLayers.valid = false;
+    ++sLayersNo;
     sCellsNow.clear();
+    sShownStamp = 0;
 }
 
 bool mapLayersWereKept() {
@@ -685,24 +823,34 @@ void redrawMap(bool present, int side) {
         static std::vector<CellInputs> last;
         std::swap(last, sCellsNow);
         readCellInputs(sCellsNow);
-        if (keptLayersHold(pane))
-            kept = gfxRestorePane(pane, sLayers.kept);
-        else if (sameCells(last, sCellsNow)) {
+        if (keptLayersHold(pane)) {
+            // The layers go back when the list is drawn (endListing), or not at all when the pane
+            // shows the list already. keptLayersHold found the kept pane and the overlay valid and
+            // of this pane's geometry, so neither the restore nor the overlay nor the guard fails.
+            kept = true;
+            sListing = true;
+            sListPane = pane;
+            sList.clear();
+        } else if (sameCells(last, sCellsNow)) {
             recordLayers(pane);
             kept = sLayers.valid;
         }
     }
+    if (!sListing) sShownStamp = 0; // what the pane shows is drawn plainly now
     // Guarded, the pane holds both layers already and the unit shadows spare what the upper one
     // wrote: the same pixels as the shadows drawn between the two.
     if (kept) {
         selectTable(mapDarkTable());
-        if (sLayers.guarded) kept = gfxSetShadowGuard(pane, &sLayers.over);
+        if (sLayers.guarded) setShadowGuard(pane, &sLayers.over);
     }
     if (!kept) drawLayersBelowUnits(pane);
     sLastKept = kept;
     drawUnitShadows(side);
     if (kept && sLayers.guarded)
-        gfxSetShadowGuard(pane, nullptr);
+        setShadowGuard(pane, nullptr);
+    else if (kept && sListing)
+        sList.push_back(ListedDraw{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(sListShadowTable),
+                                   static_cast<uint8_t>(sListGuarded), {0, 0}}); // the overlay
     else if (!kept || !gfxDrawOverlay(pane, sLayers.over))
         drawLayersOverShadows();
     drawMapObjects(side);
@@ -710,8 +858,15 @@ void redrawMap(bool present, int side) {
     drawAircraftShadows(side);
     drawAircraft(side);
     drawMapLabels();
-    if (gShowSmokeLayer == 1 && !gHideDarkAndSmoke) drawPictureLayer(gSmoke, kAllHexes);
+    if (gShowSmokeLayer == 1 && !gHideDarkAndSmoke) {
+        drawList(); // the smoke is drawn plainly, over the listed draws
+        drawPictureLayer(gSmoke, kAllHexes);
+    }
     drawHexCursor();
+    if (sListing)
+        endListing();
+    else
+        sShownStamp = 0;
     sMemoOn = false;
     if (present) updateScreenForPane(gMapPane);
     startPaletteCycling();
@@ -772,6 +927,7 @@ void resetMapDrawing() {
     gDrawCircles = 0;
     gEditedLabelSlot = gRememberedLabelSlot = -1;
     sMemoOn = false;
+    sListing = false;
     dropKeptMapLayers();
 }
 

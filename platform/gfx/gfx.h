@@ -180,6 +180,12 @@ bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay);
 // run (they test the guard a row at a time); the plain loops test it at each pixel.
 bool gfxShadowGuardIsCheap();
 
+// A stamp of what a pane shows: gfxPaneUnchangedSince(pane, stamp) is true while nothing has been
+// written to the pane's clip rectangle since gfxStampPane gave the stamp (and the pane lies where it
+// lay). One stamp a surface holds: a newer stamp of any pane of it ends the older. 0: none.
+uint64_t gfxStampPane(const GfxPane* pane);
+bool gfxPaneUnchangedSince(const GfxPane* pane, uint64_t stamp);
+
 // For tests and measurements: false keeps every draw on its plain loops where the processor would
 // allow the wide instructions (the default is true).
 void gfxAllowWideDraws(bool allow);

@@ -249,6 +249,8 @@ struct Target {
     bool empty() const { return cx0 > cx1 || cy0 > cy1; }
 };
 bool paneTarget(const GfxPane* pane, Target* t);
+// paneTarget for a caller that only reads the pane or its geometry: nothing is noted as written.
+bool paneTargetToRead(const GfxPane* pane, Target* t);
 // paneTarget for a draw that writes only inside the box (x0, y0)-(x1, y1) in pane coordinates: the
 // clip is narrowed to the box and only that is noted as written (a glyph, not its whole pane).
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1);

@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kChunk = 64;
 
-bool targetOf(const GfxPane* pane, gfxi::Target* t, GfxPaneGeometry* g) {
-    if (!gfxi::paneTarget(pane, t)) return false;
+// writes: the caller writes the pane (noted as written); otherwise it only reads it or its geometry.
+bool targetOf(const GfxPane* pane, gfxi::Target* t, GfxPaneGeometry* g, bool writes) {
+    if (!(writes ? gfxi::paneTarget(pane, t) : gfxi::paneTargetToRead(pane, t))) return false;
     *g = GfxPaneGeometry{t->ox, t->oy, t->surfaceW, t->surfaceH, t->cx0, t->cy0, t->cx1, t->cy1};
     return true;
 }
@@ -88,13 +89,13 @@ uint64_t writtenMask(const uint8_t* a, const uint8_t* b, size_t n) {
 
 bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out) {
     gfxi::Target t;
-    return targetOf(pane, &t, out);
+    return targetOf(pane, &t, out, false);
 }
 
 bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out) {
     gfxi::Target t;
     out->valid = false;
-    if (!targetOf(pane, &t, &out->at)) return false;
+    if (!targetOf(pane, &t, &out->at, false)) return false;
     const size_t w = rectWidth(out->at), h = rectHeight(out->at);
     out->pix.resize(w * h);
     for (size_t r = 0; r < h && w > 0; ++r)
@@ -106,7 +107,7 @@ bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out) {
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept) {
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!kept.valid || !targetOf(pane, &t, &g) || !(g == kept.at)) return false;
+    if (!kept.valid || !targetOf(pane, &t, &g, true) || !(g == kept.at)) return false;
     const size_t w = rectWidth(g), h = rectHeight(g);
     for (size_t r = 0; r < h && w > 0; ++r)
         std::memcpy(t.pix + (t.cy0 + r) * t.pitch + t.cx0, kept.pix.data() + r * w, w);
@@ -153,7 +154,7 @@ bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay) {
     if (!overlay) return true;
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!overlay->valid || !targetOf(pane, &t, &g) || !(g == overlay->at)) return false;
+    if (!overlay->valid || !targetOf(pane, &t, &g, false) || !(g == overlay->at)) return false;
     gfxi::shadowGuard = gfxi::ShadowGuard{
         t.pix, static_cast<size_t>(t.surfaceW) * static_cast<size_t>(t.surfaceH), overlay->guard.data()};
     return true;
@@ -170,7 +171,7 @@ bool gfxShadowGuardIsCheap() {
 bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay) {
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!overlay.valid || !targetOf(pane, &t, &g) || !(g == overlay.at)) return false;
+    if (!overlay.valid || !targetOf(pane, &t, &g, true) || !(g == overlay.at)) return false;
     const size_t w = rectWidth(g);
     if (w == 0) return true;
     uint8_t* origin = t.pix + static_cast<size_t>(t.cy0) * t.pitch + t.cx0;

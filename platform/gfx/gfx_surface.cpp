@@ -25,7 +25,13 @@ struct Surface {
     int copyOf = 0;
     // Pixels that may differ from those last handed to the present sink.
     GfxRect sincePresent;
+    // gfxStampPane: the stamped clip rectangle, its stamp (0 none) and whether a write reached it since.
+    GfxRect watch;
+    uint64_t stamp = 0;
+    bool watchHit = false;
 };
+
+uint64_t gLastStamp = 0; // stamps are never given twice, so one of a surface since destroyed never holds
 
 void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
     if (x0 > x1 || y0 > y1) return;
@@ -45,6 +51,8 @@ void touch(Surface* s, int x0, int y0, int x1, int y1) {
     addRect(s->sinceCopy, x0, y0, x1, y1);
     addRect(s->sincePresent, x0, y0, x1, y1);
     s->copyOf = 0;
+    if (s->stamp != 0 && x0 <= s->watch.x1 && x1 >= s->watch.x0 && y0 <= s->watch.y1 && y1 >= s->watch.y0)
+        s->watchHit = true;
 }
 
 void touchAll(Surface* s) {
@@ -109,6 +117,14 @@ bool paneTarget(const GfxPane* pane, Target* t) {
     return true;
 }
 
+bool paneTargetToRead(const GfxPane* pane, Target* t) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return false;
+    paneTargetOf(pane, s, t);
+    return true;
+}
+
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (!pane) return false;
     Surface* s = surfaceOf(pane->surface);
@@ -133,6 +149,27 @@ bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64
 } // namespace gfxi
 
 using gfxi::Target;
+
+uint64_t gfxStampPane(const GfxPane* pane) {
+    if (!pane) return 0;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return 0;
+    Target t;
+    paneTargetOf(pane, s, &t);
+    s->watch = GfxRect{t.cx0, t.cy0, t.cx1, t.cy1};
+    s->watchHit = false;
+    s->stamp = ++gLastStamp;
+    return s->stamp;
+}
+
+bool gfxPaneUnchangedSince(const GfxPane* pane, uint64_t stamp) {
+    if (!pane || stamp == 0) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s || s->stamp != stamp || s->watchHit) return false;
+    Target t;
+    paneTargetOf(pane, s, &t);
+    return t.cx0 == s->watch.x0 && t.cy0 == s->watch.y0 && t.cx1 == s->watch.x1 && t.cy1 == s->watch.y1;
+}
 
 void gfxSetPresentSink(GfxPresentSink sink) {
     st().presentSink = sink;
