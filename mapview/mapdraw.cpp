@@ -244,6 +244,7 @@ std::vector<uint8_t> sShownBytes;
 uint64_t sLayersNo = 0, sShownLayersNo = 0;
 const GfxPane* sShownPane = nullptr;
 uint64_t sShownStamp = 0;
+bool sLastShown = false; // the last redraw drew nothing: the pane showed its list
 
 void selectTable(const uint8_t* table) {
     gfxSetTranslation(table);
@@ -334,6 +335,7 @@ void endListing() {
         std::memcmp(sList.data(), sShownList.data(), sList.size() * sizeof(ListedDraw)) == 0 &&
         shownBytesHold()) {
         sListing = false;
+        sLastShown = true;
         return;
     }
     drawList();
@@ -791,6 +793,10 @@ bool mapLayersWereKept() {
     return sLastKept;
 }
 
+bool mapRedrawWasShown() {
+    return sLastShown;
+}
+
 void keepMapLayers(bool on) {
     sLayersOn = on;
     dropKeptMapLayers();
@@ -845,6 +851,7 @@ void redrawMap(bool present, int side) {
     }
     if (!kept) drawLayersBelowUnits(pane);
     sLastKept = kept;
+    sLastShown = false;
     drawUnitShadows(side);
     if (kept && sLayers.guarded)
         setShadowGuard(pane, nullptr);

@@ -6,6 +6,7 @@
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
 #include "platform/gfx/gfx.h"
+#include "shell/layout.h"
 #include "shell/resources.h"
 #include "state/helpers.h"
 #include "state/prefs.h"
@@ -18,13 +19,10 @@ namespace {
 
 using KeptLayers = MapTest;
 
-// Changes the colour of every run of the frame the ground of hex (x, y) shows, in place.
-void repaintGroundFrame(int x, int y) {
-    const int v = gTerrain[hexIndex(x, y)];
-    GfxShape shape;
-    ASSERT_TRUE(terrainShapeSet(v / kPicturesPerSet, &shape));
+// Changes the colour of every run of a frame, in place.
+void repaintFrame(GfxShape shape, int frame) {
     size_t ranges[3][2];
-    ASSERT_EQ(gfxFrameReadRanges(shape, v % kPicturesPerSet, ranges), 3);
+    ASSERT_EQ(gfxFrameReadRanges(shape, frame, ranges), 3);
     uint8_t* p = const_cast<uint8_t*>(shape.data) + ranges[2][0] + 24;
     uint8_t* end = const_cast<uint8_t*>(shape.data) + ranges[2][0] + ranges[2][1];
     int runs = 0;
@@ -37,6 +35,14 @@ void repaintGroundFrame(int x, int y) {
         p += code == 0 ? 1 : code == 1 || (code & 1) == 0 ? 2 : 1 + (code >> 1);
     }
     EXPECT_GT(runs, 0);
+}
+
+// The same for the frame the ground of hex (x, y) shows.
+void repaintGroundFrame(int x, int y) {
+    const int v = gTerrain[hexIndex(x, y)];
+    GfxShape shape;
+    ASSERT_TRUE(terrainShapeSet(v / kPicturesPerSet, &shape));
+    repaintFrame(shape, v % kPicturesPerSet);
 }
 
 TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
@@ -117,6 +123,123 @@ TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
             keepMapLayers(true);
         }
     gfxAllowWideDraws(true);
+}
+
+// Over kept layers a redraw draws nothing while the pane shows what its draws would give: each input
+// of those draws, and each write to the pane, changed between two redraws, gives the picture a redraw
+// that keeps nothing gives. A change this missed would leave the old picture here.
+TEST_F(KeptLayers, EveryInputOfTheDrawsOverThemAndEveryWriteToThePaneRedrawsThem) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool shows = true; // false: a write to the pane that the redraw covers again
+    };
+    const auto mapPane = [] { return paneFor(gMapPane); };
+    const Change changes[] = {
+        {"unit moved", [] { placeMapObject(3, 9, 6); }},
+        {"hull bearing", [] { gUnit[3].hullBearing = 100; }},
+        {"turret bearing", [] { gUnit[0].turretBearing = 200; }},
+        {"unit icon", [] { gLoc[3].frame = gLoc[0].frame; }},
+        {"unit hidden", [] { gLoc[3].hidden = 1; }},
+        {"hidden unit shown", [] { gLoc[5].hidden = 0; }},
+        {"unit owner", [] { gLoc[5].owner = 0; }}, // the hidden tank: side 0 sees its own
+        {"aircraft height", [] { gLoc[6].elevation = 60; }},
+        {"unit status", [] { gUnit[6].status = kStatusDestroyed; }}, // no shadow, no nation marker
+        {"effect marker", [] { gLoc[tqz::kLocEffectBase + 3].frame = -1; }},
+        {"mission marker", [] { gLoc[tqz::kLocMissionBase].x = 8; }},
+        {"priority target", [] { gPri[0][2].active = 0; }},
+        {"objective flags", [] { gPref[PREF_OBJ_FLAGS] = 0; }},
+        {"nation markers", [] { gPref[PREF_ID_TAG] = 0; }},
+        {"sprite scale", [] { gSpriteScale = gSpriteScale * 3 / 4; }},
+        {"cursor moved", [] { gCursorX = 9; }},
+        {"cursor hidden", [] { gHideHexCursor = 1; }},
+        {"sprite bytes",
+         [] {
+             GfxShape shape;
+             ASSERT_TRUE(spriteShapeSet((gLoc[3].frame + 1) / 100, &shape));
+             repaintFrame(shape, (gLoc[3].frame + 1) % 100);
+         }},
+        {"a label", [] { gBlock[hexIndex(10, 2)].label = 1; }},
+        {"the smoke", [] { gShowSmokeLayer = 1; }},
+        {"a line on the map", [mapPane] { gfxLine(mapPane(), 0, 0, 200, 150, 7); }, false},
+        {"a pixel on the map", [mapPane] { gfxWritePixel(mapPane(), 120, 90, 7); }, false},
+        {"the map filled", [mapPane] { gfxFillPane(mapPane(), 7); }, false},
+        {"the surface written",
+         [mapPane] {
+             const GfxPane* p = mapPane();
+             gfxSurfacePixels(p->surface)[static_cast<size_t>(p->y0 + 90) * gfxSurfaceWidth(p->surface) +
+                                          static_cast<size_t>(p->x0 + 120)] ^= 0x55;
+         },
+         false},
+    };
+    for (const bool wide : {true, false})
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(wide ? "wide draws" : "plain draws");
+            gfxAllowWideDraws(wide);
+            gUnitCount = 0; // the fixture's units again, not more of them
+            buildFixtureMap();
+            setZoom(4);
+            gShowSmokeLayer = 0; // the smoke and the label are drawn plainly: off, until a change
+            gBlock[hexIndex(10, 2)].label = 0;
+            gHideHexCursor = 0;
+            keepMapLayers(true);
+            redrawMap(false, 0);
+            redrawMap(false, 0);
+            redrawMap(false, 0);
+            ASSERT_TRUE(mapLayersWereKept());
+            redrawMap(false, 0);
+            ASSERT_TRUE(mapRedrawWasShown());
+            const uint32_t before = mapPaneChecksum();
+            c.apply();
+            redrawMap(false, 0);
+            EXPECT_FALSE(mapRedrawWasShown());
+            const uint32_t kept = mapPaneChecksum();
+            redrawMap(false, 0);
+            EXPECT_EQ(mapPaneChecksum(), kept);
+            keepMapLayers(false);
+            redrawMap(false, 0);
+            const uint32_t fresh = mapPaneChecksum();
+            if (c.shows) {
+                EXPECT_NE(fresh, before) << "the change shows";
+            }
+            EXPECT_EQ(kept, fresh);
+            keepMapLayers(true);
+        }
+    gfxAllowWideDraws(true);
+}
+
+// Writes elsewhere on the surface leave what the map shows alone; a redraw for the other side draws.
+TEST_F(KeptLayers, TheMapStaysShownThroughWritesBesideItButNotForTheOtherSide) {
+    buildFixtureMap();
+    setZoom(4);
+    gShowSmokeLayer = 0;
+    gBlock[hexIndex(10, 2)].label = 0;
+    keepMapLayers(true);
+    for (int k = 0; k < 4; ++k)
+        redrawMap(false, 0);
+    ASSERT_TRUE(mapRedrawWasShown());
+    const GfxPane* map = paneFor(gMapPane);
+    const int w = gfxSurfaceWidth(map->surface), h = gfxSurfaceHeight(map->surface);
+    ASSERT_LT(map->x1, w - 1) << "the fixture has room right of the map";
+    GfxPane* beside = gfxCreatePane(map->surface, map->x1 + 1, 0, w - 1, h - 1);
+    gfxFillPane(beside, 9);
+    gfxLine(beside, 0, 0, 40, 40, 3);
+    redrawMap(false, 0);
+    EXPECT_TRUE(mapRedrawWasShown());
+    gfxDestroyPane(beside);
+    const uint32_t side0 = mapPaneChecksum();
+    redrawMap(false, 1);
+    EXPECT_FALSE(mapRedrawWasShown());
+    EXPECT_NE(mapPaneChecksum(), side0) << "side 1 sees its hidden tank";
+    keepMapLayers(false);
+    redrawMap(false, 1);
+    const uint32_t fresh = mapPaneChecksum();
+    keepMapLayers(true);
+    redrawMap(false, 1);
+    redrawMap(false, 1);
+    redrawMap(false, 1);
+    EXPECT_EQ(mapPaneChecksum(), fresh);
 }
 
 } // namespace
