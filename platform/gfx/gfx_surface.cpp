@@ -88,6 +88,7 @@ Surface* surfaceOf(int handle) {
 // The pane's clipped pixels, not noting a write (gfxCopyPane notes the block it writes).
 void paneTargetOf(const GfxPane* pane, Surface* s, gfxi::Target* t) {
     t->pix = s->pix.data();
+    t->surface = pane->surface;
     t->pitch = s->w;
     t->surfaceW = s->w;
     t->surfaceH = s->h;
@@ -123,6 +124,11 @@ bool paneTargetToRead(const GfxPane* pane, Target* t) {
     if (!s) return false;
     paneTargetOf(pane, s, t);
     return true;
+}
+
+void noteWritten(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    if (Surface* s = surfaceOf(t.surface))
+        touch(s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
 }
 
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {

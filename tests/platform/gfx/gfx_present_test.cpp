@@ -62,6 +62,11 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
     const uint8_t img[6] = {1, 2, 0, 3, 4, 5};
     const std::vector<uint8_t> shapeFile = gfxWriteShapeFile({gfxEncodeImage(img, 3, 2, 3, 0, 1, 1)});
     const GfxShape shape{shapeFile.data(), shapeFile.size()};
+    uint8_t big[7 * 5];
+    for (int i = 0; i < 7 * 5; ++i)
+        big[i] = static_cast<uint8_t>(i % 4 ? 20 + i : 0);
+    const std::vector<uint8_t> bigFile = gfxWriteShapeFile({gfxEncodeImage(big, 7, 5, 7, 0, 3, 2)});
+    const GfxShape bigShape{bigFile.data(), bigFile.size()};
 
     std::mt19937 rng(48);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -84,8 +89,16 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
         case 4: // a glyph notes only its own box, which may stick out of the pane and the surface
             gfxDrawGlyph(&pane, pick(-4, 14), pick(-5, 14), font, 1, pick(0, 1) ? inks : nullptr);
             break;
-        case 5: gfxDrawFrame(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
-        case 6: gfxDrawFrameShadow(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
+        case 5: // a frame notes only the box it writes: plain, mirrored, scaled or turned
+        case 6: {
+            const GfxDrawMode mode = step % 2 ? GFX_DRAW_PLAIN : GFX_DRAW_SHADOW;
+            const int32_t scales[] = {65536, -65536, 98304, -40000, 150000};
+            const int32_t sx = scales[pick(0, 4)], sy = pick(0, 2) ? 65536 : scales[pick(2, 4)];
+            const int angle = pick(0, 1) ? 0 : pick(0, 3) * 900 + (pick(0, 1) ? 0 : pick(1, 899));
+            gfxDrawFrameEx(&pane, pick(0, 1) ? shape : bigShape, 0, pick(-6, 16), pick(-6, 16), sx, sy, angle,
+                           mode);
+            break;
+        }
         case 7: { // a block from elsewhere on the back buffer, or from another surface
             gfxFillPane(&otherAll, c);
             GfxPane from{pick(0, 1) ? back : other, pick(0, W - 1), pick(0, H - 1), W - 1, H - 1};
