@@ -145,11 +145,12 @@ struct GfxPaneGeometry {
 };
 bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out); // false for an unknown surface
 
-// A copy of the pixels of a pane's clip rectangle.
+// A copy of the pixels of a pane's clip rectangle. Only gfxKeepPane writes it.
 struct GfxKeptPane {
     GfxPaneGeometry at;
     std::vector<uint8_t> pix; // row after row
     bool valid = false;
+    uint64_t serial = 0; // a new one at each gfxKeepPane: which pixels these are
 };
 bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out);
 // Puts the kept pixels back; false (nothing written) when the copy is not valid or the pane's

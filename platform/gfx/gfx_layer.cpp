@@ -101,16 +101,16 @@ bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out) {
     for (size_t r = 0; r < h && w > 0; ++r)
         std::memcpy(out->pix.data() + r * w, t.pix + (t.cy0 + r) * t.pitch + t.cx0, w);
     out->valid = true;
+    static uint64_t lastSerial = 0;
+    out->serial = ++lastSerial;
     return true;
 }
 
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept) {
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!kept.valid || !targetOf(pane, &t, &g, true) || !(g == kept.at)) return false;
-    const size_t w = rectWidth(g), h = rectHeight(g);
-    for (size_t r = 0; r < h && w > 0; ++r)
-        std::memcpy(t.pix + (t.cy0 + r) * t.pitch + t.cx0, kept.pix.data() + r * w, w);
+    if (!kept.valid || !targetOf(pane, &t, &g, false) || !(g == kept.at)) return false;
+    gfxi::restoreKept(t, kept.pix.data(), kept.serial);
     return true;
 }
 

@@ -29,7 +29,33 @@ struct Surface {
     GfxRect watch;
     uint64_t stamp = 0;
     bool watchHit = false;
+    // restoreKept: the rectangle keptAt held the kept copy keptSerial (0: none) when it last went
+    // back, but for the blocks of 8 rows and 64 columns marked in keptDirty since (keptWords words a
+    // band of rows).
+    uint64_t keptSerial = 0;
+    GfxRect keptAt;
+    int keptWords = 0;
+    std::vector<uint64_t> keptDirty;
 };
+
+constexpr int kBandShift = 3, kBlockShift = 6; // kept blocks: 8 rows by 64 columns
+
+// Marks the kept blocks that (x0, y0)-(x1, y1) reaches.
+void markKept(Surface* s, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, s->keptAt.x0);
+    y0 = std::max(y0, s->keptAt.y0);
+    x1 = std::min(x1, s->keptAt.x1);
+    y1 = std::min(y1, s->keptAt.y1);
+    if (x0 > x1 || y0 > y1) return;
+    const int c0 = x0 >> kBlockShift, c1 = x1 >> kBlockShift;
+    for (int b = y0 >> kBandShift; b <= y1 >> kBandShift; ++b) {
+        uint64_t* band = s->keptDirty.data() + static_cast<size_t>(b) * static_cast<size_t>(s->keptWords);
+        for (int w = c0 >> 6; w <= c1 >> 6; ++w) {
+            const int lo = std::max(c0, w << 6) & 63, hi = std::min(c1, (w << 6) + 63) & 63;
+            band[w] |= (~0ull >> (63 - (hi - lo))) << lo;
+        }
+    }
+}
 
 uint64_t gLastStamp = 0; // stamps are never given twice, so one of a surface since destroyed never holds
 
@@ -51,6 +77,7 @@ void touch(Surface* s, int x0, int y0, int x1, int y1) {
     addRect(s->sinceCopy, x0, y0, x1, y1);
     addRect(s->sincePresent, x0, y0, x1, y1);
     s->copyOf = 0;
+    if (s->keptSerial != 0) markKept(s, x0, y0, x1, y1);
     if (s->stamp != 0 && x0 <= s->watch.x1 && x1 >= s->watch.x0 && y0 <= s->watch.y1 && y1 >= s->watch.y0)
         s->watchHit = true;
 }
@@ -129,6 +156,52 @@ bool paneTargetToRead(const GfxPane* pane, Target* t) {
 void noteWritten(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (Surface* s = surfaceOf(t.surface))
         touch(s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+}
+
+void restoreKept(const Target& t, const uint8_t* kept, uint64_t serial) {
+    Surface* s = surfaceOf(t.surface);
+    if (!s || t.empty()) return;
+    const GfxRect clip{t.cx0, t.cy0, t.cx1, t.cy1};
+    const size_t w = static_cast<size_t>(t.cx1 - t.cx0 + 1);
+    auto copy = [&](int xa, int ya, int xb, int yb) {
+        for (int y = ya; y <= yb; ++y)
+            std::memcpy(t.pix + static_cast<size_t>(y) * t.pitch + xa,
+                        kept + static_cast<size_t>(y - t.cy0) * w + static_cast<size_t>(xa - t.cx0),
+                        static_cast<size_t>(xb - xa + 1));
+    };
+    const bool part = serial != 0 && s->keptSerial == serial && s->keptAt.x0 == clip.x0 &&
+                      s->keptAt.y0 == clip.y0 && s->keptAt.x1 == clip.x1 && s->keptAt.y1 == clip.y1;
+    s->keptSerial = 0; // what is copied now holds the kept pixels: noted as written, not marked
+    if (!part) {
+        copy(clip.x0, clip.y0, clip.x1, clip.y1);
+        touch(s, clip.x0, clip.y0, clip.x1, clip.y1);
+        s->keptWords = ((s->w - 1) >> (kBlockShift + 6)) + 1;
+        s->keptDirty.assign(static_cast<size_t>(((s->h - 1) >> kBandShift) + 1) * static_cast<size_t>(s->keptWords), 0);
+    } else {
+        GfxRect wrote;
+        for (int b = clip.y0 >> kBandShift; b <= clip.y1 >> kBandShift; ++b) {
+            const int ya = std::max(clip.y0, b << kBandShift), yb = std::min(clip.y1, ((b + 1) << kBandShift) - 1);
+            uint64_t* band = s->keptDirty.data() + static_cast<size_t>(b) * static_cast<size_t>(s->keptWords);
+            for (int k = 0; k < s->keptWords; ++k) {
+                // Each run of marked blocks in one copy a row.
+                for (uint64_t m = band[k]; m;) {
+                    const int first = __builtin_ctzll(m);
+                    const uint64_t rest = ~(m >> first);
+                    const int n = rest ? __builtin_ctzll(rest) : 64 - first;
+                    m = n + first >= 64 ? 0 : m & (~0ull << (first + n));
+                    const int xa = std::max(clip.x0, ((k << 6) + first) << kBlockShift);
+                    const int xb = std::min(clip.x1, (((k << 6) + first + n) << kBlockShift) - 1);
+                    if (xa > xb) continue;
+                    copy(xa, ya, xb, yb);
+                    addRect(wrote, xa, ya, xb, yb);
+                }
+                band[k] = 0;
+            }
+        }
+        touch(s, wrote.x0, wrote.y0, wrote.x1, wrote.y1);
+    }
+    s->keptSerial = serial;
+    s->keptAt = clip;
 }
 
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
