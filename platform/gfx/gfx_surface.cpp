@@ -34,6 +34,7 @@ struct Surface {
     // band of rows).
     uint64_t keptSerial = 0;
     GfxRect keptAt;
+    bool keptAll = false; // a write covered the whole rectangle: every block is marked
     int keptWords = 0;
     std::vector<uint64_t> keptDirty;
 };
@@ -42,6 +43,11 @@ constexpr int kBandShift = 3, kBlockShift = 6; // kept blocks: 8 rows by 64 colu
 
 // Marks the kept blocks that (x0, y0)-(x1, y1) reaches.
 void markKept(Surface* s, int x0, int y0, int x1, int y1) {
+    if (s->keptAll) return;
+    if (x0 <= s->keptAt.x0 && y0 <= s->keptAt.y0 && x1 >= s->keptAt.x1 && y1 >= s->keptAt.y1) {
+        s->keptAll = true; // a fill of the pane, say: no block by block marking
+        return;
+    }
     x0 = std::max(x0, s->keptAt.x0);
     y0 = std::max(y0, s->keptAt.y0);
     x1 = std::min(x1, s->keptAt.x1);
@@ -59,7 +65,8 @@ void markKept(Surface* s, int x0, int y0, int x1, int y1) {
 
 uint64_t gLastStamp = 0; // stamps are never given twice, so one of a surface since destroyed never holds
 
-void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
+// Inlined: every draw and every pixel written notes its rectangle.
+inline __attribute__((always_inline)) void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
     if (x0 > x1 || y0 > y1) return;
     if (r.empty()) {
         r = GfxRect{x0, y0, x1, y1};
@@ -169,7 +176,7 @@ void restoreKept(const Target& t, const uint8_t* kept, uint64_t serial) {
                         kept + static_cast<size_t>(y - t.cy0) * w + static_cast<size_t>(xa - t.cx0),
                         static_cast<size_t>(xb - xa + 1));
     };
-    const bool part = serial != 0 && s->keptSerial == serial && s->keptAt.x0 == clip.x0 &&
+    const bool part = serial != 0 && !s->keptAll && s->keptSerial == serial && s->keptAt.x0 == clip.x0 &&
                       s->keptAt.y0 == clip.y0 && s->keptAt.x1 == clip.x1 && s->keptAt.y1 == clip.y1;
     s->keptSerial = 0; // what is copied now holds the kept pixels: noted as written, not marked
     if (!part) {
@@ -202,6 +209,7 @@ void restoreKept(const Target& t, const uint8_t* kept, uint64_t serial) {
     }
     s->keptSerial = serial;
     s->keptAt = clip;
+    s->keptAll = false;
 }
 
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -546,9 +554,16 @@ void lineOn(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
 
 bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
     Target t;
-    if (!gfxi::paneTarget(pane, &t)) return false;
+    if (!gfxi::paneTargetToRead(pane, &t)) return false;
     if (t.empty()) return true;
-    lineOn(t, t.ox + x0, t.oy + y0, t.ox + x1, t.oy + y1, static_cast<uint8_t>(colour));
+    // Every point lies in the box of the end points: only that box, clipped, is noted as written (the
+    // hex grid draws thousands of short lines).
+    const int64_t X0 = t.ox + x0, Y0 = t.oy + y0, X1 = t.ox + x1, Y1 = t.oy + y1;
+    const int64_t bx0 = std::max<int64_t>(std::min(X0, X1), t.cx0), bx1 = std::min<int64_t>(std::max(X0, X1), t.cx1);
+    const int64_t by0 = std::max<int64_t>(std::min(Y0, Y1), t.cy0), by1 = std::min<int64_t>(std::max(Y0, Y1), t.cy1);
+    if (bx0 > bx1 || by0 > by1) return true;
+    gfxi::noteWritten(t, bx0, by0, bx1, by1);
+    lineOn(t, X0, Y0, X1, Y1, static_cast<uint8_t>(colour));
     return true;
 }
 
