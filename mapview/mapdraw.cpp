@@ -360,6 +360,7 @@ bool terrainShapeSet(int set, GfxShape* out) {
     const int z = (gZoom >= 0 && gZoom < kZoomLevels) ? gZoom : 4;
     if (!gTerrainCells[z][set]) {
         if (sMemoOn && sTerrainMissing[static_cast<size_t>(set)]) return false;
+        drawList(); // making the set may drop a cached block that a listed draw reads
         if (!buildTerrainShapeSet(set) || !gTerrainCells[z][set]) {
             if (sMemoOn) sTerrainMissing[static_cast<size_t>(set)] = true;
             return false;
@@ -373,6 +374,7 @@ bool spriteShapeSet(int set, GfxShape* out) {
     if (set < 0 || set >= kIconSets) return false;
     if (!gIconCells[set]) {
         if (sMemoOn && sSpriteMissing[static_cast<size_t>(set)]) return false;
+        drawList(); // loading the set may drop a cached block that a listed draw reads
         if (gIconGroup < 0 || !loadCachedBlock(gIconGroup, set) || !gIconCells[set]) {
             if (sMemoOn) sSpriteMissing[static_cast<size_t>(set)] = true;
             return false;

@@ -6,6 +6,7 @@
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
 #include "platform/gfx/gfx.h"
+#include "shell/blockcache.h"
 #include "shell/layout.h"
 #include "shell/resources.h"
 #include "state/helpers.h"
@@ -159,6 +160,27 @@ TEST_F(KeptLayers, EveryInputOfTheDrawsOverThemAndEveryWriteToThePaneRedrawsThem
              ASSERT_TRUE(spriteShapeSet((gLoc[3].frame + 1) / 100, &shape));
              repaintFrame(shape, (gLoc[3].frame + 1) % 100);
          }},
+        // The marker sets (not the units' set 0) are loaded again while the unit shadows are listed:
+        // the listed draws go first.
+        {"marker sets dropped from the cache",
+         [] {
+             std::vector<int32_t> locked;
+             for (int32_t k = 0; k < blockCacheSlotCount(); ++k) {
+                 const CacheSlotRec* slot = blockCacheSlot(k);
+                 if (slot && !(slot->cell > gIconCells && slot->cell < gIconCells + kIconSets) &&
+                     !isCachedBlockLocked(k)) {
+                     lockCachedBlock(k);
+                     locked.push_back(k);
+                 }
+             }
+             int dropped = 0;
+             while (evictOldestBlock(-1))
+                 ++dropped;
+             EXPECT_GT(dropped, 1);
+             for (int32_t k : locked)
+                 unlockCachedBlock(k);
+         },
+         false},
         {"a label", [] { gBlock[hexIndex(10, 2)].label = 1; }},
         {"the smoke", [] { gShowSmokeLayer = 1; }},
         {"a line on the map", [mapPane] { gfxLine(mapPane(), 0, 0, 200, 150, 7); }, false},
