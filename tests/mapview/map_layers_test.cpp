@@ -46,6 +46,37 @@ void repaintGroundFrame(int x, int y) {
     repaintFrame(shape, v % kPicturesPerSet);
 }
 
+// Keeps the view (and with `shown`, finds it shown by a redraw that draws nothing), applies a change,
+// and expects a redraw then to give what a redraw that keeps nothing gives, and (with `shows`) the
+// change to show in it.
+void expectRedrawnAfter(const std::function<void()>& apply, bool shown, bool shows,
+                        const std::function<uint32_t()>& checksum) {
+    keepMapLayers(true);
+    redrawMap(false, 0);
+    redrawMap(false, 0);
+    redrawMap(false, 0);
+    ASSERT_TRUE(mapLayersWereKept());
+    if (shown) {
+        redrawMap(false, 0);
+        ASSERT_TRUE(mapRedrawWasShown());
+    }
+    const uint32_t before = checksum();
+    apply();
+    redrawMap(false, 0);
+    EXPECT_FALSE(mapRedrawWasShown());
+    const uint32_t kept = checksum();
+    redrawMap(false, 0);
+    EXPECT_EQ(checksum(), kept);
+    keepMapLayers(false);
+    redrawMap(false, 0);
+    const uint32_t fresh = checksum();
+    if (shows) {
+        EXPECT_NE(fresh, before) << "the change shows";
+    }
+    EXPECT_EQ(kept, fresh);
+    keepMapLayers(true);
+}
+
 TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
     struct Change {
         const char* what;
@@ -105,23 +136,7 @@ TEST_F(KeptLayers, EveryInputTheyReadRedrawsThem) {
             gPref[PREF_HEX_SIDE] = 1;
             gHideDarkAndSmoke = 0;
             c.before();
-            keepMapLayers(true);
-            redrawMap(false, 0);
-            redrawMap(false, 0);
-            redrawMap(false, 0);
-            ASSERT_TRUE(mapLayersWereKept());
-            const uint32_t before = mapPaneChecksum();
-            c.apply();
-            redrawMap(false, 0);
-            const uint32_t kept = mapPaneChecksum();
-            redrawMap(false, 0);
-            EXPECT_EQ(mapPaneChecksum(), kept);
-            keepMapLayers(false);
-            redrawMap(false, 0);
-            const uint32_t fresh = mapPaneChecksum();
-            EXPECT_NE(fresh, before) << "the change shows";
-            EXPECT_EQ(kept, fresh);
-            keepMapLayers(true);
+            expectRedrawnAfter(c.apply, false, true, [this] { return mapPaneChecksum(); });
         }
     gfxAllowWideDraws(true);
 }
@@ -205,28 +220,7 @@ TEST_F(KeptLayers, EveryInputOfTheDrawsOverThemAndEveryWriteToThePaneRedrawsThem
             gShowSmokeLayer = 0; // the smoke and the label are drawn plainly: off, until a change
             gBlock[hexIndex(10, 2)].label = 0;
             gHideHexCursor = 0;
-            keepMapLayers(true);
-            redrawMap(false, 0);
-            redrawMap(false, 0);
-            redrawMap(false, 0);
-            ASSERT_TRUE(mapLayersWereKept());
-            redrawMap(false, 0);
-            ASSERT_TRUE(mapRedrawWasShown());
-            const uint32_t before = mapPaneChecksum();
-            c.apply();
-            redrawMap(false, 0);
-            EXPECT_FALSE(mapRedrawWasShown());
-            const uint32_t kept = mapPaneChecksum();
-            redrawMap(false, 0);
-            EXPECT_EQ(mapPaneChecksum(), kept);
-            keepMapLayers(false);
-            redrawMap(false, 0);
-            const uint32_t fresh = mapPaneChecksum();
-            if (c.shows) {
-                EXPECT_NE(fresh, before) << "the change shows";
-            }
-            EXPECT_EQ(kept, fresh);
-            keepMapLayers(true);
+            expectRedrawnAfter(c.apply, true, c.shows, [this] { return mapPaneChecksum(); });
         }
     gfxAllowWideDraws(true);
 }
