@@ -326,7 +326,109 @@ bool shownBytesHold() {
     return true;
 }
 
-// Ends the listing of a redraw: nothing to draw when the pane shows the list already, else draws it.
+bool sameDraw(const ListedDraw& a, const ListedDraw& b) {
+    return std::memcmp(&a, &b, sizeof(ListedDraw)) == 0;
+}
+
+// A box, in surface coordinates, that holds every pixel a listed frame draw may write, clipped to the
+// pane's clip (empty when it writes nothing there).
+// Reaches found during one drawListChanges (the frames' bytes do not change within it): thousands of
+// draws share a few frames and scales. slot.data null: empty.
+struct ReachMemo {
+    const uint8_t* data;
+    size_t size;
+    int32_t frame, scaleX, scaleY;
+    int64_t reach;
+};
+std::vector<ReachMemo> sReachMemo(256);
+
+GfxRect drawBox(const ListedDraw& d, const GfxPaneGeometry& g) {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(d.data) ^ uint64_t(uint32_t(d.frame)) << 40 ^
+                        uint64_t(uint32_t(d.scaleX)) << 8 ^ uint64_t(uint32_t(d.scaleY)) << 24) *
+                       0x9E3779B97F4A7C15ull;
+    ReachMemo& m = sReachMemo[static_cast<size_t>(h >> 56)];
+    if (m.data != d.data || m.size != d.size || m.frame != d.frame || m.scaleX != d.scaleX || m.scaleY != d.scaleY)
+        m = ReachMemo{d.data, d.size, d.frame, d.scaleX, d.scaleY,
+                      gfxFrameDrawReach(GfxShape{d.data, d.size}, d.frame, d.scaleX, d.scaleY)};
+    const int64_t r = m.reach;
+    if (r < 0) return GfxRect{};
+    const int64_t hx = g.ox + d.x, hy = g.oy + d.y;
+    const int64_t x0 = std::max<int64_t>(hx - r, g.cx0), x1 = std::min<int64_t>(hx + r, g.cx1);
+    const int64_t y0 = std::max<int64_t>(hy - r, g.cy0), y1 = std::min<int64_t>(hy + r, g.cy1);
+    if (x0 > x1 || y0 > y1) return GfxRect{};
+    return GfxRect{int(x0), int(y0), int(x1), int(y1)};
+}
+
+bool meets(const GfxRect& a, const GfxRect& b) {
+    return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// When the pane shows the last drawn list over the kept layers, draws again only where the new list
+// differs from it: the kept layers go back in the boxes of the draws that differ (those of the old
+// list and of the new, between their common start and end), and every draw that reaches a box is
+// drawn clipped to it. Elsewhere the same draws as before reach each pixel, in the same order. False
+// (nothing drawn) when that cannot be done or would not pay.
+bool drawListChanges() {
+    const GfxPane* pane = sListPane;
+    GfxPaneGeometry g;
+    if (!(sShownStamp != 0 && sShownPane == pane && sShownLayersNo == sLayersNo &&
+          gfxPaneUnchangedSince(pane, sShownStamp) && shownBytesHold() && gfxPaneGeometryOf(pane, &g)))
+        return false;
+    const std::vector<ListedDraw>&a = sShownList, &b = sList;
+    std::fill(sReachMemo.begin(), sReachMemo.end(), ReachMemo{});
+    for (const std::vector<ListedDraw>* l : {&a, &b})
+        for (const ListedDraw& d : *l)
+            if (!d.data) return false; // the overlay writes the whole pane
+    // The draws that differ: of lists of one length, those at the same place that differ (a draw
+    // the same as before reaches the same pixels at the same place in the order); else all between
+    // the common start and the common end.
+    size_t pre = 0, suf = 0;
+    while (pre < a.size() && pre < b.size() && sameDraw(a[pre], b[pre]))
+        ++pre;
+    while (suf < a.size() - pre && suf < b.size() - pre && sameDraw(a[a.size() - 1 - suf], b[b.size() - 1 - suf]))
+        ++suf;
+    constexpr size_t kMaxBoxes = 32;
+    static std::vector<GfxRect> damage;
+    damage.clear();
+    int64_t area = 0;
+    for (const std::vector<ListedDraw>* l : {&a, &b})
+        for (size_t k = pre; k + suf < l->size(); ++k) {
+            if (a.size() == b.size() && sameDraw(a[k], b[k])) continue;
+            const GfxRect r = drawBox((*l)[k], g);
+            if (r.empty()) continue;
+            if (damage.size() == kMaxBoxes) return false;
+            damage.push_back(r);
+            area += int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+        }
+    if (area * 4 > int64_t(g.cx1 - g.cx0 + 1) * (g.cy1 - g.cy0 + 1)) return false;
+    sListing = false;
+    const bool shadowTable = sListShadowTable, guarded = sListGuarded;
+    bool tableNow = shadowTable, guardNow = guarded;
+    static std::vector<GfxRect> boxes;
+    boxes.resize(b.size());
+    for (size_t k = 0; k < b.size(); ++k)
+        boxes[k] = drawBox(b[k], g);
+    for (const GfxRect& r : damage) {
+        gfxRestorePaneRect(pane, sLayers.kept, r);
+        // The same draws through a pane of just this box: the same hot spots on the surface.
+        const GfxPane clip{pane->surface, r.x0, r.y0, r.x1, r.y1};
+        for (size_t k = 0; k < b.size(); ++k) {
+            if (!meets(boxes[k], r)) continue;
+            const ListedDraw& d = b[k];
+            if (d.shadowTable != tableNow)
+                selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
+            if (d.guarded != guardNow) setShadowGuard(pane, (guardNow = d.guarded) ? &sLayers.over : nullptr);
+            gfxDrawFrameEx(&clip, GfxShape{d.data, d.size}, d.frame, int(g.ox + d.x - r.x0), int(g.oy + d.y - r.y0),
+                           d.scaleX, d.scaleY, d.angle, static_cast<GfxDrawMode>(d.mode));
+        }
+    }
+    if (tableNow != shadowTable) selectTable(shadowTable ? mapShadowTable() : mapDarkTable());
+    if (guardNow != guarded) setShadowGuard(pane, guarded ? &sLayers.over : nullptr);
+    return true;
+}
+
+// Ends the listing of a redraw: nothing to draw when the pane shows the list already, else draws it
+// (only where it changed, when it can).
 void endListing() {
     if (!sListing) return;
     const GfxPane* pane = sListPane;
@@ -338,7 +440,7 @@ void endListing() {
         sLastShown = true;
         return;
     }
-    drawList();
+    if (!drawListChanges()) drawList();
     std::swap(sShownList, sList);
     readListedBytes(sShownList, sShownRead, sShownBytes);
     sShownLayersNo = sLayersNo;

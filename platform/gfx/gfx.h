@@ -123,6 +123,9 @@ bool gfxDrawFrameScaled(const GfxPane* pane, GfxShape shape, int frame, int x, i
                         int32_t scaleY);
 // The general draw: scale (mirror), then rotate by angle tenths of a degree, clockwise on the
 // screen (bearing 90 degrees points down), about the hot spot, in the given mode.
+// How far from the hot spot (x, y) a draw of the frame at this scale may write, at any turn: every
+// pixel it writes lies at most that many columns and rows away. -1 for a bad frame.
+int64_t gfxFrameDrawReach(GfxShape shape, int frame, int32_t scaleX, int32_t scaleY);
 bool gfxDrawFrameEx(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
                     int32_t scaleY, int32_t angleTenths, GfxDrawMode mode);
 bool gfxDrawFrameMirrored(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
@@ -156,6 +159,8 @@ bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out);
 // Puts the kept pixels back; false (nothing written) when the copy is not valid or the pane's
 // geometry is not the one it was kept from.
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept);
+// Puts back only the kept pixels inside r (surface coordinates); false as gfxRestorePane.
+bool gfxRestorePaneRect(const GfxPane* pane, const GfxKeptPane& kept, const GfxRect& r);
 
 // The pixels a set of draws writes, and their values, told apart by two copies of the pane after
 // the same draws over a fill of 0 and over a fill of 255. Only for draws whose values do not

@@ -847,6 +847,17 @@ int32_t gfxFrameOrigin(GfxShape shape, int frame) {
                                 static_cast<uint32_t>(f.v & 0xFFFF));
 }
 
+int64_t gfxFrameDrawReach(GfxShape shape, int frame, int32_t scaleX, int32_t scaleY) {
+    Frame f;
+    if (!gfxi::frameOf(shape, frame, &f)) return -1;
+    // Turned by any angle, a corner (a, b) of the frame, with |a| <= A and |b| <= B its reach from the
+    // origin across and down, lies at most sqrt((A sx)^2 + (B sy)^2) from the hot spot along either
+    // axis; two pixels more cover the rounding of the box and the mirrored draw's shift by one.
+    const double A = std::max(std::abs(f.u), std::abs(f.w - f.u)) * std::abs(scaleX / 65536.0);
+    const double B = std::max(std::abs(f.v), std::abs(f.h - f.v)) * std::abs(scaleY / 65536.0);
+    return static_cast<int64_t>(std::ceil(std::sqrt(A * A + B * B))) + 2;
+}
+
 bool gfxDrawFrame(const GfxPane* pane, GfxShape shape, int frame, int x, int y) {
     return drawFrameImpl(pane, shape, frame, x, y, 65536, 65536, 0, GFX_DRAW_PLAIN);
 }

@@ -114,6 +114,22 @@ bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept) {
     return true;
 }
 
+bool gfxRestorePaneRect(const GfxPane* pane, const GfxKeptPane& kept, const GfxRect& r) {
+    gfxi::Target t;
+    GfxPaneGeometry g;
+    if (!kept.valid || !targetOf(pane, &t, &g, false) || !(g == kept.at)) return false;
+    if (!gfxi::paneTargetBox(pane, &t, int64_t(r.x0) - t.ox, int64_t(r.y0) - t.oy, int64_t(r.x1) - t.ox,
+                             int64_t(r.y1) - t.oy) ||
+        t.empty())
+        return true;
+    const size_t w = rectWidth(g);
+    for (int y = t.cy0; y <= t.cy1; ++y)
+        std::memcpy(t.pix + static_cast<size_t>(y) * t.pitch + t.cx0,
+                    kept.pix.data() + static_cast<size_t>(y - g.cy0) * w + static_cast<size_t>(t.cx0 - g.cx0),
+                    static_cast<size_t>(t.cx1 - t.cx0 + 1));
+    return true;
+}
+
 bool gfxOverlayFromPair(const GfxKeptPane& over0, const GfxKeptPane& over255, GfxPaneOverlay* out) {
     out->valid = false;
     out->chunkAt.clear();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -135,6 +137,37 @@ TEST_F(GfxKept, DrawsMatchOnGeneratedFramesModesAndClips) {
         }
         gfxSetClipLimits(-1, -1);
     }
+}
+
+// A draw writes nothing farther from its hot spot than gfxFrameDrawReach says, at any scale, mirror
+// and turn: the map draws again only inside such boxes, so a pixel beyond one would stay stale.
+TEST_F(GfxKept, NoDrawWritesBeyondItsReach) {
+    const int big = gfxCreateSurface(400, 400);
+    const GfxPane pane{big, 0, 0, 399, 399};
+    const int32_t scales[] = {65536, -65536, 98304, -98304, 40000, -150000, 200000, 70000};
+    int far = 0; // draws that wrote near their reach
+    for (int round = 0; round < 1500; ++round) {
+        const int w = pick(1, 40), h = pick(1, 40);
+        const std::vector<uint8_t> file = gfxWriteShapeFile({picture(w, h, pick(-20, w + 20), pick(-20, h + 20))});
+        const GfxShape shape{file.data(), file.size()};
+        const int32_t sx = scales[pick(0, 7)], sy = pick(0, 1) ? 65536 : std::abs(scales[pick(0, 7)]);
+        const int angle = pick(0, 2) ? 0 : pick(0, 1) ? pick(0, 3) * 900 : pick(0, 3599);
+        const int64_t reach = gfxFrameDrawReach(shape, 0, sx, sy);
+        ASSERT_GE(reach, 0);
+        gfxFillPane(&pane, 0);
+        const int hx = 200, hy = 200;
+        gfxDrawFrameEx(&pane, shape, 0, hx, hy, sx, sy, angle, GFX_DRAW_PLAIN);
+        int64_t most = -1;
+        const uint8_t* px = gfxSurfacePixels(big);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (px[y * 400 + x] != 0) most = std::max<int64_t>(most, std::max(std::abs(x - hx), std::abs(y - hy)));
+        ASSERT_LE(most, reach) << "round " << round << ": " << w << "x" << h << " scale " << sx << "," << sy
+                               << " turn " << angle;
+        if (most >= reach * 3 / 4) ++far;
+    }
+    EXPECT_GT(far, 100) << "the reach is close enough to be tested";
+    EXPECT_EQ(gfxFrameDrawReach(GfxShape{}, 0, 65536, 65536), -1);
 }
 
 TEST_F(GfxKept, AFrameChangedInPlaceDrawsAsItIsNow) {
