@@ -266,7 +266,8 @@ void drawList() {
     gfxRestorePane(pane, sLayers.kept); // cannot fail: keptLayersHold found the pane as it was kept
     bool tableNow = shadowTable, guardNow = guarded;
     for (const ListedDraw& d : sList) {
-        if (d.shadowTable != tableNow) selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
+        if (d.shadowTable != tableNow)
+            selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
         if (d.guarded != guardNow) setShadowGuard(pane, (guardNow = d.guarded) ? &sLayers.over : nullptr);
         if (!d.data)
             gfxDrawOverlay(pane, sLayers.over);
@@ -287,8 +288,17 @@ void frameDraw(GfxShape shape, int frame, int x, int y, int32_t scaleX, int32_t 
         gfxDrawFrameEx(pane, shape, frame, x, y, scaleX, scaleY, angle, mode);
         return;
     }
-    sList.push_back(ListedDraw{shape.data, shape.size, frame, x, y, scaleX, scaleY, angle, mode,
-                               static_cast<uint8_t>(sListShadowTable), static_cast<uint8_t>(sListGuarded),
+    sList.push_back(ListedDraw{shape.data,
+                               shape.size,
+                               frame,
+                               x,
+                               y,
+                               scaleX,
+                               scaleY,
+                               angle,
+                               mode,
+                               static_cast<uint8_t>(sListShadowTable),
+                               static_cast<uint8_t>(sListGuarded),
                                {0, 0}});
 }
 
@@ -347,9 +357,11 @@ GfxRect drawBox(const ListedDraw& d, const GfxPaneGeometry& g) {
                         uint64_t(uint32_t(d.scaleX)) << 8 ^ uint64_t(uint32_t(d.scaleY)) << 24) *
                        0x9E3779B97F4A7C15ull;
     ReachMemo& m = sReachMemo[static_cast<size_t>(h >> 56)];
-    if (m.data != d.data || m.size != d.size || m.frame != d.frame || m.scaleX != d.scaleX || m.scaleY != d.scaleY)
-        m = ReachMemo{d.data, d.size, d.frame, d.scaleX, d.scaleY,
-                      gfxFrameDrawReach(GfxShape{d.data, d.size}, d.frame, d.scaleX, d.scaleY)};
+    if (m.data != d.data || m.size != d.size || m.frame != d.frame || m.scaleX != d.scaleX ||
+        m.scaleY != d.scaleY)
+        m = ReachMemo{d.data,   d.size,
+                      d.frame,  d.scaleX,
+                      d.scaleY, gfxFrameDrawReach(GfxShape{d.data, d.size}, d.frame, d.scaleX, d.scaleY)};
     const int64_t r = m.reach;
     if (r < 0) return GfxRect{};
     const int64_t hx = g.ox + d.x, hy = g.oy + d.y;
@@ -385,7 +397,8 @@ bool drawListChanges() {
     size_t pre = 0, suf = 0;
     while (pre < a.size() && pre < b.size() && sameDraw(a[pre], b[pre]))
         ++pre;
-    while (suf < a.size() - pre && suf < b.size() - pre && sameDraw(a[a.size() - 1 - suf], b[b.size() - 1 - suf]))
+    while (suf < a.size() - pre && suf < b.size() - pre &&
+           sameDraw(a[a.size() - 1 - suf], b[b.size() - 1 - suf]))
         ++suf;
     constexpr size_t kMaxBoxes = 32;
     static std::vector<GfxRect> damage;
@@ -418,8 +431,9 @@ bool drawListChanges() {
             if (d.shadowTable != tableNow)
                 selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
             if (d.guarded != guardNow) setShadowGuard(pane, (guardNow = d.guarded) ? &sLayers.over : nullptr);
-            gfxDrawFrameEx(&clip, GfxShape{d.data, d.size}, d.frame, int(g.ox + d.x - r.x0), int(g.oy + d.y - r.y0),
-                           d.scaleX, d.scaleY, d.angle, static_cast<GfxDrawMode>(d.mode));
+            gfxDrawFrameEx(&clip, GfxShape{d.data, d.size}, d.frame, int(g.ox + d.x - r.x0),
+                           int(g.oy + d.y - r.y0), d.scaleX, d.scaleY, d.angle,
+                           static_cast<GfxDrawMode>(d.mode));
         }
     }
     if (tableNow != shadowTable) selectTable(shadowTable ? mapShadowTable() : mapDarkTable());
@@ -960,8 +974,18 @@ void redrawMap(bool present, int side) {
     if (kept && sLayers.guarded)
         setShadowGuard(pane, nullptr);
     else if (kept && sListing)
-        sList.push_back(ListedDraw{nullptr, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(sListShadowTable),
-                                   static_cast<uint8_t>(sListGuarded), {0, 0}}); // the overlay
+        sList.push_back(ListedDraw{nullptr,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<uint8_t>(sListShadowTable),
+                                   static_cast<uint8_t>(sListGuarded),
+                                   {0, 0}}); // the overlay
     else if (!kept || !gfxDrawOverlay(pane, sLayers.over))
         drawLayersOverShadows();
     drawMapObjects(side);

@@ -183,11 +183,13 @@ void restoreKept(const Target& t, const uint8_t* kept, uint64_t serial) {
         copy(clip.x0, clip.y0, clip.x1, clip.y1);
         touch(s, clip.x0, clip.y0, clip.x1, clip.y1);
         s->keptWords = ((s->w - 1) >> (kBlockShift + 6)) + 1;
-        s->keptDirty.assign(static_cast<size_t>(((s->h - 1) >> kBandShift) + 1) * static_cast<size_t>(s->keptWords), 0);
+        s->keptDirty.assign(
+            static_cast<size_t>(((s->h - 1) >> kBandShift) + 1) * static_cast<size_t>(s->keptWords), 0);
     } else {
         GfxRect wrote;
         for (int b = clip.y0 >> kBandShift; b <= clip.y1 >> kBandShift; ++b) {
-            const int ya = std::max(clip.y0, b << kBandShift), yb = std::min(clip.y1, ((b + 1) << kBandShift) - 1);
+            const int ya = std::max(clip.y0, b << kBandShift),
+                      yb = std::min(clip.y1, ((b + 1) << kBandShift) - 1);
             uint64_t* band = s->keptDirty.data() + static_cast<size_t>(b) * static_cast<size_t>(s->keptWords);
             for (int k = 0; k < s->keptWords; ++k) {
                 // Each run of marked blocks in one copy a row.
@@ -559,8 +561,10 @@ bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
     // Every point lies in the box of the end points: only that box, clipped, is noted as written (the
     // hex grid draws thousands of short lines).
     const int64_t X0 = t.ox + x0, Y0 = t.oy + y0, X1 = t.ox + x1, Y1 = t.oy + y1;
-    const int64_t bx0 = std::max<int64_t>(std::min(X0, X1), t.cx0), bx1 = std::min<int64_t>(std::max(X0, X1), t.cx1);
-    const int64_t by0 = std::max<int64_t>(std::min(Y0, Y1), t.cy0), by1 = std::min<int64_t>(std::max(Y0, Y1), t.cy1);
+    const int64_t bx0 = std::max<int64_t>(std::min(X0, X1), t.cx0),
+                  bx1 = std::min<int64_t>(std::max(X0, X1), t.cx1);
+    const int64_t by0 = std::max<int64_t>(std::min(Y0, Y1), t.cy0),
+                  by1 = std::min<int64_t>(std::max(Y0, Y1), t.cy1);
     if (bx0 > bx1 || by0 > by1) return true;
     gfxi::noteWritten(t, bx0, by0, bx1, by1);
     lineOn(t, X0, Y0, X1, Y1, static_cast<uint8_t>(colour));

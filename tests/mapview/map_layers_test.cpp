@@ -246,12 +246,25 @@ TEST_F(KeptLayers, RandomChangesOverTheShownMapGiveAFreshRedraw) {
                 for (int k = 0; k < changes; ++k) {
                     const int u = pick(0, gUnitCount - 1);
                     switch (pick(0, 5)) {
-                    case 0: placeMapObject(u, static_cast<int16_t>(pick(0, 13)), static_cast<int16_t>(pick(0, 11))); break;
-                    case 1: gUnit[u].hullBearing = static_cast<int16_t>(pick(0, 359)); break;
-                    case 2: gUnit[u].turretBearing = static_cast<int16_t>(pick(0, 359)); break;
-                    case 3: gLoc[u].hidden = static_cast<int16_t>(pick(0, 1)); break;
-                    case 4: gCursorX = static_cast<int16_t>(pick(0, 13)); break;
-                    default: gLoc[tqz::kLocEffectBase + u] = pick(0, 1) ? gLoc[tqz::kLocEffectBase + 3] : LocRec{}; break;
+                    case 0:
+                        placeMapObject(u, static_cast<int16_t>(pick(0, 13)),
+                                       static_cast<int16_t>(pick(0, 11)));
+                        break;
+                    case 1:
+                        gUnit[u].hullBearing = static_cast<int16_t>(pick(0, 359));
+                        break;
+                    case 2:
+                        gUnit[u].turretBearing = static_cast<int16_t>(pick(0, 359));
+                        break;
+                    case 3:
+                        gLoc[u].hidden = static_cast<int16_t>(pick(0, 1));
+                        break;
+                    case 4:
+                        gCursorX = static_cast<int16_t>(pick(0, 13));
+                        break;
+                    default:
+                        gLoc[tqz::kLocEffectBase + u] = pick(0, 1) ? gLoc[tqz::kLocEffectBase + 3] : LocRec{};
+                        break;
                     }
                 }
             },

@@ -148,7 +148,8 @@ TEST_F(GfxKept, NoDrawWritesBeyondItsReach) {
     int far = 0; // draws that wrote near their reach
     for (int round = 0; round < 1500; ++round) {
         const int w = pick(1, 40), h = pick(1, 40);
-        const std::vector<uint8_t> file = gfxWriteShapeFile({picture(w, h, pick(-20, w + 20), pick(-20, h + 20))});
+        const std::vector<uint8_t> file =
+            gfxWriteShapeFile({picture(w, h, pick(-20, w + 20), pick(-20, h + 20))});
         const GfxShape shape{file.data(), file.size()};
         const int32_t sx = scales[pick(0, 7)], sy = pick(0, 1) ? 65536 : std::abs(scales[pick(0, 7)]);
         const int angle = pick(0, 2) ? 0 : pick(0, 1) ? pick(0, 3) * 900 : pick(0, 3599);
@@ -161,7 +162,8 @@ TEST_F(GfxKept, NoDrawWritesBeyondItsReach) {
         const uint8_t* px = gfxSurfacePixels(big);
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 400; ++x)
-                if (px[y * 400 + x] != 0) most = std::max<int64_t>(most, std::max(std::abs(x - hx), std::abs(y - hy)));
+                if (px[y * 400 + x] != 0)
+                    most = std::max<int64_t>(most, std::max(std::abs(x - hx), std::abs(y - hy)));
         ASSERT_LE(most, reach) << "round " << round << ": " << w << "x" << h << " scale " << sx << "," << sy
                                << " turn " << angle;
         if (most >= reach * 3 / 4) ++far;
@@ -312,7 +314,8 @@ TEST(GfxStamp, EveryWriteOnThePaneEndsItsStampAndNothingElseDoes) {
         {"pixel", [](const GfxPane* p) { gfxWritePixel(p, 31, 31, 5); }}, // the corner: x1, y1 of the pane
         {"ellipse", [](const GfxPane* p) { gfxEllipse(p, 3, 3, 2, 2, 5); }},
         {"frame", [&](const GfxPane* p) { gfxDrawFrame(p, shape, 0, -3, -2); }},
-        {"turned frame", [&](const GfxPane* p) { gfxDrawFrameEx(p, shape, 0, 2, 2, 70000, 65536, 450, GFX_DRAW_PLAIN); }},
+        {"turned frame",
+         [&](const GfxPane* p) { gfxDrawFrameEx(p, shape, 0, 2, 2, 70000, 65536, 450, GFX_DRAW_PLAIN); }},
         {"shadow", [&](const GfxPane* p) { gfxDrawFrameShadow(p, shape, 0, 1, 1); }},
         {"glyph", [&](const GfxPane* p) { gfxDrawGlyph(p, -2, 0, font, 1, nullptr); }},
         {"copy onto it", [&](const GfxPane* p) { gfxCopyPane(elsewhere, 0, 0, p, 0, 0, -1); }},

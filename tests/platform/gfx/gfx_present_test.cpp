@@ -188,11 +188,21 @@ TEST(GfxPresentChanges, AKeptPanePutBackIsWholeAfterEveryKindOfWrite) {
         GfxPane pane{back, x0, y0, x0 + pick(0, 90), y0 + pick(0, 20)};
         const int c = pick(0, 255);
         switch (pick(0, 11)) {
-        case 0: gfxFillPane(&pane, c); break;
-        case 1: gfxWritePixel(&pane, pick(-2, 30), pick(-2, 30), c); break;
-        case 2: gfxLine(&pane, pick(-20, 90), pick(-20, 30), pick(-20, 90), pick(-20, 30), c); break;
-        case 3: gfxEllipse(&pane, pick(0, 40), pick(0, 20), pick(0, 30), pick(0, 9), c); break;
-        case 4: gfxDrawGlyph(&pane, pick(-4, 90), pick(-5, 20), font, 1, nullptr); break;
+        case 0:
+            gfxFillPane(&pane, c);
+            break;
+        case 1:
+            gfxWritePixel(&pane, pick(-2, 30), pick(-2, 30), c);
+            break;
+        case 2:
+            gfxLine(&pane, pick(-20, 90), pick(-20, 30), pick(-20, 90), pick(-20, 30), c);
+            break;
+        case 3:
+            gfxEllipse(&pane, pick(0, 40), pick(0, 20), pick(0, 30), pick(0, 9), c);
+            break;
+        case 4:
+            gfxDrawGlyph(&pane, pick(-4, 90), pick(-5, 20), font, 1, nullptr);
+            break;
         case 5:
             gfxDrawFrameEx(&pane, shape, 0, pick(-6, 90), pick(-6, 20), pick(0, 1) ? 65536 : -98304, 65536,
                            pick(0, 1) ? 0 : pick(0, 3599), pick(0, 1) ? GFX_DRAW_PLAIN : GFX_DRAW_SHADOW);
@@ -216,7 +226,8 @@ TEST(GfxPresentChanges, AKeptPanePutBackIsWholeAfterEveryKindOfWrite) {
                 ASSERT_TRUE(gfxKeepPane(&kept, pick(0, 1) ? &copy : &second));
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (pick(0, 3) != 0) continue;
         const GfxKeptPane& from = pick(0, 3) ? copy : second; // now and then the other copy
