@@ -206,8 +206,260 @@ void drawLocSprites(int k, int place, int count) {
     drawObjectSprite(cx, cy, l.frame2, l.turretDirection, place, count);
 }
 
+// ---- The shown picture ------------------------------------------------------------------------
+// A redraw over kept layers first lists the draws it would make over them (sprites, the overlay, the
+// cursor). When the list, the kept layers and the bytes of every listed frame are those of the last
+// redraw that drew its whole list, and nothing has been written to the pane since (gfxStampPane), the
+// pane already shows what the draws would give, and nothing is drawn. Otherwise the kept layers are
+// put back and the list drawn. A draw that cannot be listed (a label, the smoke) draws the list
+// first and goes on plainly.
+
+// One listed draw (no padding, so a whole list compares at once).
+struct ListedDraw {
+    const uint8_t* data; // the frame's shape (null: the kept overlay)
+    size_t size;
+    int32_t frame, x, y, scaleX, scaleY, angle, mode;
+    uint8_t shadowTable; // the translation was the shadow table (else the dark one)
+    uint8_t guarded;     // under the shadow guard
+    uint8_t zero[2];     // always 0: fills the record to its alignment
+};
+static_assert(std::has_unique_object_representations_v<ListedDraw>);
+
+// Bytes of a listed frame that its draw reads (gfxFrameReadRanges), kept in sShownBytes.
+struct ListedBytes {
+    const uint8_t* data;
+    size_t offset, length;
+};
+
+bool sListing = false;              // draws go to sList, not to the pane
+const GfxPane* sListPane = nullptr; // the pane they are for
+bool sListShadowTable = false;      // the table selected now while listing
+bool sListGuarded = false;          // the shadow guard is set now while listing
+std::vector<ListedDraw> sList;
+// What the pane showed after the last redraw that drew its whole list: its draws, the bytes of their
+// frames, the layers under them (their recording number), the pane and its stamp (0: nothing shown).
+std::vector<ListedDraw> sShownList;
+std::vector<ListedBytes> sShownRead;
+std::vector<uint8_t> sShownBytes;
+uint64_t sLayersNo = 0, sShownLayersNo = 0;
+const GfxPane* sShownPane = nullptr;
+uint64_t sShownStamp = 0;
+bool sLastShown = false; // the last redraw drew nothing: the pane showed its list
+
 void selectTable(const uint8_t* table) {
     gfxSetTranslation(table);
+    sListShadowTable = table == mapShadowTable();
+}
+
+void setShadowGuard(const GfxPane* pane, const GfxPaneOverlay* over) {
+    gfxSetShadowGuard(pane, over);
+    sListGuarded = over != nullptr;
+}
+
+// Draws the listed draws over the kept layers and stops listing; the tables and the guard are left
+// as the listing left them.
+void drawList() {
+    if (!sListing) return;
+    sListing = false;
+    const GfxPane* pane = sListPane;
+    const bool shadowTable = sListShadowTable, guarded = sListGuarded;
+    gfxRestorePane(pane, sLayers.kept); // cannot fail: keptLayersHold found the pane as it was kept
+    bool tableNow = shadowTable, guardNow = guarded;
+    for (const ListedDraw& d : sList) {
+        if (d.shadowTable != tableNow)
+            selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
+        if (d.guarded != guardNow) setShadowGuard(pane, (guardNow = d.guarded) ? &sLayers.over : nullptr);
+        if (!d.data)
+            gfxDrawOverlay(pane, sLayers.over);
+        else
+            gfxDrawFrameEx(pane, GfxShape{d.data, d.size}, d.frame, d.x, d.y, d.scaleX, d.scaleY, d.angle,
+                           static_cast<GfxDrawMode>(d.mode));
+    }
+    if (tableNow != shadowTable) selectTable(shadowTable ? mapShadowTable() : mapDarkTable());
+    if (guardNow != guarded) setShadowGuard(pane, guarded ? &sLayers.over : nullptr);
+}
+
+// A frame draw of the map's sprites and cursor: listed while listing.
+void frameDraw(GfxShape shape, int frame, int x, int y, int32_t scaleX, int32_t scaleY, int32_t angle,
+               GfxDrawMode mode) {
+    const GfxPane* pane = mapPane();
+    if (sListing && pane != sListPane) drawList();
+    if (!sListing) {
+        gfxDrawFrameEx(pane, shape, frame, x, y, scaleX, scaleY, angle, mode);
+        return;
+    }
+    sList.push_back(ListedDraw{shape.data,
+                               shape.size,
+                               frame,
+                               x,
+                               y,
+                               scaleX,
+                               scaleY,
+                               angle,
+                               mode,
+                               static_cast<uint8_t>(sListShadowTable),
+                               static_cast<uint8_t>(sListGuarded),
+                               {0, 0}});
+}
+
+// The bytes the listed frames read, each frame once.
+void readListedBytes(const std::vector<ListedDraw>& list, std::vector<ListedBytes>& read,
+                     std::vector<uint8_t>& bytes) {
+    read.clear();
+    bytes.clear();
+    // Most draws repeat one of a few frames: a small table of those seen skips the repeats.
+    constexpr size_t kSeen = 1024;
+    static std::vector<std::pair<const uint8_t*, int32_t>> seen(kSeen);
+    std::fill(seen.begin(), seen.end(), std::pair<const uint8_t*, int32_t>{nullptr, -1});
+    for (const ListedDraw& d : list) {
+        if (!d.data) continue;
+        const uint64_t h = (reinterpret_cast<uintptr_t>(d.data) ^ (uint64_t(uint32_t(d.frame)) << 40)) *
+                           0x9E3779B97F4A7C15ull;
+        auto& slot = seen[static_cast<size_t>(h >> 54)];
+        if (slot.first == d.data && slot.second == d.frame) continue;
+        slot = {d.data, d.frame};
+        size_t ranges[3][2];
+        const int n = gfxFrameReadRanges(GfxShape{d.data, d.size}, d.frame, ranges);
+        for (int r = 0; r < n; ++r) {
+            read.push_back(ListedBytes{d.data, ranges[r][0], ranges[r][1]});
+            bytes.insert(bytes.end(), d.data + ranges[r][0], d.data + ranges[r][0] + ranges[r][1]);
+        }
+    }
+}
+
+bool shownBytesHold() {
+    const uint8_t* b = sShownBytes.data();
+    for (const ListedBytes& r : sShownRead) {
+        if (std::memcmp(r.data + r.offset, b, r.length) != 0) return false;
+        b += r.length;
+    }
+    return true;
+}
+
+bool sameDraw(const ListedDraw& a, const ListedDraw& b) {
+    return std::memcmp(&a, &b, sizeof(ListedDraw)) == 0;
+}
+
+// A box, in surface coordinates, that holds every pixel a listed frame draw may write, clipped to the
+// pane's clip (empty when it writes nothing there).
+// Reaches found during one drawListChanges (the frames' bytes do not change within it): thousands of
+// draws share a few frames and scales. slot.data null: empty.
+struct ReachMemo {
+    const uint8_t* data;
+    size_t size;
+    int32_t frame, scaleX, scaleY;
+    int64_t reach;
+};
+std::vector<ReachMemo> sReachMemo(256);
+
+GfxRect drawBox(const ListedDraw& d, const GfxPaneGeometry& g) {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(d.data) ^ uint64_t(uint32_t(d.frame)) << 40 ^
+                        uint64_t(uint32_t(d.scaleX)) << 8 ^ uint64_t(uint32_t(d.scaleY)) << 24) *
+                       0x9E3779B97F4A7C15ull;
+    ReachMemo& m = sReachMemo[static_cast<size_t>(h >> 56)];
+    if (m.data != d.data || m.size != d.size || m.frame != d.frame || m.scaleX != d.scaleX ||
+        m.scaleY != d.scaleY)
+        m = ReachMemo{d.data,   d.size,
+                      d.frame,  d.scaleX,
+                      d.scaleY, gfxFrameDrawReach(GfxShape{d.data, d.size}, d.frame, d.scaleX, d.scaleY)};
+    const int64_t r = m.reach;
+    if (r < 0) return GfxRect{};
+    const int64_t hx = g.ox + d.x, hy = g.oy + d.y;
+    const int64_t x0 = std::max<int64_t>(hx - r, g.cx0), x1 = std::min<int64_t>(hx + r, g.cx1);
+    const int64_t y0 = std::max<int64_t>(hy - r, g.cy0), y1 = std::min<int64_t>(hy + r, g.cy1);
+    if (x0 > x1 || y0 > y1) return GfxRect{};
+    return GfxRect{int(x0), int(y0), int(x1), int(y1)};
+}
+
+bool meets(const GfxRect& a, const GfxRect& b) {
+    return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// When the pane shows the last drawn list over the kept layers, draws again only where the new list
+// differs from it: the kept layers go back in the boxes of the draws that differ (those of the old
+// list and of the new, between their common start and end), and every draw that reaches a box is
+// drawn clipped to it. Elsewhere the same draws as before reach each pixel, in the same order. False
+// (nothing drawn) when that cannot be done or would not pay.
+bool drawListChanges() {
+    const GfxPane* pane = sListPane;
+    GfxPaneGeometry g;
+    if (!(sShownStamp != 0 && sShownPane == pane && sShownLayersNo == sLayersNo &&
+          gfxPaneUnchangedSince(pane, sShownStamp) && shownBytesHold() && gfxPaneGeometryOf(pane, &g)))
+        return false;
+    const std::vector<ListedDraw>&a = sShownList, &b = sList;
+    std::fill(sReachMemo.begin(), sReachMemo.end(), ReachMemo{});
+    for (const std::vector<ListedDraw>* l : {&a, &b})
+        for (const ListedDraw& d : *l)
+            if (!d.data) return false; // the overlay writes the whole pane
+    // The draws that differ: of lists of one length, those at the same place that differ (a draw
+    // the same as before reaches the same pixels at the same place in the order); else all between
+    // the common start and the common end.
+    size_t pre = 0, suf = 0;
+    while (pre < a.size() && pre < b.size() && sameDraw(a[pre], b[pre]))
+        ++pre;
+    while (suf < a.size() - pre && suf < b.size() - pre &&
+           sameDraw(a[a.size() - 1 - suf], b[b.size() - 1 - suf]))
+        ++suf;
+    constexpr size_t kMaxBoxes = 32;
+    static std::vector<GfxRect> damage;
+    damage.clear();
+    int64_t area = 0;
+    for (const std::vector<ListedDraw>* l : {&a, &b})
+        for (size_t k = pre; k + suf < l->size(); ++k) {
+            if (a.size() == b.size() && sameDraw(a[k], b[k])) continue;
+            const GfxRect r = drawBox((*l)[k], g);
+            if (r.empty()) continue;
+            if (damage.size() == kMaxBoxes) return false;
+            damage.push_back(r);
+            area += int64_t(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+        }
+    if (area * 4 > int64_t(g.cx1 - g.cx0 + 1) * (g.cy1 - g.cy0 + 1)) return false;
+    sListing = false;
+    const bool shadowTable = sListShadowTable, guarded = sListGuarded;
+    bool tableNow = shadowTable, guardNow = guarded;
+    static std::vector<GfxRect> boxes;
+    boxes.resize(b.size());
+    for (size_t k = 0; k < b.size(); ++k)
+        boxes[k] = drawBox(b[k], g);
+    for (const GfxRect& r : damage) {
+        gfxRestorePaneRect(pane, sLayers.kept, r);
+        // The same draws through a pane of just this box: the same hot spots on the surface.
+        const GfxPane clip{pane->surface, r.x0, r.y0, r.x1, r.y1};
+        for (size_t k = 0; k < b.size(); ++k) {
+            if (!meets(boxes[k], r)) continue;
+            const ListedDraw& d = b[k];
+            if (d.shadowTable != tableNow)
+                selectTable((tableNow = d.shadowTable) ? mapShadowTable() : mapDarkTable());
+            if (d.guarded != guardNow) setShadowGuard(pane, (guardNow = d.guarded) ? &sLayers.over : nullptr);
+            gfxDrawFrameEx(&clip, GfxShape{d.data, d.size}, d.frame, int(g.ox + d.x - r.x0),
+                           int(g.oy + d.y - r.y0), d.scaleX, d.scaleY, d.angle,
+                           static_cast<GfxDrawMode>(d.mode));
+        }
+    }
+    if (tableNow != shadowTable) selectTable(shadowTable ? mapShadowTable() : mapDarkTable());
+    if (guardNow != guarded) setShadowGuard(pane, guarded ? &sLayers.over : nullptr);
+    return true;
+}
+
+// Ends the listing of a redraw: nothing to draw when the pane shows the list already, else draws it
+// (only where it changed, when it can).
+void endListing() {
+    if (!sListing) return;
+    const GfxPane* pane = sListPane;
+    if (sShownStamp != 0 && sShownPane == pane && sShownLayersNo == sLayersNo &&
+        gfxPaneUnchangedSince(pane, sShownStamp) && sList.size() == sShownList.size() &&
+        std::memcmp(sList.data(), sShownList.data(), sList.size() * sizeof(ListedDraw)) == 0 &&
+        shownBytesHold()) {
+        sListing = false;
+        sLastShown = true;
+        return;
+    }
+    if (!drawListChanges()) drawList();
+    std::swap(sShownList, sList);
+    readListedBytes(sShownList, sShownRead, sShownBytes);
+    sShownLayersNo = sLayersNo;
+    sShownPane = pane;
+    sShownStamp = gfxStampPane(pane);
 }
 
 } // namespace
@@ -224,6 +476,7 @@ bool terrainShapeSet(int set, GfxShape* out) {
     const int z = (gZoom >= 0 && gZoom < kZoomLevels) ? gZoom : 4;
     if (!gTerrainCells[z][set]) {
         if (sMemoOn && sTerrainMissing[static_cast<size_t>(set)]) return false;
+        drawList(); // making the set may drop a cached block that a listed draw reads
         if (!buildTerrainShapeSet(set) || !gTerrainCells[z][set]) {
             if (sMemoOn) sTerrainMissing[static_cast<size_t>(set)] = true;
             return false;
@@ -237,6 +490,7 @@ bool spriteShapeSet(int set, GfxShape* out) {
     if (set < 0 || set >= kIconSets) return false;
     if (!gIconCells[set]) {
         if (sMemoOn && sSpriteMissing[static_cast<size_t>(set)]) return false;
+        drawList(); // loading the set may drop a cached block that a listed draw reads
         if (gIconGroup < 0 || !loadCachedBlock(gIconGroup, set) || !gIconCells[set]) {
             if (sMemoOn) sSpriteMissing[static_cast<size_t>(set)] = true;
             return false;
@@ -269,7 +523,7 @@ void drawObjectSprite(int cx, int cy, int code, int direction, int place, int co
     }
     int x = 0, y = 0;
     spriteAnchor(px, py, place, count, &x, &y);
-    gfxDrawFrameEx(mapPane(), shape, frame, x, y, mirror * gSpriteScale, gSpriteScale, 0, GFX_DRAW_PLAIN);
+    frameDraw(shape, frame, x, y, mirror * gSpriteScale, gSpriteScale, 0, GFX_DRAW_PLAIN);
 }
 
 namespace {
@@ -290,7 +544,7 @@ void drawUnitSpriteMode(int cx, int cy, int code, int facing, int place, int cou
     }
     int x = 0, y = 0;
     spriteAnchor(px, py, place, count, &x, &y);
-    gfxDrawFrameEx(mapPane(), shape, frame, x + dx, y + dy, sx, gSpriteScale, facing * 10, mode);
+    frameDraw(shape, frame, x + dx, y + dy, sx, gSpriteScale, facing * 10, mode);
 }
 } // namespace
 
@@ -488,6 +742,7 @@ void drawMapLabels() {
             for (int i = 0; i < tqz::kMapTextLen; ++i)
                 text[i] = gMapText[label][i];
             text[tqz::kMapTextLen] = 0;
+            drawList(); // a label is drawn plainly, over what is listed before it
             printCentred(px, py, px, py, "%s", text);
         }
     setTableInk(0, savedInk);
@@ -505,7 +760,7 @@ void drawHexCursor() {
     const int frame = gCursorShape % kPicturesPerSet;
     int px = 0, py = 0;
     hexToViewCentre(cx, cy, &px, &py);
-    gfxDrawFrameScaled(mapPane(), shape, frame, px, py, 65536, 65536);
+    frameDraw(shape, frame, px, py, 65536, 65536, 0, GFX_DRAW_PLAIN);
 }
 
 namespace {
@@ -613,6 +868,7 @@ void drawLayersOverShadows() {
 void recordLayers(const GfxPane* pane) {
     TerrainLayers& l = sLayers;
     l.valid = false;
+    ++sLayersNo;
     l.sets.clear();
     l.read.clear();
     l.bytes.clear();
@@ -646,11 +902,17 @@ void recordLayers(const GfxPane* pane) {
 
 void dropKeptMapLayers() {
     sLayers.valid = false;
+    ++sLayersNo;
     sCellsNow.clear();
+    sShownStamp = 0;
 }
 
 bool mapLayersWereKept() {
     return sLastKept;
+}
+
+bool mapRedrawWasShown() {
+    return sLastShown;
 }
 
 void keepMapLayers(bool on) {
@@ -685,24 +947,45 @@ void redrawMap(bool present, int side) {
         static std::vector<CellInputs> last;
         std::swap(last, sCellsNow);
         readCellInputs(sCellsNow);
-        if (keptLayersHold(pane))
-            kept = gfxRestorePane(pane, sLayers.kept);
-        else if (sameCells(last, sCellsNow)) {
+        if (keptLayersHold(pane)) {
+            // The layers go back when the list is drawn (endListing), or not at all when the pane
+            // shows the list already. keptLayersHold found the kept pane and the overlay valid and
+            // of this pane's geometry, so neither the restore nor the overlay nor the guard fails.
+            kept = true;
+            sListing = true;
+            sListPane = pane;
+            sList.clear();
+        } else if (sameCells(last, sCellsNow)) {
             recordLayers(pane);
             kept = sLayers.valid;
         }
     }
+    if (!sListing) sShownStamp = 0; // what the pane shows is drawn plainly now
     // Guarded, the pane holds both layers already and the unit shadows spare what the upper one
     // wrote: the same pixels as the shadows drawn between the two.
     if (kept) {
         selectTable(mapDarkTable());
-        if (sLayers.guarded) kept = gfxSetShadowGuard(pane, &sLayers.over);
+        if (sLayers.guarded) setShadowGuard(pane, &sLayers.over);
     }
     if (!kept) drawLayersBelowUnits(pane);
     sLastKept = kept;
+    sLastShown = false;
     drawUnitShadows(side);
     if (kept && sLayers.guarded)
-        gfxSetShadowGuard(pane, nullptr);
+        setShadowGuard(pane, nullptr);
+    else if (kept && sListing)
+        sList.push_back(ListedDraw{nullptr,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<uint8_t>(sListShadowTable),
+                                   static_cast<uint8_t>(sListGuarded),
+                                   {0, 0}}); // the overlay
     else if (!kept || !gfxDrawOverlay(pane, sLayers.over))
         drawLayersOverShadows();
     drawMapObjects(side);
@@ -710,8 +993,15 @@ void redrawMap(bool present, int side) {
     drawAircraftShadows(side);
     drawAircraft(side);
     drawMapLabels();
-    if (gShowSmokeLayer == 1 && !gHideDarkAndSmoke) drawPictureLayer(gSmoke, kAllHexes);
+    if (gShowSmokeLayer == 1 && !gHideDarkAndSmoke) {
+        drawList(); // the smoke is drawn plainly, over the listed draws
+        drawPictureLayer(gSmoke, kAllHexes);
+    }
     drawHexCursor();
+    if (sListing)
+        endListing();
+    else
+        sShownStamp = 0;
     sMemoOn = false;
     if (present) updateScreenForPane(gMapPane);
     startPaletteCycling();
@@ -772,6 +1062,7 @@ void resetMapDrawing() {
     gDrawCircles = 0;
     gEditedLabelSlot = gRememberedLabelSlot = -1;
     sMemoOn = false;
+    sListing = false;
     dropKeptMapLayers();
 }
 

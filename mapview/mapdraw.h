@@ -72,3 +72,7 @@ void resetMapDrawing();
 void keepMapLayers(bool on);
 void dropKeptMapLayers();
 bool mapLayersWereKept(); // the last redraw put kept layers back (tests)
+// Over kept layers, a redraw draws nothing when the pane still shows what its draws would give (the
+// same draws as the last redraw, the same pictures, nothing written to the pane since). Whether the
+// last redraw found it so (tests).
+bool mapRedrawWasShown();

@@ -102,6 +102,19 @@ void BM_RedrawMapScrolling(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawMapScrolling);
 
+// One unit turns at every redraw, so its sprites differ: the kept terrain goes back (only where the
+// last redraw drew) and every sprite is drawn again.
+void BM_RedrawMapOneUnitTurning(benchmark::State& state) {
+    world();
+    const int16_t bearing = gUnit[0].hullBearing;
+    for (auto _ : state) {
+        gUnit[0].hullBearing = static_cast<int16_t>(gUnit[0].hullBearing == bearing ? bearing + 60 : bearing);
+        redrawMap(false, 0);
+    }
+    gUnit[0].hullBearing = bearing;
+}
+BENCHMARK(BM_RedrawMapOneUnitTurning);
+
 void BM_MiniMap(benchmark::State& state) {
     world();
     for (auto _ : state)

@@ -123,6 +123,9 @@ bool gfxDrawFrameScaled(const GfxPane* pane, GfxShape shape, int frame, int x, i
                         int32_t scaleY);
 // The general draw: scale (mirror), then rotate by angle tenths of a degree, clockwise on the
 // screen (bearing 90 degrees points down), about the hot spot, in the given mode.
+// How far from the hot spot (x, y) a draw of the frame at this scale may write, at any turn: every
+// pixel it writes lies at most that many columns and rows away. -1 for a bad frame.
+int64_t gfxFrameDrawReach(GfxShape shape, int frame, int32_t scaleX, int32_t scaleY);
 bool gfxDrawFrameEx(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
                     int32_t scaleY, int32_t angleTenths, GfxDrawMode mode);
 bool gfxDrawFrameMirrored(const GfxPane* pane, GfxShape shape, int frame, int x, int y);
@@ -145,16 +148,19 @@ struct GfxPaneGeometry {
 };
 bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out); // false for an unknown surface
 
-// A copy of the pixels of a pane's clip rectangle.
+// A copy of the pixels of a pane's clip rectangle. Only gfxKeepPane writes it.
 struct GfxKeptPane {
     GfxPaneGeometry at;
     std::vector<uint8_t> pix; // row after row
     bool valid = false;
+    uint64_t serial = 0; // a new one at each gfxKeepPane: which pixels these are
 };
 bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out);
 // Puts the kept pixels back; false (nothing written) when the copy is not valid or the pane's
 // geometry is not the one it was kept from.
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept);
+// Puts back only the kept pixels inside r (surface coordinates); false as gfxRestorePane.
+bool gfxRestorePaneRect(const GfxPane* pane, const GfxKeptPane& kept, const GfxRect& r);
 
 // The pixels a set of draws writes, and their values, told apart by two copies of the pane after
 // the same draws over a fill of 0 and over a fill of 255. Only for draws whose values do not
@@ -179,6 +185,12 @@ bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay);
 // Whether shadows under a guard cost less than the overlay put after them: true where the wide draws
 // run (they test the guard a row at a time); the plain loops test it at each pixel.
 bool gfxShadowGuardIsCheap();
+
+// A stamp of what a pane shows: gfxPaneUnchangedSince(pane, stamp) is true while nothing has been
+// written to the pane's clip rectangle since gfxStampPane gave the stamp (and the pane lies where it
+// lay). One stamp a surface holds: a newer stamp of any pane of it ends the older. 0: none.
+uint64_t gfxStampPane(const GfxPane* pane);
+bool gfxPaneUnchangedSince(const GfxPane* pane, uint64_t stamp);
 
 // For tests and measurements: false keeps every draw on its plain loops where the processor would
 // allow the wide instructions (the default is true).

@@ -367,6 +367,10 @@ void drawFast(const Target& t, const Frame& f, int64_t hx, int64_t hy, const uin
     r0 = std::max<int64_t>(r0, 0);
     r1 = std::min<int64_t>(r1, f.h - 1);
     if (c0 > c1 || r0 > r1) return;
+    if (Mirror)
+        gfxi::noteWritten(t, baseX - c1, baseY + r0, baseX - c0, baseY + r1);
+    else
+        gfxi::noteWritten(t, baseX + c0, baseY + r0, baseX + c1, baseY + r1);
     if (const Decoded* dc = decoded(f)) {
 #ifdef TQZ_WIDE_SPANS
         if (!Mirror && haveWideSpans()) {
@@ -627,6 +631,7 @@ void drawPlannedBox(const Target& t, const PlanSlot& p, int64_t hx, int64_t hy, 
     const int64_t X0 = p.boxX0 + hx, Y0 = std::max<int64_t>(p.boxY0 + hy, t.cy0);
     const int64_t X1 = std::min<int64_t>(p.boxX1 + hx, t.cx1), Y1 = std::min<int64_t>(p.boxY1 + hy, t.cy1);
     if (X0 > X1 || Y0 > Y1) return;
+    gfxi::noteWritten(t, X0, Y0, X1, Y1);
 #ifdef TQZ_WIDE_SPANS
     if (haveWideSpans()) {
         drawPlannedWide<Mode>(t, p, p.boxY0 + hy, static_cast<int>(X0), static_cast<int>(X1),
@@ -704,6 +709,7 @@ __attribute__((noinline)) void drawGeneralSampled(const Target& t, const Frame& 
     by1 = std::min(by1, double(t.cy1));
     if (!(bx0 <= bx1) || !(by0 <= by1)) return;
     const int X0 = int(bx0), X1 = int(bx1), Y0 = int(by0), Y1 = int(by1);
+    gfxi::noteWritten(t, X0, Y0, X1, Y1);
     switch (mode) {
     case GFX_DRAW_PLAIN:
         drawSampled<GFX_DRAW_PLAIN>(t, f, tf, pix, mask, hx, hy, X0, X1, Y0, Y1, tab);
@@ -755,7 +761,8 @@ bool drawGeneral(const Target& t, const Frame& f, int64_t hx, int64_t hy, int32_
 bool drawFrameImpl(const GfxPane* pane, GfxShape shape, int frame, int x, int y, int32_t scaleX,
                    int32_t scaleY, int32_t angleTenths, GfxDrawMode mode) {
     Target t;
-    if (!gfxi::paneTarget(pane, &t)) return false;
+    // Each draw below notes only the box it writes (noteWritten), so a present compares just that.
+    if (!gfxi::paneTargetToRead(pane, &t)) return false;
     Frame f;
     if (!gfxi::frameOf(shape, frame, &f)) return false;
     if (mode < GFX_DRAW_PLAIN || mode > GFX_DRAW_REMAP) mode = GFX_DRAW_PLAIN;
@@ -838,6 +845,17 @@ int32_t gfxFrameOrigin(GfxShape shape, int frame) {
     if (!gfxi::frameOf(shape, frame, &f)) return 0;
     return static_cast<int32_t>((static_cast<uint32_t>(f.u & 0xFFFF) << 16) |
                                 static_cast<uint32_t>(f.v & 0xFFFF));
+}
+
+int64_t gfxFrameDrawReach(GfxShape shape, int frame, int32_t scaleX, int32_t scaleY) {
+    Frame f;
+    if (!gfxi::frameOf(shape, frame, &f)) return -1;
+    // Turned by any angle, a corner (a, b) of the frame, with |a| <= A and |b| <= B its reach from the
+    // origin across and down, lies at most sqrt((A sx)^2 + (B sy)^2) from the hot spot along either
+    // axis; two pixels more cover the rounding of the box and the mirrored draw's shift by one.
+    const double A = std::max(std::abs(f.u), std::abs(f.w - f.u)) * std::abs(scaleX / 65536.0);
+    const double B = std::max(std::abs(f.v), std::abs(f.h - f.v)) * std::abs(scaleY / 65536.0);
+    return static_cast<int64_t>(std::ceil(std::sqrt(A * A + B * B))) + 2;
 }
 
 bool gfxDrawFrame(const GfxPane* pane, GfxShape shape, int frame, int x, int y) {

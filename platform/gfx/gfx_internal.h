@@ -246,9 +246,19 @@ struct Target {
     int surfaceW = 0, surfaceH = 0;
     int64_t ox = 0, oy = 0;
     int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;
+    int surface = 0; // its handle
     bool empty() const { return cx0 > cx1 || cy0 > cy1; }
 };
 bool paneTarget(const GfxPane* pane, Target* t);
+// paneTarget for a caller that only reads the pane or its geometry: nothing is noted as written.
+// A draw that finds the box it writes only later notes that box with noteWritten.
+bool paneTargetToRead(const GfxPane* pane, Target* t);
+// Notes (x0, y0)-(x1, y1), in surface coordinates inside t's clip, as written.
+void noteWritten(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+// Puts back kept pixels of t's clip rectangle (row after row, its width a row), noting them as
+// written. `serial` names the kept copy: while the surface holds what it held when that copy last
+// went back, but for what was written since, only those parts are copied.
+void restoreKept(const Target& t, const uint8_t* kept, uint64_t serial);
 // paneTarget for a draw that writes only inside the box (x0, y0)-(x1, y1) in pane coordinates: the
 // clip is narrowed to the box and only that is noted as written (a glyph, not its whole pane).
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1);

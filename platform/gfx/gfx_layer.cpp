@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kChunk = 64;
 
-bool targetOf(const GfxPane* pane, gfxi::Target* t, GfxPaneGeometry* g) {
-    if (!gfxi::paneTarget(pane, t)) return false;
+// writes: the caller writes the pane (noted as written); otherwise it only reads it or its geometry.
+bool targetOf(const GfxPane* pane, gfxi::Target* t, GfxPaneGeometry* g, bool writes) {
+    if (!(writes ? gfxi::paneTarget(pane, t) : gfxi::paneTargetToRead(pane, t))) return false;
     *g = GfxPaneGeometry{t->ox, t->oy, t->surfaceW, t->surfaceH, t->cx0, t->cy0, t->cx1, t->cy1};
     return true;
 }
@@ -88,28 +89,44 @@ uint64_t writtenMask(const uint8_t* a, const uint8_t* b, size_t n) {
 
 bool gfxPaneGeometryOf(const GfxPane* pane, GfxPaneGeometry* out) {
     gfxi::Target t;
-    return targetOf(pane, &t, out);
+    return targetOf(pane, &t, out, false);
 }
 
 bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out) {
     gfxi::Target t;
     out->valid = false;
-    if (!targetOf(pane, &t, &out->at)) return false;
+    if (!targetOf(pane, &t, &out->at, false)) return false;
     const size_t w = rectWidth(out->at), h = rectHeight(out->at);
     out->pix.resize(w * h);
     for (size_t r = 0; r < h && w > 0; ++r)
         std::memcpy(out->pix.data() + r * w, t.pix + (t.cy0 + r) * t.pitch + t.cx0, w);
     out->valid = true;
+    static uint64_t lastSerial = 0;
+    out->serial = ++lastSerial;
     return true;
 }
 
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept) {
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!kept.valid || !targetOf(pane, &t, &g) || !(g == kept.at)) return false;
-    const size_t w = rectWidth(g), h = rectHeight(g);
-    for (size_t r = 0; r < h && w > 0; ++r)
-        std::memcpy(t.pix + (t.cy0 + r) * t.pitch + t.cx0, kept.pix.data() + r * w, w);
+    if (!kept.valid || !targetOf(pane, &t, &g, false) || !(g == kept.at)) return false;
+    gfxi::restoreKept(t, kept.pix.data(), kept.serial);
+    return true;
+}
+
+bool gfxRestorePaneRect(const GfxPane* pane, const GfxKeptPane& kept, const GfxRect& r) {
+    gfxi::Target t;
+    GfxPaneGeometry g;
+    if (!kept.valid || !targetOf(pane, &t, &g, false) || !(g == kept.at)) return false;
+    if (!gfxi::paneTargetBox(pane, &t, int64_t(r.x0) - t.ox, int64_t(r.y0) - t.oy, int64_t(r.x1) - t.ox,
+                             int64_t(r.y1) - t.oy) ||
+        t.empty())
+        return true;
+    const size_t w = rectWidth(g);
+    for (int y = t.cy0; y <= t.cy1; ++y)
+        std::memcpy(t.pix + static_cast<size_t>(y) * t.pitch + t.cx0,
+                    kept.pix.data() + static_cast<size_t>(y - g.cy0) * w + static_cast<size_t>(t.cx0 - g.cx0),
+                    static_cast<size_t>(t.cx1 - t.cx0 + 1));
     return true;
 }
 
@@ -153,7 +170,7 @@ bool gfxSetShadowGuard(const GfxPane* pane, const GfxPaneOverlay* overlay) {
     if (!overlay) return true;
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!overlay->valid || !targetOf(pane, &t, &g) || !(g == overlay->at)) return false;
+    if (!overlay->valid || !targetOf(pane, &t, &g, false) || !(g == overlay->at)) return false;
     gfxi::shadowGuard = gfxi::ShadowGuard{
         t.pix, static_cast<size_t>(t.surfaceW) * static_cast<size_t>(t.surfaceH), overlay->guard.data()};
     return true;
@@ -170,7 +187,7 @@ bool gfxShadowGuardIsCheap() {
 bool gfxDrawOverlay(const GfxPane* pane, const GfxPaneOverlay& overlay) {
     gfxi::Target t;
     GfxPaneGeometry g;
-    if (!overlay.valid || !targetOf(pane, &t, &g) || !(g == overlay.at)) return false;
+    if (!overlay.valid || !targetOf(pane, &t, &g, true) || !(g == overlay.at)) return false;
     const size_t w = rectWidth(g);
     if (w == 0) return true;
     uint8_t* origin = t.pix + static_cast<size_t>(t.cy0) * t.pitch + t.cx0;

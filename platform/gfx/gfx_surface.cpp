@@ -25,9 +25,48 @@ struct Surface {
     int copyOf = 0;
     // Pixels that may differ from those last handed to the present sink.
     GfxRect sincePresent;
+    // gfxStampPane: the stamped clip rectangle, its stamp (0 none) and whether a write reached it since.
+    GfxRect watch;
+    uint64_t stamp = 0;
+    bool watchHit = false;
+    // restoreKept: the rectangle keptAt held the kept copy keptSerial (0: none) when it last went
+    // back, but for the blocks of 8 rows and 64 columns marked in keptDirty since (keptWords words a
+    // band of rows).
+    uint64_t keptSerial = 0;
+    GfxRect keptAt;
+    bool keptAll = false; // a write covered the whole rectangle: every block is marked
+    int keptWords = 0;
+    std::vector<uint64_t> keptDirty;
 };
 
-void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
+constexpr int kBandShift = 3, kBlockShift = 6; // kept blocks: 8 rows by 64 columns
+
+// Marks the kept blocks that (x0, y0)-(x1, y1) reaches.
+void markKept(Surface* s, int x0, int y0, int x1, int y1) {
+    if (s->keptAll) return;
+    if (x0 <= s->keptAt.x0 && y0 <= s->keptAt.y0 && x1 >= s->keptAt.x1 && y1 >= s->keptAt.y1) {
+        s->keptAll = true; // a fill of the pane, say: no block by block marking
+        return;
+    }
+    x0 = std::max(x0, s->keptAt.x0);
+    y0 = std::max(y0, s->keptAt.y0);
+    x1 = std::min(x1, s->keptAt.x1);
+    y1 = std::min(y1, s->keptAt.y1);
+    if (x0 > x1 || y0 > y1) return;
+    const int c0 = x0 >> kBlockShift, c1 = x1 >> kBlockShift;
+    for (int b = y0 >> kBandShift; b <= y1 >> kBandShift; ++b) {
+        uint64_t* band = s->keptDirty.data() + static_cast<size_t>(b) * static_cast<size_t>(s->keptWords);
+        for (int w = c0 >> 6; w <= c1 >> 6; ++w) {
+            const int lo = std::max(c0, w << 6) & 63, hi = std::min(c1, (w << 6) + 63) & 63;
+            band[w] |= (~0ull >> (63 - (hi - lo))) << lo;
+        }
+    }
+}
+
+uint64_t gLastStamp = 0; // stamps are never given twice, so one of a surface since destroyed never holds
+
+// Inlined: every draw and every pixel written notes its rectangle.
+inline __attribute__((always_inline)) void addRect(GfxRect& r, int x0, int y0, int x1, int y1) {
     if (x0 > x1 || y0 > y1) return;
     if (r.empty()) {
         r = GfxRect{x0, y0, x1, y1};
@@ -45,6 +84,9 @@ void touch(Surface* s, int x0, int y0, int x1, int y1) {
     addRect(s->sinceCopy, x0, y0, x1, y1);
     addRect(s->sincePresent, x0, y0, x1, y1);
     s->copyOf = 0;
+    if (s->keptSerial != 0) markKept(s, x0, y0, x1, y1);
+    if (s->stamp != 0 && x0 <= s->watch.x1 && x1 >= s->watch.x0 && y0 <= s->watch.y1 && y1 >= s->watch.y0)
+        s->watchHit = true;
 }
 
 void touchAll(Surface* s) {
@@ -80,6 +122,7 @@ Surface* surfaceOf(int handle) {
 // The pane's clipped pixels, not noting a write (gfxCopyPane notes the block it writes).
 void paneTargetOf(const GfxPane* pane, Surface* s, gfxi::Target* t) {
     t->pix = s->pix.data();
+    t->surface = pane->surface;
     t->pitch = s->w;
     t->surfaceW = s->w;
     t->surfaceH = s->h;
@@ -109,6 +152,68 @@ bool paneTarget(const GfxPane* pane, Target* t) {
     return true;
 }
 
+bool paneTargetToRead(const GfxPane* pane, Target* t) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return false;
+    paneTargetOf(pane, s, t);
+    return true;
+}
+
+void noteWritten(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    if (Surface* s = surfaceOf(t.surface))
+        touch(s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+}
+
+void restoreKept(const Target& t, const uint8_t* kept, uint64_t serial) {
+    Surface* s = surfaceOf(t.surface);
+    if (!s || t.empty()) return;
+    const GfxRect clip{t.cx0, t.cy0, t.cx1, t.cy1};
+    const size_t w = static_cast<size_t>(t.cx1 - t.cx0 + 1);
+    auto copy = [&](int xa, int ya, int xb, int yb) {
+        for (int y = ya; y <= yb; ++y)
+            std::memcpy(t.pix + static_cast<size_t>(y) * t.pitch + xa,
+                        kept + static_cast<size_t>(y - t.cy0) * w + static_cast<size_t>(xa - t.cx0),
+                        static_cast<size_t>(xb - xa + 1));
+    };
+    const bool part = serial != 0 && !s->keptAll && s->keptSerial == serial && s->keptAt.x0 == clip.x0 &&
+                      s->keptAt.y0 == clip.y0 && s->keptAt.x1 == clip.x1 && s->keptAt.y1 == clip.y1;
+    s->keptSerial = 0; // what is copied now holds the kept pixels: noted as written, not marked
+    if (!part) {
+        copy(clip.x0, clip.y0, clip.x1, clip.y1);
+        touch(s, clip.x0, clip.y0, clip.x1, clip.y1);
+        s->keptWords = ((s->w - 1) >> (kBlockShift + 6)) + 1;
+        s->keptDirty.assign(
+            static_cast<size_t>(((s->h - 1) >> kBandShift) + 1) * static_cast<size_t>(s->keptWords), 0);
+    } else {
+        GfxRect wrote;
+        for (int b = clip.y0 >> kBandShift; b <= clip.y1 >> kBandShift; ++b) {
+            const int ya = std::max(clip.y0, b << kBandShift),
+                      yb = std::min(clip.y1, ((b + 1) << kBandShift) - 1);
+            uint64_t* band = s->keptDirty.data() + static_cast<size_t>(b) * static_cast<size_t>(s->keptWords);
+            for (int k = 0; k < s->keptWords; ++k) {
+                // Each run of marked blocks in one copy a row.
+                for (uint64_t m = band[k]; m;) {
+                    const int first = __builtin_ctzll(m);
+                    const uint64_t rest = ~(m >> first);
+                    const int n = rest ? __builtin_ctzll(rest) : 64 - first;
+                    m = n + first >= 64 ? 0 : m & (~0ull << (first + n));
+                    const int xa = std::max(clip.x0, ((k << 6) + first) << kBlockShift);
+                    const int xb = std::min(clip.x1, (((k << 6) + first + n) << kBlockShift) - 1);
+                    if (xa > xb) continue;
+                    copy(xa, ya, xb, yb);
+                    addRect(wrote, xa, ya, xb, yb);
+                }
+                band[k] = 0;
+            }
+        }
+        touch(s, wrote.x0, wrote.y0, wrote.x1, wrote.y1);
+    }
+    s->keptSerial = serial;
+    s->keptAt = clip;
+    s->keptAll = false;
+}
+
 bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (!pane) return false;
     Surface* s = surfaceOf(pane->surface);
@@ -133,6 +238,27 @@ bool paneTargetBox(const GfxPane* pane, Target* t, int64_t x0, int64_t y0, int64
 } // namespace gfxi
 
 using gfxi::Target;
+
+uint64_t gfxStampPane(const GfxPane* pane) {
+    if (!pane) return 0;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return 0;
+    Target t;
+    paneTargetOf(pane, s, &t);
+    s->watch = GfxRect{t.cx0, t.cy0, t.cx1, t.cy1};
+    s->watchHit = false;
+    s->stamp = ++gLastStamp;
+    return s->stamp;
+}
+
+bool gfxPaneUnchangedSince(const GfxPane* pane, uint64_t stamp) {
+    if (!pane || stamp == 0) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s || s->stamp != stamp || s->watchHit) return false;
+    Target t;
+    paneTargetOf(pane, s, &t);
+    return t.cx0 == s->watch.x0 && t.cy0 == s->watch.y0 && t.cx1 == s->watch.x1 && t.cy1 == s->watch.y1;
+}
 
 void gfxSetPresentSink(GfxPresentSink sink) {
     st().presentSink = sink;
@@ -430,9 +556,18 @@ void lineOn(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
 
 bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour) {
     Target t;
-    if (!gfxi::paneTarget(pane, &t)) return false;
+    if (!gfxi::paneTargetToRead(pane, &t)) return false;
     if (t.empty()) return true;
-    lineOn(t, t.ox + x0, t.oy + y0, t.ox + x1, t.oy + y1, static_cast<uint8_t>(colour));
+    // Every point lies in the box of the end points: only that box, clipped, is noted as written (the
+    // hex grid draws thousands of short lines).
+    const int64_t X0 = t.ox + x0, Y0 = t.oy + y0, X1 = t.ox + x1, Y1 = t.oy + y1;
+    const int64_t bx0 = std::max<int64_t>(std::min(X0, X1), t.cx0),
+                  bx1 = std::min<int64_t>(std::max(X0, X1), t.cx1);
+    const int64_t by0 = std::max<int64_t>(std::min(Y0, Y1), t.cy0),
+                  by1 = std::min<int64_t>(std::max(Y0, Y1), t.cy1);
+    if (bx0 > bx1 || by0 > by1) return true;
+    gfxi::noteWritten(t, bx0, by0, bx1, by1);
+    lineOn(t, X0, Y0, X1, Y1, static_cast<uint8_t>(colour));
     return true;
 }
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -136,6 +139,39 @@ TEST_F(GfxKept, DrawsMatchOnGeneratedFramesModesAndClips) {
     }
 }
 
+// A draw writes nothing farther from its hot spot than gfxFrameDrawReach says, at any scale, mirror
+// and turn: the map draws again only inside such boxes, so a pixel beyond one would stay stale.
+TEST_F(GfxKept, NoDrawWritesBeyondItsReach) {
+    const int big = gfxCreateSurface(400, 400);
+    const GfxPane pane{big, 0, 0, 399, 399};
+    const int32_t scales[] = {65536, -65536, 98304, -98304, 40000, -150000, 200000, 70000};
+    int far = 0; // draws that wrote near their reach
+    for (int round = 0; round < 1500; ++round) {
+        const int w = pick(1, 40), h = pick(1, 40);
+        const std::vector<uint8_t> file =
+            gfxWriteShapeFile({picture(w, h, pick(-20, w + 20), pick(-20, h + 20))});
+        const GfxShape shape{file.data(), file.size()};
+        const int32_t sx = scales[pick(0, 7)], sy = pick(0, 1) ? 65536 : std::abs(scales[pick(0, 7)]);
+        const int angle = pick(0, 2) ? 0 : pick(0, 1) ? pick(0, 3) * 900 : pick(0, 3599);
+        const int64_t reach = gfxFrameDrawReach(shape, 0, sx, sy);
+        ASSERT_GE(reach, 0);
+        gfxFillPane(&pane, 0);
+        const int hx = 200, hy = 200;
+        gfxDrawFrameEx(&pane, shape, 0, hx, hy, sx, sy, angle, GFX_DRAW_PLAIN);
+        int64_t most = -1;
+        const uint8_t* px = gfxSurfacePixels(big);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (px[y * 400 + x] != 0)
+                    most = std::max<int64_t>(most, std::max(std::abs(x - hx), std::abs(y - hy)));
+        ASSERT_LE(most, reach) << "round " << round << ": " << w << "x" << h << " scale " << sx << "," << sy
+                               << " turn " << angle;
+        if (most >= reach * 3 / 4) ++far;
+    }
+    EXPECT_GT(far, 100) << "the reach is close enough to be tested";
+    EXPECT_EQ(gfxFrameDrawReach(GfxShape{}, 0, 65536, 65536), -1);
+}
+
 TEST_F(GfxKept, AFrameChangedInPlaceDrawsAsItIsNow) {
     std::vector<std::vector<uint8_t>> frames = {picture(20, 16, 10, 8), picture(20, 16, 10, 8)};
     std::vector<uint8_t> file = gfxWriteShapeFile(frames);
@@ -242,6 +278,99 @@ TEST_F(GfxKept, KeptPanesAndOverlaysGiveWhatTheDrawsGive) {
     }
     gfxAllowWideDraws(true);
     gfxSetClipLimits(-1, -1);
+}
+
+} // namespace
+
+namespace {
+
+// A pane's stamp holds through reads and through writes beside the pane, and ends with every kind of
+// write that reaches it. A write it missed would let the map keep a picture that is no longer shown.
+TEST(GfxStamp, EveryWriteOnThePaneEndsItsStampAndNothingElseDoes) {
+    gfxReset();
+    const int s = gfxCreateSurface(64, 48), other = gfxCreateSurface(64, 48);
+    GfxPane* pane = gfxCreatePane(s, 8, 4, 39, 35); // the watched pane
+    GfxPane* beside = gfxCreatePane(s, 40, 0, 63, 47);
+    GfxPane* elsewhere = gfxCreatePane(other, 0, 0, 63, 47);
+    std::vector<uint8_t> pix(6 * 5, 0);
+    for (size_t i = 0; i < pix.size(); ++i)
+        pix[i] = static_cast<uint8_t>(i % 3 ? 30 + i : 0);
+    const std::vector<uint8_t> shapeFile = gfxWriteShapeFile({gfxEncodeImage(pix.data(), 6, 5, 6, 0, 0, 0)});
+    const GfxShape shape{shapeFile.data(), shapeFile.size()};
+    GfxGlyph glyph{3, std::vector<uint8_t>(3 * 4, kGfxGlyphInk)};
+    glyph.pixels[0] = 0;
+    const std::vector<uint8_t> fontFile = gfxWriteFont(4, 0, {GfxGlyph{}, glyph});
+    const GfxFont font{fontFile.data(), fontFile.size()};
+    GfxKeptPane kept;
+    ASSERT_TRUE(gfxKeepPane(pane, &kept));
+
+    struct Write {
+        const char* what;
+        std::function<void(const GfxPane*)> draw;
+    };
+    const Write writes[] = {
+        {"fill", [](const GfxPane* p) { gfxFillPane(p, 5); }},
+        {"line", [](const GfxPane* p) { gfxLine(p, -5, 3, 2, 3, 5); }},
+        {"pixel", [](const GfxPane* p) { gfxWritePixel(p, 31, 31, 5); }}, // the corner: x1, y1 of the pane
+        {"ellipse", [](const GfxPane* p) { gfxEllipse(p, 3, 3, 2, 2, 5); }},
+        {"frame", [&](const GfxPane* p) { gfxDrawFrame(p, shape, 0, -3, -2); }},
+        {"turned frame",
+         [&](const GfxPane* p) { gfxDrawFrameEx(p, shape, 0, 2, 2, 70000, 65536, 450, GFX_DRAW_PLAIN); }},
+        {"shadow", [&](const GfxPane* p) { gfxDrawFrameShadow(p, shape, 0, 1, 1); }},
+        {"glyph", [&](const GfxPane* p) { gfxDrawGlyph(p, -2, 0, font, 1, nullptr); }},
+        {"copy onto it", [&](const GfxPane* p) { gfxCopyPane(elsewhere, 0, 0, p, 0, 0, -1); }},
+        {"transparent copy", [&](const GfxPane* p) { gfxCopyPane(elsewhere, 0, 0, p, 2, 2, 0); }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const uint64_t stamp = gfxStampPane(pane);
+        ASSERT_NE(stamp, 0u);
+        // Reads, and writes beside the pane or on another surface, leave it.
+        int scratch = gfxReadPixel(pane, 1, 1);
+        (void)scratch;
+        GfxPaneGeometry g;
+        EXPECT_TRUE(gfxPaneGeometryOf(pane, &g));
+        EXPECT_TRUE(gfxKeepPane(pane, &kept));
+        gfxCopyPane(pane, 0, 0, elsewhere, 0, 0, -1);
+        w.draw(beside);
+        w.draw(elsewhere);
+        EXPECT_TRUE(gfxPaneUnchangedSince(pane, stamp));
+        w.draw(pane);
+        EXPECT_FALSE(gfxPaneUnchangedSince(pane, stamp));
+    }
+    // The whole surface copied onto it, the surface's pixels handed out, kept pixels put back.
+    uint64_t stamp = gfxStampPane(pane);
+    gfxFillPane(elsewhere, 77);
+    GfxPane* whole = gfxCreatePane(s, 0, 0, 63, 47);
+    gfxCopyPane(elsewhere, 0, 0, whole, 0, 0, -1);
+    EXPECT_FALSE(gfxPaneUnchangedSince(pane, stamp)) << "whole copy";
+    stamp = gfxStampPane(pane);
+    gfxCopyPane(elsewhere, 0, 0, whole, 0, 0, -1); // the same pixels again: nothing written
+    EXPECT_TRUE(gfxPaneUnchangedSince(pane, stamp)) << "whole copy of the same pixels";
+    stamp = gfxStampPane(pane);
+    gfxSurfacePixels(s);
+    EXPECT_FALSE(gfxPaneUnchangedSince(pane, stamp)) << "surface pixels";
+    stamp = gfxStampPane(pane);
+    EXPECT_TRUE(gfxRestorePane(pane, kept));
+    EXPECT_FALSE(gfxPaneUnchangedSince(pane, stamp)) << "restore";
+    // A newer stamp of the surface ends the older; the pane moved by clip limits; the surface made anew.
+    stamp = gfxStampPane(pane);
+    const uint64_t newer = gfxStampPane(beside);
+    EXPECT_FALSE(gfxPaneUnchangedSince(pane, stamp)) << "newer stamp";
+    EXPECT_TRUE(gfxPaneUnchangedSince(beside, newer));
+    EXPECT_FALSE(gfxPaneUnchangedSince(pane, newer)) << "another pane's stamp";
+    stamp = gfxStampPane(pane);
+    gfxSetClipLimits(30, -1);
+    EXPECT_FALSE(gfxPaneUnchangedSince(pane, stamp)) << "clip limits";
+    gfxSetClipLimits(-1, -1);
+    EXPECT_TRUE(gfxPaneUnchangedSince(pane, stamp));
+    const GfxPane at = *pane;
+    gfxDestroySurface(s);
+    EXPECT_FALSE(gfxPaneUnchangedSince(&at, stamp)) << "surface gone";
+    ASSERT_EQ(gfxCreateSurface(64, 48), s);
+    EXPECT_FALSE(gfxPaneUnchangedSince(&at, stamp)) << "surface made anew";
+    EXPECT_FALSE(gfxPaneUnchangedSince(&at, 0));
+    gfxReset();
 }
 
 } // namespace

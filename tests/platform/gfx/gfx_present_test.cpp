@@ -62,6 +62,11 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
     const uint8_t img[6] = {1, 2, 0, 3, 4, 5};
     const std::vector<uint8_t> shapeFile = gfxWriteShapeFile({gfxEncodeImage(img, 3, 2, 3, 0, 1, 1)});
     const GfxShape shape{shapeFile.data(), shapeFile.size()};
+    uint8_t big[7 * 5];
+    for (int i = 0; i < 7 * 5; ++i)
+        big[i] = static_cast<uint8_t>(i % 4 ? 20 + i : 0);
+    const std::vector<uint8_t> bigFile = gfxWriteShapeFile({gfxEncodeImage(big, 7, 5, 7, 0, 3, 2)});
+    const GfxShape bigShape{bigFile.data(), bigFile.size()};
 
     std::mt19937 rng(48);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -84,8 +89,16 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
         case 4: // a glyph notes only its own box, which may stick out of the pane and the surface
             gfxDrawGlyph(&pane, pick(-4, 14), pick(-5, 14), font, 1, pick(0, 1) ? inks : nullptr);
             break;
-        case 5: gfxDrawFrame(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
-        case 6: gfxDrawFrameShadow(&pane, shape, 0, pick(-3, 14), pick(-3, 14)); break;
+        case 5: // a frame notes only the box it writes: plain, mirrored, scaled or turned
+        case 6: {
+            const GfxDrawMode mode = step % 2 ? GFX_DRAW_PLAIN : GFX_DRAW_SHADOW;
+            const int32_t scales[] = {65536, -65536, 98304, -40000, 150000};
+            const int32_t sx = scales[pick(0, 4)], sy = pick(0, 2) ? 65536 : scales[pick(2, 4)];
+            const int angle = pick(0, 1) ? 0 : pick(0, 3) * 900 + (pick(0, 1) ? 0 : pick(1, 899));
+            gfxDrawFrameEx(&pane, pick(0, 1) ? shape : bigShape, 0, pick(-6, 16), pick(-6, 16), sx, sy, angle,
+                           mode);
+            break;
+        }
         case 7: { // a block from elsewhere on the back buffer, or from another surface
             gfxFillPane(&otherAll, c);
             GfxPane from{pick(0, 1) ? back : other, pick(0, W - 1), pick(0, H - 1), W - 1, H - 1};
@@ -135,6 +148,108 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
     gfxSetPresentSink(keepingSink);
     present();
     EXPECT_EQ(gFullCalls, fullBefore + 2);
+    EXPECT_EQ(gKept, pixelsOf(back));
+    gfxSetPresentSink(nullptr);
+    gfxReset();
+}
+
+// A kept pane put back again copies only the blocks written since it last went back. After a random
+// run of every kind of write, the pane must equal the kept pixels and the rest of the surface what it
+// was; a write the blocks missed would leave a stale pixel in the pane.
+TEST(GfxPresentChanges, AKeptPanePutBackIsWholeAfterEveryKindOfWrite) {
+    gfxReset();
+    gfxSetPresentSink(keepingSink);
+    constexpr int SW = 300, SH = 70;
+    const int back = gfxCreateSurface(SW, SH), other = gfxCreateSurface(SW, SH);
+    GfxPane all{back, 0, 0, SW - 1, SH - 1}, otherAll{other, 0, 0, SW - 1, SH - 1};
+    GfxPane kept{back, 21, 5, 270, 61}; // the kept pane: blocks cut by its edges
+    std::vector<GfxGlyph> glyphs(2);
+    glyphs[1].width = 3;
+    glyphs[1].pixels = {0, 5, 0, 6, 0, 7, 8, 8, 8, 0, 9, 0};
+    const std::vector<uint8_t> fontFile = gfxWriteFont(4, 0, glyphs);
+    const GfxFont font{fontFile.data(), fontFile.size()};
+    uint8_t img[9 * 7];
+    for (int i = 0; i < 9 * 7; ++i)
+        img[i] = static_cast<uint8_t>(i % 5 ? 10 + i : 0);
+    const std::vector<uint8_t> shapeFile = gfxWriteShapeFile({gfxEncodeImage(img, 9, 7, 9, 0, 4, 3)});
+    const GfxShape shape{shapeFile.data(), shapeFile.size()};
+    std::mt19937 rng(4848);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int y = 0; y < SH; ++y)
+        for (int x = 0; x < SW; ++x)
+            gfxWritePixel(&all, x, y, (x * 7 + y * 13) & 0xFF);
+    GfxKeptPane copy, second;
+    ASSERT_TRUE(gfxKeepPane(&kept, &copy));
+    gfxFillPane(&kept, 3);
+    ASSERT_TRUE(gfxKeepPane(&kept, &second));
+    int restores = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int x0 = pick(-10, SW - 1), y0 = pick(-10, SH - 1);
+        GfxPane pane{back, x0, y0, x0 + pick(0, 90), y0 + pick(0, 20)};
+        const int c = pick(0, 255);
+        switch (pick(0, 11)) {
+        case 0:
+            gfxFillPane(&pane, c);
+            break;
+        case 1:
+            gfxWritePixel(&pane, pick(-2, 30), pick(-2, 30), c);
+            break;
+        case 2:
+            gfxLine(&pane, pick(-20, 90), pick(-20, 30), pick(-20, 90), pick(-20, 30), c);
+            break;
+        case 3:
+            gfxEllipse(&pane, pick(0, 40), pick(0, 20), pick(0, 30), pick(0, 9), c);
+            break;
+        case 4:
+            gfxDrawGlyph(&pane, pick(-4, 90), pick(-5, 20), font, 1, nullptr);
+            break;
+        case 5:
+            gfxDrawFrameEx(&pane, shape, 0, pick(-6, 90), pick(-6, 20), pick(0, 1) ? 65536 : -98304, 65536,
+                           pick(0, 1) ? 0 : pick(0, 3599), pick(0, 1) ? GFX_DRAW_PLAIN : GFX_DRAW_SHADOW);
+            break;
+        case 6: {
+            GfxPane from{pick(0, 1) ? back : other, pick(0, SW - 1), pick(0, SH - 1), SW - 1, SH - 1};
+            gfxCopyPane(&from, 0, 0, &pane, pick(-3, 5), pick(-3, 5), pick(0, 1) ? -1 : c);
+            break;
+        }
+        case 7:
+            if (pick(0, 9) == 0) gfxSurfacePixels(back)[pick(0, SW * SH - 1)] = static_cast<uint8_t>(c);
+            break;
+        case 8: // a whole surface copied onto this one
+            if (pick(0, 9) == 0) {
+                gfxFillPane(&otherAll, c);
+                gfxCopyPane(&otherAll, 0, 0, &all, 0, 0, -1);
+            }
+            break;
+        case 9: // the pane kept again, with what it shows now, in one of the two copies
+            if (pick(0, 19) == 0) {
+                ASSERT_TRUE(gfxKeepPane(&kept, pick(0, 1) ? &copy : &second));
+            }
+            break;
+        default:
+            break;
+        }
+        if (pick(0, 3) != 0) continue;
+        const GfxKeptPane& from = pick(0, 3) ? copy : second; // now and then the other copy
+        std::vector<uint8_t> want = pixelsOf(back);
+        for (int y = kept.y0; y <= kept.y1; ++y)
+            for (int x = kept.x0; x <= kept.x1; ++x)
+                want[static_cast<size_t>(y) * SW + x] =
+                    from.pix[static_cast<size_t>(y - kept.y0) * (kept.x1 - kept.x0 + 1) + (x - kept.x0)];
+        ASSERT_TRUE(gfxRestorePane(&kept, from));
+        ++restores;
+        ASSERT_EQ(pixelsOf(back), want) << "step " << step;
+    }
+    EXPECT_GT(restores, 500);
+    // After one pixel written, putting the pane back writes only the block that holds it.
+    ASSERT_TRUE(gfxRestorePane(&kept, copy));
+    ASSERT_TRUE(gfxEndPresent(back, 1));
+    gfxWritePixel(&all, 140, 30, 1);
+    ASSERT_TRUE(gfxEndPresent(back, 1));
+    gCopied = 0;
+    ASSERT_TRUE(gfxRestorePane(&kept, copy));
+    ASSERT_TRUE(gfxEndPresent(back, 1));
+    EXPECT_LE(gCopied, 8 * 64);
     EXPECT_EQ(gKept, pixelsOf(back));
     gfxSetPresentSink(nullptr);
     gfxReset();
