@@ -86,8 +86,8 @@ int32_t scoreTarget(int16_t caller, int16_t b, int side, int16_t q) {
         (l.hidden && t.shotsFired == 0))
         return -1;
     const int16_t d = rangeBetweenUnits(caller, b);
-    const int32_t own = gIndirectHooks.scoreUnitsNearUnit(caller, b, 1);
-    const int32_t foes = gIndirectHooks.scoreUnitsNearUnit(caller, b, 0);
+    int16_t own = 0, foes = 0;
+    gIndirectHooks.scoreOwnAndFoesNearUnit(caller, b, &own, &foes);
     const bool sees = gLosList[caller * tqz::kMaxUnits + b] != 0;
     const int cls = t.unitClass;
     int32_t score = 0;

@@ -148,9 +148,11 @@ void shiftBombardments(int16_t side) {
             }
             if (e < 10 && gLoc[k].owner != side) {
                 if (e < 4) ++foes;
-                int32_t enemy = gIndirectHooks.scoreUnitsNearUnit(i, k, 0);
+                int16_t ownNear = 0, foesNear = 0;
+                gIndirectHooks.scoreOwnAndFoesNearUnit(i, k, &ownNear, &foesNear);
+                int32_t enemy = foesNear;
                 if (holding && onRoadOrBridge(kx, ky)) enemy *= 2;
-                const int32_t s = enemy - gIndirectHooks.scoreUnitsNearUnit(i, k, 1);
+                const int32_t s = enemy - ownNear;
                 if (s > best && kx >= 2 && kx <= gMaxX - 3 && ky >= 2 && ky <= gMaxY - 3) {
                     nx = kx;
                     ny = ky;

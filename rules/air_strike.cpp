@@ -209,8 +209,9 @@ void chooseStrikeTarget(int16_t U) {
         if (m == 99) continue;
         const int p =
             hexDistance(tx, ty, gLoc[L].x, gLoc[L].y) > v ? 1000 : hexDistance(tx, ty, gLoc[L].x, gLoc[L].y);
-        int k = gIndirectHooks.scoreUnitsNearUnit(U, L, 1) + (l.size < 2 ? 15 : 3) -
-                gIndirectHooks.scoreUnitsNearUnit(U, L, 0);
+        int16_t ownNear = 0, foesNear = 0;
+        gIndirectHooks.scoreOwnAndFoesNearUnit(U, L, &ownNear, &foesNear);
+        int k = ownNear + (l.size < 2 ? 15 : 3) - foesNear;
         if (k < 1 || (pgm && l.unitClass == 0)) k = std::max(k, 1);
         if (pgm && l.unitClass == 0) k = 1;
         int32_t S = p * k;

@@ -30,31 +30,42 @@
 namespace {
 std::string sLog;
 
-int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {
-    if (!isUnitIndex(observer) || !isUnitIndex(unit)) return 0;
+// The units-near scores of mode 1 (own units still able to act) and mode 0 (enemies neither
+// broken nor worse), each when asked for, from one walk over the units.
+void scoreNearBoth(int16_t observer, int16_t unit, int16_t* own, int16_t* foes) {
+    if (own) *own = 0;
+    if (foes) *foes = 0;
+    if (!isUnitIndex(observer) || !isUnitIndex(unit)) return;
     const int side = gLoc[observer].owner;
     // rangeBetweenUnits(unit, j) with the unit's own hex read once.
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
-    int16_t score = 0;
+    int16_t ownScore = 0, foeScore = 0;
     for (int16_t j = 0; j < gUnitCount; ++j) {
         const UnitRec& v = gUnit[j];
         const LocRec& lj = gLoc[j];
         if (!v.inUse || v.unitClass == 0) continue;
-        if (mode == 1) {
-            if (lj.owner != side || v.status > 3) continue;
-        } else if (lj.owner == side || v.status >= 2) {
-            continue;
-        }
+        const bool sameSide = lj.owner == side;
+        const bool asOwn = own && sameSide && v.status <= 3;
+        const bool asFoe = foes && !sameSide && v.status < 2;
+        if (!asOwn && !asFoe) continue;
         if (gClassFamily[v.unitClass] <= 2 || lj.x < 0) continue;
         const int16_t r = j < tqz::kMaxUnits ? rangeFromHex(ux, uy, j) : 0;
-        if (r <= 1)
-            score += 3;
-        else if (r <= 3)
-            score += 2;
-        else if (r <= 6)
-            score += 1;
+        const int16_t points = r <= 1 ? 3 : r <= 3 ? 2 : r <= 6 ? 1 : 0;
+        if (asOwn)
+            ownScore = static_cast<int16_t>(ownScore + points);
+        else
+            foeScore = static_cast<int16_t>(foeScore + points);
     }
+    if (own) *own = ownScore;
+    if (foes) *foes = foeScore;
+}
+int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {
+    int16_t score = 0;
+    if (mode == 1)
+        scoreNearBoth(observer, unit, &score, nullptr);
+    else
+        scoreNearBoth(observer, unit, nullptr, &score);
     return score;
 }
 bool hasArm(int16_t unit) {
@@ -129,7 +140,7 @@ void recUnit(int16_t u) {
 }
 
 constexpr IndirectHooks kHookDefaults = {
-    scoreNear,   noUnit,         hasArm,   noVoid,     noVoid,      noEditor,   fireActiveSide,
+    scoreNear,   scoreNearBoth,  noUnit,   hasArm,     noVoid,      noVoid,     noEditor,   fireActiveSide,
     noSide,      fireAnimate,    noImpact, noVoid,     noVoid,      noCircle,   noVoid,
     fireCursor,  fireKeepCursor, noXY,     fireCentre, fireMiniMap, noSide,     clearScreen,
     noSide,      firePlace,      noHidden, noUnit,     stateFlags,  shellClear, shellPrint,

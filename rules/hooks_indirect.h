@@ -13,6 +13,9 @@
 struct IndirectHooks {
     // Computer player.
     int16_t (*scoreUnitsNearUnit)(int16_t observer, int16_t unit, uint8_t mode); // default: computed
+    // Both scores of scoreUnitsNearUnit at once: mode 1 into own, mode 0 into foes. Default: computed
+    // in one walk over the units.
+    void (*scoreOwnAndFoesNearUnit)(int16_t observer, int16_t unit, int16_t* own, int16_t* foes);
     void (*chooseAirEntryExit)(int16_t unit);                                    // default: nothing
     bool (*unitHasArmWeapon)(int16_t unit);                                      // default: computed
     // Battle screens.

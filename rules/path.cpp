@@ -117,6 +117,16 @@ void fenceInnerRing(int16_t* price) {
     }
 }
 
+// The hex indices a search of the current map reads or writes lie below this: the columns up to
+// the fence of the inner ring. A multiple of 8, as a column is.
+int pricedEnd() {
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols);
+    return std::min(tqz::kHexCount, (std::max(endX, 0) + 1) * tqz::kMapRows);
+}
+static_assert(tqz::kMapRows % 8 == 0);
+// gPathCost may hold other than -1 only below this: only the searches write it.
+int sCostWrittenEnd = tqz::kHexCount;
+
 // While a hold lives, each kind of unit keeps its prices from one search to the next: a table is
 // dropped when the terrain changes, and a hex whose unit count changed is priced again.
 struct HeldPrices {
@@ -152,8 +162,10 @@ int16_t* pricesFor(const HexPricer& pricer) {
         }
     if (t) {
         // Words first: most of the map keeps its counts between two searches, and only the
-        // words that changed are copied.
-        for (int i = 0; i < tqz::kHexCount; i += 8) {
+        // words that changed are copied. Only the columns a search of this map prices are
+        // compared: the table is kept for this map size alone.
+        const int end = pricedEnd();
+        for (int i = 0; i < end; i += 8) {
             uint64_t a, b;
             std::memcpy(&a, &gUnitCountMap[i], 8);
             std::memcpy(&b, &t->counted[static_cast<size_t>(i)], 8);
@@ -235,8 +247,10 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         gPathSteps[0] = PathStep{x2, y2, 0};
         return 1;
     }
-    for (int i = 0; i < tqz::kHexCount; ++i)
-        gPathCost[i] = -1;
+    // Back to -1 where this search or an earlier one may have written: the rest is -1 already.
+    const int costEnd = pricedEnd();
+    std::fill(gPathCost, gPathCost + std::max(costEnd, sCostWrittenEnd), int16_t(-1));
+    sCostWrittenEnd = costEnd;
     gPathStartX = x1;
     gPathStartY = y1;
     gPathGoalX = x2;

@@ -132,7 +132,8 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
 
 // The score of the units near a unit (3 within 1 hex, 2 within 3, 1 within 6), for the observer's
 // own side (mode 1: Pinned or better) or the enemy (mode 0: Ready or Pinned), families above 2 on
-// the map only: the same as the rule read unit by unit, carried and off-map units included.
+// the map only: the same as the rule read unit by unit, carried and off-map units included; both
+// scores at once are the two single ones.
 TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
     std::mt19937 rng(49);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -151,9 +152,10 @@ TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
         for (const int16_t u : units)
             if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, 29))];
         for (const int16_t observer : units)
-            for (const int16_t u : units)
+            for (const int16_t u : units) {
+                int16_t wanted[2] = {0, 0};
                 for (const uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
-                    int16_t want = 0;
+                    int16_t& want = wanted[mode];
                     for (int16_t j = 0; j < gUnitCount; ++j) {
                         const UnitRec& v = gUnit[j];
                         if (!v.inUse || v.unitClass == 0 || gClassFamily[v.unitClass] <= 2) continue;
@@ -167,6 +169,12 @@ TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
                         << "layout " << layout << " observer " << observer << " unit " << u << " mode "
                         << int{mode};
                 }
+                // Both at once, as the computer's target scores ask.
+                int16_t own = -1, foes = -1;
+                gIndirectHooks.scoreOwnAndFoesNearUnit(observer, u, &own, &foes);
+                ASSERT_EQ(own, wanted[1]) << "both, layout " << layout << " observer " << observer << " unit " << u;
+                ASSERT_EQ(foes, wanted[0]) << "both, layout " << layout << " observer " << observer << " unit " << u;
+            }
     }
 }
 

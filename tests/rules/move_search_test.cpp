@@ -209,6 +209,24 @@ TEST_F(MoveSearch, PathMatchesOnGeneratedMapsUnitsAndBudgets) {
     EXPECT_GT(refused, caseNo / 20);
 }
 
+// A search on a small map right after one on the largest map: the tables it leaves are the old
+// search's, -1 wherever the large search wrote beyond the small map.
+TEST_F(MoveSearch, ASmallMapAfterALargeOneLeavesTheTablesOfTheOldSearch) {
+    useMap(160, 200);
+    const int16_t far = unit(0, 3, 100, 100);
+    ASSERT_GT(findPath(far, 9999, 100, 100, 130, 100), 1);
+    ASSERT_GE(gPathCost[hexIndex(130, 100)], 0);
+    useMap(20, 20);
+    const int16_t near = unit(0, 3, 2, 2);
+    const PathResult got = runPath(findPath, near, 9999, 2, 2, 15, 15);
+    const PathResult want = runPath(oracleFindPath, near, 9999, 2, 2, 15, 15);
+    ASSERT_GT(want.steps, 1);
+    EXPECT_EQ(got.steps, want.steps);
+    EXPECT_TRUE(got.stepXY == want.stepXY);
+    EXPECT_TRUE(got.cost == want.cost);
+    EXPECT_TRUE(got.dir == want.dir);
+}
+
 TEST_F(MoveSearch, SettledCasesMatch) {
     // A full radius stack: a long road net and the largest allowance.
     useMap(160, 200);
