@@ -330,7 +330,7 @@ void readListedBytes(const std::vector<ListedDraw>& list, std::vector<ListedByte
 bool shownBytesHold() {
     const uint8_t* b = sShownBytes.data();
     for (const ListedBytes& r : sShownRead) {
-        if (std::memcmp(r.data + r.offset, b, r.length) != 0) return false;
+        if (r.length != 0 && std::memcmp(r.data + r.offset, b, r.length) != 0) return false;
         b += r.length;
     }
     return true;
@@ -448,7 +448,8 @@ void endListing() {
     const GfxPane* pane = sListPane;
     if (sShownStamp != 0 && sShownPane == pane && sShownLayersNo == sLayersNo &&
         gfxPaneUnchangedSince(pane, sShownStamp) && sList.size() == sShownList.size() &&
-        std::memcmp(sList.data(), sShownList.data(), sList.size() * sizeof(ListedDraw)) == 0 &&
+        (sList.empty() || // an empty list has no data to compare
+         std::memcmp(sList.data(), sShownList.data(), sList.size() * sizeof(ListedDraw)) == 0) &&
         shownBytesHold()) {
         sListing = false;
         sLastShown = true;
