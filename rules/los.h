@@ -15,14 +15,25 @@ inline int16_t effectiveVision(int16_t unit) {
     return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
 }
 // min(max(visibility + 1, vision), 30): the budget of a sight line.
-int16_t sightPoints(int16_t unit);
+inline int16_t sightPoints(int16_t unit) {
+    int p = gScenario.visibility + 1;
+    if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].vision > p) p = gUnit[unit].vision;
+    return static_cast<int16_t>(p < 30 ? p : 30);
+}
 // Optics that see through smoke (vision 40+), or radar fire control (100+) against an air target.
-// A negative target is a hex: only the vision test applies.
-bool seesOverObstacles(int16_t observer, int16_t target);
+// A negative target is a hex: only the vision test applies. Inline with the two above: the spotting
+// contest asks them for every pair of enemies in sight.
+inline bool seesOverObstacles(int16_t observer, int16_t target) {
+    if (observer < 0 || observer >= tqz::kMaxUnits) return false;
+    const UnitRec& o = gUnit[observer];
+    if (o.vision >= 40) return true;
+    return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
+}
 // What the rules settle about a sight line before any trace: its two hexes, its range and whether
 // radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
-// or beyond sight without that radar). Inline, with lineOfSightRuledOut: the spotting pass asks
-// it of every pair of enemies, and most are out of sight.
+// or beyond sight without that radar). Inline: the spotting pass asks it of every pair of enemies,
+// and most are out of sight; where it rules the line out, lineOfSightRange(o, t, 0) is 999 whatever
+// the ground between.
 inline bool sightHexOnMap(int32_t x, int32_t y) {
     // One unsigned compare an axis: below 0 wraps past the limit, which is never below 0.
     const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
@@ -66,11 +77,9 @@ inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
     s.range = d;
     return s;
 }
-// lineOfSightRange(observer, target, 0) is 999 whatever the ground between (a unit target): the
-// range or the map rule the line out before any trace.
-inline bool lineOfSightRuledOut(int16_t observer, int16_t target) {
-    return target >= 0 && sightReach(observer, target, 0).ruledOut;
-}
+// lineOfSightRange(o, t, ty) from sightReach(o, t, ty) already worked out (the spotting pass has it
+// from its reach test; nothing the reach reads may have changed since).
+int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t);
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.

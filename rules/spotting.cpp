@@ -93,10 +93,10 @@ bool standsOnMap(int16_t j) {
 } // namespace
 
 namespace {
-// The two values with the range between the units given: the contest asks for it once.
-int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
+// The spotting value is worked out in two parts: the observer's own base (through its moves), then
+// what the target, the range and the bearing make of it. The contest can often settle on the base.
+int64_t spottingBase(int16_t observer) {
     UnitRec& o = gUnit[observer];
-    const UnitRec& t = gUnit[target];
     int64_t s = static_cast<int64_t>(o.experience) * 1500 / 10 * spotPref(o.side) / 100;
     if (gClassMovement[o.unitClass] != kMoveFoot && o.nextPassenger < 0 && !o.airUnit) s /= 2;
     if (o.status != kStatusReady || isSwimming(o)) {
@@ -105,8 +105,21 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     }
     int m = raiseLastTurnMoves(o);
     if (m > 10) m = 20;
-    s = s * 10 / (m + 10);
+    return s * 10 / (m + 10);
+}
 
+// Three times * 115 / 100 (each raise the rest of the value can give), clamped. From a base of 0 or
+// more every other step of the rest divides by something at least 1 (smoke is never below 0) or
+// sets 0, and each step keeps the order of values, so the spotting value is never above this.
+int32_t spottingCeiling(int64_t s) {
+    for (int i = 0; i < 3; ++i)
+        s = s * 115 / 100;
+    return clampValue(s);
+}
+
+int32_t spottingFromBase(int16_t observer, int16_t target, int16_t r, int64_t s) {
+    const UnitRec& o = gUnit[observer];
+    const UnitRec& t = gUnit[target];
     int16_t hull = o.hullBearing;
     int16_t facing = hull;
     bool turreted = false;
@@ -124,8 +137,9 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     } else if (r < o.vision && (o.hexesMoved <= 2 * o.stabiliser || o.airUnit) && t.isVehicle && !t.airUnit) {
         s = s * 115 / 100;
     }
-    if (isHelicopterClass(o.unitClass) && gLoc[observer].elevation > 1 && gScenario.currentTurn >= 1 &&
-        o.hexesMoved < 11 && t.status == kStatusReady)
+    // The class test last: it is the one call of the three.
+    if (gLoc[observer].elevation > 1 && gScenario.currentTurn >= 1 && o.hexesMoved < 11 &&
+        t.status == kStatusReady && isHelicopterClass(o.unitClass))
         s = s * 115 / 100;
     if (gScenario.visibility > 29 && t.isVehicle && r < 11 && !o.isVehicle && t.status == kStatusReady)
         s = s * 115 / 100;
@@ -142,6 +156,11 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     }
     if (isHalfSightAircraft(o.unitClass)) s /= 2;
     return clampValue(s);
+}
+
+// The two values with the range between the units given: the contest asks for it once.
+int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
+    return spottingFromBase(observer, target, r, spottingBase(observer));
 }
 
 int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
@@ -246,14 +265,19 @@ bool sees(int16_t observer, int16_t target) {
         return 0 <= spottingAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
     }
     const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
-    return concealmentAtRange(observer, target, r) <= spottingAtRange(observer, target, r);
+    const int32_t cv = concealmentAtRange(observer, target, r);
+    const int64_t base = spottingBase(observer);
+    // Most contests are lost by far more than the rest of the spotting value could ever make up.
+    if (base >= 0 && cv > spottingCeiling(base)) return false;
+    return cv <= spottingFromBase(observer, target, r, base);
 }
 
 // sees(), skipped where no sight line can join the two (the pass asks for a line after every won
 // contest, so the outcome is the same); the contest's side effects are kept: each value raises the
 // last-turn moves of the unit it reads (the concealment only for a hidden target).
-bool seesInReach(int16_t observer, int16_t target) {
-    if (!lineOfSightRuledOut(observer, target)) return sees(observer, target);
+// The reach is sightReach(observer, target, 0): the caller keeps it for the line that follows.
+bool seesInReach(int16_t observer, int16_t target, const SightReach& reach) {
+    if (!reach.ruledOut) return sees(observer, target);
     if (isUnitIndex(observer) && isUnitIndex(target)) {
         raiseLastTurnMoves(gUnit[observer]);
         if (gLoc[target].hidden) raiseLastTurnMoves(gUnit[target]);
@@ -268,7 +292,8 @@ void returnFire(int16_t u, int16_t j) {
     for (int16_t k = 0; k < gUnitCount; ++k) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
-        if (!seesInReach(k, j) || lineOfSightRange(k, j, 0) >= 999) continue;
+        const SightReach reach = sightReach(k, j, 0);
+        if (!seesInReach(k, j, reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
         if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
@@ -302,8 +327,9 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         if (mode <= kSpotAfterFire) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
-            if (enemy && (isRadarAirTarget(gUnit[u].unitClass) ? sees(j, u) : seesInReach(j, u))) {
-                int16_t r = lineOfSightRange(j, u, 0);
+            const SightReach reach = enemy ? sightReach(j, u, 0) : SightReach{};
+            if (enemy && (isRadarAirTarget(gUnit[u].unitClass) ? sees(j, u) : seesInReach(j, u, reach))) {
+                int16_t r = lineOfSightRangeFrom(reach, j, u);
                 if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
                     r = 50;
@@ -330,7 +356,8 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            if (enemy && seesInReach(u, j) && lineOfSightRange(u, j, 0) < 999) {
+            const SightReach reach = enemy ? sightReach(u, j, 0) : SightReach{};
+            if (enemy && seesInReach(u, j, reach) && lineOfSightRangeFrom(reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
                     gTurnRules.clearUndoMove();
