@@ -53,29 +53,43 @@ struct SightReach {
     bool ruledOut, radar;
     int16_t range, ox, oy, tx, ty;
 };
-inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
-    SightReach s{true, false, 999, 0, 0, 0, 0};
-    if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
-    s.ox = gLoc[o].x;
-    s.oy = gLoc[o].y;
-    const bool hexTarget = t < 0;
-    if (hexTarget) {
-        s.tx = static_cast<int16_t>(-t);
-        s.ty = static_cast<int16_t>(ty < 0 ? -ty : ty);
-    } else {
-        s.tx = gLoc[t].x;
-        s.ty = gLoc[t].y;
-    }
-    // Beyond sight without radar on an aircraft rules the line out wherever the two stand; it comes
-    // before the map test because most pairs of a spotting pass fail here.
-    const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
-    const bool beyond = d > 0 && d > effectiveVision(o);
-    if (beyond && (hexTarget || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100)) return s;
+// The range sightReach measures between two units: their own hexes, whichever looks. For valid
+// unit indexes.
+inline int16_t sightRange(int16_t o, int16_t t) {
+    return hexDistance(gLoc[o].x, gLoc[o].y, gLoc[t].x, gLoc[t].y);
+}
+// sightReach of hex (tx, ty) or of the unit t standing there (t < 0 a hex), at range d from the
+// valid observer o.
+// Range d lies beyond the valid observer's sight.
+inline bool beyondSight(int16_t o, int16_t d) {
+    return d > 0 && d > effectiveVision(o);
+}
+// Beyond sight (beyond) without radar on an aircraft (t < 0 a hex): no line, wherever the two stand.
+// The spotting pass tests it first: most of its pairs fail here.
+inline bool beyondReach(int16_t o, int16_t t, bool beyond) {
+    return beyond && (t < 0 || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100);
+}
+inline SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty, int16_t d) {
+    SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, tx, ty};
+    const bool beyond = beyondSight(o, d);
+    if (beyondReach(o, t, beyond)) return s;
     if (!sightHexOnMap(s.ox, s.oy) || !sightHexOnMap(s.tx, s.ty)) return s;
     if (beyond) s.radar = unitElevation(t) > 0;
     s.ruledOut = false;
     s.range = d;
     return s;
+}
+// sightReach(o, t, 0) of two valid units at d = sightRange(o, t): the spotting pass measures each
+// pair once for both ways.
+inline SightReach unitSightReach(int16_t o, int16_t t, int16_t d) {
+    return sightReachAt(o, t, gLoc[t].x, gLoc[t].y, d);
+}
+inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
+    if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits)
+        return SightReach{true, false, 999, 0, 0, 0, 0};
+    if (t >= 0) return unitSightReach(o, t, sightRange(o, t));
+    const int16_t tx = static_cast<int16_t>(-t), hy = static_cast<int16_t>(ty < 0 ? -ty : ty);
+    return sightReachAt(o, t, tx, hy, hexDistance(gLoc[o].x, gLoc[o].y, tx, hy));
 }
 // lineOfSightRange(o, t, ty) from sightReach(o, t, ty) already worked out (the spotting pass has it
 // from its reach test; nothing the reach reads may have changed since).

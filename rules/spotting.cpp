@@ -1,6 +1,8 @@
 #include "rules/spotting.h"
 
+#include <array>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "rules/hooks_turn.h"
 #include "rules/los.h"
@@ -36,32 +38,18 @@ bool isSwimming(const UnitRec& u) {
     return u.ddState == 4 || u.ddState == 5;
 }
 
-bool isNarrowViewAircraft(int cls) {
-    switch (cls) {
-    case 44:
-    case 47:
-    case 50:
-    case 53:
-    case 60:
-    case 61:
-    case 62:
-    case 214:
-    case 215:
-    case 223:
-    case 253:
-        return true;
-    default:
-        return false;
+// Class sets held as tables of the 256 classes: the pass asks one for every unit it walks.
+struct ClassSet {
+    std::array<bool, 256> in{};
+    constexpr ClassSet(std::initializer_list<int> classes) {
+        for (int c : classes)
+            in[static_cast<size_t>(c)] = true;
     }
-}
-
-bool isHalfSightAircraft(int cls) {
-    return cls == 47 || cls == 60 || cls == 61 || cls == 62 || cls == 214 || cls == 253;
-}
-
-bool isRadarAirTarget(int cls) {
-    return cls == 44 || cls == 60 || cls == 61 || cls == 62 || cls == 214 || cls == 223 || cls == 253;
-}
+    bool operator()(int cls) const { return cls >= 0 && cls < 256 && in[static_cast<size_t>(cls)]; }
+};
+constexpr ClassSet isNarrowViewAircraft{44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253};
+constexpr ClassSet isHalfSightAircraft{47, 60, 61, 62, 214, 253};
+constexpr ClassSet isRadarAirTarget{44, 60, 61, 62, 214, 223, 253};
 
 bool isSniperOrObserver(const UnitRec& u) {
     switch (u.unitClass) {
@@ -272,16 +260,28 @@ bool sees(int16_t observer, int16_t target) {
     return cv <= spottingFromBase(observer, target, r, base);
 }
 
-// sees(), skipped where no sight line can join the two (the pass asks for a line after every won
-// contest, so the outcome is the same); the contest's side effects are kept: each value raises the
-// last-turn moves of the unit it reads (the concealment only for a hidden target).
-// The reach is sightReach(observer, target, 0): the caller keeps it for the line that follows.
-bool seesInReach(int16_t observer, int16_t target, const SightReach& reach) {
-    if (!reach.ruledOut) return sees(observer, target);
+// The contest's side effects where it is skipped: each value raises the last-turn moves of the
+// unit it reads (the concealment only for a hidden target).
+void keepContestRaises(int16_t observer, int16_t target) {
     if (isUnitIndex(observer) && isUnitIndex(target)) {
         raiseLastTurnMoves(gUnit[observer]);
         if (gLoc[target].hidden) raiseLastTurnMoves(gUnit[target]);
     }
+}
+
+// sees(), skipped where no sight line can join the two valid units at range d = sightRange (the pass
+// asks for a line after every won contest, so the outcome is the same). The reach is left for the
+// line that follows; it is ruled out where the contest was skipped.
+// Inlined into the pass, which calls it for most pairs only to find them out of reach.
+inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d,
+                                                       SightReach& reach) {
+    if (beyondReach(observer, target, beyondSight(observer, d))) {
+        reach.ruledOut = true;
+    } else {
+        reach = unitSightReach(observer, target, d);
+        if (!reach.ruledOut) return sees(observer, target);
+    }
+    keepContestRaises(observer, target);
     return false;
 }
 
@@ -292,8 +292,8 @@ void returnFire(int16_t u, int16_t j) {
     for (int16_t k = 0; k < gUnitCount; ++k) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
-        const SightReach reach = sightReach(k, j, 0);
-        if (!seesInReach(k, j, reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
+        SightReach reach{};
+        if (!seesInReach(k, j, sightRange(k, j), reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
         if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
@@ -324,16 +324,22 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             continue;
         }
         const bool enemy = ju.side != gUnit[u].side;
+        // The pair's range for the reach tests of both ways (it is the same from either end), kept
+        // until something that may move a unit has run; -1 to measure it again.
+        int16_t pairRange = enemy ? sightRange(u, j) : -1;
         if (mode <= kSpotAfterFire) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
-            const SightReach reach = enemy ? sightReach(j, u, 0) : SightReach{};
-            if (enemy && (isRadarAirTarget(gUnit[u].unitClass) ? sees(j, u) : seesInReach(j, u, reach))) {
+            const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
+            SightReach reach{};
+            if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
+            if (enemy && (radarTarget ? sees(j, u) : seesInReach(j, u, pairRange, reach))) {
                 int16_t r = lineOfSightRangeFrom(reach, j, u);
-                if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() &&
+                if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
                     r = 50;
                 if (r < 999) {
+                    pairRange = -1;
                     showUnitObject(u, true);
                     int16_t fired = 0;
                     if (!gTurnRules.missileFlightSpotting()) {
@@ -356,8 +362,9 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            const SightReach reach = enemy ? sightReach(u, j, 0) : SightReach{};
-            if (enemy && seesInReach(u, j, reach) && lineOfSightRangeFrom(reach, u, j) < 999) {
+            if (enemy && pairRange < 0) pairRange = sightRange(u, j);
+            SightReach reach{};
+            if (enemy && seesInReach(u, j, pairRange, reach) && lineOfSightRangeFrom(reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
                     gTurnRules.clearUndoMove();
