@@ -75,6 +75,18 @@ uint8_t raiseLastTurnMoves(UnitRec& u) {
     return u.lastTurnMoves;
 }
 
+// unitHexOf for a valid unit index, the unit's own hex read here: it is on the map in almost every
+// contest, and only a carried unit needs the walk to its carrier.
+bool hexOfUnit(int16_t u, int16_t* x, int16_t* y) {
+    const LocRec& l = gLoc[u];
+    if (l.x >= 0 && l.y >= 0) {
+        *x = l.x;
+        *y = l.y;
+        return true;
+    }
+    return unitHexOf(u, x, y);
+}
+
 bool standsOnMap(int16_t j) {
     return std::abs(static_cast<int>(gLoc[j].x)) < 160;
 }
@@ -119,7 +131,7 @@ int32_t spottingFromBase(int16_t observer, int16_t target, int16_t r, int64_t s)
     if (!over) {
         int smoke = 0;
         int16_t ox, oy;
-        if (unitHexOf(observer, &ox, &oy) && ox < tqz::kMapCols && oy < tqz::kMapRows)
+        if (hexOfUnit(observer, &ox, &oy) && ox < tqz::kMapCols && oy < tqz::kMapRows)
             smoke = gBlock[hexIndex(ox, oy)].smoke;
         s = s * 50 / (smoke + 50);
     } else if (r < o.vision && (o.hexesMoved <= 2 * o.stabiliser || o.airUnit) && t.isVehicle && !t.airUnit) {
@@ -160,7 +172,7 @@ int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
     if (t.dugIn) --c;
     uint32_t flags = 0;
     int16_t tx, ty;
-    if (unitHexOf(target, &tx, &ty) && tx < tqz::kMapCols && ty < tqz::kMapRows)
+    if (hexOfUnit(target, &tx, &ty) && tx < tqz::kMapCols && ty < tqz::kMapRows)
         flags = gBlock[hexIndex(tx, ty)].terrainFlags;
     if ((flags & (kTerTrees | kTerStoneBuilding | kTerStream | kTerWoodBuilding | kTerRough)) ||
         unitElevation(target) > unitElevation(observer)) {

@@ -236,6 +236,9 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
     TraceAxis ax, ay, ah;
     const int32_t steps = startTrace(x1, y1, h1, x2, y2, h2, ax, ay, ah);
     int16_t lastX = x1, lastY = y1;
+    // The map test of each hex as one unsigned compare an axis (below 0 wraps past the limit).
+    const uint32_t cols = static_cast<uint32_t>(std::clamp<int32_t>(gMaxX, 0, tqz::kMapCols));
+    const uint32_t rows = static_cast<uint32_t>(std::clamp<int32_t>(gMaxY, 0, tqz::kMapRows));
     auto done = [&](int32_t result) {
         sSteps = steps;
         sAxis[0] = ax;
@@ -257,8 +260,7 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
         lastX = x;
         lastY = y;
         // The shifted ends can touch a hex past the last map column; such a line is off the map.
-        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows)
-            return done(-1);
+        if (static_cast<uint32_t>(x) >= cols || static_cast<uint32_t>(y) >= rows) return done(-1);
         const BlockRec& b = gBlock[hexIndex(x, y)];
         const int32_t lineHeight = ah.pos;
         if (lineHeight < b.height) return done(-1);
