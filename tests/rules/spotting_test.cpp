@@ -222,6 +222,22 @@ TEST_F(SpottingTest, EveryEnemyPairRaisesTheMovesTheContestReads) {
     EXPECT_EQ(gUnit[farShown].lastTurnMoves, 7);
 }
 
+// The pass measures a pair once for both ways; reaction fire between the two may move a unit, and the
+// second way must then measure again.
+TEST_F(SpottingTest, ReactionFireThatMovesTheMoverIsMeasuredAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10);
+    int16_t enemy = unit(1, kInfantry, 13, 10);
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        gLoc[t].x = 35; // driven off, beyond sight of the enemy
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_TRUE(called("react(1,0)"));
+    EXPECT_EQ(gLosList[enemy * 1000 + mover], 1) << "the enemy saw the mover where it stood";
+    EXPECT_EQ(gLosList[mover * 1000 + enemy], 0) << "from 22 hexes the mover sees nothing at visibility 20";
+}
+
 TEST_F(SpottingTest, GuardsAndUnitsWithoutMen) {
     int16_t u = unit(0, kInfantry, 10, 10);
     int16_t dead = unit(1, kInfantry, 12, 10);
