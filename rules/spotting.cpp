@@ -163,19 +163,56 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     return spottingFromBase(observer, target, r, spottingBase(observer));
 }
 
-int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
-    const UnitRec& o = gUnit[observer];
+// What the concealment value reads of its target alone, its last-turn moves raised (the value's side
+// effect on the target). The spotting pass keeps it for its own unit across the pass's contests.
+struct HiddenTarget {
+    int sizeClass;     // the size, at most 6
+    int cover;         // 2, one less dug in
+    bool coverTerrain; // trees, buildings, a stream or rough ground on its hex
+    int16_t elevation; // unitElevation
+    int shots;         // the shots that show it, 0..6
+    int moves;         // last-turn moves
+    uint8_t size, experience, isVehicle, hexesMoved, ddState, airUnit, altitude;
+    bool gunOrSupport; // family 4 or 5
+    bool sniper;
+};
+
+HiddenTarget hiddenTarget(int16_t target) {
     UnitRec& t = gUnit[target];
-    int s = t.size < 6 ? t.size : 6;
-    int c = 2;
-    bool inCover = false;
-    if (t.dugIn) --c;
+    HiddenTarget h;
+    h.sizeClass = t.size < 6 ? t.size : 6;
+    h.cover = t.dugIn ? 1 : 2;
     uint32_t flags = 0;
     int16_t tx, ty;
     if (hexOfUnit(target, &tx, &ty) && tx < tqz::kMapCols && ty < tqz::kMapRows)
         flags = gBlock[hexIndex(tx, ty)].terrainFlags;
-    if ((flags & (kTerTrees | kTerStoneBuilding | kTerStream | kTerWoodBuilding | kTerRough)) ||
-        unitElevation(target) > unitElevation(observer)) {
+    h.coverTerrain = (flags & (kTerTrees | kTerStoneBuilding | kTerStream | kTerWoodBuilding | kTerRough)) != 0;
+    h.elevation = unitElevation(target);
+    int k = t.shotsFired;
+    if (t.hexesMoved > 0) k -= (static_cast<int>(t.moveUsed) - t.moveChargedToFire) / 2;
+    if (k < 0) k = 0;
+    if (k > 6) k = 6;
+    h.shots = k;
+    h.moves = raiseLastTurnMoves(t);
+    h.size = t.size;
+    h.experience = t.experience;
+    h.isVehicle = t.isVehicle;
+    h.hexesMoved = t.hexesMoved;
+    h.ddState = t.ddState;
+    h.airUnit = t.airUnit;
+    h.altitude = t.altitude;
+    const int fam = gClassFamily[t.unitClass];
+    h.gunOrSupport = fam == 4 || fam == 5;
+    h.sniper = isSniperOrObserver(t);
+    return h;
+}
+
+int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, int r) {
+    const UnitRec& o = gUnit[observer];
+    int s = t.sizeClass;
+    int c = t.cover;
+    bool inCover = false;
+    if (t.coverTerrain || t.elevation > unitElevation(observer)) {
         --c;
         inCover = true;
     }
@@ -196,15 +233,12 @@ int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
     else if (o.ddState == 4)
         cv *= 2;
 
-    int k = t.shotsFired;
-    if (t.hexesMoved > 0) k -= (static_cast<int>(t.moveUsed) - t.moveChargedToFire) / 2;
-    if (k < 0) k = 0;
-    if (k > 6) k = 6;
+    int k = t.shots;
     if (s == 0 && k > 1) k = 1;
     if (gTurnRules.missileFlightSpotting()) k = 6;
     cv = cv * 10 / kShotConcealment[k];
 
-    const int n = raiseLastTurnMoves(t);
+    const int n = t.moves;
     if (t.size > 0) {
         if (n > 1)
             cv /= n;
@@ -228,14 +262,17 @@ int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
     } else if (t.hexesMoved > 3) {
         cv = cv * 85 / 100;
     }
-    const int fam = gClassFamily[t.unitClass];
     if (r > gScenario.visibility * 4 / 3) {
         if (!over) cv = cv * 125 / 100 + 33;
-        if ((fam == 4 || fam == 5) && gScenario.visibility <= 10) cv = cv * 125 / 100;
+        if (t.gunOrSupport && gScenario.visibility <= 10) cv = cv * 125 / 100;
     }
-    if ((fam == 4 || fam == 5) && t.hexesMoved == 0) cv = cv * 125 / 100;
-    if (isSniperOrObserver(t)) cv = cv * 125 / 100;
+    if (t.gunOrSupport && t.hexesMoved == 0) cv = cv * 125 / 100;
+    if (t.sniper) cv = cv * 125 / 100;
     return clampValue(cv);
+}
+
+int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
+    return concealmentOf(observer, target, hiddenTarget(target), r);
 }
 } // namespace
 
@@ -251,10 +288,38 @@ int32_t concealmentValue(int16_t observer, int16_t target) {
 }
 
 namespace {
+// What a spotting pass keeps of its own unit between two contests while nothing else has run (only
+// contests, which change nothing these read but the last-turn moves they raise, and those once
+// raised stay): its concealment's target part (the ways in which it is looked at) and its spotting
+// base (the ways in which it looks). Forgotten whenever the pass calls out.
+class PassUnit {
+  public:
+    explicit PassUnit(int16_t u) : unit_(u) {}
+    int16_t unit() const { return unit_; }
+    const HiddenTarget& hiddenTarget() {
+        if (!hasTarget_) target_ = ::hiddenTarget(unit_);
+        hasTarget_ = true;
+        return target_;
+    }
+    int64_t spottingBase() {
+        if (!hasBase_) base_ = ::spottingBase(unit_);
+        hasBase_ = true;
+        return base_;
+    }
+    void forget() { hasTarget_ = hasBase_ = false; }
+
+  private:
+    int16_t unit_;
+    bool hasTarget_ = false, hasBase_ = false;
+    HiddenTarget target_{};
+    int64_t base_ = 0;
+};
+
 // concealmentValue <= spottingValue, the range asked once. A shown target has no concealment, and
 // with a searching preference of 0 or more the spotting value is never below 0, so then only the
-// value's one side effect is kept (it raises the observer's last-turn moves).
-bool sees(int16_t observer, int16_t target) {
+// value's one side effect is kept (it raises the observer's last-turn moves). held: the pass's own
+// unit, or null.
+bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr) {
     if (!isUnitIndex(observer) || !isUnitIndex(target)) return true;
     UnitRec& o = gUnit[observer];
     if (gLoc[target].hidden == 0) {
@@ -265,8 +330,9 @@ bool sees(int16_t observer, int16_t target) {
         return 0 <= spottingAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
     }
     const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
-    const int32_t cv = concealmentAtRange(observer, target, r);
-    const int64_t base = spottingBase(observer);
+    const int32_t cv = concealmentOf(observer, target,
+                                     held && held->unit() == target ? held->hiddenTarget() : hiddenTarget(target), r);
+    const int64_t base = held && held->unit() == observer ? held->spottingBase() : spottingBase(observer);
     // Most contests are lost by far more than the rest of the spotting value could ever make up.
     if (base >= 0 && cv > spottingCeiling(base)) return false;
     return cv <= spottingFromBase(observer, target, r, base);
@@ -286,12 +352,12 @@ void keepContestRaises(int16_t observer, int16_t target) {
 // line that follows; it is ruled out where the contest was skipped.
 // Inlined into the pass, which calls it for most pairs only to find them out of reach.
 inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d,
-                                                       SightReach& reach) {
+                                                       SightReach& reach, PassUnit* held = nullptr) {
     if (beyondReach(observer, target, beyondSight(observer, d))) {
         reach.ruledOut = true;
     } else {
         reach = unitSightReach(observer, target, d);
-        if (!reach.ruledOut) return sees(observer, target);
+        if (!reach.ruledOut) return sees(observer, target, held);
     }
     keepContestRaises(observer, target);
     return false;
@@ -321,6 +387,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
     if (u < 0 || u >= tqz::kMaxUnits || !isUnitIndex(u) || !gUnit[u].inUse) return;
     gSpottingPassActive = 1;
     const int row = u * tqz::kMaxUnits;
+    PassUnit held(u);
     for (int16_t j = 0; j < gUnitCount; ++j) {
         UnitRec& ju = gUnit[j];
         const int col = j * tqz::kMaxUnits;
@@ -331,6 +398,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (ju.men == 0) {
             gTurnRules.destroyUnit(j, 1, -1);
+            held.forget();
             gUnit[j].shotsFired = 20;
             gLosList[row + j] = 0;
             continue;
@@ -345,13 +413,14 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
             SightReach reach{};
             if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
-            if (enemy && (radarTarget ? sees(j, u) : seesInReach(j, u, pairRange, reach))) {
+            if (enemy && (radarTarget ? sees(j, u, &held) : seesInReach(j, u, pairRange, reach, &held))) {
                 int16_t r = lineOfSightRangeFrom(reach, j, u);
                 if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
                     r = 50;
                 if (r < 999) {
                     pairRange = -1;
+                    held.forget();
                     showUnitObject(u, true);
                     int16_t fired = 0;
                     if (!gTurnRules.missileFlightSpotting()) {
@@ -376,9 +445,10 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             bool seesJ = false;
             if (enemy && pairRange < 0) pairRange = sightRange(u, j);
             SightReach reach{};
-            if (enemy && seesInReach(u, j, pairRange, reach) && lineOfSightRangeFrom(reach, u, j) < 999) {
+            if (enemy && seesInReach(u, j, pairRange, reach, &held) && lineOfSightRangeFrom(reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
+                    held.forget();
                     gTurnRules.clearUndoMove();
                     showUnitObject(j, true);
                 }

@@ -305,4 +305,68 @@ TEST_F(SpottingOracleTest, ValuesAndLookRoundMatchTheFormerContest) {
     EXPECT_GT(close, 1000);
 }
 
+// One unit among several enemies: the pass keeps what it read of its own unit from one contest to
+// the next, so each pass here weighs it against four enemies in turn, in both ways.
+TEST_F(SpottingOracleTest, PassesAmongSeveralEnemiesMatchTheFormerContest) {
+    std::mt19937 rng(4848);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int16_t u = unit(0, kInfantry, 10, 10);
+    int16_t enemies[4];
+    for (int16_t& e : enemies)
+        e = unit(1, kInfantry, 12, 10);
+    ASSERT_EQ(gUnitCount, 5);
+    int seenBy = 0, sees = 0;
+    for (int round = 0; round < 20000; ++round) {
+        if (round % 500 == 0) randomGround(rng);
+        SCOPED_TRACE(round);
+        const int ux = pick(1, 38), uy = pick(1, 38);
+        randomUnit(rng, u, ux, uy);
+        for (int16_t e : enemies)
+            randomUnit(rng, e, std::clamp(ux + pick(-8, 8), 1, 38), std::clamp(uy + pick(-8, 8), 1, 38));
+        if (pick(0, 1)) gUnit[u].hexesMoved = static_cast<uint8_t>(pick(0, 12)); // raised by the first contest
+        gScenario.visibility = static_cast<int16_t>(pick(5, 90));
+        gPref[PREF_SPOT0] = static_cast<int16_t>(pick(0, 200));
+        gPref[PREF_SPOT1] = static_cast<int16_t>(pick(0, 9) == 0 ? pick(-50, -1) : pick(0, 200));
+        gPref[PREF_HIDDEN_FIRE] = static_cast<int16_t>(pick(0, 1));
+        const bool lookRound = pick(0, 1) != 0;
+
+        // The former pass, step by step, on a copy of the units.
+        UnitRec units0[5];
+        LocRec locs0[5];
+        for (int16_t k = 0; k < 5; ++k) {
+            units0[k] = gUnit[k];
+            locs0[k] = gLoc[k];
+        }
+        bool want[4];
+        for (int i = 0; i < 4; ++i) {
+            const int16_t e = enemies[i];
+            if (lookRound) {
+                want[i] = oracle::sees(u, e) && lineOfSightRange(u, e, 0) < 999;
+                if (want[i]) gLoc[e].hidden = 0;
+            } else {
+                want[i] = oracle::sees(e, u) && lineOfSightRange(e, u, 0) < 999;
+                if (want[i]) gLoc[u].hidden = 0;
+            }
+        }
+        UnitRec unitsWant[5];
+        for (int16_t k = 0; k < 5; ++k) {
+            unitsWant[k] = gUnit[k];
+            gUnit[k] = units0[k];
+            gLoc[k] = locs0[k];
+        }
+
+        updateUnitSpotting(u, lookRound ? kSpotLookRound : kSpotWhoSeesUnit, 1);
+        for (int i = 0; i < 4; ++i) {
+            const int16_t e = enemies[i];
+            ASSERT_EQ(lookRound ? gLosList[u * tqz::kMaxUnits + e] : gLosList[e * tqz::kMaxUnits + u], want[i] ? 1 : 0)
+                << "enemy " << i;
+            (lookRound ? sees : seenBy) += want[i];
+        }
+        for (int16_t k = 0; k < 5; ++k)
+            ASSERT_EQ(gUnit[k].lastTurnMoves, unitsWant[k].lastTurnMoves) << "unit " << k;
+    }
+    EXPECT_GT(sees, 2000);
+    EXPECT_GT(seenBy, 2000);
+}
+
 } // namespace
