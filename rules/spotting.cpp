@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "rules/hit.h"
 #include "rules/hooks_turn.h"
 #include "rules/los.h"
 #include "state/helpers.h"
@@ -315,11 +316,24 @@ class PassUnit {
     int64_t base_ = 0;
 };
 
+// The contest's range: what the rangeBetweenUnits hook answers. Where the hook is the rules' own
+// measure, neither unit is carried (so each is measured from its own hex) and the pass has measured
+// the pair already (measured, -1 not), it is that measure, and the call is saved.
+int16_t contestRange(int16_t observer, int16_t target, int16_t measured) {
+    const auto hook = gTurnRules.rangeBetweenUnits;
+    if (measured >= 0 && (hook == &rangeBetweenUnits || hook == &defaultRangeBetweenUnits) &&
+        gUnit[observer].carriedBy < 0 && gUnit[target].carriedBy < 0) {
+        const LocRec &o = gLoc[observer], &t = gLoc[target];
+        if (!(o.x == -1 && o.y == -1 && t.x == -1 && t.y == -1)) return measured;
+    }
+    return hook(observer, target);
+}
+
 // concealmentValue <= spottingValue, the range asked once. A shown target has no concealment, and
 // with a searching preference of 0 or more the spotting value is never below 0, so then only the
 // value's one side effect is kept (it raises the observer's last-turn moves). held: the pass's own
-// unit, or null.
-bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr) {
+// unit, or null; measured: the pair's sightRange when the caller has it, else -1.
+bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr, int16_t measured = -1) {
     if (!isUnitIndex(observer) || !isUnitIndex(target)) return true;
     UnitRec& o = gUnit[observer];
     if (gLoc[target].hidden == 0) {
@@ -327,9 +341,9 @@ bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr) {
             raiseLastTurnMoves(o);
             return true;
         }
-        return 0 <= spottingAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
+        return 0 <= spottingAtRange(observer, target, contestRange(observer, target, measured));
     }
-    const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
+    const int16_t r = contestRange(observer, target, measured);
     const int32_t cv = concealmentOf(observer, target,
                                      held && held->unit() == target ? held->hiddenTarget() : hiddenTarget(target), r);
     const int64_t base = held && held->unit() == observer ? held->spottingBase() : spottingBase(observer);
@@ -357,7 +371,7 @@ inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t
         reach.ruledOut = true;
     } else {
         reach = unitSightReach(observer, target, d);
-        if (!reach.ruledOut) return sees(observer, target, held);
+        if (!reach.ruledOut) return sees(observer, target, held, d);
     }
     keepContestRaises(observer, target);
     return false;
@@ -413,7 +427,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
             SightReach reach{};
             if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
-            if (enemy && (radarTarget ? sees(j, u, &held) : seesInReach(j, u, pairRange, reach, &held))) {
+            if (enemy && (radarTarget ? sees(j, u, &held, pairRange) : seesInReach(j, u, pairRange, reach, &held))) {
                 int16_t r = lineOfSightRangeFrom(reach, j, u);
                 if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)

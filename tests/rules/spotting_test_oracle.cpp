@@ -267,6 +267,12 @@ TEST_F(SpottingOracleTest, ValuesAndLookRoundMatchTheFormerContest) {
             if (pick(0, 1)) gUnit[t].status = kStatusReady;
             if (pick(0, 1)) gUnit[o].hexesMoved = 0;
         }
+        // Now and then the observer rides on the target (measured from its hex), or both stand on
+        // (-1, -1), where the range is 100.
+        gUnit[o].carriedBy = -1;
+        const int odd = pick(0, 19);
+        if (odd == 0) gUnit[o].carriedBy = t;
+        if (odd == 1) gLoc[o].x = gLoc[o].y = gLoc[t].x = gLoc[t].y = -1;
         gScenario.visibility = static_cast<int16_t>(pick(0, 1) ? pick(30, 90) : pick(3, 90));
         gScenario.currentTurn = static_cast<decltype(gScenario.currentTurn)>(pick(0, 3));
         gPref[PREF_SPOT0] = static_cast<int16_t>(pick(0, 9) == 0 ? pick(-100, -1) : pick(0, 200));
@@ -329,6 +335,18 @@ TEST_F(SpottingOracleTest, PassesAmongSeveralEnemiesMatchTheFormerContest) {
         gPref[PREF_SPOT1] = static_cast<int16_t>(pick(0, 9) == 0 ? pick(-50, -1) : pick(0, 200));
         gPref[PREF_HIDDEN_FIRE] = static_cast<int16_t>(pick(0, 1));
         const bool lookRound = pick(0, 1) != 0;
+        // Radar in an air attack sees an aircraft with no line: off the map too, where the range of
+        // two units on (-1, -1) is 100.
+        static const int kRadarTargets[] = {44, 60, 214, 223};
+        if (pick(0, 3) == 0) gUnit[u].unitClass = static_cast<uint8_t>(kRadarTargets[pick(0, 3)]);
+        gAirAttackActive = static_cast<uint8_t>(pick(0, 1));
+        if (pick(0, 9) == 0) {
+            gLoc[u].x = gLoc[u].y = -1;
+            for (int16_t e : enemies)
+                if (pick(0, 1)) gLoc[e].x = gLoc[e].y = -1;
+        }
+        const int uc = gUnit[u].unitClass;
+        const bool radar = uc == 44 || uc == 60 || uc == 61 || uc == 62 || uc == 214 || uc == 223 || uc == 253;
 
         // The former pass, step by step, on a copy of the units.
         UnitRec units0[5];
@@ -344,7 +362,9 @@ TEST_F(SpottingOracleTest, PassesAmongSeveralEnemiesMatchTheFormerContest) {
                 want[i] = oracle::sees(u, e) && lineOfSightRange(u, e, 0) < 999;
                 if (want[i]) gLoc[e].hidden = 0;
             } else {
-                want[i] = oracle::sees(e, u) && lineOfSightRange(e, u, 0) < 999;
+                want[i] = oracle::sees(e, u) &&
+                          (lineOfSightRange(e, u, 0) < 999 ||
+                           (radar && gAirAttackActive && gUnit[e].fireControl >= 100));
                 if (want[i]) gLoc[u].hidden = 0;
             }
         }
@@ -365,6 +385,7 @@ TEST_F(SpottingOracleTest, PassesAmongSeveralEnemiesMatchTheFormerContest) {
         for (int16_t k = 0; k < 5; ++k)
             ASSERT_EQ(gUnit[k].lastTurnMoves, unitsWant[k].lastTurnMoves) << "unit " << k;
     }
+    gAirAttackActive = 0;
     EXPECT_GT(sees, 2000);
     EXPECT_GT(seenBy, 2000);
 }
