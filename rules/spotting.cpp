@@ -354,7 +354,7 @@ bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr, int16_t me
 
 // The contest's side effects where it is skipped: each value raises the last-turn moves of the
 // unit it reads (the concealment only for a hidden target).
-void keepContestRaises(int16_t observer, int16_t target) {
+inline __attribute__((always_inline)) void keepContestRaises(int16_t observer, int16_t target) {
     if (isUnitIndex(observer) && isUnitIndex(target)) {
         raiseLastTurnMoves(gUnit[observer]);
         if (gLoc[target].hidden) raiseLastTurnMoves(gUnit[target]);
@@ -384,7 +384,7 @@ void returnFire(int16_t u, int16_t j) {
     for (int16_t k = 0; k < gUnitCount; ++k) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
-        SightReach reach{};
+        SightReach reach; // the reach test sets what is read of it
         if (!seesInReach(k, j, sightRange(k, j), reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
@@ -425,7 +425,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
             const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
-            SightReach reach{};
+            SightReach reach; // the reach test sets what is read of it
             if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
             if (enemy && (radarTarget ? sees(j, u, &held, pairRange) : seesInReach(j, u, pairRange, reach, &held))) {
                 int16_t r = lineOfSightRangeFrom(reach, j, u);
@@ -458,7 +458,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
             if (enemy && pairRange < 0) pairRange = sightRange(u, j);
-            SightReach reach{};
+            SightReach reach; // the reach test sets what is read of it
             if (enemy && seesInReach(u, j, pairRange, reach, &held) && lineOfSightRangeFrom(reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
