@@ -69,7 +69,8 @@ inline bool beyondSight(int16_t o, int16_t d) {
 inline bool beyondReach(int16_t o, int16_t t, bool beyond) {
     return beyond && (t < 0 || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100);
 }
-inline SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty, int16_t d) {
+inline __attribute__((always_inline)) SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty,
+                                                              int16_t d) {
     SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, tx, ty};
     const bool beyond = beyondSight(o, d);
     if (beyondReach(o, t, beyond)) return s;
@@ -80,8 +81,9 @@ inline SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty, int
     return s;
 }
 // sightReach(o, t, 0) of two valid units at d = sightRange(o, t): the spotting pass measures each
-// pair once for both ways.
-inline SightReach unitSightReach(int16_t o, int16_t t, int16_t d) {
+// pair once for both ways. Always inlined: the pass builds one for most pairs, and the call with its
+// returned record cost as much as the tests.
+inline __attribute__((always_inline)) SightReach unitSightReach(int16_t o, int16_t t, int16_t d) {
     return sightReachAt(o, t, gLoc[t].x, gLoc[t].y, d);
 }
 inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {

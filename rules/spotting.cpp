@@ -319,7 +319,7 @@ class PassUnit {
 // The contest's range: what the rangeBetweenUnits hook answers. Where the hook is the rules' own
 // measure, neither unit is carried (so each is measured from its own hex) and the pass has measured
 // the pair already (measured, -1 not), it is that measure, and the call is saved.
-int16_t contestRange(int16_t observer, int16_t target, int16_t measured) {
+inline __attribute__((always_inline)) int16_t contestRange(int16_t observer, int16_t target, int16_t measured) {
     const auto hook = gTurnRules.rangeBetweenUnits;
     if (measured >= 0 && (hook == &rangeBetweenUnits || hook == &defaultRangeBetweenUnits) &&
         gUnit[observer].carriedBy < 0 && gUnit[target].carriedBy < 0) {
