@@ -5,21 +5,11 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
-int16_t sightPoints(int16_t unit) {
-    int p = gScenario.visibility + 1;
-    if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].vision > p) p = gUnit[unit].vision;
-    return static_cast<int16_t>(p < 30 ? p : 30);
-}
-
-bool seesOverObstacles(int16_t observer, int16_t target) {
-    if (observer < 0 || observer >= tqz::kMaxUnits) return false;
-    const UnitRec& o = gUnit[observer];
-    if (o.vision >= 40) return true;
-    return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
-}
-
 int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
-    const SightReach s = sightReach(o, t, ty);
+    return lineOfSightRangeFrom(sightReach(o, t, ty), o, t);
+}
+
+int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t) {
     if (s.ruledOut) return 999;
     if (s.range == 0) return 0;
     const int16_t e1 = unitElevation(o);

@@ -15,14 +15,25 @@ inline int16_t effectiveVision(int16_t unit) {
     return static_cast<int16_t>(v > gScenario.visibility ? v : gScenario.visibility);
 }
 // min(max(visibility + 1, vision), 30): the budget of a sight line.
-int16_t sightPoints(int16_t unit);
+inline int16_t sightPoints(int16_t unit) {
+    int p = gScenario.visibility + 1;
+    if (unit >= 0 && unit < tqz::kMaxUnits && gUnit[unit].vision > p) p = gUnit[unit].vision;
+    return static_cast<int16_t>(p < 30 ? p : 30);
+}
 // Optics that see through smoke (vision 40+), or radar fire control (100+) against an air target.
-// A negative target is a hex: only the vision test applies.
-bool seesOverObstacles(int16_t observer, int16_t target);
+// A negative target is a hex: only the vision test applies. Inline with the two above: the spotting
+// contest asks them for every pair of enemies in sight.
+inline bool seesOverObstacles(int16_t observer, int16_t target) {
+    if (observer < 0 || observer >= tqz::kMaxUnits) return false;
+    const UnitRec& o = gUnit[observer];
+    if (o.vision >= 40) return true;
+    return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
+}
 // What the rules settle about a sight line before any trace: its two hexes, its range and whether
 // radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
-// or beyond sight without that radar). Inline, with lineOfSightRuledOut: the spotting pass asks
-// it of every pair of enemies, and most are out of sight.
+// or beyond sight without that radar). Inline: the spotting pass asks it of every pair of enemies,
+// and most are out of sight; where it rules the line out, lineOfSightRange(o, t, 0) is 999 whatever
+// the ground between.
 inline bool sightHexOnMap(int32_t x, int32_t y) {
     // One unsigned compare an axis: below 0 wraps past the limit, which is never below 0.
     const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
@@ -42,35 +53,49 @@ struct SightReach {
     bool ruledOut, radar;
     int16_t range, ox, oy, tx, ty;
 };
-inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
-    SightReach s{true, false, 999, 0, 0, 0, 0};
-    if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits) return s;
-    s.ox = gLoc[o].x;
-    s.oy = gLoc[o].y;
-    const bool hexTarget = t < 0;
-    if (hexTarget) {
-        s.tx = static_cast<int16_t>(-t);
-        s.ty = static_cast<int16_t>(ty < 0 ? -ty : ty);
-    } else {
-        s.tx = gLoc[t].x;
-        s.ty = gLoc[t].y;
-    }
-    // Beyond sight without radar on an aircraft rules the line out wherever the two stand; it comes
-    // before the map test because most pairs of a spotting pass fail here.
-    const int16_t d = hexDistance(s.ox, s.oy, s.tx, s.ty);
-    const bool beyond = d > 0 && d > effectiveVision(o);
-    if (beyond && (hexTarget || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100)) return s;
+// The range sightReach measures between two units: their own hexes, whichever looks. For valid
+// unit indexes.
+inline int16_t sightRange(int16_t o, int16_t t) {
+    return hexDistance(gLoc[o].x, gLoc[o].y, gLoc[t].x, gLoc[t].y);
+}
+// sightReach of hex (tx, ty) or of the unit t standing there (t < 0 a hex), at range d from the
+// valid observer o.
+// Range d lies beyond the valid observer's sight.
+inline bool beyondSight(int16_t o, int16_t d) {
+    return d > 0 && d > effectiveVision(o);
+}
+// Beyond sight (beyond) without radar on an aircraft (t < 0 a hex): no line, wherever the two stand.
+// The spotting pass tests it first: most of its pairs fail here.
+inline bool beyondReach(int16_t o, int16_t t, bool beyond) {
+    return beyond && (t < 0 || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100);
+}
+inline __attribute__((always_inline)) SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty,
+                                                              int16_t d) {
+    SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, tx, ty};
+    const bool beyond = beyondSight(o, d);
+    if (beyondReach(o, t, beyond)) return s;
     if (!sightHexOnMap(s.ox, s.oy) || !sightHexOnMap(s.tx, s.ty)) return s;
     if (beyond) s.radar = unitElevation(t) > 0;
     s.ruledOut = false;
     s.range = d;
     return s;
 }
-// lineOfSightRange(observer, target, 0) is 999 whatever the ground between (a unit target): the
-// range or the map rule the line out before any trace.
-inline bool lineOfSightRuledOut(int16_t observer, int16_t target) {
-    return target >= 0 && sightReach(observer, target, 0).ruledOut;
+// sightReach(o, t, 0) of two valid units at d = sightRange(o, t): the spotting pass measures each
+// pair once for both ways. Always inlined: the pass builds one for most pairs, and the call with its
+// returned record cost as much as the tests.
+inline __attribute__((always_inline)) SightReach unitSightReach(int16_t o, int16_t t, int16_t d) {
+    return sightReachAt(o, t, gLoc[t].x, gLoc[t].y, d);
 }
+inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
+    if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits)
+        return SightReach{true, false, 999, 0, 0, 0, 0};
+    if (t >= 0) return unitSightReach(o, t, sightRange(o, t));
+    const int16_t tx = static_cast<int16_t>(-t), hy = static_cast<int16_t>(ty < 0 ? -ty : ty);
+    return sightReachAt(o, t, tx, hy, hexDistance(gLoc[o].x, gLoc[o].y, tx, hy));
+}
+// lineOfSightRange(o, t, ty) from sightReach(o, t, ty) already worked out (the spotting pass has it
+// from its reach test; nothing the reach reads may have changed since).
+int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t);
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.

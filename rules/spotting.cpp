@@ -1,7 +1,10 @@
 #include "rules/spotting.h"
 
+#include <array>
 #include <cstdlib>
+#include <initializer_list>
 
+#include "rules/hit.h"
 #include "rules/hooks_turn.h"
 #include "rules/los.h"
 #include "state/helpers.h"
@@ -36,32 +39,18 @@ bool isSwimming(const UnitRec& u) {
     return u.ddState == 4 || u.ddState == 5;
 }
 
-bool isNarrowViewAircraft(int cls) {
-    switch (cls) {
-    case 44:
-    case 47:
-    case 50:
-    case 53:
-    case 60:
-    case 61:
-    case 62:
-    case 214:
-    case 215:
-    case 223:
-    case 253:
-        return true;
-    default:
-        return false;
+// Class sets held as tables of the 256 classes: the pass asks one for every unit it walks.
+struct ClassSet {
+    std::array<bool, 256> in{};
+    constexpr ClassSet(std::initializer_list<int> classes) {
+        for (int c : classes)
+            in[static_cast<size_t>(c)] = true;
     }
-}
-
-bool isHalfSightAircraft(int cls) {
-    return cls == 47 || cls == 60 || cls == 61 || cls == 62 || cls == 214 || cls == 253;
-}
-
-bool isRadarAirTarget(int cls) {
-    return cls == 44 || cls == 60 || cls == 61 || cls == 62 || cls == 214 || cls == 223 || cls == 253;
-}
+    bool operator()(int cls) const { return cls >= 0 && cls < 256 && in[static_cast<size_t>(cls)]; }
+};
+constexpr ClassSet isNarrowViewAircraft{44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253};
+constexpr ClassSet isHalfSightAircraft{47, 60, 61, 62, 214, 253};
+constexpr ClassSet isRadarAirTarget{44, 60, 61, 62, 214, 223, 253};
 
 bool isSniperOrObserver(const UnitRec& u) {
     switch (u.unitClass) {
@@ -87,16 +76,28 @@ uint8_t raiseLastTurnMoves(UnitRec& u) {
     return u.lastTurnMoves;
 }
 
+// unitHexOf for a valid unit index, the unit's own hex read here: it is on the map in almost every
+// contest, and only a carried unit needs the walk to its carrier.
+bool hexOfUnit(int16_t u, int16_t* x, int16_t* y) {
+    const LocRec& l = gLoc[u];
+    if (l.x >= 0 && l.y >= 0) {
+        *x = l.x;
+        *y = l.y;
+        return true;
+    }
+    return unitHexOf(u, x, y);
+}
+
 bool standsOnMap(int16_t j) {
     return std::abs(static_cast<int>(gLoc[j].x)) < 160;
 }
 } // namespace
 
 namespace {
-// The two values with the range between the units given: the contest asks for it once.
-int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
+// The spotting value is worked out in two parts: the observer's own base (through its moves), then
+// what the target, the range and the bearing make of it. The contest can often settle on the base.
+int64_t spottingBase(int16_t observer) {
     UnitRec& o = gUnit[observer];
-    const UnitRec& t = gUnit[target];
     int64_t s = static_cast<int64_t>(o.experience) * 1500 / 10 * spotPref(o.side) / 100;
     if (gClassMovement[o.unitClass] != kMoveFoot && o.nextPassenger < 0 && !o.airUnit) s /= 2;
     if (o.status != kStatusReady || isSwimming(o)) {
@@ -105,8 +106,21 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     }
     int m = raiseLastTurnMoves(o);
     if (m > 10) m = 20;
-    s = s * 10 / (m + 10);
+    return s * 10 / (m + 10);
+}
 
+// Three times * 115 / 100 (each raise the rest of the value can give), clamped. From a base of 0 or
+// more every other step of the rest divides by something at least 1 (smoke is never below 0) or
+// sets 0, and each step keeps the order of values, so the spotting value is never above this.
+int32_t spottingCeiling(int64_t s) {
+    for (int i = 0; i < 3; ++i)
+        s = s * 115 / 100;
+    return clampValue(s);
+}
+
+int32_t spottingFromBase(int16_t observer, int16_t target, int16_t r, int64_t s) {
+    const UnitRec& o = gUnit[observer];
+    const UnitRec& t = gUnit[target];
     int16_t hull = o.hullBearing;
     int16_t facing = hull;
     bool turreted = false;
@@ -118,14 +132,15 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     if (!over) {
         int smoke = 0;
         int16_t ox, oy;
-        if (unitHexOf(observer, &ox, &oy) && ox < tqz::kMapCols && oy < tqz::kMapRows)
+        if (hexOfUnit(observer, &ox, &oy) && ox < tqz::kMapCols && oy < tqz::kMapRows)
             smoke = gBlock[hexIndex(ox, oy)].smoke;
         s = s * 50 / (smoke + 50);
     } else if (r < o.vision && (o.hexesMoved <= 2 * o.stabiliser || o.airUnit) && t.isVehicle && !t.airUnit) {
         s = s * 115 / 100;
     }
-    if (isHelicopterClass(o.unitClass) && gLoc[observer].elevation > 1 && gScenario.currentTurn >= 1 &&
-        o.hexesMoved < 11 && t.status == kStatusReady)
+    // The class test last: it is the one call of the three.
+    if (gLoc[observer].elevation > 1 && gScenario.currentTurn >= 1 && o.hexesMoved < 11 &&
+        t.status == kStatusReady && isHelicopterClass(o.unitClass))
         s = s * 115 / 100;
     if (gScenario.visibility > 29 && t.isVehicle && r < 11 && !o.isVehicle && t.status == kStatusReady)
         s = s * 115 / 100;
@@ -144,19 +159,61 @@ int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
     return clampValue(s);
 }
 
-int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
-    const UnitRec& o = gUnit[observer];
+// The two values with the range between the units given: the contest asks for it once.
+int32_t spottingAtRange(int16_t observer, int16_t target, int16_t r) {
+    return spottingFromBase(observer, target, r, spottingBase(observer));
+}
+
+// What the concealment value reads of its target alone, its last-turn moves raised (the value's side
+// effect on the target). The spotting pass keeps it for its own unit across the pass's contests.
+struct HiddenTarget {
+    int sizeClass;     // the size, at most 6
+    int cover;         // 2, one less dug in
+    bool coverTerrain; // trees, buildings, a stream or rough ground on its hex
+    int16_t elevation; // unitElevation
+    int shots;         // the shots that show it, 0..6
+    int moves;         // last-turn moves
+    uint8_t size, experience, isVehicle, hexesMoved, ddState, airUnit, altitude;
+    bool gunOrSupport; // family 4 or 5
+    bool sniper;
+};
+
+HiddenTarget hiddenTarget(int16_t target) {
     UnitRec& t = gUnit[target];
-    int s = t.size < 6 ? t.size : 6;
-    int c = 2;
-    bool inCover = false;
-    if (t.dugIn) --c;
+    HiddenTarget h;
+    h.sizeClass = t.size < 6 ? t.size : 6;
+    h.cover = t.dugIn ? 1 : 2;
     uint32_t flags = 0;
     int16_t tx, ty;
-    if (unitHexOf(target, &tx, &ty) && tx < tqz::kMapCols && ty < tqz::kMapRows)
+    if (hexOfUnit(target, &tx, &ty) && tx < tqz::kMapCols && ty < tqz::kMapRows)
         flags = gBlock[hexIndex(tx, ty)].terrainFlags;
-    if ((flags & (kTerTrees | kTerStoneBuilding | kTerStream | kTerWoodBuilding | kTerRough)) ||
-        unitElevation(target) > unitElevation(observer)) {
+    h.coverTerrain = (flags & (kTerTrees | kTerStoneBuilding | kTerStream | kTerWoodBuilding | kTerRough)) != 0;
+    h.elevation = unitElevation(target);
+    int k = t.shotsFired;
+    if (t.hexesMoved > 0) k -= (static_cast<int>(t.moveUsed) - t.moveChargedToFire) / 2;
+    if (k < 0) k = 0;
+    if (k > 6) k = 6;
+    h.shots = k;
+    h.moves = raiseLastTurnMoves(t);
+    h.size = t.size;
+    h.experience = t.experience;
+    h.isVehicle = t.isVehicle;
+    h.hexesMoved = t.hexesMoved;
+    h.ddState = t.ddState;
+    h.airUnit = t.airUnit;
+    h.altitude = t.altitude;
+    const int fam = gClassFamily[t.unitClass];
+    h.gunOrSupport = fam == 4 || fam == 5;
+    h.sniper = isSniperOrObserver(t);
+    return h;
+}
+
+int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, int r) {
+    const UnitRec& o = gUnit[observer];
+    int s = t.sizeClass;
+    int c = t.cover;
+    bool inCover = false;
+    if (t.coverTerrain || t.elevation > unitElevation(observer)) {
         --c;
         inCover = true;
     }
@@ -177,15 +234,12 @@ int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
     else if (o.ddState == 4)
         cv *= 2;
 
-    int k = t.shotsFired;
-    if (t.hexesMoved > 0) k -= (static_cast<int>(t.moveUsed) - t.moveChargedToFire) / 2;
-    if (k < 0) k = 0;
-    if (k > 6) k = 6;
+    int k = t.shots;
     if (s == 0 && k > 1) k = 1;
     if (gTurnRules.missileFlightSpotting()) k = 6;
     cv = cv * 10 / kShotConcealment[k];
 
-    const int n = raiseLastTurnMoves(t);
+    const int n = t.moves;
     if (t.size > 0) {
         if (n > 1)
             cv /= n;
@@ -209,14 +263,17 @@ int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
     } else if (t.hexesMoved > 3) {
         cv = cv * 85 / 100;
     }
-    const int fam = gClassFamily[t.unitClass];
     if (r > gScenario.visibility * 4 / 3) {
         if (!over) cv = cv * 125 / 100 + 33;
-        if ((fam == 4 || fam == 5) && gScenario.visibility <= 10) cv = cv * 125 / 100;
+        if (t.gunOrSupport && gScenario.visibility <= 10) cv = cv * 125 / 100;
     }
-    if ((fam == 4 || fam == 5) && t.hexesMoved == 0) cv = cv * 125 / 100;
-    if (isSniperOrObserver(t)) cv = cv * 125 / 100;
+    if (t.gunOrSupport && t.hexesMoved == 0) cv = cv * 125 / 100;
+    if (t.sniper) cv = cv * 125 / 100;
     return clampValue(cv);
+}
+
+int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
+    return concealmentOf(observer, target, hiddenTarget(target), r);
 }
 } // namespace
 
@@ -232,10 +289,51 @@ int32_t concealmentValue(int16_t observer, int16_t target) {
 }
 
 namespace {
+// What a spotting pass keeps of its own unit between two contests while nothing else has run (only
+// contests, which change nothing these read but the last-turn moves they raise, and those once
+// raised stay): its concealment's target part (the ways in which it is looked at) and its spotting
+// base (the ways in which it looks). Forgotten whenever the pass calls out.
+class PassUnit {
+  public:
+    explicit PassUnit(int16_t u) : unit_(u) {}
+    int16_t unit() const { return unit_; }
+    const HiddenTarget& hiddenTarget() {
+        if (!hasTarget_) target_ = ::hiddenTarget(unit_);
+        hasTarget_ = true;
+        return target_;
+    }
+    int64_t spottingBase() {
+        if (!hasBase_) base_ = ::spottingBase(unit_);
+        hasBase_ = true;
+        return base_;
+    }
+    void forget() { hasTarget_ = hasBase_ = false; }
+
+  private:
+    int16_t unit_;
+    bool hasTarget_ = false, hasBase_ = false;
+    HiddenTarget target_{};
+    int64_t base_ = 0;
+};
+
+// The contest's range: what the rangeBetweenUnits hook answers. Where the hook is the rules' own
+// measure, neither unit is carried (so each is measured from its own hex) and the pass has measured
+// the pair already (measured, -1 not), it is that measure, and the call is saved.
+inline __attribute__((always_inline)) int16_t contestRange(int16_t observer, int16_t target, int16_t measured) {
+    const auto hook = gTurnRules.rangeBetweenUnits;
+    if (measured >= 0 && (hook == &rangeBetweenUnits || hook == &defaultRangeBetweenUnits) &&
+        gUnit[observer].carriedBy < 0 && gUnit[target].carriedBy < 0) {
+        const LocRec &o = gLoc[observer], &t = gLoc[target];
+        if (!(o.x == -1 && o.y == -1 && t.x == -1 && t.y == -1)) return measured;
+    }
+    return hook(observer, target);
+}
+
 // concealmentValue <= spottingValue, the range asked once. A shown target has no concealment, and
 // with a searching preference of 0 or more the spotting value is never below 0, so then only the
-// value's one side effect is kept (it raises the observer's last-turn moves).
-bool sees(int16_t observer, int16_t target) {
+// value's one side effect is kept (it raises the observer's last-turn moves). held: the pass's own
+// unit, or null; measured: the pair's sightRange when the caller has it, else -1.
+bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr, int16_t measured = -1) {
     if (!isUnitIndex(observer) || !isUnitIndex(target)) return true;
     UnitRec& o = gUnit[observer];
     if (gLoc[target].hidden == 0) {
@@ -243,21 +341,39 @@ bool sees(int16_t observer, int16_t target) {
             raiseLastTurnMoves(o);
             return true;
         }
-        return 0 <= spottingAtRange(observer, target, gTurnRules.rangeBetweenUnits(observer, target));
+        return 0 <= spottingAtRange(observer, target, contestRange(observer, target, measured));
     }
-    const int16_t r = gTurnRules.rangeBetweenUnits(observer, target);
-    return concealmentAtRange(observer, target, r) <= spottingAtRange(observer, target, r);
+    const int16_t r = contestRange(observer, target, measured);
+    const int32_t cv = concealmentOf(observer, target,
+                                     held && held->unit() == target ? held->hiddenTarget() : hiddenTarget(target), r);
+    const int64_t base = held && held->unit() == observer ? held->spottingBase() : spottingBase(observer);
+    // Most contests are lost by far more than the rest of the spotting value could ever make up.
+    if (base >= 0 && cv > spottingCeiling(base)) return false;
+    return cv <= spottingFromBase(observer, target, r, base);
 }
 
-// sees(), skipped where no sight line can join the two (the pass asks for a line after every won
-// contest, so the outcome is the same); the contest's side effects are kept: each value raises the
-// last-turn moves of the unit it reads (the concealment only for a hidden target).
-bool seesInReach(int16_t observer, int16_t target) {
-    if (!lineOfSightRuledOut(observer, target)) return sees(observer, target);
+// The contest's side effects where it is skipped: each value raises the last-turn moves of the
+// unit it reads (the concealment only for a hidden target).
+inline __attribute__((always_inline)) void keepContestRaises(int16_t observer, int16_t target) {
     if (isUnitIndex(observer) && isUnitIndex(target)) {
         raiseLastTurnMoves(gUnit[observer]);
         if (gLoc[target].hidden) raiseLastTurnMoves(gUnit[target]);
     }
+}
+
+// sees(), skipped where no sight line can join the two valid units at range d = sightRange (the pass
+// asks for a line after every won contest, so the outcome is the same). The reach is left for the
+// line that follows; it is ruled out where the contest was skipped.
+// Inlined into the pass, which calls it for most pairs only to find them out of reach.
+inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d,
+                                                       SightReach& reach, PassUnit* held = nullptr) {
+    if (beyondReach(observer, target, beyondSight(observer, d))) {
+        reach.ruledOut = true;
+    } else {
+        reach = unitSightReach(observer, target, d);
+        if (!reach.ruledOut) return sees(observer, target, held, d);
+    }
+    keepContestRaises(observer, target);
     return false;
 }
 
@@ -268,7 +384,8 @@ void returnFire(int16_t u, int16_t j) {
     for (int16_t k = 0; k < gUnitCount; ++k) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
-        if (!seesInReach(k, j) || lineOfSightRange(k, j, 0) >= 999) continue;
+        SightReach reach; // the reach test sets what is read of it
+        if (!seesInReach(k, j, sightRange(k, j), reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
         if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
@@ -284,6 +401,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
     if (u < 0 || u >= tqz::kMaxUnits || !isUnitIndex(u) || !gUnit[u].inUse) return;
     gSpottingPassActive = 1;
     const int row = u * tqz::kMaxUnits;
+    PassUnit held(u);
     for (int16_t j = 0; j < gUnitCount; ++j) {
         UnitRec& ju = gUnit[j];
         const int col = j * tqz::kMaxUnits;
@@ -294,20 +412,29 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (ju.men == 0) {
             gTurnRules.destroyUnit(j, 1, -1);
+            held.forget();
             gUnit[j].shotsFired = 20;
             gLosList[row + j] = 0;
             continue;
         }
         const bool enemy = ju.side != gUnit[u].side;
+        // The pair's range for the reach tests of both ways (it is the same from either end), kept
+        // until something that may move a unit has run; -1 to measure it again.
+        int16_t pairRange = enemy ? sightRange(u, j) : -1;
         if (mode <= kSpotAfterFire) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
-            if (enemy && (isRadarAirTarget(gUnit[u].unitClass) ? sees(j, u) : seesInReach(j, u))) {
-                int16_t r = lineOfSightRange(j, u, 0);
-                if (isRadarAirTarget(gUnit[u].unitClass) && gTurnRules.airAttackActive() &&
+            const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
+            SightReach reach; // the reach test sets what is read of it
+            if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
+            if (enemy && (radarTarget ? sees(j, u, &held, pairRange) : seesInReach(j, u, pairRange, reach, &held))) {
+                int16_t r = lineOfSightRangeFrom(reach, j, u);
+                if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
                     r = 50;
                 if (r < 999) {
+                    pairRange = -1;
+                    held.forget();
                     showUnitObject(u, true);
                     int16_t fired = 0;
                     if (!gTurnRules.missileFlightSpotting()) {
@@ -330,9 +457,12 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            if (enemy && seesInReach(u, j) && lineOfSightRange(u, j, 0) < 999) {
+            if (enemy && pairRange < 0) pairRange = sightRange(u, j);
+            SightReach reach; // the reach test sets what is read of it
+            if (enemy && seesInReach(u, j, pairRange, reach, &held) && lineOfSightRangeFrom(reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
+                    held.forget();
                     gTurnRules.clearUndoMove();
                     showUnitObject(j, true);
                 }

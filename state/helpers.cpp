@@ -37,9 +37,22 @@ void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* ou
     *outY = y;
 }
 
+namespace {
+constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
+
+// directionsTowardHex(nullptr, ...): the lowest of the directions it would mark.
+int16_t lowestDirectionToward(const HexDelta& d) {
+    const int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
+    const int32_t wide = 2 * d.absX, tall = 3 * d.absY;
+    if (wide < tall) return kDiagonal[q];
+    const int16_t straight = d.dX >= 0 ? 0 : 3;
+    return wide == tall && kDiagonal[q] < straight ? kDiagonal[q] : straight;
+}
+} // namespace
+
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    static constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
     HexDelta d = hexDelta(x1, y1, x2, y2);
+    if (!flags) return lowestDirectionToward(d);
     uint8_t marks[6] = {0, 0, 0, 0, 0, 0};
     int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
     int32_t wide = 2 * d.absX, tall = 3 * d.absY;
@@ -49,13 +62,8 @@ int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, 
         marks[d.dX >= 0 ? 0 : 3] = 1;
         if (wide == tall) marks[kDiagonal[q]] = 1;
     }
-    if (flags) {
-        std::memcpy(flags, marks, 6);
-        return 6;
-    }
-    for (int16_t i = 0; i < 6; ++i)
-        if (marks[i]) return i;
-    return 0;
+    std::memcpy(flags, marks, 6);
+    return 6;
 }
 
 int16_t wrapDirection(int16_t d) {
@@ -115,12 +123,6 @@ int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     return static_cast<int16_t>(held - 1);
 }
 
-int16_t angleBetween(int16_t a, int16_t b) {
-    int32_t d = std::abs(int32_t(a) - b);
-    if (d > 180) d = std::abs(d - 360);
-    return static_cast<int16_t>(d);
-}
-
 int16_t normaliseBearing(int16_t a) {
     if (a > 359) return static_cast<int16_t>(a - 360);
     if (a < 0) return static_cast<int16_t>(a + 360);
@@ -146,6 +148,15 @@ namespace {
 inline void advanceAxis(TraceAxis& a, int32_t steps) {
     a.acc += a.delta;
     while (static_cast<uint32_t>(a.acc) >= static_cast<uint32_t>(steps)) {
+        a.pos += a.step;
+        a.acc -= steps;
+    }
+}
+// advanceAxis for an axis whose delta is at most the step count (the X and Y axes of a trace): its
+// accumulator stays below the count, so one carry at most.
+inline void advanceFlatAxis(TraceAxis& a, int32_t steps) {
+    a.acc += a.delta;
+    if (a.acc >= steps) {
         a.pos += a.step;
         a.acc -= steps;
     }
@@ -179,37 +190,57 @@ int16_t traceStepCount() {
     return static_cast<int16_t>(sSteps);
 }
 
-void beginLineTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2) {
+namespace {
+// An axis as setTraceAxis leaves it, its accumulator at start.
+inline TraceAxis axisFromTo(int16_t from, int16_t to, int32_t acc) {
+    TraceAxis a;
+    a.step = to >= from ? 1 : -1;
+    a.delta = std::abs(int32_t(to) - from);
+    a.acc = acc;
+    a.pos = from;
+    return a;
+}
+
+// The three axes and the step count of a trace from (x1, y1) to (x2, y2), worked out in the caller's
+// locals: the set and reset steps of beginLineTrace without the shared tracer.
+inline int32_t startTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2,
+                          TraceAxis& ax, TraceAxis& ay, TraceAxis& ah) {
     static constexpr int16_t kStartX[6] = {1, 1, 0, 0, 0, 1};
     static constexpr int16_t kStartY[6] = {0, 1, 1, 1, 0, 0};
     static constexpr int16_t kEndX[6] = {0, 0, 1, 1, 1, 0};
     static constexpr int16_t kEndY[6] = {1, 0, 0, 0, 1, 1};
-    sLastX = x1;
-    sLastY = y1;
     int16_t X1, Y1, X2, Y2;
     toDoubledCoords(x1, y1, &X1, &Y1);
     toDoubledCoords(x2, y2, &X2, &Y2);
-    int16_t e = directionsTowardHex(nullptr, x1, y1, x2, y2);
-    setTraceAxis(static_cast<int16_t>(X1 + kStartX[e]), static_cast<int16_t>(X2 + kEndX[e]), 0);
-    setTraceAxis(static_cast<int16_t>(Y1 + kStartY[e]), static_cast<int16_t>(Y2 + kEndY[e]), 1);
-    setTraceAxis(h1, h2, 2);
-    sSteps = std::max(sAxis[0].delta, sAxis[1].delta);
-    resetTraceAxis(0);
-    resetTraceAxis(1);
-    resetTraceAxis(2);
+    const int16_t e = lowestDirectionToward(hexDelta(x1, y1, x2, y2));
+    ax = axisFromTo(static_cast<int16_t>(X1 + kStartX[e]), static_cast<int16_t>(X2 + kEndX[e]), 0);
+    ay = axisFromTo(static_cast<int16_t>(Y1 + kStartY[e]), static_cast<int16_t>(Y2 + kEndY[e]), 0);
+    const int32_t steps = std::max(ax.delta, ay.delta);
+    ah = axisFromTo(h1, h2, steps / 2);
+    return steps;
+}
+} // namespace
+
+void beginLineTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2) {
+    sLastX = x1;
+    sLastY = y1;
+    sSteps = startTrace(x1, y1, h1, x2, y2, h2, sAxis[0], sAxis[1], sAxis[2]);
 }
 
 int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2,
                         int16_t budget, int16_t smokeMode) {
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return -1;
     if (x1 > gMaxX - 1 || x2 > gMaxX - 1 || y1 > gMaxY - 1 || y2 > gMaxY - 1) return -1;
-    beginLineTrace(x1, y1, h1, x2, y2, h2);
     // The walk keeps the tracer in locals and writes it back when it ends: the spotting pass traces
     // hundreds of thousands of lines a battle.
-    const int32_t steps = sSteps;
-    TraceAxis ax = sAxis[0], ay = sAxis[1], ah = sAxis[2];
-    int16_t lastX = sLastX, lastY = sLastY;
+    TraceAxis ax, ay, ah;
+    const int32_t steps = startTrace(x1, y1, h1, x2, y2, h2, ax, ay, ah);
+    int16_t lastX = x1, lastY = y1;
+    // The map test of each hex as one unsigned compare an axis (below 0 wraps past the limit).
+    const uint32_t cols = static_cast<uint32_t>(std::clamp<int32_t>(gMaxX, 0, tqz::kMapCols));
+    const uint32_t rows = static_cast<uint32_t>(std::clamp<int32_t>(gMaxY, 0, tqz::kMapRows));
     auto done = [&](int32_t result) {
+        sSteps = steps;
         sAxis[0] = ax;
         sAxis[1] = ay;
         sAxis[2] = ah;
@@ -219,8 +250,8 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
     };
     int32_t left = budget;
     for (int32_t i = 0; i < steps; ++i) {
-        advanceAxis(ax, steps);
-        advanceAxis(ay, steps);
+        advanceFlatAxis(ax, steps);
+        advanceFlatAxis(ay, steps);
         advanceAxis(ah, steps);
         int16_t x, y;
         fromDoubledCoords(static_cast<int16_t>(ax.pos), static_cast<int16_t>(ay.pos), &x, &y);
@@ -229,8 +260,7 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
         lastX = x;
         lastY = y;
         // The shifted ends can touch a hex past the last map column; such a line is off the map.
-        if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY || x >= tqz::kMapCols || y >= tqz::kMapRows)
-            return done(-1);
+        if (static_cast<uint32_t>(x) >= cols || static_cast<uint32_t>(y) >= rows) return done(-1);
         const BlockRec& b = gBlock[hexIndex(x, y)];
         const int32_t lineHeight = ah.pos;
         if (lineHeight < b.height) return done(-1);

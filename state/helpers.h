@@ -1,6 +1,7 @@
 #pragma once
 // Hex geometry, line tracing, map objects, waits and small helpers shared by every rule and screen.
 #include <cstdint>
+#include <cstdlib>
 
 // Hex directions 0..5: 0 +x, 1 and 2 to the next row, 3 -x, 4 and 5 to the previous row; odd rows
 // are shifted half a hex toward larger x.
@@ -43,7 +44,12 @@ int16_t wrapDirection(int16_t d);
 int16_t wrapIndex(int16_t v, int16_t n);
 int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-int16_t angleBetween(int16_t a, int16_t b);
+// Inline: the spotting contest asks it up to twice for every pair of enemies in sight.
+inline int16_t angleBetween(int16_t a, int16_t b) {
+    int32_t d = std::abs(int32_t(a) - b);
+    if (d > 180) d = std::abs(d - 360);
+    return static_cast<int16_t>(d);
+}
 int16_t normaliseBearing(int16_t a);
 int16_t circularDifference(int16_t start, int16_t end, int16_t n);
 int16_t hexDirectionBearing(int16_t direction);

@@ -222,6 +222,43 @@ TEST_F(SpottingTest, EveryEnemyPairRaisesTheMovesTheContestReads) {
     EXPECT_EQ(gUnit[farShown].lastTurnMoves, 7);
 }
 
+// The pass measures a pair once for both ways; reaction fire between the two may move a unit, and the
+// second way must then measure again.
+TEST_F(SpottingTest, ReactionFireThatMovesTheMoverIsMeasuredAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10);
+    int16_t enemy = unit(1, kInfantry, 13, 10);
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        gLoc[t].x = 35; // driven off, beyond sight of the enemy
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_TRUE(called("react(1,0)"));
+    EXPECT_EQ(gLosList[enemy * 1000 + mover], 1) << "the enemy saw the mover where it stood";
+    EXPECT_EQ(gLosList[mover * 1000 + enemy], 0) << "from 22 hexes the mover sees nothing at visibility 20";
+}
+
+// The pass keeps its own unit's spotting base from one enemy to the next; reaction fire that changes
+// the unit in between must be read afresh.
+TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10, 70, 50);
+    int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 10);
+    int16_t near = unit(1, kInfantry, 12, 10, 70, 10);
+    map->height(10, 13, 30);
+    gLoc[behindHill].hidden = gLoc[near].hidden = 1;
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        if (r == 2) gUnit[t].experience = 0; // the mover's eyes are gone: it spots nothing now
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_FALSE(called("react(1,0)")) << "the hill hides the two from each other";
+    EXPECT_TRUE(called("react(2,0)"));
+    EXPECT_EQ(gLosList[near * 1000 + mover], 1);
+    EXPECT_EQ(gLosList[mover * 1000 + near], 0);
+    EXPECT_EQ(gLoc[near].hidden, 1);
+}
+
 TEST_F(SpottingTest, GuardsAndUnitsWithoutMen) {
     int16_t u = unit(0, kInfantry, 10, 10);
     int16_t dead = unit(1, kInfantry, 12, 10);

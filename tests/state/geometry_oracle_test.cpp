@@ -156,3 +156,32 @@ TEST_F(TraceOracle, OneWayTraceMatchesTheSteppedTracer) {
     }
     EXPECT_EQ(bad, 0);
 }
+
+namespace {
+// The lowest direction the marks give (the walk directionsTowardHex used to return it by), and the
+// start of a trace set up from it as the tracer's set steps did.
+TEST(TraceStartOracle, TraceStartsFromTheLowestMarkedDirection) {
+    static constexpr int16_t kStartX[6] = {1, 1, 0, 0, 0, 1};
+    static constexpr int16_t kStartY[6] = {0, 1, 1, 1, 0, 0};
+    static constexpr int16_t kEndX[6] = {0, 0, 1, 1, 1, 0};
+    static constexpr int16_t kEndY[6] = {1, 0, 0, 0, 1, 1};
+    for (int16_t y1 = 40; y1 <= 41; ++y1)
+        for (int16_t x2 = 10; x2 <= 70; ++x2)
+            for (int16_t y2 = 10; y2 <= 70; ++y2) {
+                const int16_t x1 = 40;
+                uint8_t marks[6];
+                ASSERT_EQ(directionsTowardHex(marks, x1, y1, x2, y2), 6);
+                int16_t lowest = 0;
+                while (lowest < 5 && !marks[lowest])
+                    ++lowest;
+                ASSERT_EQ(directionsTowardHex(nullptr, x1, y1, x2, y2), lowest) << x2 << "," << y2;
+                beginLineTrace(x1, y1, 5, x2, y2, 9);
+                const int X1 = 2 * x1 + (y1 & 1) + kStartX[lowest], Y1 = 2 * y1 + kStartY[lowest];
+                const int X2 = 2 * x2 + (y2 & 1) + kEndX[lowest], Y2 = 2 * y2 + kEndY[lowest];
+                ASSERT_EQ(traceAxisPosition(0), X1);
+                ASSERT_EQ(traceAxisPosition(1), Y1);
+                ASSERT_EQ(traceAxisPosition(2), 5);
+                ASSERT_EQ(traceStepCount(), std::max(std::abs(X2 - X1), std::abs(Y2 - Y1)));
+            }
+}
+} // namespace
