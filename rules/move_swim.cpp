@@ -7,7 +7,9 @@
 void updateSwimmingTanks() {
     for (int i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
         UnitRec& u = gUnit[i];
-        if (!u.inUse || u.unitClass != 134 || u.status >= kStatusDestroyed) continue;
+        // The class first: it shares a cache line with nothing else the test reads, and almost
+        // no unit is a swimming tank.
+        if (u.unitClass != 134 || !u.inUse || u.status >= kStatusDestroyed) continue;
         LocRec& l = gLoc[i];
         bool onWater = false;
         if (l.x >= 0 && l.y >= 0 && l.x < gMaxX && l.y < gMaxY && l.x < tqz::kMapCols &&

@@ -165,7 +165,22 @@ int16_t* pricesFor(const HexPricer& pricer) {
         // words that changed are copied. Only the columns a search of this map prices are
         // compared: the table is kept for this map size alone.
         const int end = pricedEnd();
+        const uint8_t* const counted = t->counted.data();
         for (int i = 0; i < end; i += 8) {
+            // Blocks of 64 bytes that hold their counts are passed over with one test.
+            if (i % 64 == 0 && i + 64 <= end) {
+                uint64_t diff = 0;
+                for (int w = 0; w < 64; w += 8) {
+                    uint64_t a, b;
+                    std::memcpy(&a, &gUnitCountMap[i + w], 8);
+                    std::memcpy(&b, counted + i + w, 8);
+                    diff |= a ^ b;
+                }
+                if (diff == 0) {
+                    i += 56;
+                    continue;
+                }
+            }
             uint64_t a, b;
             std::memcpy(&a, &gUnitCountMap[i], 8);
             std::memcpy(&b, &t->counted[static_cast<size_t>(i)], 8);
