@@ -259,6 +259,26 @@ TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
     EXPECT_EQ(gLoc[near].hidden, 1);
 }
 
+// The other way round: the reaction fire gives the mover its eyes back, so its spotting value (and
+// the most that value can reach) is worked out again for the enemies after it.
+TEST_F(SpottingTest, ReactionFireThatSharpensTheMoverIsReadAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10, 70, 0);
+    int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 10);
+    int16_t near = unit(1, kInfantry, 12, 10, 70, 10);
+    map->height(10, 13, 30);
+    gLoc[behindHill].hidden = gLoc[near].hidden = 1;
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        if (r == 2) gUnit[t].experience = 50;
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_TRUE(called("react(2,0)"));
+    EXPECT_EQ(gLosList[mover * 1000 + behindHill], 0);
+    EXPECT_EQ(gLosList[mover * 1000 + near], 1);
+    EXPECT_EQ(gLoc[near].hidden, 0);
+}
+
 TEST_F(SpottingTest, GuardsAndUnitsWithoutMen) {
     int16_t u = unit(0, kInfantry, 10, 10);
     int16_t dead = unit(1, kInfantry, 12, 10);
