@@ -179,7 +179,9 @@ struct HiddenTarget {
     bool sniper;
 };
 
-HiddenTarget hiddenTarget(int16_t target) {
+// Always inlined into the contest: its record is built there for most contests, and the call with
+// its returned record cost a good part of its reads.
+inline __attribute__((always_inline)) HiddenTarget hiddenTarget(int16_t target) {
     UnitRec& t = gUnit[target];
     HiddenTarget h;
     h.sizeClass = t.size < 6 ? t.size : 6;
