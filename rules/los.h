@@ -35,11 +35,10 @@ inline bool seesOverObstacles(int16_t observer, int16_t target) {
 // and most are out of sight; where it rules the line out, lineOfSightRange(o, t, 0) is 999 whatever
 // the ground between.
 inline bool sightHexOnMap(int32_t x, int32_t y) {
-    // One unsigned compare an axis: below 0 wraps past the limit, which is never below 0.
-    const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
-    const int32_t rows = gMaxY < tqz::kMapRows ? (gMaxY > 0 ? gMaxY : 0) : tqz::kMapRows;
-    return static_cast<uint32_t>(x) < static_cast<uint32_t>(cols) &&
-           static_cast<uint32_t>(y) < static_cast<uint32_t>(rows);
+    // Within the per-hex arrays (one unsigned compare: below 0 wraps past the bound) and below the
+    // map's size; no clamp of the size to the arrays is needed then.
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(tqz::kMapCols) && x < gMaxX &&
+           static_cast<uint32_t>(y) < static_cast<uint32_t>(tqz::kMapRows) && y < gMaxY;
 }
 // Height of a unit's eye: ground height code + 3, or the aircraft's elevation; 0 for a bad index.
 inline int16_t unitElevation(int16_t unit) {

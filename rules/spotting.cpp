@@ -20,7 +20,7 @@ const int16_t kConcealmentTable[7][3] = {
     // full, partial, open
     {100, 120, 130}, {50, 75, 100}, {30, 65, 85}, {15, 55, 75}, {8, 45, 65}, {5, 40, 50}, {4, 35, 45},
 };
-const int16_t kShotConcealment[7] = {20, 100, 150, 200, 300, 500, 600};
+constexpr int16_t kShotConcealment[7] = {20, 100, 150, 200, 300, 500, 600};
 
 namespace {
 constexpr int32_t kMaxValue = 0x3FFFFFFF;
@@ -52,22 +52,23 @@ constexpr ClassSet isNarrowViewAircraft{44, 47, 50, 53, 60, 61, 62, 214, 215, 22
 constexpr ClassSet isHalfSightAircraft{47, 60, 61, 62, 214, 253};
 constexpr ClassSet isRadarAirTarget{44, 60, 61, 62, 214, 223, 253};
 
+constexpr ClassSet isSniperOrObserverClass{45, 63, 143, 147, 229, 235, 242, 243, 249};
+
 bool isSniperOrObserver(const UnitRec& u) {
-    switch (u.unitClass) {
-    case 45:
-    case 63:
-    case 143:
-    case 147:
-    case 229:
-    case 235:
-    case 242:
-    case 243:
-    case 249:
-        return true;
-    case 164:
-        return u.hexesMoved < 2;
-    default:
-        return false;
+    return isSniperOrObserverClass(u.unitClass) || (u.unitClass == 164 && u.hexesMoved < 2);
+}
+
+// cv * 10 / kShotConcealment[k], each divisor a constant (the table is constexpr here): the contest
+// asks it of every pair in reach, and a division by a value read at run time costs many times more.
+int64_t divideByShotConcealment(int64_t cv, int k) {
+    switch (k) {
+    case 0: return cv * 10 / kShotConcealment[0];
+    case 1: return cv * 10 / kShotConcealment[1];
+    case 2: return cv * 10 / kShotConcealment[2];
+    case 3: return cv * 10 / kShotConcealment[3];
+    case 4: return cv * 10 / kShotConcealment[4];
+    case 5: return cv * 10 / kShotConcealment[5];
+    default: return cv * 10 / kShotConcealment[6];
     }
 }
 
@@ -178,7 +179,9 @@ struct HiddenTarget {
     bool sniper;
 };
 
-HiddenTarget hiddenTarget(int16_t target) {
+// Always inlined into the contest: its record is built there for most contests, and the call with
+// its returned record cost a good part of its reads.
+inline __attribute__((always_inline)) HiddenTarget hiddenTarget(int16_t target) {
     UnitRec& t = gUnit[target];
     HiddenTarget h;
     h.sizeClass = t.size < 6 ? t.size : 6;
@@ -237,7 +240,7 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
     int k = t.shots;
     if (s == 0 && k > 1) k = 1;
     if (gTurnRules.missileFlightSpotting()) k = 6;
-    cv = cv * 10 / kShotConcealment[k];
+    cv = divideByShotConcealment(cv, k);
 
     const int n = t.moves;
     if (t.size > 0) {
@@ -303,9 +306,17 @@ class PassUnit {
         return target_;
     }
     int64_t spottingBase() {
-        if (!hasBase_) base_ = ::spottingBase(unit_);
+        if (!hasBase_) {
+            base_ = ::spottingBase(unit_);
+            ceiling_ = ::spottingCeiling(base_);
+        }
         hasBase_ = true;
         return base_;
+    }
+    // spottingCeiling(spottingBase()), worked out with the base.
+    int32_t spottingCeiling() {
+        spottingBase();
+        return ceiling_;
     }
     void forget() { hasTarget_ = hasBase_ = false; }
 
@@ -314,6 +325,7 @@ class PassUnit {
     bool hasTarget_ = false, hasBase_ = false;
     HiddenTarget target_{};
     int64_t base_ = 0;
+    int32_t ceiling_ = 0;
 };
 
 // The contest's range: what the rangeBetweenUnits hook answers. Where the hook is the rules' own
@@ -346,9 +358,10 @@ bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr, int16_t me
     const int16_t r = contestRange(observer, target, measured);
     const int32_t cv = concealmentOf(observer, target,
                                      held && held->unit() == target ? held->hiddenTarget() : hiddenTarget(target), r);
-    const int64_t base = held && held->unit() == observer ? held->spottingBase() : spottingBase(observer);
+    const bool heldLooks = held && held->unit() == observer;
+    const int64_t base = heldLooks ? held->spottingBase() : spottingBase(observer);
     // Most contests are lost by far more than the rest of the spotting value could ever make up.
-    if (base >= 0 && cv > spottingCeiling(base)) return false;
+    if (base >= 0 && cv > (heldLooks ? held->spottingCeiling() : spottingCeiling(base))) return false;
     return cv <= spottingFromBase(observer, target, r, base);
 }
 

@@ -238,25 +238,36 @@ TEST_F(SpottingTest, ReactionFireThatMovesTheMoverIsMeasuredAgain) {
     EXPECT_EQ(gLosList[mover * 1000 + enemy], 0) << "from 22 hexes the mover sees nothing at visibility 20";
 }
 
-// The pass keeps its own unit's spotting base from one enemy to the next; reaction fire that changes
-// the unit in between must be read afresh.
+// The pass keeps its own unit's spotting base (and the most that base can reach) from one enemy to
+// the next; reaction fire that changes the unit in between must be read afresh, whether it takes the
+// mover's eyes (it spots nothing now) or gives them back.
 TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
-    int16_t mover = unit(0, kInfantry, 10, 10, 70, 50);
-    int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 10);
-    int16_t near = unit(1, kInfantry, 12, 10, 70, 10);
-    map->height(10, 13, 30);
-    gLoc[behindHill].hidden = gLoc[near].hidden = 1;
-    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
-        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
-        if (r == 2) gUnit[t].experience = 0; // the mover's eyes are gone: it spots nothing now
-        return 0;
-    };
-    updateUnitSpotting(mover, kSpotAfterMove, 0);
-    EXPECT_FALSE(called("react(1,0)")) << "the hill hides the two from each other";
-    EXPECT_TRUE(called("react(2,0)"));
-    EXPECT_EQ(gLosList[near * 1000 + mover], 1);
-    EXPECT_EQ(gLosList[mover * 1000 + near], 0);
-    EXPECT_EQ(gLoc[near].hidden, 1);
+    static int eyesAfter;
+    const struct {
+        int before, after;
+    } cases[] = {{50, 0}, {0, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUp();
+        int16_t mover = unit(0, kInfantry, 10, 10, 70, c.before);
+        int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 10);
+        int16_t near = unit(1, kInfantry, 12, 10, 70, 10);
+        map->height(10, 13, 30);
+        gLoc[behindHill].hidden = gLoc[near].hidden = 1;
+        eyesAfter = c.after;
+        gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+            note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+            if (r == 2) gUnit[t].experience = static_cast<uint8_t>(eyesAfter);
+            return 0;
+        };
+        updateUnitSpotting(mover, kSpotAfterMove, 0);
+        EXPECT_FALSE(called("react(1,0)")) << "the hill hides the two from each other";
+        EXPECT_TRUE(called("react(2,0)"));
+        EXPECT_EQ(gLosList[near * 1000 + mover], 1);
+        EXPECT_EQ(gLosList[mover * 1000 + behindHill], 0);
+        EXPECT_EQ(gLosList[mover * 1000 + near], c.after > 0 ? 1 : 0);
+        EXPECT_EQ(gLoc[near].hidden, c.after > 0 ? 0 : 1);
+    }
 }
 
 TEST_F(SpottingTest, GuardsAndUnitsWithoutMen) {

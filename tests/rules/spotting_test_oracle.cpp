@@ -391,3 +391,39 @@ TEST_F(SpottingOracleTest, PassesAmongSeveralEnemiesMatchTheFormerContest) {
 }
 
 } // namespace
+
+namespace {
+// The map test of the sight rules as it stood: the map's size clamped to the per-hex arrays first.
+bool formerSightHexOnMap(int32_t x, int32_t y) {
+    const int32_t cols = gMaxX < tqz::kMapCols ? (gMaxX > 0 ? gMaxX : 0) : tqz::kMapCols;
+    const int32_t rows = gMaxY < tqz::kMapRows ? (gMaxY > 0 ? gMaxY : 0) : tqz::kMapRows;
+    return static_cast<uint32_t>(x) < static_cast<uint32_t>(cols) &&
+           static_cast<uint32_t>(y) < static_cast<uint32_t>(rows);
+}
+
+// Every position near the map on either axis, and the 16-bit extremes, against map sizes below, at and
+// beyond the arrays' bounds.
+TEST(SightHexOracle, MapTestMatchesTheClampedSize) {
+    const int32_t saveX = gMaxX, saveY = gMaxY;
+    const int32_t sizes[] = {INT32_MIN, -70000, -1, 0, 1, 2, 38, 80, 159, 160, 161, 199, 200, 201, 40000, INT32_MAX};
+    const int32_t others[] = {INT32_MIN, -32768, -1, 0, 1, 37, 79, 159, 160, 199, 200, 32767, INT32_MAX};
+    std::vector<int32_t> positions = {-32768, -32767, 32766, 32767};
+    for (int32_t a = -1024; a <= 1024; ++a)
+        positions.push_back(a);
+    int onMap = 0;
+    for (int32_t mx : sizes)
+        for (int32_t my : sizes) {
+            gMaxX = mx;
+            gMaxY = my;
+            for (int32_t a : positions)
+                for (int32_t b : others) {
+                    ASSERT_EQ(sightHexOnMap(a, b), formerSightHexOnMap(a, b)) << a << " " << b << " " << mx << " " << my;
+                    ASSERT_EQ(sightHexOnMap(b, a), formerSightHexOnMap(b, a)) << b << " " << a << " " << mx << " " << my;
+                    onMap += sightHexOnMap(a, b);
+                }
+        }
+    gMaxX = saveX;
+    gMaxY = saveY;
+    EXPECT_GT(onMap, 50000);
+}
+} // namespace
