@@ -1,5 +1,6 @@
 #include "rules/hooks_indirect.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -82,12 +83,19 @@ void buildBatch(int side) {
         measuredHex(j, h.x, h.y);
         (asOwn ? sBatch.own : sBatch.foes).push_back(h);
     }
+    // By row, so that a score reads only the rows within 6 of the target's (a sum of integers is
+    // the same in any order).
+    const auto byRow = [](const NearHex& a, const NearHex& b) { return a.y < b.y; };
+    std::sort(sBatch.own.begin(), sBatch.own.end(), byRow);
+    std::sort(sBatch.foes.begin(), sBatch.foes.end(), byRow);
 }
 
 int16_t sumNear(const std::vector<NearHex>& list, int16_t ux, int16_t uy) {
     int16_t score = 0;
-    for (const NearHex& h : list)
-        score = static_cast<int16_t>(score + nearPoints(ux, uy, h.x, h.y));
+    auto h = std::lower_bound(list.begin(), list.end(), uy - 6,
+                              [](const NearHex& e, int row) { return e.y < row; });
+    for (; h != list.end() && h->y <= uy + 6; ++h)
+        score = static_cast<int16_t>(score + nearPoints(ux, uy, h->x, h->y));
     return score;
 }
 
