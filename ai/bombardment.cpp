@@ -145,12 +145,17 @@ void assignBombardment(int16_t caller) {
     }
     int32_t best = 0;
     int16_t target = -1;
-    for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
-        const int32_t s = scoreTarget(caller, b, side, q);
-        if (s <= best) continue;
-        if (gLoc[b].hidden && !gUnit[b].offMapSupport) continue;
-        best = s;
-        target = b;
+    {
+        // The scores only read the units (and draw), so one list of the units near scores count
+        // serves every target.
+        const NearUnitsBatch nearList;
+        for (int16_t b = 0; b < gUnitCount && b < tqz::kMaxUnits; ++b) {
+            const int32_t s = scoreTarget(caller, b, side, q);
+            if (s <= best) continue;
+            if (gLoc[b].hidden && !gUnit[b].offMapSupport) continue;
+            best = s;
+            target = b;
+        }
     }
     if (target >= 0) {
         UnitRec& t = gUnit[target];

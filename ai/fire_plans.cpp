@@ -128,6 +128,9 @@ void planMortarSmokeScreens(int16_t side) {
 void shiftBombardments(int16_t side) {
     if (!computerPlaysSide(side)) return;
     const bool holding = gScenario.mission[side == 1 ? 1 : 0] >= 2;
+    // The loop writes only the plan fields of its own unit (target hex, mission state, order, shots),
+    // none of which a near score reads, so one list of the units those count serves the whole call.
+    const NearUnitsBatch nearList;
     for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i) {
         UnitRec& u = gUnit[i];
         if (!u.inUse || u.side != side || !steady(u) || gLoc[i].owner != side) continue;

@@ -175,6 +175,9 @@ void chooseStrikeTarget(int16_t U) {
     int32_t best = 999999;
     int16_t bestUnit = -1;
     const int firstFam = first >= 0 ? gClassFamily[gUnit[first].unitClass] : 0;
+    // The loop only reads the units (and draws), so one list of the units near scores count serves
+    // every candidate.
+    const NearUnitsBatch nearList;
     for (int16_t L = 0; L < gUnitCount; ++L) {
         const UnitRec& l = gUnit[L];
         if (!l.inUse || !unitOnMap(L) || l.status >= 4 || L == U) continue;

@@ -1,7 +1,10 @@
 #include "rules/hooks_indirect.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "rules/armour.h"
 #include "rules/damage.h"
@@ -27,31 +30,95 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
+bool gNearBatchCheck = false;
+int64_t gNearBatchAnswers = 0;
+int64_t gNearBatchMisses = 0;
+
 namespace {
 std::string sLog;
 
+// A hex distance is never below the rows between the two hexes (for map hexes and -1), and a unit
+// more than 6 hexes away scores nothing: this cheap bound skips the distance for most units.
+inline int16_t nearPoints(int16_t ux, int16_t uy, int16_t x, int16_t y) {
+    if (std::abs(y - uy) > 6) return 0;
+    const int16_t r = ux == -1 && uy == -1 && x == -1 && y == -1 ? 100 : hexRange(ux, uy, x, y);
+    return r <= 1 ? 3 : r <= 3 ? 2 : r <= 6 ? 1 : 0;
+}
+
+// The units a near score of an observer of one side counts, in unit order, with their measured
+// hexes: kept while a NearUnitsBatch lives (see hooks_indirect.h).
+struct NearHex {
+    int16_t x, y;
+};
+struct NearBatch {
+    int depth = 0;
+    bool built = false;
+    int side = 0;
+    std::vector<NearHex> own, foes;
+};
+NearBatch sBatch;
+
+// Whether unit j counts as an own unit or as a foe of an observer of side, by its record alone.
+inline void nearKinds(int16_t j, int side, bool& asOwn, bool& asFoe) {
+    const UnitRec& v = gUnit[j];
+    const LocRec& lj = gLoc[j];
+    asOwn = asFoe = false;
+    if (!v.inUse || v.unitClass == 0) return;
+    const bool sameSide = lj.owner == side;
+    asOwn = sameSide && v.status <= 3;
+    asFoe = !sameSide && v.status < 2;
+    if (gClassFamily[v.unitClass] <= 2 || lj.x < 0) asOwn = asFoe = false;
+}
+
+void buildBatch(int side) {
+    sBatch.built = true;
+    sBatch.side = side;
+    sBatch.own.clear();
+    sBatch.foes.clear();
+    for (int16_t j = 0; j < gUnitCount; ++j) {
+        bool asOwn, asFoe;
+        nearKinds(j, side, asOwn, asFoe);
+        if (!asOwn && !asFoe) continue;
+        NearHex h;
+        measuredHex(j, h.x, h.y);
+        (asOwn ? sBatch.own : sBatch.foes).push_back(h);
+    }
+    // By row, so that a score reads only the rows within 6 of the target's (a sum of integers is
+    // the same in any order).
+    const auto byRow = [](const NearHex& a, const NearHex& b) { return a.y < b.y; };
+    std::sort(sBatch.own.begin(), sBatch.own.end(), byRow);
+    std::sort(sBatch.foes.begin(), sBatch.foes.end(), byRow);
+}
+
+int16_t sumNear(const std::vector<NearHex>& list, int16_t ux, int16_t uy) {
+    int16_t score = 0;
+    auto h = std::lower_bound(list.begin(), list.end(), uy - 6,
+                              [](const NearHex& e, int row) { return e.y < row; });
+    for (; h != list.end() && h->y <= uy + 6; ++h)
+        score = static_cast<int16_t>(score + nearPoints(ux, uy, h->x, h->y));
+    return score;
+}
+
 // The units-near scores of mode 1 (own units still able to act) and mode 0 (enemies neither
 // broken nor worse), each when asked for, from one walk over the units.
-void scoreNearBoth(int16_t observer, int16_t unit, int16_t* own, int16_t* foes) {
-    if (own) *own = 0;
-    if (foes) *foes = 0;
-    if (!isUnitIndex(observer) || !isUnitIndex(unit)) return;
+void walkNearBoth(int16_t observer, int16_t unit, int16_t* own, int16_t* foes) {
     const int side = gLoc[observer].owner;
     // rangeBetweenUnits(unit, j) with the unit's own hex read once.
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
     int16_t ownScore = 0, foeScore = 0;
     for (int16_t j = 0; j < gUnitCount; ++j) {
-        const UnitRec& v = gUnit[j];
-        const LocRec& lj = gLoc[j];
-        if (!v.inUse || v.unitClass == 0) continue;
-        const bool sameSide = lj.owner == side;
-        const bool asOwn = own && sameSide && v.status <= 3;
-        const bool asFoe = foes && !sameSide && v.status < 2;
+        bool asOwn, asFoe;
+        nearKinds(j, side, asOwn, asFoe);
+        asOwn = asOwn && own;
+        asFoe = asFoe && foes;
         if (!asOwn && !asFoe) continue;
-        if (gClassFamily[v.unitClass] <= 2 || lj.x < 0) continue;
-        const int16_t r = j < tqz::kMaxUnits ? rangeFromHex(ux, uy, j) : 0;
-        const int16_t points = r <= 1 ? 3 : r <= 3 ? 2 : r <= 6 ? 1 : 0;
+        int16_t points = 3; // range 0 for a slot past the records
+        if (j < tqz::kMaxUnits) {
+            int16_t x, y;
+            measuredHex(j, x, y);
+            points = nearPoints(ux, uy, x, y);
+        }
         if (asOwn)
             ownScore = static_cast<int16_t>(ownScore + points);
         else
@@ -59,6 +126,28 @@ void scoreNearBoth(int16_t observer, int16_t unit, int16_t* own, int16_t* foes) 
     }
     if (own) *own = ownScore;
     if (foes) *foes = foeScore;
+}
+
+void scoreNearBoth(int16_t observer, int16_t unit, int16_t* own, int16_t* foes) {
+    if (own) *own = 0;
+    if (foes) *foes = 0;
+    if (!isUnitIndex(observer) || !isUnitIndex(unit)) return;
+    if (sBatch.depth == 0 || gUnitCount > tqz::kMaxUnits) {
+        walkNearBoth(observer, unit, own, foes);
+        return;
+    }
+    const int side = gLoc[observer].owner;
+    if (!sBatch.built || sBatch.side != side) buildBatch(side);
+    ++gNearBatchAnswers;
+    int16_t ux, uy;
+    measuredHex(unit, ux, uy);
+    if (own) *own = sumNear(sBatch.own, ux, uy);
+    if (foes) *foes = sumNear(sBatch.foes, ux, uy);
+    if (gNearBatchCheck) {
+        int16_t wantOwn = 0, wantFoes = 0;
+        walkNearBoth(observer, unit, own ? &wantOwn : nullptr, foes ? &wantFoes : nullptr);
+        if ((own && *own != wantOwn) || (foes && *foes != wantFoes)) ++gNearBatchMisses;
+    }
 }
 int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {
     int16_t score = 0;
@@ -140,11 +229,11 @@ void recUnit(int16_t u) {
 }
 
 constexpr IndirectHooks kHookDefaults = {
-    scoreNear,   scoreNearBoth,  noUnit,   hasArm,     noVoid,      noVoid,     noEditor,   fireActiveSide,
-    noSide,      fireAnimate,    noImpact, noVoid,     noVoid,      noCircle,   noVoid,
-    fireCursor,  fireKeepCursor, noXY,     fireCentre, fireMiniMap, noSide,     clearScreen,
-    noSide,      firePlace,      noHidden, noUnit,     stateFlags,  shellClear, shellPrint,
-    shellUpdate, shellPause,     sound,    waitMs,     noName,      recUnit,
+    scoreNear,      scoreNearBoth, noUnit,         hasArm,   noVoid,     noVoid,      noEditor,
+    fireActiveSide, noSide,        fireAnimate,    noImpact, noVoid,     noVoid,      noCircle,
+    noVoid,         fireCursor,    fireKeepCursor, noXY,     fireCentre, fireMiniMap, noSide,
+    clearScreen,    noSide,        firePlace,      noHidden, noUnit,     stateFlags,  shellClear,
+    shellPrint,     shellUpdate,   shellPause,     sound,    waitMs,     noName,      recUnit,
 };
 
 constexpr IndirectRuleCalls kRuleDefaults = {
@@ -154,6 +243,13 @@ constexpr IndirectRuleCalls kRuleDefaults = {
     spendRound,       shotsPerTurn,       addSuppression,      suppressReadyUnit,
 };
 } // namespace
+
+NearUnitsBatch::NearUnitsBatch() {
+    if (sBatch.depth++ == 0) sBatch.built = false;
+}
+NearUnitsBatch::~NearUnitsBatch() {
+    if (--sBatch.depth == 0) sBatch.built = false;
+}
 
 IndirectHooks gIndirectHooks = kHookDefaults;
 IndirectRuleCalls gIndirectRules = kRuleDefaults;

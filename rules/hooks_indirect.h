@@ -16,8 +16,8 @@ struct IndirectHooks {
     // Both scores of scoreUnitsNearUnit at once: mode 1 into own, mode 0 into foes. Default: computed
     // in one walk over the units.
     void (*scoreOwnAndFoesNearUnit)(int16_t observer, int16_t unit, int16_t* own, int16_t* foes);
-    void (*chooseAirEntryExit)(int16_t unit);                                    // default: nothing
-    bool (*unitHasArmWeapon)(int16_t unit);                                      // default: computed
+    void (*chooseAirEntryExit)(int16_t unit); // default: nothing
+    bool (*unitHasArmWeapon)(int16_t unit);   // default: computed
     // Battle screens.
     void (*serviceTurnHotkeys)();
     void (*layoutScreen)();
@@ -80,6 +80,24 @@ struct IndirectRuleCalls {
     void (*addSuppression)(int16_t unit, int16_t n);
     void (*suppressReadyUnit)(int16_t unit, int16_t n);
 };
+
+// While one lives, the default scoreOwnAndFoesNearUnit and scoreUnitsNearUnit answer from one list
+// of the units they count (built at the first call, again for an observer of the other side)
+// instead of a walk over every unit each call. Open one only around a loop that, between its
+// calls, changes no unit's inUse, class, owner, status, hex or carrier (the computer's target
+// searches, which ask for many targets with nothing changing in between).
+class NearUnitsBatch {
+  public:
+    NearUnitsBatch();
+    ~NearUnitsBatch();
+    NearUnitsBatch(const NearUnitsBatch&) = delete;
+    NearUnitsBatch& operator=(const NearUnitsBatch&) = delete;
+};
+// Test check: with it on, every answer from a batch list is also worked out by the full walk, and
+// the ones that differ are counted.
+extern bool gNearBatchCheck;
+extern int64_t gNearBatchAnswers;
+extern int64_t gNearBatchMisses;
 
 extern IndirectHooks gIndirectHooks;
 extern IndirectRuleCalls gIndirectRules;

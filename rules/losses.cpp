@@ -111,19 +111,31 @@ int16_t scoreRetreatDirection(int16_t U, int16_t dir) {
         fr = rangeBetweenUnits(gFiringUnit, U);
     }
     if (ground) {
+        // Every unit in good order on a neighbouring hex inside the playing area counts once: the
+        // six neighbours are six different hexes, so one walk over the units tests them all.
+        int16_t nearX[6], nearY[6];
+        int n = 0;
         for (int16_t d = 0; d < 6; ++d) {
             int16_t ax, ay;
             stepHex(d, 1, ux, uy, &ax, &ay);
             if (ax < 0 || ay < 0 || ax >= gMaxX || ay >= gMaxY || fireOffMapOrBorder(ax, ay)) continue;
-            for (int16_t v = 0; v < gUnitCount; ++v) {
-                const UnitRec& r = gUnit[v];
-                if (!onHex(v, ax, ay) || !r.inUse || (r.status != kStatusReady && r.status != kStatusPinned))
-                    continue;
-                if (r.side != u.side)
-                    score -= u.isVehicle ? 5 : 30;
-                else if (!u.isVehicle)
-                    score -= 2;
-            }
+            nearX[n] = ax;
+            nearY[n] = ay;
+            ++n;
+        }
+        for (int16_t v = 0; v < gUnitCount && n > 0; ++v) {
+            const int16_t vx = gLoc[v].x, vy = gLoc[v].y;
+            // A neighbour lies at most one row off.
+            if (vy < uy - 1 || vy > uy + 1) continue;
+            bool near = false;
+            for (int k = 0; k < n && !near; ++k)
+                near = vx == nearX[k] && vy == nearY[k];
+            const UnitRec& r = gUnit[v];
+            if (!near || !r.inUse || (r.status != kStatusReady && r.status != kStatusPinned)) continue;
+            if (r.side != u.side)
+                score -= u.isVehicle ? 5 : 30;
+            else if (!u.isVehicle)
+                score -= 2;
         }
     }
     if (fr >= fd && fd < 5) score = -1;

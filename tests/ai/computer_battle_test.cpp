@@ -6,6 +6,7 @@
 #include "ai/movement.h"
 #include "battleui/hooks.h"
 #include "shell/hints.h"
+#include "rules/hooks_indirect.h"
 #include "rules/path.h"
 #include "tests/support/rules/battle_fixtures.h"
 
@@ -117,6 +118,20 @@ TEST_F(ComputerBattle, NearestEnemyRangesReadLateAreTheRangesWhereTheyWereNoted)
         EXPECT_EQ(check.differ, 0) << "seed " << seed << ": " << check.read << " read";
         EXPECT_GT(check.read, 0) << "seed " << seed;
         EXPECT_LT(check.read, check.noted) << "seed " << seed << ": some steps never read the range";
+    }
+}
+
+// The computer's bombardment target searches score every target from one list of the units near
+// scores count, built at the search's start; checked against the full walk at every answer, the
+// list is never stale in the searches the battle runs.
+TEST_F(ComputerBattle, NearScoresFromTheTargetSearchListsAreTheFullWalks) {
+    for (int seed = 1; seed <= 40; ++seed) {
+        gNearBatchCheck = true;
+        gNearBatchAnswers = gNearBatchMisses = 0;
+        play(seed);
+        gNearBatchCheck = false;
+        EXPECT_EQ(gNearBatchMisses, 0) << "seed " << seed << ": " << gNearBatchAnswers << " answers";
+        EXPECT_GT(gNearBatchAnswers, 0) << "seed " << seed;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "ai/queries.h"
@@ -134,18 +135,23 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
 // own side (mode 1: Pinned or better) or the enemy (mode 0: Ready or Pinned), families above 2 on
 // the map only: the same as the rule read unit by unit, carried and off-map units included; both
 // scores at once are the two single ones.
+// Within a NearUnitsBatch (the target searches) the answers come from one list for the whole
+// loop, over observers of both sides; on taller maps most units lie beyond the rows that count.
 TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
     std::mt19937 rng(49);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    for (int layout = 0; layout < 40; ++layout) {
+    for (int layout = 0; layout < 80; ++layout) {
         resetGameState();
-        MapBuilder(20, 12);
+        const int rows = layout % 4 == 3 ? 40 : 12;
+        MapBuilder(20, static_cast<int16_t>(rows));
+        std::optional<NearUnitsBatch> batch;
+        if (layout % 2 == 1) batch.emplace();
         std::vector<int16_t> units;
         for (int i = 0; i < 30; ++i) {
             const bool away = pick(0, 9) == 0;
             const int16_t u = unitAt(static_cast<int16_t>(pick(0, 1)), static_cast<uint8_t>(pick(0, 255)),
                                      static_cast<int16_t>(away ? -1 : pick(0, 19)),
-                                     static_cast<int16_t>(away ? -1 : pick(0, 11)));
+                                     static_cast<int16_t>(away ? -1 : pick(0, rows - 1)));
             gUnit[u].status = static_cast<uint8_t>(pick(0, 5));
             units.push_back(u);
         }
@@ -176,6 +182,39 @@ TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
                 ASSERT_EQ(foes, wanted[0]) << "both, layout " << layout << " observer " << observer << " unit " << u;
             }
     }
+}
+
+// A list kept past a change of what it holds answers for the old layout: the check of the battle
+// test (every batched answer against the full walk) counts such an answer.
+TEST_F(Queries, NearUnitsListKeptPastAMoveIsCaughtByTheCheck) {
+    MapBuilder(20, 20);
+    uint8_t cls = 1;
+    while (gClassFamily[cls] <= 2)
+        ++cls;
+    const int16_t observer = unitAt(0, cls, 2, 2);
+    const int16_t foe = unitAt(1, cls, 3, 2);
+    gNearBatchCheck = true;
+    gNearBatchMisses = 0;
+    int16_t own = 0, foes = 0;
+    {
+        const NearUnitsBatch batch;
+        gIndirectHooks.scoreOwnAndFoesNearUnit(observer, observer, &own, &foes);
+        EXPECT_EQ(own, 3);
+        EXPECT_EQ(foes, 3);
+        EXPECT_EQ(gNearBatchMisses, 0);
+        gLoc[foe].y = 15; // not allowed within a batch
+        gIndirectHooks.scoreOwnAndFoesNearUnit(observer, observer, &own, &foes);
+        EXPECT_EQ(foes, 3) << "the list still holds the old hex";
+        EXPECT_EQ(gNearBatchMisses, 1);
+    }
+    // Past the batch, and in a new one, the answer is the new layout's.
+    gIndirectHooks.scoreOwnAndFoesNearUnit(observer, observer, &own, &foes);
+    EXPECT_EQ(foes, 0);
+    const NearUnitsBatch batch;
+    EXPECT_EQ(gIndirectHooks.scoreUnitsNearUnit(observer, observer, 0), 0);
+    EXPECT_EQ(gIndirectHooks.scoreUnitsNearUnit(foe, observer, 0), 3) << "the other side's list";
+    EXPECT_EQ(gNearBatchMisses, 1);
+    gNearBatchCheck = false;
 }
 
 // The count skips unseen units a word of the sight row at a time; it must still count every seen

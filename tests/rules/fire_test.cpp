@@ -1,7 +1,9 @@
 // Direct fire: hit chance, weapon and ammunition choice, the fire routine's result codes,
 // penetration, reactive armour, casualties, loss suppression, retreat direction, destruction, and
 // two small fights resolved with fixed draws.
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -527,6 +529,63 @@ TEST_F(FireTest, RetreatDirection) {
         unit(1, 80, x, y, -1, 0);
     }
     EXPECT_EQ(chooseRetreatDirection(u), 99);
+}
+
+// The crowding of a retreat: 30 (5 for a vehicle) for every enemy in good order on a neighbouring
+// hex inside the playing area, 2 for every such friend of a unit on foot, units on and off the
+// map, on the border and in every state: the six hexes asked one by one, as the rule reads.
+TEST_F(FireTest, RetreatCrowdingIsEveryUnitInGoodOrderNextToTheUnit) {
+    std::mt19937 rng(52);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 200; ++layout) {
+        resetGameState();
+        MapBuilder(12, 12);
+        const int16_t u = unit(static_cast<int16_t>(pick(0, 1)), 80, static_cast<int16_t>(pick(0, 11)),
+                               static_cast<int16_t>(pick(0, 11)), -1, 0);
+        gUnit[u].isVehicle = static_cast<uint8_t>(pick(0, 1));
+        gUnit[u].airUnit = static_cast<uint8_t>(pick(0, 9) == 0);
+        const int16_t ux = gLoc[u].x, uy = gLoc[u].y;
+        const int count = pick(0, 40);
+        for (int i = 0; i < count; ++i) {
+            const bool away = pick(0, 9) == 0;
+            const int16_t v =
+                unit(static_cast<int16_t>(pick(0, 1)), 80,
+                     static_cast<int16_t>(away ? -1 : std::clamp(ux + pick(-2, 2), 0, 11)),
+                     static_cast<int16_t>(away ? -1 : std::clamp(uy + pick(-2, 2), 0, 11)), -1, 0);
+            gUnit[v].status = static_cast<uint8_t>(pick(0, 5));
+            gUnit[v].inUse = static_cast<uint8_t>(pick(0, 7) != 0);
+        }
+        gFiringUnit = -1;
+        int32_t crowding = 0;
+        if (!gUnit[u].airUnit)
+            for (int16_t d = 0; d < 6; ++d) {
+                int16_t ax, ay;
+                stepHex(d, 1, ux, uy, &ax, &ay);
+                if (ax < 0 || ay < 0 || ax >= gMaxX || ay >= gMaxY || fireOffMapOrBorder(ax, ay)) continue;
+                for (int16_t v = 0; v < gUnitCount; ++v) {
+                    const UnitRec& r = gUnit[v];
+                    if (gLoc[v].x != ax || gLoc[v].y != ay || !r.inUse || r.status > kStatusPinned) continue;
+                    if (r.side != gUnit[u].side)
+                        crowding += gUnit[u].isVehicle ? 5 : 30;
+                    else if (!gUnit[u].isVehicle)
+                        crowding += 2;
+                }
+            }
+        for (int16_t d = 0; d < 6; ++d) {
+            const int16_t got = scoreRetreatDirection(u, d);
+            // The same direction with every other unit gone.
+            std::vector<uint8_t> inUse(static_cast<size_t>(gUnitCount));
+            for (int16_t v = 0; v < gUnitCount; ++v) {
+                inUse[static_cast<size_t>(v)] = gUnit[v].inUse;
+                if (v != u) gUnit[v].inUse = 0;
+            }
+            const int16_t alone = scoreRetreatDirection(u, d);
+            for (int16_t v = 0; v < gUnitCount; ++v)
+                gUnit[v].inUse = inUse[static_cast<size_t>(v)];
+            const int32_t want = alone < 0 ? alone : alone - crowding >= 0 ? alone - crowding : -2;
+            ASSERT_EQ(got, want) << "layout " << layout << " direction " << d << " crowding " << crowding;
+        }
+    }
 }
 
 // ---- Destruction ----
