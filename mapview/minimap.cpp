@@ -122,9 +122,7 @@ const ColourCache& cachedColours(int w, int h) {
 }
 
 void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
-    for (int dx = 0; dx < w; ++dx)
-        for (int dy = 0; dy < h; ++dy)
-            gfxWritePixel(p, x + dx, y + dy, colour);
+    gfxFillRect(p, x, y, w, h, colour); // one clip and one note for the block, not one a pixel
 }
 } // namespace
 

@@ -586,6 +586,18 @@ bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
     return true;
 }
 
+bool gfxFillRect(const GfxPane* pane, int x, int y, int w, int h, int colour) {
+    Target t;
+    if (w < 1 || h < 1) return pane && surfaceOf(pane->surface);
+    // The clip narrowed to the block is what gfxWritePixel's clip leaves of it, and only that is noted.
+    if (!gfxi::paneTargetBox(pane, &t, x, y, static_cast<int64_t>(x) + w - 1, static_cast<int64_t>(y) + h - 1))
+        return false;
+    for (int64_t Y = t.cy0; Y <= t.cy1 && !t.empty(); ++Y)
+        std::memset(t.pix + static_cast<size_t>(Y) * t.pitch + t.cx0, colour & 0xFF,
+                    static_cast<size_t>(t.cx1 - t.cx0 + 1));
+    return true;
+}
+
 int gfxReadPixel(const GfxPane* pane, int x, int y) {
     if (!pane) return -1;
     Surface* s = surfaceOf(pane->surface);

@@ -61,6 +61,45 @@ TEST_F(GfxDraw, SurfacesAndPanesHaveHandles) {
     EXPECT_EQ(gfxReadPixel(&bad, 0, 0), -1);
 }
 
+// A filled block leaves what its pixels, written one by one, would leave: clipped at the pane, the
+// surface and the clip limits alike.
+TEST_F(GfxDraw, AFilledBlockIsItsPixelsWrittenOneByOne) {
+    struct Case {
+        GfxPane pane;
+        int x, y, w, h, clipX, clipY;
+    };
+    const Case cases[] = {
+        {{surf, 2, 2, 9, 8}, 1, 1, 2, 2, -1, -1},    // inside
+        {{surf, 2, 2, 9, 8}, -1, -1, 3, 2, -1, -1},  // past the pane's top left
+        {{surf, 2, 2, 9, 8}, 6, 5, 5, 9, -1, -1},    // past its bottom right
+        {{surf, 12, 9, 20, 20}, 1, 1, 9, 9, -1, -1}, // past the surface
+        {{surf, -3, -2, 6, 6}, 0, 0, 5, 4, -1, -1},  // a pane left of and above the surface
+        {{surf, 0, 0, 15, 11}, 3, 3, 9, 9, 6, 7},    // cut by the clip limits
+        {{surf, 0, 0, 15, 11}, 3, 3, 0, 4, -1, -1},  // no width
+        {{surf, 0, 0, 15, 11}, 3, 3, 4, -2, -1, -1}, // no height
+        {{surf, 0, 0, 15, 11}, 20, 3, 2, 2, -1, -1}, // wholly outside
+    };
+    const int oracle = gfxCreateSurface(16, 12);
+    ASSERT_GT(oracle, 0);
+    for (const Case& k : cases) {
+        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
+        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
+        gfxSetClipLimits(k.clipX, k.clipY);
+        GfxPane o = k.pane;
+        o.surface = oracle;
+        for (int dx = 0; dx < k.w; ++dx)
+            for (int dy = 0; dy < k.h; ++dy)
+                gfxWritePixel(&o, k.x + dx, k.y + dy, 0x307);
+        EXPECT_TRUE(gfxFillRect(&k.pane, k.x, k.y, k.w, k.h, 0x307));
+        gfxSetClipLimits(-1, -1);
+        EXPECT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0)
+            << k.x << "," << k.y << " " << k.w << "x" << k.h << "\n" << rows(0, 11);
+    }
+    const GfxPane gone{oracle + 100, 0, 0, 3, 3};
+    EXPECT_FALSE(gfxFillRect(&gone, 0, 0, 2, 2, 5));
+    EXPECT_FALSE(gfxFillRect(nullptr, 0, 0, 2, 2, 5));
+}
+
 TEST_F(GfxDraw, FillAndPixelsClipAtPaneAndSurface) {
     GfxPane sub{surf, 14, 10, 20, 20};          // runs past the surface
     EXPECT_TRUE(gfxFillPane(&sub, 0x40000007)); // low byte is the colour

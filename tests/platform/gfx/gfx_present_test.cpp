@@ -125,6 +125,7 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
         case 12: // the same frame once more, as after a palette change
             if (pick(0, 3) == 0) gfxRepresent();
             break;
+        case 13: gfxFillRect(&pane, pick(-3, 14), pick(-3, 14), pick(-1, 6), pick(-1, 6), c); break;
         default: break; // a present of nothing new
         }
         if (pick(0, 2) == 0) continue; // several writes between two presents
@@ -225,6 +226,9 @@ TEST(GfxPresentChanges, AKeptPanePutBackIsWholeAfterEveryKindOfWrite) {
             if (pick(0, 19) == 0) {
                 ASSERT_TRUE(gfxKeepPane(&kept, pick(0, 1) ? &copy : &second));
             }
+            break;
+        case 10:
+            gfxFillRect(&pane, pick(-3, 90), pick(-3, 30), pick(0, 70), pick(0, 12), c);
             break;
         default:
             break;
