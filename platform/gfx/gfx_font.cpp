@@ -37,6 +37,13 @@ bool glyphOf(const FontHdr& h, int ch, const uint8_t** pix, int* width) {
     return true;
 }
 
+// The high bit of each byte of `x` that is not zero, the others clear. No carry crosses a byte:
+// (b & 0x7F) + 0x7F is at most 0xFE, and its high bit is set exactly when b & 0x7F is not zero.
+inline uint64_t inkBytes(uint64_t x) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return (((x & kLow7) + kLow7) | x) & ~kLow7;
+}
+
 } // namespace
 
 int gfxFontLineHeight(GfxFont font) {
@@ -73,11 +80,26 @@ int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const 
     const int64_t c0 = t.cx0 - X0, c1 = t.cx1 - X0;
     const int64_t r0 = t.cy0 - Y0, r1 = t.cy1 - Y0;
     const uint8_t bg = static_cast<uint8_t>(h.background);
+    const uint64_t bgWord = 0x0101010101010101ull * bg;
     for (int64_t r = r0; r <= r1; ++r) {
         const uint8_t* s = pix + static_cast<size_t>(r) * w;
         // Index from the row start: a glyph left of the surface must not form a pointer before it.
         uint8_t* row = t.pix + static_cast<size_t>(Y0 + r) * t.pitch;
-        for (int64_t c = c0; c <= c1; ++c) {
+        int64_t c = c0;
+        // Eight pixels at a time: mostly background, so most words write nothing; the others write
+        // just their ink pixels (the mission panel's text is drawn millions of times a battle).
+        for (; c + 7 <= c1; c += 8) {
+            uint64_t word;
+            std::memcpy(&word, s + c, 8);
+            uint64_t ink = inkBytes(word ^ bgWord);
+            while (ink) {
+                const int64_t i = c + (__builtin_ctzll(ink) >> 3);
+                const uint8_t p = s[i];
+                row[X0 + i] = table256 ? table256[p] : p;
+                ink &= ink - 1;
+            }
+        }
+        for (; c <= c1; ++c) {
             const uint8_t p = s[c];
             if (p == bg) continue;
             row[X0 + c] = table256 ? table256[p] : p;
