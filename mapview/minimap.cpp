@@ -167,16 +167,20 @@ void drawMiniMap(int side, bool present) {
         if (gMapHooks.airDeliveryActive && gMapHooks.airDeliveryActive() && side == gSideControl)
             shown = 1 - side;
         const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+        // Held in locals: the pixel writes are calls the compiler cannot see through, so it would
+        // load these globals again for every unit. No write below changes them.
+        const int maxX = gMaxX, maxY = gMaxY, originX = gMiniMapX, originY = gMiniMapY;
+        const int formation = gCurrentFormation;
         for (int u = 0; u < n; ++u) {
             const UnitRec& unit = gUnit[u];
             const LocRec& l = gLoc[u];
-            if (!unit.inUse || l.x < 0 || l.y < 0 || l.x >= gMaxX || l.y >= gMaxY) continue;
+            if (!unit.inUse || l.x < 0 || l.y < 0 || l.x >= maxX || l.y >= maxY) continue;
             if (unit.status > kStatusRouted) continue;
             if (l.owner != shown && l.hidden) continue;
-            if (l.x < gMiniMapX || l.y < gMiniMapY) continue;
-            const int mx = l.x - gMiniMapX, my = l.y - gMiniMapY;
+            if (l.x < originX || l.y < originY) continue;
+            const int mx = l.x - originX, my = l.y - originY;
             if (l.owner == shown) {
-                if (unit.formation == gCurrentFormation)
+                if (unit.formation == formation)
                     fillBlock(mini, mx, my, 2, 2, 10);
                 else
                     gfxWritePixel(mini, mx, my, 14);
