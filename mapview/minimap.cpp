@@ -1,6 +1,7 @@
 #include "mapview/minimap.h"
 
 #include <cstring>
+#include <vector>
 
 #include "mapview/maphooks.h"
 #include "mapview/mapview.h"
@@ -121,9 +122,6 @@ const ColourCache& cachedColours(int w, int h) {
     return c;
 }
 
-void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
-    gfxFillRect(p, x, y, w, h, colour); // one clip and one note for the block, not one a pixel
-}
 } // namespace
 
 void drawMiniMap(int side, bool present) {
@@ -154,7 +152,7 @@ void drawMiniMap(int side, bool present) {
     }
     if (gPref[PREF_OBJ_FLAGS] == 1)
         for (int i = 0; i < tqz::kObjectives; ++i)
-            fillBlock(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
+            gfxFillRect(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
                       13);
     const int vx0 = gViewX - gMiniMapX, vy0 = gViewY - gMiniMapY;
     const int vx1 = gViewX + gViewCols - gMiniMapX, vy1 = gViewY + gViewRows - gMiniMapY;
@@ -171,6 +169,8 @@ void drawMiniMap(int side, bool present) {
         // load these globals again for every unit. No write below changes them.
         const int maxX = gMaxX, maxY = gMaxY, originX = gMiniMapX, originY = gMiniMapY;
         const int formation = gCurrentFormation;
+        static std::vector<GfxBlockWrite> marks; // kept between draws for its capacity
+        marks.clear();
         for (int u = 0; u < n; ++u) {
             const UnitRec& unit = gUnit[u];
             const LocRec& l = gLoc[u];
@@ -181,13 +181,14 @@ void drawMiniMap(int side, bool present) {
             const int mx = l.x - originX, my = l.y - originY;
             if (l.owner == shown) {
                 if (unit.formation == formation)
-                    fillBlock(mini, mx, my, 2, 2, 10);
+                    marks.push_back({mx, my, 2, 2, 10});
                 else
-                    gfxWritePixel(mini, mx, my, 14);
+                    marks.push_back({mx, my, 1, 1, 14});
             } else {
-                fillBlock(mini, mx, my, 2, 1, 15);
+                marks.push_back({mx, my, 2, 1, 15});
             }
         }
+        gfxFillRects(mini, marks.data(), marks.size()); // in unit order, as a later mark covers an earlier one
     }
     if (present) updateScreenForPane(kPaneMiniMap);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,26 @@ TEST_F(GfxDraw, AFilledBlockIsItsPixelsWrittenOneByOne) {
         gfxSetClipLimits(-1, -1);
         EXPECT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0)
             << k.x << "," << k.y << " " << k.w << "x" << k.h << "\n" << rows(0, 11);
+    }
+    // A list of blocks, some overlapping in other colours, some clipped: drawn in order.
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
+        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
+        const int x0 = pick(-4, 12), y0 = pick(-4, 10);
+        const GfxPane pane{surf, x0, y0, x0 + pick(0, 12), y0 + pick(0, 10)}, o{oracle, pane.x0, pane.y0, pane.x1, pane.y1};
+        std::vector<GfxBlockWrite> list(static_cast<size_t>(pick(0, 12)));
+        if (pick(0, 3) == 0) gfxSetClipLimits(pick(0, 15), pick(0, 11));
+        for (GfxBlockWrite& b : list) {
+            b = {pick(-3, 14), pick(-3, 12), pick(-1, 3), pick(-1, 3), pick(2, 300)};
+            for (int dx = 0; dx < b.w; ++dx)
+                for (int dy = 0; dy < b.h; ++dy)
+                    gfxWritePixel(&o, b.x + dx, b.y + dy, b.colour);
+        }
+        EXPECT_TRUE(gfxFillRects(&pane, list.data(), list.size()));
+        gfxSetClipLimits(-1, -1);
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0) << "round " << round;
     }
     const GfxPane gone{oracle + 100, 0, 0, 3, 3};
     EXPECT_FALSE(gfxFillRect(&gone, 0, 0, 2, 2, 5));

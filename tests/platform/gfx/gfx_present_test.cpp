@@ -227,9 +227,12 @@ TEST(GfxPresentChanges, AKeptPanePutBackIsWholeAfterEveryKindOfWrite) {
                 ASSERT_TRUE(gfxKeepPane(&kept, pick(0, 1) ? &copy : &second));
             }
             break;
-        case 10:
-            gfxFillRect(&pane, pick(-3, 90), pick(-3, 30), pick(0, 70), pick(0, 12), c);
+        case 10: {
+            const GfxBlockWrite list[2] = {{pick(-3, 90), pick(-3, 30), pick(0, 70), pick(0, 12), c},
+                                           {pick(-3, 90), pick(-3, 30), pick(0, 3), pick(0, 3), c ^ 1}};
+            gfxFillRects(&pane, list, pick(1, 2));
             break;
+        }
         default:
             break;
         }
