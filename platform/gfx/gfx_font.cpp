@@ -37,14 +37,6 @@ bool glyphOf(const FontHdr& h, int ch, const uint8_t** pix, int* width) {
     return true;
 }
 
-// The high bit of each byte of `x` that is not zero, the others clear. No carry crosses a byte:
-// (b & 0x7F) + 0x7F is at most 0xFE, and its high bit is set exactly when b & 0x7F is not zero.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "byte i of a word read from memory is bits 8i..8i+7");
-inline uint64_t inkBytes(uint64_t x) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-    return (((x & kLow7) + kLow7) | x) & ~kLow7;
-}
-
 } // namespace
 
 int gfxFontLineHeight(GfxFont font) {
@@ -81,37 +73,11 @@ int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const 
     const int64_t c0 = t.cx0 - X0, c1 = t.cx1 - X0;
     const int64_t r0 = t.cy0 - Y0, r1 = t.cy1 - Y0;
     const uint8_t bg = static_cast<uint8_t>(h.background);
-    const uint64_t bgWord = 0x0101010101010101ull * bg;
     for (int64_t r = r0; r <= r1; ++r) {
         const uint8_t* s = pix + static_cast<size_t>(r) * w;
         // Index from the row start: a glyph left of the surface must not form a pointer before it.
         uint8_t* row = t.pix + static_cast<size_t>(Y0 + r) * t.pitch;
-        int64_t c = c0;
-        // Eight pixels at a time: mostly background, so most words write nothing; the others write
-        // just their ink pixels (the mission panel's text is drawn millions of times a battle).
-        auto drawInk = [&](int64_t at, uint64_t ink) {
-            while (ink) {
-                const int64_t i = at + (__builtin_ctzll(ink) >> 3);
-                const uint8_t p = s[i];
-                row[X0 + i] = table256 ? table256[p] : p;
-                ink &= ink - 1;
-            }
-        };
-        for (; c + 7 <= c1; c += 8) {
-            uint64_t word;
-            std::memcpy(&word, s + c, 8);
-            drawInk(c, inkBytes(word ^ bgWord));
-        }
-        // The last 1..7 columns: the word that ends at c1 (it starts inside the row), its bytes before
-        // c dropped, as they were drawn already or lie left of the clip.
-        if (c <= c1 && c1 >= 7) {
-            const int64_t at = c1 - 7;
-            uint64_t word;
-            std::memcpy(&word, s + at, 8);
-            drawInk(at, inkBytes(word ^ bgWord) & (~0ull << (8 * (c - at))));
-            c = c1 + 1;
-        }
-        for (; c <= c1; ++c) {
+        for (int64_t c = c0; c <= c1; ++c) {
             const uint8_t p = s[c];
             if (p == bg) continue;
             row[X0 + c] = table256 ? table256[p] : p;
