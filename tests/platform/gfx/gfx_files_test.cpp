@@ -26,9 +26,9 @@ Bytes testFont() {
 }
 
 // A glyph writes its ink pixels, and only those, through the table when there is one: checked
-// against a pixel-by-pixel draw for glyphs of every width up to 40 (so words of eight pixels and the
-// pixels after them), sparse and dense ink, background values with high and low bits (200, 0x80,
-// 1, 0), ink that differs from the background in one bit only, and every kind of clipping.
+// against a pixel-by-pixel draw for glyphs of every width up to 40, sparse and dense ink, background
+// values with high and low bits (200, 0x80, 1, 0), ink that differs from the background in one bit
+// only, and every kind of clipping.
 TEST(GfxFont, AGlyphWritesExactlyItsInkPixels) {
     gfxReset();
     std::mt19937 rng(31);
