@@ -1,6 +1,7 @@
 #include "mapview/minimap.h"
 
 #include <cstring>
+#include <vector>
 
 #include "mapview/maphooks.h"
 #include "mapview/mapview.h"
@@ -121,11 +122,6 @@ const ColourCache& cachedColours(int w, int h) {
     return c;
 }
 
-void fillBlock(const GfxPane* p, int x, int y, int w, int h, int colour) {
-    for (int dx = 0; dx < w; ++dx)
-        for (int dy = 0; dy < h; ++dy)
-            gfxWritePixel(p, x + dx, y + dy, colour);
-}
 } // namespace
 
 void drawMiniMap(int side, bool present) {
@@ -156,7 +152,7 @@ void drawMiniMap(int side, bool present) {
     }
     if (gPref[PREF_OBJ_FLAGS] == 1)
         for (int i = 0; i < tqz::kObjectives; ++i)
-            fillBlock(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
+            gfxFillRect(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
                       13);
     const int vx0 = gViewX - gMiniMapX, vy0 = gViewY - gMiniMapY;
     const int vx1 = gViewX + gViewCols - gMiniMapX, vy1 = gViewY + gViewRows - gMiniMapY;
@@ -169,23 +165,30 @@ void drawMiniMap(int side, bool present) {
         if (gMapHooks.airDeliveryActive && gMapHooks.airDeliveryActive() && side == gSideControl)
             shown = 1 - side;
         const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
+        // Held in locals: the pixel writes are calls the compiler cannot see through, so it would
+        // load these globals again for every unit. No write below changes them.
+        const int maxX = gMaxX, maxY = gMaxY, originX = gMiniMapX, originY = gMiniMapY;
+        const int formation = gCurrentFormation;
+        static std::vector<GfxBlockWrite> marks; // kept between draws for its capacity
+        marks.clear();
         for (int u = 0; u < n; ++u) {
             const UnitRec& unit = gUnit[u];
             const LocRec& l = gLoc[u];
-            if (!unit.inUse || l.x < 0 || l.y < 0 || l.x >= gMaxX || l.y >= gMaxY) continue;
+            if (!unit.inUse || l.x < 0 || l.y < 0 || l.x >= maxX || l.y >= maxY) continue;
             if (unit.status > kStatusRouted) continue;
             if (l.owner != shown && l.hidden) continue;
-            if (l.x < gMiniMapX || l.y < gMiniMapY) continue;
-            const int mx = l.x - gMiniMapX, my = l.y - gMiniMapY;
+            if (l.x < originX || l.y < originY) continue;
+            const int mx = l.x - originX, my = l.y - originY;
             if (l.owner == shown) {
-                if (unit.formation == gCurrentFormation)
-                    fillBlock(mini, mx, my, 2, 2, 10);
+                if (unit.formation == formation)
+                    marks.push_back({mx, my, 2, 2, 10});
                 else
-                    gfxWritePixel(mini, mx, my, 14);
+                    marks.push_back({mx, my, 1, 1, 14});
             } else {
-                fillBlock(mini, mx, my, 2, 1, 15);
+                marks.push_back({mx, my, 2, 1, 15});
             }
         }
+        gfxFillRects(mini, marks.data(), marks.size()); // in unit order, as a later mark covers an earlier one
     }
     if (present) updateScreenForPane(kPaneMiniMap);
 }

@@ -80,6 +80,13 @@ bool gfxFillPane(const GfxPane* pane, int colour); // colour: its low 8 bits
 // Straight line, both end points drawn.
 bool gfxLine(const GfxPane* pane, int x0, int y0, int x1, int y1, int colour);
 bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour);
+// The w x h block at (x, y), clipped as gfxWritePixel clips each of its pixels (colour: its low 8 bits).
+bool gfxFillRect(const GfxPane* pane, int x, int y, int w, int h, int colour);
+// gfxFillRect of each block in turn, the pane looked up once (the mini-map writes thousands a frame).
+struct GfxBlockWrite {
+    int x, y, w, h, colour;
+};
+bool gfxFillRects(const GfxPane* pane, const GfxBlockWrite* blocks, size_t n);
 int gfxReadPixel(const GfxPane* pane, int x, int y); // colour 0..255, -1 outside or invalid
 // Outline of an axis-aligned ellipse; radii 0 give a point or a line, negative radii draw nothing.
 bool gfxEllipse(const GfxPane* pane, int cx, int cy, int rx, int ry, int colour);

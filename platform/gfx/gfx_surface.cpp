@@ -586,6 +586,30 @@ bool gfxWritePixel(const GfxPane* pane, int x, int y, int colour) {
     return true;
 }
 
+bool gfxFillRects(const GfxPane* pane, const GfxBlockWrite* blocks, size_t n) {
+    if (!pane) return false;
+    Surface* s = surfaceOf(pane->surface);
+    if (!s) return false;
+    Target t;
+    paneTargetOf(pane, s, &t); // one clip for the whole list; each block notes only what it writes
+    for (size_t k = 0; k < n; ++k) {
+        const GfxBlockWrite& b = blocks[k];
+        if (b.w < 1 || b.h < 1) continue;
+        const int64_t x0 = std::max<int64_t>(t.cx0, t.ox + b.x), x1 = std::min<int64_t>(t.cx1, t.ox + b.x + b.w - 1);
+        const int64_t y0 = std::max<int64_t>(t.cy0, t.oy + b.y), y1 = std::min<int64_t>(t.cy1, t.oy + b.y + b.h - 1);
+        if (x0 > x1 || y0 > y1) continue;
+        for (int64_t Y = y0; Y <= y1; ++Y)
+            std::memset(t.pix + static_cast<size_t>(Y) * t.pitch + x0, b.colour & 0xFF, static_cast<size_t>(x1 - x0 + 1));
+        touch(s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+    }
+    return true;
+}
+
+bool gfxFillRect(const GfxPane* pane, int x, int y, int w, int h, int colour) {
+    const GfxBlockWrite b{x, y, w, h, colour};
+    return gfxFillRects(pane, &b, 1);
+}
+
 int gfxReadPixel(const GfxPane* pane, int x, int y) {
     if (!pane) return -1;
     Surface* s = surfaceOf(pane->surface);

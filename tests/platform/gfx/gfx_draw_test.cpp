@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,65 @@ TEST_F(GfxDraw, SurfacesAndPanesHaveHandles) {
     EXPECT_FALSE(gfxFillPane(&bad, 3));
     EXPECT_FALSE(gfxFillPane(nullptr, 3));
     EXPECT_EQ(gfxReadPixel(&bad, 0, 0), -1);
+}
+
+// A filled block leaves what its pixels, written one by one, would leave: clipped at the pane, the
+// surface and the clip limits alike.
+TEST_F(GfxDraw, AFilledBlockIsItsPixelsWrittenOneByOne) {
+    struct Case {
+        GfxPane pane;
+        int x, y, w, h, clipX, clipY;
+    };
+    const Case cases[] = {
+        {{surf, 2, 2, 9, 8}, 1, 1, 2, 2, -1, -1},    // inside
+        {{surf, 2, 2, 9, 8}, -1, -1, 3, 2, -1, -1},  // past the pane's top left
+        {{surf, 2, 2, 9, 8}, 6, 5, 5, 9, -1, -1},    // past its bottom right
+        {{surf, 12, 9, 20, 20}, 1, 1, 9, 9, -1, -1}, // past the surface
+        {{surf, -3, -2, 6, 6}, 0, 0, 5, 4, -1, -1},  // a pane left of and above the surface
+        {{surf, 0, 0, 15, 11}, 3, 3, 9, 9, 6, 7},    // cut by the clip limits
+        {{surf, 0, 0, 15, 11}, 3, 3, 0, 4, -1, -1},  // no width
+        {{surf, 0, 0, 15, 11}, 3, 3, 4, -2, -1, -1}, // no height
+        {{surf, 0, 0, 15, 11}, 20, 3, 2, 2, -1, -1}, // wholly outside
+    };
+    const int oracle = gfxCreateSurface(16, 12);
+    ASSERT_GT(oracle, 0);
+    for (const Case& k : cases) {
+        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
+        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
+        gfxSetClipLimits(k.clipX, k.clipY);
+        GfxPane o = k.pane;
+        o.surface = oracle;
+        for (int dx = 0; dx < k.w; ++dx)
+            for (int dy = 0; dy < k.h; ++dy)
+                gfxWritePixel(&o, k.x + dx, k.y + dy, 0x307);
+        EXPECT_TRUE(gfxFillRect(&k.pane, k.x, k.y, k.w, k.h, 0x307));
+        gfxSetClipLimits(-1, -1);
+        EXPECT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0)
+            << k.x << "," << k.y << " " << k.w << "x" << k.h << "\n" << rows(0, 11);
+    }
+    // A list of blocks, some overlapping in other colours, some clipped: drawn in order.
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; ++round) {
+        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
+        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
+        const int x0 = pick(-4, 12), y0 = pick(-4, 10);
+        const GfxPane pane{surf, x0, y0, x0 + pick(0, 12), y0 + pick(0, 10)}, o{oracle, pane.x0, pane.y0, pane.x1, pane.y1};
+        std::vector<GfxBlockWrite> list(static_cast<size_t>(pick(0, 12)));
+        if (pick(0, 3) == 0) gfxSetClipLimits(pick(0, 15), pick(0, 11));
+        for (GfxBlockWrite& b : list) {
+            b = {pick(-3, 14), pick(-3, 12), pick(-1, 3), pick(-1, 3), pick(2, 300)};
+            for (int dx = 0; dx < b.w; ++dx)
+                for (int dy = 0; dy < b.h; ++dy)
+                    gfxWritePixel(&o, b.x + dx, b.y + dy, b.colour);
+        }
+        EXPECT_TRUE(gfxFillRects(&pane, list.data(), list.size()));
+        gfxSetClipLimits(-1, -1);
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0) << "round " << round;
+    }
+    const GfxPane gone{oracle + 100, 0, 0, 3, 3};
+    EXPECT_FALSE(gfxFillRect(&gone, 0, 0, 2, 2, 5));
+    EXPECT_FALSE(gfxFillRect(nullptr, 0, 0, 2, 2, 5));
 }
 
 TEST_F(GfxDraw, FillAndPixelsClipAtPaneAndSurface) {

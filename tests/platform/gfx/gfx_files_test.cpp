@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,55 @@ Bytes testFont() {
     g['B'] = {2, {9, 9, 9, 0, 9, 9, 9, 9}};
     g[' '] = {2, Bytes(8, 0)};
     return gfxWriteFont(4, 0, g);
+}
+
+// A glyph writes its ink pixels, and only those, through the table when there is one: checked
+// against a pixel-by-pixel draw for glyphs of every width up to 40, sparse and dense ink, background
+// values with high and low bits (200, 0x80, 1, 0), ink that differs from the background in one bit
+// only, and every kind of clipping.
+TEST(GfxFont, AGlyphWritesExactlyItsInkPixels) {
+    gfxReset();
+    std::mt19937 rng(31);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int W = 48, H = 20, kLine = 7;
+    const int surf = gfxCreateSurface(W, H);
+    ASSERT_GT(surf, 0);
+    uint8_t table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<uint8_t>(255 - i);
+    for (int round = 0; round < 3000; ++round) {
+        const int bg = std::array<int, 4>{200, 0x80, 1, 0}[round % 4];
+        const int width = 1 + round % 40, density = pick(0, 4);
+        GfxGlyph g{width, Bytes(static_cast<size_t>(width) * kLine)};
+        for (uint8_t& p : g.pixels) {
+            const int k = pick(0, 7);
+            p = static_cast<uint8_t>(k < 7 - density ? bg : k == 7 ? bg ^ (1 << pick(0, 7)) : pick(0, 255));
+        }
+        const Bytes f = gfxWriteFont(kLine, bg, {g});
+        ASSERT_FALSE(f.empty());
+        const GfxFont font{f.data(), f.size()};
+        uint8_t* px = gfxSurfacePixels(surf);
+        for (int i = 0; i < W * H; ++i)
+            px[i] = static_cast<uint8_t>(pick(0, 255));
+        const Bytes before(px, px + W * H);
+        const int px0 = pick(-6, W - 1), py0 = pick(-6, H - 1);
+        const GfxPane pane{surf, px0, py0, px0 + pick(0, W), py0 + pick(0, H)};
+        const int x = pick(-width - 2, W), y = pick(-kLine - 2, H);
+        const uint8_t* t = pick(0, 1) ? table : nullptr;
+        EXPECT_EQ(gfxDrawGlyph(&pane, x, y, font, 0, t), width);
+        Bytes want = before;
+        for (int r = 0; r < kLine; ++r)
+            for (int c = 0; c < width; ++c) {
+                const int X = px0 + x + c, Y = py0 + y + r;
+                const uint8_t p = g.pixels[static_cast<size_t>(r) * width + c];
+                if (p == bg || X < 0 || Y < 0 || X >= W || Y >= H || X < pane.x0 || X > pane.x1 || Y < pane.y0 ||
+                    Y > pane.y1)
+                    continue;
+                want[static_cast<size_t>(Y) * W + X] = t ? t[p] : p;
+            }
+        ASSERT_EQ(Bytes(px, px + W * H), want) << "round " << round;
+    }
+    gfxReset();
 }
 
 TEST(GfxFont, WriteReadAndDrawGlyphs) {

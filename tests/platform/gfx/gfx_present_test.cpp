@@ -125,6 +125,7 @@ TEST(GfxPresentChanges, FrontAndKeptFrameFollowEveryKindOfWrite) {
         case 12: // the same frame once more, as after a palette change
             if (pick(0, 3) == 0) gfxRepresent();
             break;
+        case 13: gfxFillRect(&pane, pick(-3, 14), pick(-3, 14), pick(-1, 6), pick(-1, 6), c); break;
         default: break; // a present of nothing new
         }
         if (pick(0, 2) == 0) continue; // several writes between two presents
@@ -226,6 +227,12 @@ TEST(GfxPresentChanges, AKeptPanePutBackIsWholeAfterEveryKindOfWrite) {
                 ASSERT_TRUE(gfxKeepPane(&kept, pick(0, 1) ? &copy : &second));
             }
             break;
+        case 10: {
+            const GfxBlockWrite list[2] = {{pick(-3, 90), pick(-3, 30), pick(0, 70), pick(0, 12), c},
+                                           {pick(-3, 90), pick(-3, 30), pick(0, 3), pick(0, 3), c ^ 1}};
+            gfxFillRects(&pane, list, pick(1, 2));
+            break;
+        }
         default:
             break;
         }
