@@ -30,9 +30,7 @@
 #include "state/state.h"
 #include "state/unit_classes.h"
 
-bool gNearBatchCheck = false;
-int64_t gNearBatchAnswers = 0;
-int64_t gNearBatchMisses = 0;
+NearBatchCheck gNearBatchCheck;
 
 namespace {
 std::string sLog;
@@ -138,15 +136,15 @@ void scoreNearBoth(int16_t observer, int16_t unit, int16_t* own, int16_t* foes) 
     }
     const int side = gLoc[observer].owner;
     if (!sBatch.built || sBatch.side != side) buildBatch(side);
-    ++gNearBatchAnswers;
+    ++gNearBatchCheck.answers;
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
     if (own) *own = sumNear(sBatch.own, ux, uy);
     if (foes) *foes = sumNear(sBatch.foes, ux, uy);
-    if (gNearBatchCheck) {
+    if (gNearBatchCheck.on) {
         int16_t wantOwn = 0, wantFoes = 0;
         walkNearBoth(observer, unit, own ? &wantOwn : nullptr, foes ? &wantFoes : nullptr);
-        if ((own && *own != wantOwn) || (foes && *foes != wantFoes)) ++gNearBatchMisses;
+        if ((own && *own != wantOwn) || (foes && *foes != wantFoes)) ++gNearBatchCheck.misses;
     }
 }
 int16_t scoreNear(int16_t observer, int16_t unit, uint8_t mode) {

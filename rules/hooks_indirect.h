@@ -93,11 +93,13 @@ class NearUnitsBatch {
     NearUnitsBatch(const NearUnitsBatch&) = delete;
     NearUnitsBatch& operator=(const NearUnitsBatch&) = delete;
 };
-// Test check: with it on, every answer from a batch list is also worked out by the full walk, and
-// the ones that differ are counted.
-extern bool gNearBatchCheck;
-extern int64_t gNearBatchAnswers;
-extern int64_t gNearBatchMisses;
+// Test check: every answer from a batch list is counted, and with the check on it is also worked out
+// by the full walk and counted again where the two differ.
+struct NearBatchCheck {
+    bool on = false;
+    int64_t answers = 0, misses = 0;
+};
+extern NearBatchCheck gNearBatchCheck;
 
 extern IndirectHooks gIndirectHooks;
 extern IndirectRuleCalls gIndirectRules;

@@ -126,12 +126,12 @@ TEST_F(ComputerBattle, NearestEnemyRangesReadLateAreTheRangesWhereTheyWereNoted)
 // list is never stale in the searches the battle runs.
 TEST_F(ComputerBattle, NearScoresFromTheTargetSearchListsAreTheFullWalks) {
     for (int seed = 1; seed <= 40; ++seed) {
-        gNearBatchCheck = true;
-        gNearBatchAnswers = gNearBatchMisses = 0;
+        gNearBatchCheck.on = true;
+        gNearBatchCheck.answers = gNearBatchCheck.misses = 0;
         play(seed);
-        gNearBatchCheck = false;
-        EXPECT_EQ(gNearBatchMisses, 0) << "seed " << seed << ": " << gNearBatchAnswers << " answers";
-        EXPECT_GT(gNearBatchAnswers, 0) << "seed " << seed;
+        gNearBatchCheck.on = false;
+        EXPECT_EQ(gNearBatchCheck.misses, 0) << "seed " << seed << ": " << gNearBatchCheck.answers << " answers";
+        EXPECT_GT(gNearBatchCheck.answers, 0) << "seed " << seed;
     }
 }
 

@@ -193,19 +193,19 @@ TEST_F(Queries, NearUnitsListKeptPastAMoveIsCaughtByTheCheck) {
         ++cls;
     const int16_t observer = unitAt(0, cls, 2, 2);
     const int16_t foe = unitAt(1, cls, 3, 2);
-    gNearBatchCheck = true;
-    gNearBatchMisses = 0;
+    gNearBatchCheck.on = true;
+    gNearBatchCheck.misses = 0;
     int16_t own = 0, foes = 0;
     {
         const NearUnitsBatch batch;
         gIndirectHooks.scoreOwnAndFoesNearUnit(observer, observer, &own, &foes);
         EXPECT_EQ(own, 3);
         EXPECT_EQ(foes, 3);
-        EXPECT_EQ(gNearBatchMisses, 0);
+        EXPECT_EQ(gNearBatchCheck.misses, 0);
         gLoc[foe].y = 15; // not allowed within a batch
         gIndirectHooks.scoreOwnAndFoesNearUnit(observer, observer, &own, &foes);
         EXPECT_EQ(foes, 3) << "the list still holds the old hex";
-        EXPECT_EQ(gNearBatchMisses, 1);
+        EXPECT_EQ(gNearBatchCheck.misses, 1);
     }
     // Past the batch, and in a new one, the answer is the new layout's.
     gIndirectHooks.scoreOwnAndFoesNearUnit(observer, observer, &own, &foes);
@@ -213,8 +213,8 @@ TEST_F(Queries, NearUnitsListKeptPastAMoveIsCaughtByTheCheck) {
     const NearUnitsBatch batch;
     EXPECT_EQ(gIndirectHooks.scoreUnitsNearUnit(observer, observer, 0), 0);
     EXPECT_EQ(gIndirectHooks.scoreUnitsNearUnit(foe, observer, 0), 3) << "the other side's list";
-    EXPECT_EQ(gNearBatchMisses, 1);
-    gNearBatchCheck = false;
+    EXPECT_EQ(gNearBatchCheck.misses, 1);
+    gNearBatchCheck.on = false;
 }
 
 // The count skips unseen units a word of the sight row at a time; it must still count every seen
