@@ -213,11 +213,11 @@ static_assert(tqz::kHexCount % 8 == 0);
 // its unit walks on one hex at a time toward a goal as far ahead. While a hold lives, the last
 // search that gave up so is kept (its start S, the points spent on its last take, `farthest`, and
 // the points to each hex it reached: the ball, the hexes reached for at most farthest points), and
-// a later search from T next to the trail of starts since may be shown to give up untried:
-//  - each hex the kept search took is at most UB = trail + farthest + raised points from T: the walk
-//    back along the starts to S at today's prices, then the kept route, whose hexes now cost at most
-//    raised points more (the unit counts that rose on the ball's hexes; a unit adds one point to a
-//    passable hex);
+// a later search of the same kind of unit from T in the ball may be shown to give up untried:
+//  - each hex the kept search took is at most UB = back + farthest + raised points from T: the walk
+//    back along the kept search's route to T, at today's prices, then its route to the hex, whose
+//    hexes now cost at most raised points more (the unit counts that rose on the ball's hexes; a unit
+//    adds one point to a passable hex);
 //  - a route from T to the goal leaves the ball at some first hex y. Its part inside the ball costs
 //    at least points(y) - points(T) - lowered (what fell since, anywhere; S's own price is never
 //    paid), where points(y) is the kept search's points to y, farthest where it did not reach y; its
@@ -233,7 +233,8 @@ struct GaveUpSearch {
     int end = 0;                  // pricedEnd() of its map
     std::vector<uint8_t> counted; // gUnitCountMap as it searched, below end
     std::vector<int16_t> left;    // gPathCost as it left it, below end
-    std::vector<int32_t> trail;   // its start, then the starts of the searches since
+    std::vector<uint8_t> dir;     // gPathDir as it left it, below end
+    int start = 0;
     bool inBall(int h) const { return h >= 0 && h < end && left[static_cast<size_t>(h)] >= budget - farthest; }
     // The least its search paid to reach the hex, for a hex out of the ball.
     int32_t pointsOutside(int h) const {
@@ -352,31 +353,29 @@ int16_t heldPrice(int16_t* price, const HexPricer& pricer, int hex) {
 }
 
 // Whether the search from start to goal is sure to give up, by the kept search (see GaveUpSearch).
-// Also keeps the trail of starts: a start that does not join it ends the kept search.
 bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int start, int goal) {
     GaveUpSearch& k = sGaveUp;
     if (!(k.valid && k.hold == sHold.hold && k.terrain == sHold.terrain && k.maxX == gMaxX &&
-          k.maxY == gMaxY && k.budget == budget && k.key == pricer.key())) {
-        k.valid = false;
+          k.maxY == gMaxY && k.budget == budget && k.key == pricer.key()))
         return false;
-    }
-    const int last = k.trail.back();
-    if (start != last) {
-        const auto sx = static_cast<int16_t>(start / tqz::kMapRows), sy = static_cast<int16_t>(start % tqz::kMapRows);
-        const auto lx = static_cast<int16_t>(last / tqz::kMapRows), ly = static_cast<int16_t>(last % tqz::kMapRows);
-        if (hexDistance(sx, sy, lx, ly) != 1) {
-            k.valid = false;
-            return false;
-        }
-        k.trail.push_back(start);
-    }
     if (!k.inBall(start) || k.inBall(goal)) return false;
-    // Back along the trail: each start before the newest is entered, at its price now.
-    int64_t trail = 0;
-    for (size_t i = 0; i + 1 < k.trail.size(); ++i) {
-        const int16_t c = heldPrice(price, pricer, k.trail[i]);
-        if (c < 0 || c >= kImpassable) return false;
-        trail += c;
+    const int64_t fromStart = k.budget - k.left[static_cast<size_t>(start)];
+    // Back along the kept search's route from S to the start, each hex before the start entered at
+    // its price now. Any walk to S does, so a direction the search did not set (where it reached
+    // the start but did not take it) leads to no wrong answer.
+    int64_t back = 0;
+    {
+        const NeighbourSteps& steps = neighbourSteps();
+        int h = start;
+        for (int n = 0; h != k.start; ++n) {
+            if (n > kPathExpansionMax) return false;
+            const int from = wrapDirection(static_cast<int16_t>(k.dir[static_cast<size_t>(h)] + 3));
+            h += steps.index[h & 1][from];
+            if (!k.inBall(h)) return false;
+            const int16_t c = heldPrice(price, pricer, h);
+            if (c < 0 || c >= kImpassable) return false;
+            back += c;
+        }
     }
     // What the unit counts added on the ball's hexes, and took away anywhere, since.
     int64_t raised = 0, lowered = 0;
@@ -401,8 +400,7 @@ bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int 
             }
         }
     }
-    const int64_t upper = trail + k.farthest + raised;
-    const int64_t fromStart = k.budget - k.left[static_cast<size_t>(start)];
+    const int64_t upper = back + k.farthest + raised;
     const int64_t base = upper + fromStart + lowered; // need(y) = base - points(y)
     const int64_t most = base - k.farthest;
     if (most >= INT32_MAX / 2) return false;
@@ -424,7 +422,8 @@ void keepGaveUpSearch(const HexPricer& pricer, int16_t budget, int start, int32_
     k.end = pricedEnd();
     k.counted.assign(gUnitCountMap, gUnitCountMap + k.end);
     k.left.assign(gPathCost, gPathCost + k.end);
-    k.trail.assign(1, start);
+    k.dir.assign(gPathDir, gPathDir + k.end);
+    k.start = start;
 }
 } // namespace
 
