@@ -500,6 +500,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     std::fill(gPathCost, gPathCost + std::max(costEnd, sCostWrittenEnd), int16_t(-1));
     sCostWrittenEnd = costEnd;
     sQueue.push(0, start, 0, budget);
+    gPathCost[start] = budget;
     int count = 1;
     const NeighbourSteps& steps = neighbourSteps();
     int taken = 0;
@@ -518,8 +519,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         // in order of points spent: the first route to reach a hex is its best, so every hex
         // waits once and is taken with the points it was reached with.
         const int h = e.hex;
-        lastLeft = e.pointsLeft;
-        gPathCost[h] = e.pointsLeft;
+        lastLeft = e.pointsLeft; // gPathCost[h] holds it since h was reached
         gPathDir[h] = static_cast<uint8_t>(e.direction);
         if (h == goal) {
             reached = true;
@@ -532,6 +532,9 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
 #pragma GCC unroll 6
         for (int d = 0; d < 6; ++d) {
             const int n = h + offset[d];
+            // A hex reached already was reached by its best route: the first hex taken next to it
+            // spent the least, and a hex costs the same from every side.
+            if (gPathCost[n] >= 0) continue;
             int16_t c = price[n];
             if (c < 0) [[unlikely]] {
                 const auto ex = static_cast<int16_t>(h / tqz::kMapRows),
@@ -541,8 +544,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 price[n] = c;
             }
             const int32_t left = pointsLeft - c;
-            // No better than the best route there yet, or outside, or a hex no budget buys.
-            if (left <= gPathCost[n] || c >= kImpassable) continue;
+            // Outside, or a hex no budget buys.
+            if (left < 0 || c >= kImpassable) continue;
             gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
                 gaveUp = true;
