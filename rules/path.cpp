@@ -429,8 +429,20 @@ void keepGaveUpSearch(const HexPricer& pricer, int16_t budget, int start, int32_
 
 PathGiveUpCheck gPathGiveUpCheck;
 
+namespace {
+// Every writer of gUnitCountMap writes hexes of the map it is on, so while the map keeps its size a
+// count need clear only the map's columns; a new size clears the whole table once.
+int16_t sCountedMaxX = -1, sCountedMaxY = -1;
+} // namespace
+
 void countUnitsPerHex(int16_t side) {
-    std::memset(gUnitCountMap, 0, sizeof gUnitCountMap);
+    if (gMaxX == sCountedMaxX && gMaxY == sCountedMaxY) {
+        std::memset(gUnitCountMap, 0, static_cast<size_t>(pricedEnd()));
+    } else {
+        std::memset(gUnitCountMap, 0, sizeof gUnitCountMap);
+        sCountedMaxX = gMaxX;
+        sCountedMaxY = gMaxY;
+    }
     // Read once: a byte stored to the map might otherwise be any of them to the compiler.
     const int units = std::min<int>(gUnitCount, tqz::kMaxUnits);
     const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
