@@ -143,14 +143,14 @@ HexPricer::Key HexPricer::key() const {
     return k;
 }
 
-int16_t HexPricer::price(int16_t x, int16_t y) const {
+template <bool kCounted> int16_t HexPricer::priceOf(int16_t x, int16_t y) const {
     if (!insideMap(x, y) || !valid_) return kImpassable;
     const int idx = hexIndex(x, y);
     const BlockRec& b = gBlock[idx];
     const uint32_t f = b.terrainFlags;
     const int cls = cls_;
     const int m = m_;
-    const int U = gUnitCountMap[idx];
+    const int U = kCounted ? gUnitCountMap[idx] : 0;
     const bool air = air_;
     const bool vehicleLike = vehicleLike_;
     const bool winter = winter_;
@@ -286,6 +286,9 @@ int16_t HexPricer::price(int16_t x, int16_t y) const {
     // 16.
     return clampCost(B + U + W);
 }
+
+template int16_t HexPricer::priceOf<true>(int16_t, int16_t) const;
+template int16_t HexPricer::priceOf<false>(int16_t, int16_t) const;
 
 int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict) {
     if (!insideMap(x, y) || unit < 0 || unit >= tqz::kMaxUnits) return kImpassable;

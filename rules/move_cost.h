@@ -38,7 +38,10 @@ int16_t hexMoveCost(int16_t x, int16_t y, int16_t unit, int16_t strict);
 class HexPricer {
   public:
     HexPricer(int16_t unit, int16_t strict);
-    int16_t price(int16_t x, int16_t y) const;
+    int16_t price(int16_t x, int16_t y) const { return priceOf<true>(x, y); }
+    // The price with no unit on the hex. A unit count never lowers a price, and each unit raises it
+    // by at most one point where it stays passable, so this is the least the hex can cost.
+    int16_t priceUnoccupied(int16_t x, int16_t y) const { return priceOf<false>(x, y); }
     // All that the price takes from the unit, its class and the scenario, reduced to what changes a
     // result: two pricers with equal keys price every hex alike.
     struct Key {
@@ -52,6 +55,7 @@ class HexPricer {
     Key key() const;
 
   private:
+    template <bool kCounted> int16_t priceOf(int16_t x, int16_t y) const;
     bool valid_ = false, air_ = false, aircraftClass_ = false, motoWagon_ = false, vehicleLike_ = false;
     bool wheeled_ = false, winter_ = false, wireBlocked_ = false, wireTrained_ = false, bicyclePack_ = false;
     bool ski_ = false, defender_ = false, frozenStreams_ = false;

@@ -207,10 +207,242 @@ int16_t* pricesFor(const HexPricer& pricer) {
     return t->price.data();
 }
 static_assert(tqz::kHexCount % 8 == 0);
+
+// A search gives up when its goal is not among the first kPathExpansionMax + 1 hexes it takes, and
+// on the largest maps many of the computer's searches do, taking ten thousand hexes each time while
+// its unit walks on one hex at a time toward a goal as far ahead. While a hold lives, the last
+// search that gave up so is kept (its start S, the points spent on its last take, `farthest`, and
+// the points to each hex it reached: the ball, the hexes reached for at most farthest points), and
+// a later search of the same kind of unit from T in the ball may be shown to give up untried:
+//  - each hex the kept search took is at most UB = back + farthest + raised points from T: the walk
+//    back along the kept search's route to T, at today's prices, then its route to the hex, whose
+//    hexes now cost at most raised points more (the unit counts that rose on the ball's hexes; a unit
+//    adds one point to a passable hex);
+//  - a route from T to the goal leaves the ball at some first hex y. Its part inside the ball costs
+//    at least points(y) - points(T) - lowered (what fell since, anywhere; S's own price is never
+//    paid), where points(y) is the kept search's points to y, farthest where it did not reach y; its
+//    part from y costs at least what it would with no unit on any hex, worked out from the goal
+//    outward, only as far as the first hexes out of the ball need;
+//  - when every such route costs more than UB, all the kept search's takes come before the goal.
+struct GaveUpSearch {
+    bool valid = false;
+    HexPricer::Key key{};
+    uint32_t hold = 0, terrain = 0;
+    int16_t maxX = 0, maxY = 0, budget = 0;
+    int32_t farthest = 0;         // points spent on its last take
+    int end = 0;                  // pricedEnd() of its map
+    std::vector<uint8_t> counted; // gUnitCountMap as it searched, below end
+    std::vector<int16_t> left;    // gPathCost as it left it, below end
+    std::vector<uint8_t> dir;     // gPathDir as it left it, below end
+    int start = 0;
+    bool inBall(int h) const { return h >= 0 && h < end && left[static_cast<size_t>(h)] >= budget - farthest; }
+    // The least its search paid to reach the hex, for a hex out of the ball.
+    int32_t pointsOutside(int h) const {
+        const int16_t l = h < end ? left[static_cast<size_t>(h)] : int16_t(-1);
+        return l >= 0 ? budget - l : farthest;
+    }
+} sGaveUp;
+
+// The prices with no unit on any hex for the kind of unit of the kept search, priced when first read.
+struct UnoccupiedPrices {
+    HexPricer::Key key{};
+    uint32_t hold = 0, terrain = 0;
+    int16_t maxX = 0, maxY = 0;
+    bool set = false;
+    std::vector<int16_t> price;
+} sUnoccupied;
+
+int16_t* unoccupiedPricesFor(const HexPricer& pricer) {
+    UnoccupiedPrices& u = sUnoccupied;
+    const HexPricer::Key key = pricer.key();
+    if (!(u.set && u.key == key && u.hold == sHold.hold && u.terrain == sHold.terrain && u.maxX == gMaxX &&
+          u.maxY == gMaxY)) {
+        u.set = true;
+        u.key = key;
+        u.hold = sHold.hold;
+        u.terrain = sHold.terrain;
+        u.maxX = gMaxX;
+        u.maxY = gMaxY;
+        u.price.assign(kPriceSlots, -1);
+        fenceInnerRing(u.price.data());
+    }
+    return u.price.data();
+}
+
+// The outward search from the goal: points to the goal with no unit on any hex, settled in order.
+class GoalSearch {
+  public:
+    // Whether every hex out of the kept ball next to it is farther from the goal than need(y) points,
+    // where need(y) <= most. False when it cannot tell.
+    template <class Need>
+    bool exitsFarEnough(const HexPricer& pricer, int16_t* unoccupied, int goal, int32_t most, Need need) {
+        const GaveUpSearch& k = sGaveUp;
+        const NeighbourSteps& steps = neighbourSteps();
+        if (best_.empty()) {
+            best_.assign(kPriceSlots, INT32_MAX);
+            done_.assign(kPriceSlots, 0);
+        }
+        bool far = true;
+        best_[static_cast<size_t>(goal)] = 0;
+        touched_.push_back(goal);
+        open_.push_back({0, goal});
+        while (!open_.empty()) {
+            const Open top = open_.front();
+            if (top.points > most) break; // the rest are farther than any hex needs
+            std::pop_heap(open_.begin(), open_.end(), later);
+            open_.pop_back();
+            const int h = top.hex;
+            if (done_[static_cast<size_t>(h)]) continue; // a better route came first
+            done_[static_cast<size_t>(h)] = 1;
+            if (!k.inBall(h)) {
+                bool nextToBall = false;
+                for (int d = 0; d < 6; ++d)
+                    nextToBall = nextToBall || k.inBall(h + steps.index[h & 1][d]);
+                if (nextToBall && top.points <= need(h)) {
+                    far = false;
+                    break;
+                }
+            }
+            // The routes from its neighbours enter this hex: it must be one a search can enter.
+            int16_t& c = unoccupied[h];
+            if (c == -1)
+                c = pricer.priceUnoccupied(static_cast<int16_t>(h / tqz::kMapRows),
+                                           static_cast<int16_t>(h % tqz::kMapRows));
+            if (c < 0) { // no price is below nothing; should one be, nothing here holds
+                far = false;
+                break;
+            }
+            if (c >= kImpassable) continue;
+            const int32_t via = top.points + c;
+            const int32_t* const offset = steps.index[h & 1];
+            for (int d = 0; d < 6; ++d) {
+                const int n = h + offset[d];
+                if (via >= best_[static_cast<size_t>(n)]) continue;
+                if (best_[static_cast<size_t>(n)] == INT32_MAX) touched_.push_back(n);
+                best_[static_cast<size_t>(n)] = via;
+                open_.push_back({via, n});
+                std::push_heap(open_.begin(), open_.end(), later);
+            }
+        }
+        for (const int h : touched_) {
+            best_[static_cast<size_t>(h)] = INT32_MAX;
+            done_[static_cast<size_t>(h)] = 0;
+        }
+        touched_.clear();
+        open_.clear();
+        return far;
+    }
+
+  private:
+    struct Open {
+        int32_t points;
+        int hex;
+    };
+    static bool later(const Open& a, const Open& b) { return a.points > b.points; }
+    std::vector<int32_t> best_;
+    std::vector<uint8_t> done_;
+    std::vector<int> touched_;
+    std::vector<Open> open_;
+} sGoalSearch;
+
+int16_t heldPrice(int16_t* price, const HexPricer& pricer, int hex) {
+    int16_t& c = price[hex];
+    if (c < 0)
+        c = pricer.price(static_cast<int16_t>(hex / tqz::kMapRows), static_cast<int16_t>(hex % tqz::kMapRows));
+    return c;
+}
+
+// Whether the search from start to goal is sure to give up, by the kept search (see GaveUpSearch).
+bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int start, int goal) {
+    GaveUpSearch& k = sGaveUp;
+    if (!(k.valid && k.hold == sHold.hold && k.terrain == sHold.terrain && k.maxX == gMaxX &&
+          k.maxY == gMaxY && k.budget == budget && k.key == pricer.key()))
+        return false;
+    if (!k.inBall(start) || k.inBall(goal)) return false;
+    const int64_t fromStart = k.budget - k.left[static_cast<size_t>(start)];
+    // Back along the kept search's route from S to the start, each hex before the start entered at
+    // its price now. Any walk to S does, so a direction the search did not set (where it reached
+    // the start but did not take it) leads to no wrong answer.
+    int64_t back = 0;
+    {
+        const NeighbourSteps& steps = neighbourSteps();
+        int h = start;
+        for (int n = 0; h != k.start; ++n) {
+            if (n > kPathExpansionMax) return false;
+            const int from = wrapDirection(static_cast<int16_t>(k.dir[static_cast<size_t>(h)] + 3));
+            h += steps.index[h & 1][from];
+            if (!k.inBall(h)) return false;
+            const int16_t c = heldPrice(price, pricer, h);
+            if (c < 0 || c >= kImpassable) return false;
+            back += c;
+        }
+    }
+    // What the unit counts added on the ball's hexes, and took away anywhere, since.
+    int64_t raised = 0, lowered = 0;
+    const uint8_t* const was = k.counted.data();
+    for (int i = 0; i < k.end; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, &gUnitCountMap[i], 8);
+        std::memcpy(&b, was + i, 8);
+        if (a == b) continue;
+        for (int h = i; h < i + 8; ++h) {
+            const int now = gUnitCountMap[h], then = was[h];
+            if (now == then) continue;
+            const int16_t c = heldPrice(price, pricer, h);
+            if (now > then) {
+                if (!k.inBall(h)) continue;
+                if (c < 0 || c >= kImpassable) return false; // it may have closed a route
+                raised += now - then;
+            } else {
+                // A hex too dear to enter then, and open now, would open routes the kept search never had.
+                if (c < 0 || (c < kImpassable && c + (then - now) >= kImpassable)) return false;
+                lowered += then - now;
+            }
+        }
+    }
+    const int64_t upper = back + k.farthest + raised;
+    const int64_t base = upper + fromStart + lowered; // need(y) = base - points(y)
+    const int64_t most = base - k.farthest;
+    if (most >= INT32_MAX / 2) return false;
+    return sGoalSearch.exitsFarEnough(pricer, unoccupiedPricesFor(pricer), goal, static_cast<int32_t>(most),
+                                      [&](int y) { return base - k.pointsOutside(y); });
+}
+
+// Keeps a search that just gave up after its full count of takes, its tables as it left them.
+void keepGaveUpSearch(const HexPricer& pricer, int16_t budget, int start, int32_t farthest) {
+    GaveUpSearch& k = sGaveUp;
+    k.valid = true;
+    k.key = pricer.key();
+    k.hold = sHold.hold;
+    k.terrain = sHold.terrain;
+    k.maxX = gMaxX;
+    k.maxY = gMaxY;
+    k.budget = budget;
+    k.farthest = farthest;
+    k.end = pricedEnd();
+    k.counted.assign(gUnitCountMap, gUnitCountMap + k.end);
+    k.left.assign(gPathCost, gPathCost + k.end);
+    k.dir.assign(gPathDir, gPathDir + k.end);
+    k.start = start;
+}
+} // namespace
+
+PathGiveUpCheck gPathGiveUpCheck;
+
+namespace {
+// Every writer of gUnitCountMap writes hexes of the map it is on, so while the map keeps its size a
+// count need clear only the map's columns; a new size clears the whole table once.
+int16_t sCountedMaxX = -1, sCountedMaxY = -1;
 } // namespace
 
 void countUnitsPerHex(int16_t side) {
-    std::memset(gUnitCountMap, 0, sizeof gUnitCountMap);
+    if (gMaxX == sCountedMaxX && gMaxY == sCountedMaxY) {
+        std::memset(gUnitCountMap, 0, static_cast<size_t>(pricedEnd()));
+    } else {
+        std::memset(gUnitCountMap, 0, sizeof gUnitCountMap);
+        sCountedMaxX = gMaxX;
+        sCountedMaxY = gMaxY;
+    }
     // Read once: a byte stored to the map might otherwise be any of them to the compiler.
     const int units = std::min<int>(gUnitCount, tqz::kMaxUnits);
     const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
@@ -262,24 +494,31 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         gPathSteps[0] = PathStep{x2, y2, 0};
         return 1;
     }
-    // Back to -1 where this search or an earlier one may have written: the rest is -1 already.
-    const int costEnd = pricedEnd();
-    std::fill(gPathCost, gPathCost + std::max(costEnd, sCostWrittenEnd), int16_t(-1));
-    sCostWrittenEnd = costEnd;
     gPathStartX = x1;
     gPathStartY = y1;
     gPathGoalX = x2;
     gPathGoalY = y2;
     const int start = hexIndex(x1, y1), goal = hexIndex(x2, y2);
-    sQueue.push(0, start, 0, budget);
-    int count = 1;
     countUnitsPerHex(gUnit[unit].side);
     const HexPricer pricer(unit, 0); // the planning price, as every search pays
     int16_t* const price = pricesFor(pricer);
+    const bool shown = sHold.depth > 0 && surelyGivesUp(pricer, price, budget, start, goal);
+    if (shown) {
+        if (!gPathGiveUpCheck.on) return -1;
+        ++gPathGiveUpCheck.shown; // searched all the same, and the kept search stays
+    }
+    // Back to -1 where this search or an earlier one may have written: the rest is -1 already.
+    const int costEnd = pricedEnd();
+    std::fill(gPathCost, gPathCost + std::max(costEnd, sCostWrittenEnd), int16_t(-1));
+    sCostWrittenEnd = costEnd;
+    sQueue.push(0, start, 0, budget);
+    gPathCost[start] = budget;
+    int count = 1;
     const NeighbourSteps& steps = neighbourSteps();
     int taken = 0;
     bool reached = false;
     bool gaveUp = false;
+    int32_t lastLeft = budget;
     for (;;) {
         if (count == 0 || taken > kPathExpansionMax) {
             gaveUp = taken > kPathExpansionMax || !reached;
@@ -292,7 +531,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         // in order of points spent: the first route to reach a hex is its best, so every hex
         // waits once and is taken with the points it was reached with.
         const int h = e.hex;
-        gPathCost[h] = e.pointsLeft;
+        lastLeft = e.pointsLeft; // gPathCost[h] holds it since h was reached
         gPathDir[h] = static_cast<uint8_t>(e.direction);
         if (h == goal) {
             reached = true;
@@ -305,6 +544,9 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
 #pragma GCC unroll 6
         for (int d = 0; d < 6; ++d) {
             const int n = h + offset[d];
+            // A hex reached already was reached by its best route: the first hex taken next to it
+            // spent the least, and a hex costs the same from every side.
+            if (gPathCost[n] >= 0) continue;
             int16_t c = price[n];
             if (c < 0) [[unlikely]] {
                 const auto ex = static_cast<int16_t>(h / tqz::kMapRows),
@@ -314,8 +556,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 price[n] = c;
             }
             const int32_t left = pointsLeft - c;
-            // No better than the best route there yet, or outside, or a hex no budget buys.
-            if (left <= gPathCost[n] || c >= kImpassable) continue;
+            // Outside, or a hex no budget buys.
+            if (left < 0 || c >= kImpassable) continue;
             gPathCost[n] = static_cast<int16_t>(left);
             if (count > kOpenListMax - 1) {
                 gaveUp = true;
@@ -327,6 +569,11 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
         if (gaveUp) break;
     }
     sQueue.clear();
+    if (shown) {
+        if (!gaveUp) ++gPathGiveUpCheck.wrong;
+    } else if (gaveUp && taken > kPathExpansionMax && sHold.depth > 0) {
+        keepGaveUpSearch(pricer, budget, start, budget - lastLeft);
+    }
     if (gaveUp) return -1;
 
     // Walk back from the goal once to measure the route, then store the part next to the start

@@ -45,6 +45,13 @@ class PathPriceHold {
     PathPriceHold& operator=(const PathPriceHold&) = delete;
 };
 void pathTerrainChanged();
+// A test switch. Under a hold, a search may be shown to give up without being made (see path.cpp);
+// with on, such a search is made all the same, shown counts them and wrong those that did not give up.
+struct PathGiveUpCheck {
+    bool on = false;
+    int shown = 0, wrong = 0;
+};
+extern PathGiveUpCheck gPathGiveUpCheck;
 // Sorted insertion by points left (ascending); among equals the older entries stay above.
 int16_t insertOpenEntry(int16_t x, int16_t y, int16_t direction, int16_t count, int16_t pointsLeft,
                         OpenEntry* list);

@@ -130,4 +130,23 @@ TEST_F(PathSearch, UnitsPerHex) {
     EXPECT_EQ(hexMoveCost(5, 5, squad, 0), 4);
 }
 
+// A count leaves nothing of an earlier one: of a unit that moved, of a count written on the map by
+// hand (as deployment does), or of a larger map.
+TEST_F(PathSearch, UnitsPerHexLeaveNothingOfAnEarlierCount) {
+    useMap(160, 200);
+    const int16_t far = unit(0, 67, 150, 190);
+    countUnitsPerHex(0);
+    EXPECT_EQ(gUnitCountMap[hexIndex(150, 190)], 1);
+    gLoc[far].x = 149;
+    ++gUnitCountMap[hexIndex(30, 30)];
+    countUnitsPerHex(0);
+    EXPECT_EQ(gUnitCountMap[hexIndex(150, 190)], 0);
+    EXPECT_EQ(gUnitCountMap[hexIndex(149, 190)], 1);
+    EXPECT_EQ(gUnitCountMap[hexIndex(30, 30)], 0);
+    statefix::MapBuilder(20, 20); // a smaller map: the unit far off it is not counted
+    countUnitsPerHex(0);
+    for (int i = 0; i < tqz::kHexCount; ++i)
+        ASSERT_EQ(gUnitCountMap[i], 0) << "hex " << i;
+}
+
 } // namespace
