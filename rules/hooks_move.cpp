@@ -1,5 +1,6 @@
 #include "rules/hooks_move.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -57,8 +58,11 @@ void clearOverlay() {
 }
 int16_t unitAtHex(int16_t x, int16_t y) {
     if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return -1;
-    for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i)
-        if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) return i;
+    // The position first: it is the cheap test (the map objects lie close together), and most
+    // units fail it.
+    const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
+    for (int i = 0; i < n; ++i)
+        if (gLoc[i].x == x && gLoc[i].y == y && gUnit[i].inUse) return static_cast<int16_t>(i);
     return -1;
 }
 void errorLine(int16_t, const char* text) {
