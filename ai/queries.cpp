@@ -24,20 +24,24 @@ int32_t scaledColumn(int32_t column100) {
 
 namespace {
 // The least range to a fit enemy, hidden or not (all), and with withVisible to one not hidden
-// (visible, else left 999), in one walk. gNearestSeenEnemy is left to the callers.
-void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t& visible) {
+// (visible, else left 999), in one walk. gNearestSeenEnemy is left to the callers. The bests are
+// kept in locals and withVisible is fixed for the walk: the walk runs a hundred thousand times a
+// battle over every unit, and the compiler otherwise reloads both through the references.
+template <bool withVisible>
+void nearestFitEnemyRangesOf(int16_t unit, int16_t& all, int16_t& visible) {
     all = visible = 999;
     if (!isUnitIndex(unit)) return;
     const int16_t own = gLoc[unit].owner;
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
     const bool unitOffMap = ux == -1 && uy == -1;
-    // The larger of the bests wanted: all is never above visible.
-    int16_t& bound = withVisible ? visible : all;
+    int16_t bestAll = 999, bestVisible = 999;
     const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
+        // The larger of the bests wanted: all is never above visible.
+        const int16_t bound = withVisible ? bestVisible : bestAll;
         // The range is the hex distance between the hexes it measures (more only for two units
         // off the map): a unit no nearer than the bound cannot change a best, fit or not, and
         // this test reads less of the unit than the ones below.
@@ -51,11 +55,20 @@ void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t
         // has no hex to measure from.
         if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
-        if (r < all) all = r;
-        if (withVisible && !gLoc[b].hidden && r < visible) visible = r;
+        if (r < bestAll) bestAll = r;
+        if (withVisible && !gLoc[b].hidden && r < bestVisible) bestVisible = r;
         // No range is below 0.
-        if (bound == 0) break;
+        if ((withVisible ? bestVisible : bestAll) == 0) break;
     }
+    all = bestAll;
+    visible = bestVisible;
+}
+
+void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t& visible) {
+    if (withVisible)
+        nearestFitEnemyRangesOf<true>(unit, all, visible);
+    else
+        nearestFitEnemyRangesOf<false>(unit, all, visible);
 }
 } // namespace
 
