@@ -428,19 +428,24 @@ void Turn::fireStep(int16_t u, bool final) {
     bool shownEnemyHere = false;
     int16_t firstEnemyHere = -1;
     nearby.clear();
-    for (int16_t q = 0; q < gUnitCount; ++q) {
+    // The walk changes no unit, so the count is read once.
+    const int16_t units = gUnitCount;
+    for (int16_t q = 0; q < units; ++q) {
+        const LocRec& l = gLoc[q];
+        const bool here = l.x == ux && l.y == uy;
+        // Off the unit's hex, a hidden unit counts for nothing, nor in the final pass one three
+        // rows off or more (no hex distance is below the rows between the hexes). The map object
+        // is read first: the unit record lies further apart.
+        if (!here && (l.hidden || (final && std::abs(l.y - uy) >= 3))) continue;
         const UnitRec& e = gUnit[q];
         if (!e.inUse || e.side == r.side) continue;
-        const LocRec& l = gLoc[q];
-        if (l.x == ux && l.y == uy) {
+        if (here) {
             if (!l.hidden) shownEnemyHere = true;
             if (e.men > 0 && firstEnemyHere < 0) firstEnemyHere = q;
         }
-        if (l.hidden) continue;
-        // No hex distance is below the rows between the hexes: that much is cheaper to find.
+        if (l.hidden || e.men == 0) continue;
         const bool close = std::abs(l.y - uy) < 3 && distanceTo(u, q) < 3;
-        if ((close || (!final && isHelicopterClass(e.unitClass))) && e.men > 0)
-            nearby.push_back({q, distanceTo(u, q)});
+        if (close || (!final && isHelicopterClass(e.unitClass))) nearby.push_back({q, distanceTo(u, q)});
     }
     if (onMapHex(u) && shownEnemyHere && firstEnemyHere >= 0) r.order = firstEnemyHere;
     const int16_t shots = weaponShotsAvailable(u, 0, 0);
