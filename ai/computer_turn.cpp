@@ -429,14 +429,16 @@ void Turn::fireStep(int16_t u, bool final) {
     int16_t firstEnemyHere = -1;
     nearby.clear();
     // The walk changes no unit, so the count is read once.
-    const int16_t units = gUnitCount;
-    for (int16_t q = 0; q < units; ++q) {
-        const LocRec& l = gLoc[q];
-        const bool here = l.x == ux && l.y == uy;
+    const uint32_t hereWord = hexWord(ux, uy);
+    const LocRec* const end = gLoc + std::max<int16_t>(gUnitCount, 0);
+    for (const LocRec* at = gLoc; at < end; ++at) {
+        const LocRec& l = *at;
+        const bool here = hexWordOf(l) == hereWord;
         // Off the unit's hex, a hidden unit counts for nothing, nor in the final pass one three
         // rows off or more (no hex distance is below the rows between the hexes). The map object
         // is read first: the unit record lies further apart.
         if (!here && (l.hidden || (final && std::abs(l.y - uy) >= 3))) continue;
+        const int16_t q = static_cast<int16_t>(at - gLoc);
         const UnitRec& e = gUnit[q];
         if (!e.inUse || e.side == r.side) continue;
         if (here) {

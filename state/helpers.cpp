@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -309,21 +308,6 @@ namespace {
 
 bool stacksOnHex(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1;
-}
-
-// A hex as the one word that a map object's x and y make: the walks that look for the units on a
-// hex compare that word, one test a unit.
-static_assert(offsetof(LocRec, y) == offsetof(LocRec, x) + sizeof(int16_t));
-uint32_t hexWord(int16_t x, int16_t y) {
-    const int16_t xy[2] = {x, y};
-    uint32_t w;
-    std::memcpy(&w, xy, sizeof w);
-    return w;
-}
-uint32_t hexWordOf(const LocRec& l) {
-    uint32_t w;
-    std::memcpy(&w, &l.x, sizeof w);
-    return w;
 }
 
 // The given units of one hex, in index order, get their places on it.
