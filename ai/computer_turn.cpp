@@ -871,16 +871,14 @@ int16_t chooseFireTarget(int16_t unit) {
     const bool selfOff =
         r.offMapUnit || r.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y);
     const uint8_t* const seen = &gLosList[unit * tqz::kMaxUnits];
-    const int16_t rowEnd = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
-    for (int16_t b = 0; b < gUnitCount && !selfOff; ++b) {
-        if (unseenEight(seen, b, rowEnd)) {
-            b = static_cast<int16_t>(b + 7);
-            continue;
-        }
+    // The search changes no unit and no line of sight (it only reads and draws).
+    const int16_t rowEnd = selfOff ? 0 : std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
+    forEachSeen(seen, rowEnd, [&](int seenUnit) {
+        const int16_t b = static_cast<int16_t>(seenUnit);
         const UnitRec& e = gUnit[b];
-        if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||
+        if (!e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||
             e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
-            continue;
+            return;
         const int16_t h = rangeBetweenUnits(unit, b);
         const auto halfHe = [&] {
             int s = -1;
@@ -921,7 +919,7 @@ int16_t chooseFireTarget(int16_t unit) {
             bestScore = static_cast<int16_t>(std::min(score, 32767));
             best = b;
         }
-    }
+    });
     r.order = best;
     return bestScore;
 }

@@ -122,20 +122,16 @@ int16_t countSeenEnemies(int16_t unit) {
     int16_t best = -1;
     int16_t bestRange = 0;
     const int16_t count = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
-    for (int16_t b = 0; b < count; ++b) {
-        if (unseenEight(seen, b, count)) {
-            b = static_cast<int16_t>(b + 7);
-            continue;
-        }
+    forEachSeen(seen, count, [&](int b) {
         const UnitRec& t = gUnit[b];
-        if (!seen[b] || t.offMap || t.status > kStatusRouted || t.side == own) continue;
+        if (t.offMap || t.status > kStatusRouted || t.side == own) return;
         ++n;
-        const int16_t r = rangeFromHex(ux, uy, b);
+        const int16_t r = rangeFromHex(ux, uy, static_cast<int16_t>(b));
         if (best < 0 || r < bestRange) {
-            best = b;
+            best = static_cast<int16_t>(b);
             bestRange = r;
         }
-    }
+    });
     if (best >= 0) gNearestSeenEnemy = best;
     return n;
 }

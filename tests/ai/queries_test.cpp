@@ -62,6 +62,50 @@ TEST_F(Queries, SeenEnemiesCountOnlyWhatTheUnitSees) {
     EXPECT_EQ(gNearestSeenEnemy, -1);
 }
 
+// The count and the nearest seen enemy read the row eight units at a time; they must still be the
+// plain walk's over every unit: rows from empty to full, marks of any value, marks past the unit
+// count, counts that are no multiple of eight, carried and off-map units.
+TEST_F(Queries, SeenEnemiesAreThePlainWalksWhateverTheRowsGaps) {
+    std::mt19937 rng(4848);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 300; ++layout) {
+        resetGameState();
+        MapBuilder(100, 60);
+        const int count = pick(1, 90);
+        std::vector<int16_t> units;
+        for (int i = 0; i < count; ++i) {
+            const bool away = pick(0, 9) == 0;
+            const int16_t u =
+                unitAt(static_cast<int16_t>(pick(0, 1)), 1, static_cast<int16_t>(away ? -1 : pick(0, 99)),
+                       static_cast<int16_t>(away ? -1 : pick(0, 59)));
+            gUnit[u].status = static_cast<uint8_t>(pick(0, 6));
+            gUnit[u].offMap = static_cast<uint8_t>(pick(0, 7) == 0);
+            units.push_back(u);
+        }
+        for (const int16_t u : units)
+            if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, count - 1))];
+        const int16_t me = units[static_cast<size_t>(pick(0, count - 1))];
+        const int density = pick(0, 4);
+        uint8_t* const row = &gLosList[me * tqz::kMaxUnits];
+        for (int b = 0; b < count + 8; ++b)
+            row[b] = static_cast<uint8_t>(pick(0, 4) < density ? pick(1, 255) : 0);
+        int16_t want = 0, nearest = -1, nearestRange = 0;
+        for (int16_t b = 0; b < count; ++b) {
+            const UnitRec& t = gUnit[b];
+            if (!row[b] || t.offMap || t.status > kStatusRouted || t.side == gLoc[me].owner) continue;
+            ++want;
+            const int16_t r = rangeBetweenUnits(me, b);
+            if (nearest < 0 || r < nearestRange) {
+                nearest = b;
+                nearestRange = r;
+            }
+        }
+        gNearestSeenEnemy = 777;
+        ASSERT_EQ(countSeenEnemies(me), want) << "layout " << layout;
+        ASSERT_EQ(gNearestSeenEnemy, nearest < 0 ? 777 : nearest) << "layout " << layout;
+    }
+}
+
 TEST_F(Queries, NearestEnemyRangeWithoutFitEnemy) {
     const int16_t me = unitAt(0, 1, 10, 10);
     const int16_t retreating = unitAt(1, 1, 12, 10);
