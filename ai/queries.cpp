@@ -73,9 +73,9 @@ template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& 
         bestAll = bestVisible = fitRange(hintVisible, ux, uy, unitOffMap);
     if (hintAll >= 0 && hintAll < n && fitEnemy(gUnit[hintAll], own))
         bestAll = std::min(bestAll, fitRange(hintAll, ux, uy, unitOffMap));
-    for (int16_t b = 0; b < n; ++b) {
-        // No range is below 0.
-        if ((withVisible ? bestVisible : bestAll) == 0) break;
+    // No range is below 0: a best of 0 ends the walk (tested where a best changes).
+    const int16_t from = (withVisible ? bestVisible : bestAll) == 0 ? n : 0;
+    for (int16_t b = from; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
         // The larger of the bests wanted: all is never above visible.
@@ -99,6 +99,7 @@ template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& 
             bestVisible = r;
             hintVisible = b;
         }
+        if ((withVisible ? bestVisible : bestAll) == 0) break;
     }
     all = bestAll;
     visible = bestVisible;
