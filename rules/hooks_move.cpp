@@ -1,6 +1,5 @@
 #include "rules/hooks_move.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -58,12 +57,7 @@ void clearOverlay() {
 }
 int16_t unitAtHex(int16_t x, int16_t y) {
     if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return -1;
-    // The position first: it is the cheap test (the map objects lie close together), and most
-    // units fail it.
-    const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
-    for (int i = 0; i < n; ++i)
-        if (gLoc[i].x == x && gLoc[i].y == y && gUnit[i].inUse) return static_cast<int16_t>(i);
-    return -1;
+    return firstUnitOnHex(x, y);
 }
 void errorLine(int16_t, const char* text) {
     moveMessage(true, "%s", text);

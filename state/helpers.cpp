@@ -412,6 +412,18 @@ int16_t restackHex(int16_t x, int16_t y) {
     return static_cast<int16_t>(count);
 }
 
+int16_t firstUnitOnHex(int16_t x, int16_t y) {
+    // The position first, as one word: it is the cheap test, and most units fail it.
+    const uint32_t here = hexWord(x, y);
+    const int n = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
+    for (const LocRec* l = gLoc; l != gLoc + n; ++l)
+        if (hexWordOf(*l) == here) {
+            const int u = static_cast<int>(l - gLoc);
+            if (gUnit[u].inUse) return static_cast<int16_t>(u);
+        }
+    return -1;
+}
+
 DeferredRestack::DeferredRestack() {
     ++pending().depth;
 }

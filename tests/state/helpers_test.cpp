@@ -350,6 +350,31 @@ TEST_F(MapObjectTest, AMovedUnitGetsThePlacesOfTheTwoWalksOnBothHexes) {
     }
 }
 
+// The first unit on a hex is the lowest in use below the unit count whose map object stands there:
+// stacked hexes, units out of use, units past the count, hexes off the map.
+TEST_F(MapObjectTest, TheFirstUnitOnAHexIsTheLowestInUseStandingThere) {
+    uint32_t seed = 4849;
+    auto pick = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    for (int round = 0; round < 40; ++round) {
+        gUnitCount = static_cast<int16_t>(pick(0, 300));
+        for (int u = 0; u < 320; ++u) {
+            gUnit[u].inUse = static_cast<uint8_t>(pick(0, 3) != 0);
+            gLoc[u].x = static_cast<int16_t>(pick(-1, 6));
+            gLoc[u].y = static_cast<int16_t>(pick(-1, 6));
+        }
+        for (int16_t x = -2; x <= 7; ++x)
+            for (int16_t y = -2; y <= 7; ++y) {
+                int16_t want = -1;
+                for (int16_t u = 0; u < gUnitCount && want < 0; ++u)
+                    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) want = u;
+                ASSERT_EQ(firstUnitOnHex(x, y), want) << "round " << round << " hex " << x << "," << y;
+            }
+    }
+}
+
 // ---- Waits ----
 
 namespace {
