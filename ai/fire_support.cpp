@@ -1,6 +1,7 @@
 #include "ai/fire_support.h"
 
 #include <algorithm>
+#include <array>
 
 #include "mapview/mapview.h"
 #include "rules/fire_state.h"
@@ -196,9 +197,16 @@ bool isSmokeCapableClass(int c) {
     return inList(c, {5,   9,   10,  21,  38,  130, 133, 137, 151, 152, 153, 154, 155,
                       156, 184, 196, 200, 201, 202, 210, 211, 236, 245, 252, 255});
 }
+// As a table: the bombardment search asks it of every unit in use.
+constexpr std::array<bool, 256> kBombardCapable = [] {
+    std::array<bool, 256> set{};
+    for (int c : {5,   9,   10,  21,  31,  38,  43,  44,  130, 133, 137, 151, 152, 153, 154, 155,
+                  156, 184, 196, 200, 201, 202, 210, 211, 214, 215, 223, 236, 245, 252, 255})
+        set[static_cast<size_t>(c)] = true;
+    return set;
+}();
 bool isBombardCapableClass(int c) {
-    return inList(c, {5,   9,   10,  21,  31,  38,  43,  44,  130, 133, 137, 151, 152, 153, 154, 155,
-                      156, 184, 196, 200, 201, 202, 210, 211, 214, 215, 223, 236, 245, 252, 255});
+    return c >= 0 && c < 256 && kBombardCapable[static_cast<size_t>(c)];
 }
 bool isCloseRangeArtilleryClass(int c) {
     return inList(c, {5, 38, 43, 133, 152, 153, 200, 201, 202, 255});
@@ -326,7 +334,7 @@ void bombardHex(int16_t caller, int16_t x, int16_t y) {
         u.missionState = (u.targetX == x && u.targetY == y) ? 1 : responseTime(j, caller, 0);
         if (c >= 0 && gUnit[c].bombardMarks < 255) ++gUnit[c].bombardMarks;
         u.order = (u.offMapSupport && u.rounds[0][1] > 0 && !isStrikeAircraftClass(cls)) ? kOrderCluster
-                                                                                        : kOrderBombard;
+                                                                                         : kOrderBombard;
         u.targetX = static_cast<uint8_t>(x);
         u.targetY = static_cast<uint8_t>(y);
         u.spotterUnit = caller;
