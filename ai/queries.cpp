@@ -78,8 +78,10 @@ template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& 
     for (int16_t b = from; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
-        // The larger of the bests wanted: all is never above visible.
-        const int16_t bound = withVisible ? bestVisible : bestAll;
+        // The larger of the bests this unit may change: a hidden one changes only all, and all is
+        // never above visible.
+        const bool shown = withVisible && !gLoc[b].hidden;
+        const int16_t bound = shown ? bestVisible : bestAll;
         // The range is the hex distance between the hexes it measures (more only for two units
         // off the map): a unit no nearer than the bound cannot change a best, fit or not, and
         // this test reads less of the unit than the ones below.
@@ -95,7 +97,7 @@ template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& 
             bestAll = r;
             hintAll = b;
         }
-        if (withVisible && !gLoc[b].hidden && r < bestVisible) {
+        if (shown && r < bestVisible) {
             bestVisible = r;
             hintVisible = b;
         }
