@@ -39,7 +39,19 @@ void updateSwimmingTanks() {
     // Every unit count and every path search asks this, and almost no unit is a swimming tank: the
     // walk tests the class alone, with the bound read once (a tank's update writes only its own
     // records, never the count).
-    const UnitRec* const end = gUnit + std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
-    for (const UnitRec* u = gUnit; u != end; ++u)
-        if (u->unitClass == kSwimmingTankClass) updateSwimmingTank(static_cast<int>(u - gUnit));
+    const int n = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
+    int i = 0;
+    // Eight classes a test, one compare each; a block with a tank in it is then taken unit by unit.
+    for (; i + 8 <= n; i += 8) {
+        const UnitRec* const u = gUnit + i;
+        if (u[0].unitClass != kSwimmingTankClass && u[1].unitClass != kSwimmingTankClass &&
+            u[2].unitClass != kSwimmingTankClass && u[3].unitClass != kSwimmingTankClass &&
+            u[4].unitClass != kSwimmingTankClass && u[5].unitClass != kSwimmingTankClass &&
+            u[6].unitClass != kSwimmingTankClass && u[7].unitClass != kSwimmingTankClass)
+            continue;
+        for (int k = i; k < i + 8; ++k)
+            if (gUnit[k].unitClass == kSwimmingTankClass) updateSwimmingTank(k);
+    }
+    for (; i < n; ++i)
+        if (gUnit[i].unitClass == kSwimmingTankClass) updateSwimmingTank(i);
 }
