@@ -119,7 +119,7 @@ int16_t bestAirStrikeDirection(int16_t unit) {
             stepHex(dir, k, tx, ty, &hx, &hy);
             if (hx < 0 || hy < 0 || hx >= gMaxX || hy >= gMaxY || hx >= tqz::kMapCols || hy >= tqz::kMapRows)
                 continue;
-            const int16_t f = findUnitAtHex(hx, hy);
+            const int16_t f = firstUnitOnMapHex(hx, hy);
             if (f < 0) continue;
             const int n = gUnitCountMap[hexIndex(hx, hy)];
             score += gUnit[f].side == side ? -n : n;
@@ -293,7 +293,7 @@ void bombardHex(int16_t caller, int16_t x, int16_t y) {
     y = static_cast<int16_t>(std::clamp<int32_t>(y, 2, std::max<int32_t>(2, gMaxY - 2)));
     gUnit[caller].targetX = static_cast<uint8_t>(x);
     gUnit[caller].targetY = static_cast<uint8_t>(y);
-    const int16_t c = findUnitAtHex(x, y);
+    const int16_t c = firstUnitOnMapHex(x, y);
     const bool radar = c >= 0 && gUnit[c].fireControl > 99;
     int16_t wanted = 99;
     const int16_t few = randomBelow(99);

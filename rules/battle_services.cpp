@@ -90,12 +90,9 @@ void viewSide(int16_t side) {
 void unitIcons(int16_t unit) {
     if (isUnitIndex(unit)) setUnitMapIcons(gUnit[unit].side, unit);
 }
-// findUnitAtHex (the map view's), walked by the shared search: the moves ask it at every step.
+// findUnitAtHex, by the shared search: the moves ask it at every step.
 int16_t unitOnHex(int16_t x, int16_t y) {
-    if (static_cast<uint16_t>(x) >= static_cast<uint32_t>(gMaxX) ||
-        static_cast<uint16_t>(y) >= static_cast<uint32_t>(gMaxY))
-        return -1;
-    return firstUnitOnHex(x, y);
+    return firstUnitOnMapHex(x, y);
 }
 bool pickHex(int16_t* x, int16_t* y) {
     if (!pickHexUnderMouse()) return false;

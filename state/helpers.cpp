@@ -424,6 +424,13 @@ int16_t firstUnitOnHex(int16_t x, int16_t y) {
     return -1;
 }
 
+int16_t firstUnitOnMapHex(int16_t x, int16_t y) {
+    if (static_cast<uint16_t>(x) >= static_cast<uint32_t>(gMaxX) ||
+        static_cast<uint16_t>(y) >= static_cast<uint32_t>(gMaxY))
+        return -1;
+    return firstUnitOnHex(x, y);
+}
+
 DeferredRestack::DeferredRestack() {
     ++pending().depth;
 }

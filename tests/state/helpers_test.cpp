@@ -351,8 +351,9 @@ TEST_F(MapObjectTest, AMovedUnitGetsThePlacesOfTheTwoWalksOnBothHexes) {
 }
 
 // The first unit on a hex is the lowest in use below the unit count whose map object stands there:
-// stacked hexes, units out of use, units past the count, hexes off the map.
+// stacked hexes, units out of use, units past the count, hexes off the map (none for the map's).
 TEST_F(MapObjectTest, TheFirstUnitOnAHexIsTheLowestInUseStandingThere) {
+    MapBuilder map(6, 5); // units stand off the map too, and on it only a map hex counts
     uint32_t seed = 4849;
     auto pick = [&](int lo, int hi) {
         seed = seed * 1103515245u + 12345u;
@@ -371,6 +372,9 @@ TEST_F(MapObjectTest, TheFirstUnitOnAHexIsTheLowestInUseStandingThere) {
                 for (int16_t u = 0; u < gUnitCount && want < 0; ++u)
                     if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) want = u;
                 ASSERT_EQ(firstUnitOnHex(x, y), want) << "round " << round << " hex " << x << "," << y;
+                const bool onMap = x >= 0 && y >= 0 && x < 6 && y < 5;
+                ASSERT_EQ(firstUnitOnMapHex(x, y), onMap ? want : -1)
+                    << "round " << round << " hex " << x << "," << y;
             }
     }
 }
