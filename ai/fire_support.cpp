@@ -334,7 +334,7 @@ void bombardHex(int16_t caller, int16_t x, int16_t y) {
         u.missionState = (u.targetX == x && u.targetY == y) ? 1 : responseTime(j, caller, 0);
         if (c >= 0 && gUnit[c].bombardMarks < 255) ++gUnit[c].bombardMarks;
         u.order = (u.offMapSupport && u.rounds[0][1] > 0 && !isStrikeAircraftClass(cls)) ? kOrderCluster
-                                                                                         : kOrderBombard;
+                                                                                        : kOrderBombard;
         u.targetX = static_cast<uint8_t>(x);
         u.targetY = static_cast<uint8_t>(y);
         u.spotterUnit = caller;
