@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 #include "rules/fire_state.h"
 #include "rules/hit.h"
@@ -24,34 +23,6 @@ int32_t scaledColumn(int32_t column100) {
 } // namespace
 
 namespace {
-// An enemy whose range counts for the nearest: in use, on the ground and Ready or Pinned, hidden
-// or not. Aircraft and off-map fire support are not on the ground; a reinforcement still to come
-// has no hex to measure from.
-bool fitEnemy(const UnitRec& t, int16_t own) {
-    return t.inUse && t.side != own && !t.offMapUnit && t.reinforceTurn == 0 && t.status <= kStatusPinned;
-}
-
-// The range the walk below measures to b: the hex distance, or 100 when both are off the map.
-int16_t fitRange(int16_t b, int16_t ux, int16_t uy, bool unitOffMap) {
-    int16_t bx, by;
-    measuredHex(b, bx, by);
-    return unitOffMap && bx == -1 && by == -1 ? 100 : hexDistance(ux, uy, bx, by);
-}
-
-// The enemies that were the nearest (hidden or not, and not hidden) when each unit last asked.
-// Only a start for the walk: a hint still fit is measured afresh, and from its range most units
-// fail the row test at once. The least range over every fit enemy is the same whichever of them
-// the walk starts from.
-struct NearestHints {
-    int16_t all[tqz::kMaxUnits];
-    int16_t visible[tqz::kMaxUnits];
-    NearestHints() {
-        std::fill(std::begin(all), std::end(all), int16_t(-1));
-        std::fill(std::begin(visible), std::end(visible), int16_t(-1));
-    }
-};
-NearestHints sHints;
-
 // The least range to a fit enemy, hidden or not (all), and with withVisible to one not hidden
 // (visible, else left 999), in one walk. gNearestSeenEnemy is left to the callers. The bests are
 // kept in locals and withVisible is fixed for the walk: the walk runs a hundred thousand times a
@@ -65,17 +36,7 @@ template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& 
     const bool unitOffMap = ux == -1 && uy == -1;
     int16_t bestAll = 999, bestVisible = 999;
     const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
-    int16_t& hintAll = sHints.all[unit];
-    int16_t& hintVisible = sHints.visible[unit];
-    // A hint seen is also fit for all, so all stays not above visible.
-    if (withVisible && hintVisible >= 0 && hintVisible < n && fitEnemy(gUnit[hintVisible], own) &&
-        !gLoc[hintVisible].hidden)
-        bestAll = bestVisible = fitRange(hintVisible, ux, uy, unitOffMap);
-    if (hintAll >= 0 && hintAll < n && fitEnemy(gUnit[hintAll], own))
-        bestAll = std::min(bestAll, fitRange(hintAll, ux, uy, unitOffMap));
-    // No range is below 0: a best of 0 ends the walk (tested where a best changes).
-    const int16_t from = (withVisible ? bestVisible : bestAll) == 0 ? n : 0;
-    for (int16_t b = from; b < n; ++b) {
+    for (int16_t b = 0; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
         // The larger of the bests this unit may change: a hidden one changes only all, and all is
@@ -91,16 +52,13 @@ template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& 
         if (std::abs(by - uy) >= bound) continue;
         const int16_t d = hexDistance(ux, uy, bx, by);
         if (d >= bound) continue;
+        // Aircraft and off-map fire support are not on the ground; a reinforcement still to come
+        // has no hex to measure from.
         if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
-        if (r < bestAll) {
-            bestAll = r;
-            hintAll = b;
-        }
-        if (shown && r < bestVisible) {
-            bestVisible = r;
-            hintVisible = b;
-        }
+        if (r < bestAll) bestAll = r;
+        if (shown && r < bestVisible) bestVisible = r;
+        // No range is below 0.
         if ((withVisible ? bestVisible : bestAll) == 0) break;
     }
     all = bestAll;

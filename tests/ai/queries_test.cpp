@@ -151,8 +151,8 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
         }
         for (const int16_t u : units)
             if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, 39))];
-        // Asked twice: the second time after the units that were the nearest may have gone, moved,
-        // changed sides, hidden or fallen back, so that what the first answers left is stale.
+        // Asked twice: the second time after many units, the nearest among them, have gone, moved,
+        // changed sides, hidden or fallen back.
         for (int round = 0; round < 2; ++round) {
             if (round == 1)
                 for (const int16_t b : units) {
