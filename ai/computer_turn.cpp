@@ -208,6 +208,43 @@ class NoteNearestEnemy {
     int16_t checked_ = 0;
 };
 
+// What a fire step's walk over the units finds (see Turn::fireStep).
+struct FireLooks {
+    bool shownEnemyHere = false;
+    int16_t firstEnemyHere = -1;
+};
+struct Nearby {
+    int16_t unit, dist;
+};
+// The walk of a fire step, with the pass fixed for the walk; the enemies it may take go to nearby.
+// It changes no unit, so the count is read once.
+template <bool final> FireLooks lookAround(int16_t u, std::vector<Nearby>& nearby) {
+    FireLooks found;
+    nearby.clear();
+    const int side = gUnit[u].side;
+    const int16_t uy = gLoc[u].y;
+    const uint32_t hereWord = hexWordOf(gLoc[u]);
+    const int16_t units = gUnitCount;
+    for (int16_t q = 0; q < units; ++q) {
+        const LocRec& l = gLoc[q];
+        const bool here = hexWordOf(l) == hereWord;
+        // Off the unit's hex, a hidden unit counts for nothing, nor in the final pass one three
+        // rows off or more (no hex distance is below the rows between the hexes). The map object
+        // is read first: the unit record lies further apart.
+        if (!here && (l.hidden || (final && std::abs(l.y - uy) >= 3))) continue;
+        const UnitRec& e = gUnit[q];
+        if (!e.inUse || e.side == side) continue;
+        if (here) {
+            if (!l.hidden) found.shownEnemyHere = true;
+            if (e.men > 0 && found.firstEnemyHere < 0) found.firstEnemyHere = q;
+        }
+        if (l.hidden || e.men == 0) continue;
+        const bool close = std::abs(l.y - uy) < 3 && distanceTo(u, q) < 3;
+        if (close || (!final && isHelicopterClass(e.unitClass))) nearby.push_back({q, distanceTo(u, q)});
+    }
+    return found;
+}
+
 // The counts of one manoeuvre cycle.
 struct CycleCounts {
     int activity = 0, moved = 0;
@@ -220,9 +257,6 @@ struct Turn {
     int cycle = 0;
     CycleCounts counts;
     // The enemies a fire step may take, kept between steps only to keep their room.
-    struct Nearby {
-        int16_t unit, dist;
-    };
     std::vector<Nearby> nearby;
 
     // The fraction of the battle's turns, with a turn limit of 0 counting as 30.
@@ -424,24 +458,9 @@ void Turn::fireStep(int16_t u, bool final) {
     // shares the unit's hex (countEnemiesAtHex), the first enemy with men there, and, in unit order,
     // the shown enemies with men that may be taken: within two hexes, or a helicopter anywhere in
     // the first pass.
-    const int16_t ux = gLoc[u].x, uy = gLoc[u].y;
-    bool shownEnemyHere = false;
-    int16_t firstEnemyHere = -1;
-    nearby.clear();
-    for (int16_t q = 0; q < gUnitCount; ++q) {
-        const UnitRec& e = gUnit[q];
-        if (!e.inUse || e.side == r.side) continue;
-        const LocRec& l = gLoc[q];
-        if (l.x == ux && l.y == uy) {
-            if (!l.hidden) shownEnemyHere = true;
-            if (e.men > 0 && firstEnemyHere < 0) firstEnemyHere = q;
-        }
-        if (l.hidden) continue;
-        // No hex distance is below the rows between the hexes: that much is cheaper to find.
-        const bool close = std::abs(l.y - uy) < 3 && distanceTo(u, q) < 3;
-        if ((close || (!final && isHelicopterClass(e.unitClass))) && e.men > 0)
-            nearby.push_back({q, distanceTo(u, q)});
-    }
+    const FireLooks looks = final ? lookAround<true>(u, nearby) : lookAround<false>(u, nearby);
+    const bool shownEnemyHere = looks.shownEnemyHere;
+    const int16_t firstEnemyHere = looks.firstEnemyHere;
     if (onMapHex(u) && shownEnemyHere && firstEnemyHere >= 0) r.order = firstEnemyHere;
     const int16_t shots = weaponShotsAvailable(u, 0, 0);
 
@@ -864,16 +883,14 @@ int16_t chooseFireTarget(int16_t unit) {
     const bool selfOff =
         r.offMapUnit || r.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[unit].x, gLoc[unit].y);
     const uint8_t* const seen = &gLosList[unit * tqz::kMaxUnits];
-    const int16_t rowEnd = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
-    for (int16_t b = 0; b < gUnitCount && !selfOff; ++b) {
-        if (unseenEight(seen, b, rowEnd)) {
-            b = static_cast<int16_t>(b + 7);
-            continue;
-        }
+    // The search changes no unit and no line of sight (it only reads and draws).
+    const int16_t rowEnd = selfOff ? 0 : std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
+    forEachSeen(seen, rowEnd, [&](int seenUnit) {
+        const int16_t b = static_cast<int16_t>(seenUnit);
         const UnitRec& e = gUnit[b];
-        if (!sees(unit, b) || !e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||
+        if (!e.inUse || e.side == r.side || e.status >= kStatusAbandoned || e.offMapUnit ||
             e.reinforceTurn != 0 || fireOffMapOrBorder(gLoc[b].x, gLoc[b].y))
-            continue;
+            return;
         const int16_t h = rangeBetweenUnits(unit, b);
         const auto halfHe = [&] {
             int s = -1;
@@ -914,7 +931,7 @@ int16_t chooseFireTarget(int16_t unit) {
             bestScore = static_cast<int16_t>(std::min(score, 32767));
             best = b;
         }
-    }
+    });
     r.order = best;
     return bestScore;
 }

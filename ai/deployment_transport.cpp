@@ -41,7 +41,7 @@ void placeBoat(int16_t unit) {
         const bool inside = east ? (x * 100 > 75 * gMaxX && x < gMaxX - 8) : (x > 8 && x * 100 < 25 * gMaxX);
         if (!inside) continue;
         for (int16_t y = rowFirst; y < rowEnd; ++y) {
-            if (gTerId[hexIndex(x, y)] != 40 || findUnitAtHex(x, y) >= 0) continue;
+            if (gTerId[hexIndex(x, y)] != 40 || firstUnitOnMapHex(x, y) >= 0) continue;
             placeMapObject(unit, x, y);
             countUnitsPerHex(gUnit[unit].side);
             return;
@@ -89,7 +89,7 @@ void placeForwardOutpost() {
         for (int16_t x = px - 1; x <= px + 1 && !placed; ++x) {
             for (int16_t y = py - 1; y <= py + 1 && !placed; ++y) {
                 if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) continue;
-                if (findUnitAtHex(x, y) >= 0 || gMine[hexIndex(x, y)] == 1) continue;
+                if (firstUnitOnMapHex(x, y) >= 0 || gMine[hexIndex(x, y)] == 1) continue;
                 const int16_t cost = hexMoveCost(x, y, u, 0);
                 if (cost < 2 || cost > 19) continue;
                 placeMapObject(u, x, y);

@@ -108,7 +108,7 @@ struct Works {
             x = lx;
             y = ly;
         }
-        if (findUnitAtHex(lx, ly) >= 0 || gWire[hexIndex(lx, ly)] == 1) return false;
+        if (firstUnitOnMapHex(lx, ly) >= 0 || gWire[hexIndex(lx, ly)] == 1) return false;
         return gBeach == 1 ? layDragonsTeeth(lx, ly) : layMinefield(lx, ly);
     }
 
@@ -187,7 +187,7 @@ struct Works {
         int16_t y = 1;
         for (int steps = 0; r > 0 && x * 5 > gMaxX && x * 5 < 4 * gMaxX && steps < kWalkStepLimit; ++steps) {
             const uint32_t f = hexFlags(x, y);
-            if (findUnitAtHex(x, y) < 0 && (f & (kTerWoodBridge | kTerStoneBridge)) &&
+            if (firstUnitOnMapHex(x, y) < 0 && (f & (kTerWoodBridge | kTerStoneBridge)) &&
                 gWire[hexIndex(x, y)] != 1) {
                 const int16_t teeth = randomBelow(2);
                 if (teeth == 1 && r >= 2 && layDragonsTeeth(x, y)) {
@@ -223,7 +223,7 @@ struct Works {
         }
         for (int steps = 0; r > 0 && x * 5 > gMaxX && x * 5 < 4 * gMaxX && steps < kWalkStepLimit; ++steps) {
             const uint32_t f = hexFlags(x, y);
-            if (findUnitAtHex(x, y) < 0 && gWire[hexIndex(x, y)] != 1) {
+            if (firstUnitOnMapHex(x, y) < 0 && gWire[hexIndex(x, y)] != 1) {
                 bool take = (f & (kTerSecondaryRoad | kTerPavedRoad | kTerWoodBridge | kTerStoneBridge)) != 0;
                 if (!take && (f & kTerCityPaving) && !(f & (kTerStoneBuilding | kTerWoodBuilding))) {
                     const int16_t half = randomBelow(2);
@@ -268,7 +268,7 @@ struct Works {
                     const int16_t far = randomBelow(static_cast<int16_t>(cycle + 3));
                     int16_t nx, ny;
                     stepHex(dir, static_cast<int16_t>(far + 1), x, y, &nx, &ny);
-                    if (onMap(nx, ny) && findUnitAtHex(nx, ny) < 0 && !hexIsWater(nx, ny)) {
+                    if (onMap(nx, ny) && firstUnitOnMapHex(nx, ny) < 0 && !hexIsWater(nx, ny)) {
                         x = nx;
                         y = ny;
                     }
@@ -311,7 +311,7 @@ struct Works {
                 --points;
                 continue;
             }
-            if (findUnitAtHex(x, y) >= 0 || hexIsWater(x, y)) continue;
+            if (firstUnitOnMapHex(x, y) >= 0 || hexIsWater(x, y)) continue;
             // Every hex the walk means to mine costs its point, laid or not, so it always ends.
             layMinefield(x, y);
             --points;

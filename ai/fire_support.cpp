@@ -1,6 +1,7 @@
 #include "ai/fire_support.h"
 
 #include <algorithm>
+#include <array>
 
 #include "mapview/mapview.h"
 #include "rules/fire_state.h"
@@ -118,7 +119,7 @@ int16_t bestAirStrikeDirection(int16_t unit) {
             stepHex(dir, k, tx, ty, &hx, &hy);
             if (hx < 0 || hy < 0 || hx >= gMaxX || hy >= gMaxY || hx >= tqz::kMapCols || hy >= tqz::kMapRows)
                 continue;
-            const int16_t f = findUnitAtHex(hx, hy);
+            const int16_t f = firstUnitOnMapHex(hx, hy);
             if (f < 0) continue;
             const int n = gUnitCountMap[hexIndex(hx, hy)];
             score += gUnit[f].side == side ? -n : n;
@@ -196,9 +197,16 @@ bool isSmokeCapableClass(int c) {
     return inList(c, {5,   9,   10,  21,  38,  130, 133, 137, 151, 152, 153, 154, 155,
                       156, 184, 196, 200, 201, 202, 210, 211, 236, 245, 252, 255});
 }
+// As a table: the bombardment search asks it of every unit in use.
+constexpr std::array<bool, 256> kBombardCapable = [] {
+    std::array<bool, 256> set{};
+    for (int c : {5,   9,   10,  21,  31,  38,  43,  44,  130, 133, 137, 151, 152, 153, 154, 155,
+                  156, 184, 196, 200, 201, 202, 210, 211, 214, 215, 223, 236, 245, 252, 255})
+        set[static_cast<size_t>(c)] = true;
+    return set;
+}();
 bool isBombardCapableClass(int c) {
-    return inList(c, {5,   9,   10,  21,  31,  38,  43,  44,  130, 133, 137, 151, 152, 153, 154, 155,
-                      156, 184, 196, 200, 201, 202, 210, 211, 214, 215, 223, 236, 245, 252, 255});
+    return c >= 0 && c < 256 && kBombardCapable[static_cast<size_t>(c)];
 }
 bool isCloseRangeArtilleryClass(int c) {
     return inList(c, {5, 38, 43, 133, 152, 153, 200, 201, 202, 255});
@@ -285,7 +293,7 @@ void bombardHex(int16_t caller, int16_t x, int16_t y) {
     y = static_cast<int16_t>(std::clamp<int32_t>(y, 2, std::max<int32_t>(2, gMaxY - 2)));
     gUnit[caller].targetX = static_cast<uint8_t>(x);
     gUnit[caller].targetY = static_cast<uint8_t>(y);
-    const int16_t c = findUnitAtHex(x, y);
+    const int16_t c = firstUnitOnMapHex(x, y);
     const bool radar = c >= 0 && gUnit[c].fireControl > 99;
     int16_t wanted = 99;
     const int16_t few = randomBelow(99);

@@ -174,7 +174,7 @@ bool stepOfPath(int16_t unit, int16_t n, int16_t& dx, int16_t& dy) {
     if (n >= 2) {
         dx = gPathSteps[n - 1].x;
         dy = gPathSteps[n - 1].y;
-        const int16_t k = findUnitAtHex(dx, dy);
+        const int16_t k = firstUnitOnMapHex(dx, dy);
         if (isUnitIndex(k) && gUnit[k].side == gUnit[unit].side) {
             dx = gPathSteps[n - 2].x;
             dy = gPathSteps[n - 2].y;

@@ -24,20 +24,25 @@ int32_t scaledColumn(int32_t column100) {
 
 namespace {
 // The least range to a fit enemy, hidden or not (all), and with withVisible to one not hidden
-// (visible, else left 999), in one walk. gNearestSeenEnemy is left to the callers.
-void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t& visible) {
+// (visible, else left 999), in one walk. gNearestSeenEnemy is left to the callers. The bests are
+// kept in locals and withVisible is fixed for the walk: the walk runs a hundred thousand times a
+// battle over every unit, and the compiler otherwise reloads both through the references.
+template <bool withVisible> void nearestFitEnemyRangesOf(int16_t unit, int16_t& all, int16_t& visible) {
     all = visible = 999;
     if (!isUnitIndex(unit)) return;
     const int16_t own = gLoc[unit].owner;
     int16_t ux, uy;
     measuredHex(unit, ux, uy);
     const bool unitOffMap = ux == -1 && uy == -1;
-    // The larger of the bests wanted: all is never above visible.
-    int16_t& bound = withVisible ? visible : all;
+    int16_t bestAll = 999, bestVisible = 999;
     const int16_t n = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
     for (int16_t b = 0; b < n; ++b) {
         const UnitRec& t = gUnit[b];
         if (!t.inUse || t.side == own) continue;
+        // The larger of the bests this unit may change: a hidden one changes only all, and all is
+        // never above visible.
+        const bool shown = withVisible && !gLoc[b].hidden;
+        const int16_t bound = shown ? bestVisible : bestAll;
         // The range is the hex distance between the hexes it measures (more only for two units
         // off the map): a unit no nearer than the bound cannot change a best, fit or not, and
         // this test reads less of the unit than the ones below.
@@ -51,11 +56,20 @@ void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t
         // has no hex to measure from.
         if (t.offMapUnit || t.reinforceTurn != 0 || t.status > kStatusPinned) continue;
         const int16_t r = unitOffMap && bx == -1 && by == -1 ? 100 : d;
-        if (r < all) all = r;
-        if (withVisible && !gLoc[b].hidden && r < visible) visible = r;
+        if (r < bestAll) bestAll = r;
+        if (shown && r < bestVisible) bestVisible = r;
         // No range is below 0.
-        if (bound == 0) break;
+        if ((withVisible ? bestVisible : bestAll) == 0) break;
     }
+    all = bestAll;
+    visible = bestVisible;
+}
+
+void nearestFitEnemyRanges(int16_t unit, bool withVisible, int16_t& all, int16_t& visible) {
+    if (withVisible)
+        nearestFitEnemyRangesOf<true>(unit, all, visible);
+    else
+        nearestFitEnemyRangesOf<false>(unit, all, visible);
 }
 } // namespace
 
@@ -69,20 +83,16 @@ int16_t countSeenEnemies(int16_t unit) {
     int16_t best = -1;
     int16_t bestRange = 0;
     const int16_t count = std::min<int16_t>(gUnitCount, tqz::kMaxUnits);
-    for (int16_t b = 0; b < count; ++b) {
-        if (unseenEight(seen, b, count)) {
-            b = static_cast<int16_t>(b + 7);
-            continue;
-        }
+    forEachSeen(seen, count, [&](int b) {
         const UnitRec& t = gUnit[b];
-        if (!seen[b] || t.offMap || t.status > kStatusRouted || t.side == own) continue;
+        if (t.offMap || t.status > kStatusRouted || t.side == own) return;
         ++n;
-        const int16_t r = rangeFromHex(ux, uy, b);
+        const int16_t r = rangeFromHex(ux, uy, static_cast<int16_t>(b));
         if (best < 0 || r < bestRange) {
-            best = b;
+            best = static_cast<int16_t>(b);
             bestRange = r;
         }
-    }
+    });
     if (best >= 0) gNearestSeenEnemy = best;
     return n;
 }

@@ -1,21 +1,32 @@
 #pragma once
 // Small queries the computer player's turn, movement and deployment share, and that the battle
 // panels and the retreat rules call too.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 // The nearest enemy unit found by the last countSeenEnemies; -1 after nearestEnemyRange.
 extern int16_t gNearestSeenEnemy;
 
-// Whether the eight units b..b+7 of a line-of-sight row are all unseen, for b a multiple of eight
-// and the eight below end: the searches over a row step over such a block at once, as most of a
-// row is zero.
-inline bool unseenEight(const uint8_t* row, int16_t b, int16_t end) {
-    if ((b & 7) != 0 || b + 8 > end) return false;
-    uint64_t word;
-    std::memcpy(&word, row + b, sizeof word);
-    return word == 0;
+// Calls visit(b) for every b below end whose byte in the line-of-sight row is not zero, in
+// increasing order. Most of a row is zero: the searches over a row read eight bytes as one word and
+// visit only the bytes of it that are not zero (visit must not write the row).
+template <class Visit> inline void forEachSeen(const uint8_t* row, int end, Visit&& visit) {
+    int b = 0;
+    for (; b + 8 <= end; b += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + b, sizeof word);
+        while (word != 0) {
+            // The lowest byte not zero: the word holds the row's bytes in little-endian order.
+            const int k = std::countr_zero(word) / 8;
+            visit(b + k);
+            word &= ~(uint64_t{0xFF} << (8 * k));
+        }
+    }
+    for (; b < end; ++b)
+        if (row[b] != 0) visit(b);
 }
+static_assert(std::endian::native == std::endian::little);
 
 // The enemy units (of another side than the unit's map object) that the unit sees, on the map and
 // Routed or better; the nearest becomes gNearestSeenEnemy (unchanged when none is seen).

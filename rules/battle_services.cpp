@@ -90,8 +90,9 @@ void viewSide(int16_t side) {
 void unitIcons(int16_t unit) {
     if (isUnitIndex(unit)) setUnitMapIcons(gUnit[unit].side, unit);
 }
+// findUnitAtHex, by the shared search: the moves ask it at every step.
 int16_t unitOnHex(int16_t x, int16_t y) {
-    return findUnitAtHex(x, y);
+    return firstUnitOnMapHex(x, y);
 }
 bool pickHex(int16_t* x, int16_t* y) {
     if (!pickHexUnderMouse()) return false;

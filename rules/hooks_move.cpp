@@ -57,9 +57,7 @@ void clearOverlay() {
 }
 int16_t unitAtHex(int16_t x, int16_t y) {
     if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return -1;
-    for (int16_t i = 0; i < gUnitCount && i < tqz::kMaxUnits; ++i)
-        if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) return i;
-    return -1;
+    return firstUnitOnHex(x, y);
 }
 void errorLine(int16_t, const char* text) {
     moveMessage(true, "%s", text);

@@ -1,14 +1,13 @@
 #include "rules/indirect_util.h"
 
 #include "rules/hooks_indirect.h"
+#include "state/helpers.h"
 
 namespace indirect {
 
 int16_t unitAtHex(int16_t x, int16_t y) {
     if (!onGrid(x, y)) return -1;
-    for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j)
-        if (gUnit[j].inUse && unitStandsOn(j, x, y)) return j;
-    return -1;
+    return firstUnitOnHex(x, y);
 }
 
 int16_t visibleUnitsAtHex(int16_t x, int16_t y) {

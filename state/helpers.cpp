@@ -310,6 +310,40 @@ bool stacksOnHex(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1;
 }
 
+// The given units of one hex, in index order, get their places on it.
+void giveStackPlaces(const int16_t* on, int count) {
+    for (int place = 0; place < count; ++place) {
+        gLoc[on[place]].stackPlace = static_cast<uint8_t>(place);
+        gLoc[on[place]].stackCount = static_cast<uint8_t>(count);
+    }
+}
+
+// restackHex on two hexes, in one walk over the units. The two give their units the same places
+// in either order: apart, they have no unit in common, and a hex twice is restacked once.
+void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const bool first = stacksOnHex(x1, y1);
+    const bool second = stacksOnHex(x2, y2) && !(x1 == x2 && y1 == y2);
+    if (!first || !second) {
+        if (first) restackHex(x1, y1);
+        if (second) restackHex(x2, y2);
+        return;
+    }
+    int16_t on1[tqz::kMaxUnits], on2[tqz::kMaxUnits];
+    int n1 = 0, n2 = 0;
+    const uint32_t w1 = hexWord(x1, y1), w2 = hexWord(x2, y2);
+    const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
+    for (int u = 0; u < n; ++u) {
+        const uint32_t w = hexWordOf(gLoc[u]);
+        if (w == w1) {
+            if (gUnit[u].inUse) on1[n1++] = static_cast<int16_t>(u);
+        } else if (w == w2) {
+            if (gUnit[u].inUse) on2[n2++] = static_cast<int16_t>(u);
+        }
+    }
+    giveStackPlaces(on1, n1);
+    giveStackPlaces(on2, n2);
+}
+
 // The hexes placeMapObject must restack while a DeferredRestack lives.
 struct PendingRestacks {
     int depth = 0;
@@ -370,13 +404,31 @@ int16_t restackHex(int16_t x, int16_t y) {
     // One walk: the units on the hex, in index order (the position test first, it is the cheap one).
     int16_t on[tqz::kMaxUnits];
     int count = 0;
-    for (int u = 0; u < gUnitCount && u < tqz::kMaxUnits; ++u)
-        if (gLoc[u].x == x && gLoc[u].y == y && gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
-    for (int place = 0; place < count; ++place) {
-        gLoc[on[place]].stackPlace = static_cast<uint8_t>(place);
-        gLoc[on[place]].stackCount = static_cast<uint8_t>(count);
-    }
+    const uint32_t here = hexWord(x, y);
+    const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
+    for (int u = 0; u < n; ++u)
+        if (hexWordOf(gLoc[u]) == here && gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
+    giveStackPlaces(on, count);
     return static_cast<int16_t>(count);
+}
+
+int16_t firstUnitOnHex(int16_t x, int16_t y) {
+    // The position first, as one word: it is the cheap test, and most units fail it.
+    const uint32_t here = hexWord(x, y);
+    const int n = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
+    for (const LocRec* l = gLoc; l != gLoc + n; ++l)
+        if (hexWordOf(*l) == here) {
+            const int u = static_cast<int>(l - gLoc);
+            if (gUnit[u].inUse) return static_cast<int16_t>(u);
+        }
+    return -1;
+}
+
+int16_t firstUnitOnMapHex(int16_t x, int16_t y) {
+    if (static_cast<uint16_t>(x) >= static_cast<uint32_t>(gMaxX) ||
+        static_cast<uint16_t>(y) >= static_cast<uint32_t>(gMaxY))
+        return -1;
+    return firstUnitOnHex(x, y);
 }
 
 DeferredRestack::DeferredRestack() {
@@ -392,8 +444,12 @@ void placeMapObject(int32_t k, int16_t x, int16_t y) {
     int16_t oldX = gLoc[k].x, oldY = gLoc[k].y;
     gLoc[k].x = x;
     gLoc[k].y = y;
-    restackOrNote(x, y);
-    restackOrNote(oldX, oldY);
+    if (pending().depth == 0) {
+        restackHexPair(x, y, oldX, oldY); // what restackOrNote does on each, in one walk
+    } else {
+        restackOrNote(x, y);
+        restackOrNote(oldX, oldY);
+    }
     gStateHooks.recordMapObject(k);
     if (k <= 999 && gUnit[k].status < kStatusAbandoned) {
         LocRec& flag = gLoc[tqz::kLocNationBase + k];

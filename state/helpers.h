@@ -73,6 +73,12 @@ void removeMapObject(int32_t k);
 // Every map object off the map, each alone in its stack (place 0 of 1).
 void resetMapObjects();
 int16_t restackHex(int16_t x, int16_t y);
+// The lowest unit in use (below the unit count) whose map object stands on x, y, -1 none; the
+// callers test the hex against the map first.
+int16_t firstUnitOnHex(int16_t x, int16_t y);
+// firstUnitOnHex on a hex of the map (0 <= x < gMaxX, 0 <= y < gMaxY), else -1: the map view's
+// findUnitAtHex.
+int16_t firstUnitOnMapHex(int16_t x, int16_t y);
 // While one lives, placeMapObject only notes the hexes it would restack; the last to end restacks
 // them all in one walk over the units. For loops that move no unit and read no stack place
 // meanwhile (the nation-flag markers): the places then come out as restacking each at once.

@@ -5,6 +5,7 @@
 // also the layout of saved games, scenarios and maps: never reorder or resize a field.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tqz {
 constexpr int kMaxUnits = 1000;
@@ -637,6 +638,21 @@ static_assert(offsetof(WeaponRec, inUse) == 35);
 
 static_assert(sizeof(WayPoint) == 4);
 static_assert(sizeof(PriorityTargetRec) == 6);
+
+// A hex as the one word a map object's x and y make, and the word of a map object: the walks that
+// look for the units on a hex compare these, one test a unit.
+static_assert(offsetof(LocRec, y) == offsetof(LocRec, x) + sizeof(int16_t));
+inline uint32_t hexWord(int16_t x, int16_t y) {
+    const int16_t xy[2] = {x, y};
+    uint32_t w;
+    std::memcpy(&w, xy, sizeof w);
+    return w;
+}
+inline uint32_t hexWordOf(const LocRec& l) {
+    uint32_t w;
+    std::memcpy(&w, &l.x, sizeof w);
+    return w;
+}
 
 // ---- The saved arrays and values (the comment gives the save chunk id) ----
 extern UnitRec gUnit[tqz::kMaxUnits];                       // 1

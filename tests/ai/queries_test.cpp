@@ -62,6 +62,50 @@ TEST_F(Queries, SeenEnemiesCountOnlyWhatTheUnitSees) {
     EXPECT_EQ(gNearestSeenEnemy, -1);
 }
 
+// The count and the nearest seen enemy read the row eight units at a time; they must still be the
+// plain walk's over every unit: rows from empty to full, marks of any value, marks past the unit
+// count, counts that are no multiple of eight, carried and off-map units.
+TEST_F(Queries, SeenEnemiesAreThePlainWalksWhateverTheRowsGaps) {
+    std::mt19937 rng(4848);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int layout = 0; layout < 300; ++layout) {
+        resetGameState();
+        MapBuilder(100, 60);
+        const int count = pick(1, 90);
+        std::vector<int16_t> units;
+        for (int i = 0; i < count; ++i) {
+            const bool away = pick(0, 9) == 0;
+            const int16_t u =
+                unitAt(static_cast<int16_t>(pick(0, 1)), 1, static_cast<int16_t>(away ? -1 : pick(0, 99)),
+                       static_cast<int16_t>(away ? -1 : pick(0, 59)));
+            gUnit[u].status = static_cast<uint8_t>(pick(0, 6));
+            gUnit[u].offMap = static_cast<uint8_t>(pick(0, 7) == 0);
+            units.push_back(u);
+        }
+        for (const int16_t u : units)
+            if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, count - 1))];
+        const int16_t me = units[static_cast<size_t>(pick(0, count - 1))];
+        const int density = pick(0, 4);
+        uint8_t* const row = &gLosList[me * tqz::kMaxUnits];
+        for (int b = 0; b < count + 8; ++b)
+            row[b] = static_cast<uint8_t>(pick(0, 4) < density ? pick(1, 255) : 0);
+        int16_t want = 0, nearest = -1, nearestRange = 0;
+        for (int16_t b = 0; b < count; ++b) {
+            const UnitRec& t = gUnit[b];
+            if (!row[b] || t.offMap || t.status > kStatusRouted || t.side == gLoc[me].owner) continue;
+            ++want;
+            const int16_t r = rangeBetweenUnits(me, b);
+            if (nearest < 0 || r < nearestRange) {
+                nearest = b;
+                nearestRange = r;
+            }
+        }
+        gNearestSeenEnemy = 777;
+        ASSERT_EQ(countSeenEnemies(me), want) << "layout " << layout;
+        ASSERT_EQ(gNearestSeenEnemy, nearest < 0 ? 777 : nearest) << "layout " << layout;
+    }
+}
+
 TEST_F(Queries, NearestEnemyRangeWithoutFitEnemy) {
     const int16_t me = unitAt(0, 1, 10, 10);
     const int16_t retreating = unitAt(1, 1, 12, 10);
@@ -107,25 +151,54 @@ TEST_F(Queries, NearestEnemyRangeIsTheLeastRangeOverFitEnemies) {
         }
         for (const int16_t u : units)
             if (pick(0, 5) == 0) gUnit[u].carriedBy = units[static_cast<size_t>(pick(0, 39))];
-        for (const int16_t u : units) {
-            for (const bool hiddenToo : {true, false}) {
-                int16_t want = 999;
+        // Asked twice: the second time after many units, the nearest among them, have gone, moved,
+        // changed sides, hidden or fallen back.
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
                 for (const int16_t b : units) {
-                    const UnitRec& t = gUnit[b];
-                    if (!t.inUse || t.side == gLoc[u].owner || t.offMapUnit || t.reinforceTurn != 0 ||
-                        t.status > kStatusPinned || (!hiddenToo && gLoc[b].hidden))
-                        continue;
-                    want = std::min(want, rangeBetweenUnits(u, b));
+                    if (pick(0, 2) != 0) continue;
+                    switch (pick(0, 5)) {
+                    case 0:
+                        gUnit[b].inUse = 0;
+                        break;
+                    case 1:
+                        gUnit[b].side = static_cast<uint8_t>(1 - gUnit[b].side);
+                        break;
+                    case 2:
+                        gLoc[b].hidden = static_cast<uint8_t>(!gLoc[b].hidden);
+                        break;
+                    case 3:
+                        gUnit[b].status = kStatusRetreating;
+                        break;
+                    case 4:
+                        gUnit[b].offMapUnit = 1;
+                        break;
+                    default:
+                        gLoc[b].x = static_cast<int16_t>(pick(0, 99));
+                        gLoc[b].y = static_cast<int16_t>(pick(0, 59));
+                        break;
+                    }
                 }
-                const int16_t got =
-                    hiddenToo ? nearestEnemyRange(u) : static_cast<int16_t>(nearestVisibleEnemyRange(u));
-                ASSERT_EQ(got, want) << "layout " << layout << " unit " << u;
-                // The one-walk pair gives the same two ranges.
-                int16_t near = 0;
-                uint16_t visible = 0;
-                nearestEnemyRanges(u, near, visible);
-                ASSERT_EQ(hiddenToo ? near : static_cast<int16_t>(visible), want)
-                    << "pair, layout " << layout << " unit " << u;
+            for (const int16_t u : units) {
+                for (const bool hiddenToo : {true, false}) {
+                    int16_t want = 999;
+                    for (const int16_t b : units) {
+                        const UnitRec& t = gUnit[b];
+                        if (!t.inUse || t.side == gLoc[u].owner || t.offMapUnit || t.reinforceTurn != 0 ||
+                            t.status > kStatusPinned || (!hiddenToo && gLoc[b].hidden))
+                            continue;
+                        want = std::min(want, rangeBetweenUnits(u, b));
+                    }
+                    const int16_t got =
+                        hiddenToo ? nearestEnemyRange(u) : static_cast<int16_t>(nearestVisibleEnemyRange(u));
+                    ASSERT_EQ(got, want) << "layout " << layout << " round " << round << " unit " << u;
+                    // The one-walk pair gives the same two ranges.
+                    int16_t near = 0;
+                    uint16_t visible = 0;
+                    nearestEnemyRanges(u, near, visible);
+                    ASSERT_EQ(hiddenToo ? near : static_cast<int16_t>(visible), want)
+                        << "pair, layout " << layout << " round " << round << " unit " << u;
+                }
             }
         }
     }
@@ -178,8 +251,10 @@ TEST_F(Queries, NearUnitsScoreIsTheRangeRuleOverEveryUnit) {
                 // Both at once, as the computer's target scores ask.
                 int16_t own = -1, foes = -1;
                 gIndirectHooks.scoreOwnAndFoesNearUnit(observer, u, &own, &foes);
-                ASSERT_EQ(own, wanted[1]) << "both, layout " << layout << " observer " << observer << " unit " << u;
-                ASSERT_EQ(foes, wanted[0]) << "both, layout " << layout << " observer " << observer << " unit " << u;
+                ASSERT_EQ(own, wanted[1])
+                    << "both, layout " << layout << " observer " << observer << " unit " << u;
+                ASSERT_EQ(foes, wanted[0])
+                    << "both, layout " << layout << " observer " << observer << " unit " << u;
             }
     }
 }
@@ -234,7 +309,8 @@ TEST_F(Queries, SeenEnemiesAreEveryUnitTheRowMarks) {
                 unitAt(static_cast<int16_t>(pick(0, 1)), 1, static_cast<int16_t>(away ? -1 : pick(0, 99)),
                        static_cast<int16_t>(away ? -1 : pick(0, 59)));
             gUnit[u].offMap = static_cast<uint8_t>(away && pick(0, 1) == 0);
-            gUnit[u].status = static_cast<uint8_t>(pick(0, 4) == 0 ? kStatusAbandoned : pick(0, kStatusRouted));
+            gUnit[u].status =
+                static_cast<uint8_t>(pick(0, 4) == 0 ? kStatusAbandoned : pick(0, kStatusRouted));
             units.push_back(u);
         }
         for (const int16_t u : units)
@@ -242,7 +318,8 @@ TEST_F(Queries, SeenEnemiesAreEveryUnitTheRowMarks) {
         const int dense = pick(0, 3); // rows from nearly empty to about half full
         for (const int16_t u : units) {
             for (const int16_t b : units)
-                if (pick(0, 15) < dense * 2) gLosList[u * tqz::kMaxUnits + b] = static_cast<uint8_t>(pick(1, 3));
+                if (pick(0, 15) < dense * 2)
+                    gLosList[u * tqz::kMaxUnits + b] = static_cast<uint8_t>(pick(1, 3));
             // Marks past the last unit are not units of this battle.
             for (int b = gUnitCount; b < gUnitCount + 9 && b < tqz::kMaxUnits; ++b)
                 gLosList[u * tqz::kMaxUnits + b] = 1;

@@ -197,6 +197,37 @@ TEST_F(MoveStep, DuplexDriveTankSwims) {
     EXPECT_EQ(+gUnit[dd].ddState, 0);
 }
 
+// Every swimming tank below the unit count takes to the water, the first and the last included;
+// one past the count, or out of use, or destroyed, keeps its picture.
+TEST_F(MoveStep, EverySwimmingTankBelowTheUnitCountAndNoOtherChangesPicture) {
+    setFlags(6, 5, kTerWater);
+    std::vector<int16_t> tanks;
+    for (int k = 0; k < 12; ++k) {
+        const int16_t t = unit(0, k == 2 || k == 5 ? 59 : 134, 6, 5);
+        gLoc[t].frame = static_cast<int16_t>(300 + k);
+        tanks.push_back(t);
+    }
+    gUnit[tanks[4]].inUse = 0;
+    gUnit[tanks[9]].status = kStatusDestroyed;
+    ASSERT_EQ(tanks.front(), 0); // eight to a block: units 0-7, then 8-10 one by one
+    ASSERT_EQ(gUnitCount, tanks.back() + 1);
+    --gUnitCount; // the last is past the count
+    updateSwimmingTanks();
+    for (size_t k = 0; k < tanks.size(); ++k) {
+        const int16_t t = tanks[k];
+        const bool swims = k != 2 && k != 5 && k != 4 && k != 9 && k + 1 != tanks.size();
+        EXPECT_EQ(+gLoc[t].frame, swims ? 3900 : 300 + static_cast<int>(k)) << k;
+        EXPECT_EQ(+gUnit[t].ddState, swims ? 4 : 0) << k;
+    }
+    // Ashore again, each gets its own picture back.
+    setFlags(6, 5, 0);
+    updateSwimmingTanks();
+    for (size_t k = 0; k < tanks.size(); ++k) {
+        EXPECT_EQ(+gLoc[tanks[k]].frame, 300 + static_cast<int>(k)) << k;
+        EXPECT_EQ(+gUnit[tanks[k]].ddState, 0) << k;
+    }
+}
+
 TEST_F(MoveStep, DeepWaterDrownsNonSwimmers) {
     setFlags(6, 5, kTerWater);
     statefix::block(6, 5).height = -3;

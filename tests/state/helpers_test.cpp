@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -302,6 +303,79 @@ TEST_F(MapObjectTest, RestackingAtOnceAndDeferredGiveThePlacesOfTheTwoWalks) {
             }
         }
         ASSERT_TRUE(sameStacks(locs)) << "round " << round;
+    }
+}
+
+// A unit moved alone is restacked on the hex it leaves and the one it enters, as the two walks
+// over the units give them: on and off the map, to a border hex, to its own hex, crowded stacks,
+// units out of use and past the unit count.
+TEST_F(MapObjectTest, AMovedUnitGetsThePlacesOfTheTwoWalksOnBothHexes) {
+    MapBuilder map(12, 10);
+    gStateHooks.recordMapObject = [](int32_t) {};
+    uint32_t seed = 4848;
+    auto pick = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    for (int round = 0; round < 40; ++round) {
+        gUnitCount = static_cast<int16_t>(pick(1, 300));
+        for (int u = 0; u < 320; ++u) {
+            gUnit[u].inUse = static_cast<uint8_t>(pick(0, 5) != 0);
+            gUnit[u].status = static_cast<uint8_t>(pick(0, 1) ? kStatusReady : kStatusAbandoned);
+            gLoc[u].x = static_cast<int16_t>(pick(-1, 12));
+            gLoc[u].y = static_cast<int16_t>(pick(-1, 10));
+            gLoc[u].stackPlace = static_cast<uint8_t>(pick(0, 255));
+            gLoc[u].stackCount = static_cast<uint8_t>(pick(0, 255));
+        }
+        for (int move = 0; move < 50; ++move) {
+            const int16_t k = static_cast<int16_t>(pick(0, 319));
+            int16_t x = static_cast<int16_t>(pick(-1, 12)), y = static_cast<int16_t>(pick(-1, 10));
+            if (pick(0, 9) == 0) x = gLoc[k].x, y = gLoc[k].y;
+            const int16_t oldX = gLoc[k].x, oldY = gLoc[k].y;
+            const std::vector<LocRec> before(gLoc, gLoc + tqz::kMaxUnits);
+            gLoc[k].x = x;
+            gLoc[k].y = y;
+            restackHexTwoWalks(x, y);
+            restackHexTwoWalks(oldX, oldY);
+            const std::vector<LocRec> want(gLoc, gLoc + tqz::kMaxUnits);
+            std::copy(before.begin(), before.end(), gLoc);
+            placeMapObject(k, x, y);
+            for (int u = 0; u < tqz::kMaxUnits; ++u) {
+                const LocRec &a = gLoc[u], &b = want[static_cast<size_t>(u)];
+                ASSERT_TRUE(a.x == b.x && a.y == b.y && a.stackPlace == b.stackPlace &&
+                            a.stackCount == b.stackCount)
+                    << "round " << round << " move " << move << " unit " << u;
+            }
+        }
+    }
+}
+
+// The first unit on a hex is the lowest in use below the unit count whose map object stands there:
+// stacked hexes, units out of use, units past the count, hexes off the map (none for the map's).
+TEST_F(MapObjectTest, TheFirstUnitOnAHexIsTheLowestInUseStandingThere) {
+    MapBuilder map(6, 5); // units stand off the map too, and on it only a map hex counts
+    uint32_t seed = 4849;
+    auto pick = [&](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+    };
+    for (int round = 0; round < 40; ++round) {
+        gUnitCount = static_cast<int16_t>(pick(0, 300));
+        for (int u = 0; u < 320; ++u) {
+            gUnit[u].inUse = static_cast<uint8_t>(pick(0, 3) != 0);
+            gLoc[u].x = static_cast<int16_t>(pick(-1, 6));
+            gLoc[u].y = static_cast<int16_t>(pick(-1, 6));
+        }
+        for (int16_t x = -2; x <= 7; ++x)
+            for (int16_t y = -2; y <= 7; ++y) {
+                int16_t want = -1;
+                for (int16_t u = 0; u < gUnitCount && want < 0; ++u)
+                    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) want = u;
+                ASSERT_EQ(firstUnitOnHex(x, y), want) << "round " << round << " hex " << x << "," << y;
+                const bool onMap = x >= 0 && y >= 0 && x < 6 && y < 5;
+                ASSERT_EQ(firstUnitOnMapHex(x, y), onMap ? want : -1)
+                    << "round " << round << " hex " << x << "," << y;
+            }
     }
 }
 
