@@ -222,9 +222,14 @@ void drawMissionPanel(int side, int mission) {
     gCurrentPane = kPaneRight;
     setTableInk(0, 10);
     selectFont(fontByName("spfont1"));
-    printTextAt(25, 58, "MISSION\n");
-    printTextAt(25, 70, "%s", mission >= 0 && mission < 4 ? kMissions[mission] : "");
-    printTextAt(25, 90, "Turn %2d", gShellHooks.currentTurn ? gShellHooks.currentTurn() : 0);
+    {
+        // Drawn at every tenth unit of a computer turn, mostly as it already stands.
+        static KeptTexts panelTexts;
+        KeptTextsScope keep(panelTexts);
+        printTextAt(25, 58, "MISSION\n");
+        printTextAt(25, 70, "%s", mission >= 0 && mission < 4 ? kMissions[mission] : "");
+        printTextAt(25, 90, "Turn %2d", gShellHooks.currentTurn ? gShellHooks.currentTurn() : 0);
+    }
     if (loadInterfaceShapeFile("Icon0095.shp")) {
         int frame = gShellHooks.nationBadgeFrame ? gShellHooks.nationBadgeFrame(side) : 0;
         // The badge's top-left goes at (38, 25); its frames carry a centred origin for the map.

@@ -4,7 +4,9 @@
 #include "shell/layout.h"
 #include "shell/sysglue.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,87 @@ int paneNumberOf(const GfxPane* pane) {
     for (int n = 0; n < kPaneCount; ++n)
         if (pane == gPanes[n] || pane == &gPaneDesc[n]) return n;
     return gCurrentPane;
+}
+
+KeptTexts* gKeeping = nullptr; // the open KeptTextsScope's texts
+size_t gKeptNext = 0;          // which of them the next drawText is
+
+// Appends to a key kept for its capacity: keys are built at every kept draw.
+struct KeyWriter {
+    std::vector<uint8_t>& buf;
+    size_t n = 0;
+    void put(const void* p, size_t len) {
+        if (n + len > buf.size()) buf.resize(std::max(2 * buf.size(), n + len + 1024));
+        std::memcpy(buf.data() + n, p, len);
+        n += len;
+    }
+    template <typename T>
+    void put(const T& v) {
+        put(&v, sizeof v);
+    }
+};
+
+// The font bytes a draw of ch reads, with where they lie.
+void putGlyphKey(KeyWriter& key, GfxFont font, int ch) {
+    size_t r[3][2];
+    const int n = gfxGlyphReadRanges(font, ch, r);
+    key.put(n);
+    for (int k = 0; k < n; ++k) {
+        key.put(r[k]);
+        key.put(font.data + r[k][0], r[k][1]);
+    }
+}
+
+// The key of a drawText (everything its pixels depend on) and the box, in surface coordinates, that
+// its glyphs and background may write. False when they write nothing.
+bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text,
+                 KeyWriter& key, GfxPane* box) {
+    GfxPaneGeometry g;
+    if (!gfxPaneGeometryOf(pane, &g)) return false;
+    key.put(pane->surface);
+    key.put(g);
+    key.put(x);
+    key.put(y);
+    key.put(gLeftMargin);
+    key.put(gTextBackground);
+    key.put(gFixedWidth);
+    key.put(gCurrentFont.size);
+    key.put(table->c, 256);
+    key.put(text, std::strlen(text) + 1);
+    putGlyphKey(key, gCurrentFont, 'W');
+    // The same walk as drawText's, for the box.
+    const int lineHeight = gfxFontLineHeight(gCurrentFont);
+    const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
+    int64_t bx0 = INT64_MAX, by0 = INT64_MAX, bx1 = INT64_MIN, by1 = INT64_MIN;
+    int64_t cx = x, cy = y;
+    for (const char* p = text; *p; ++p) {
+        int ch = static_cast<signed char>(*p);
+        if (ch < 32) {
+            if (ch == '\n') {
+                cy += lineHeight;
+                cx = gLeftMargin;
+            }
+            continue;
+        }
+        putGlyphKey(key, gCurrentFont, ch);
+        const int w = gfxCharWidth(gCurrentFont, ch);
+        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+        if (w > 0 && lineHeight > 0) {
+            bx0 = std::min(bx0, cx);
+            bx1 = std::max(bx1, cx + shift + w - 1);
+            by0 = std::min(by0, cy);
+            by1 = std::max(by1, cy + lineHeight - 1);
+        }
+        cx += gFixedWidth ? cell : w;
+    }
+    if (bx0 > bx1) return false;
+    // Within the pane, as every draw is clipped to it.
+    const int64_t x0 = std::max<int64_t>(pane->x0, pane->x0 + bx0), x1 = std::min<int64_t>(pane->x1, pane->x0 + bx1);
+    const int64_t y0 = std::max<int64_t>(pane->y0, pane->y0 + by0), y1 = std::min<int64_t>(pane->y1, pane->y0 + by1);
+    if (x0 > x1 || y0 > y1) return false;
+    *box = GfxPane{pane->surface, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                   static_cast<int>(y1)};
+    return true;
 }
 
 // Formats into the shared buffer; output that does not fit is cut.
@@ -91,6 +174,21 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
     if (!text) return;
     if (!table) table = &gTextColours[0];
     shellLogText(paneNumberOf(pane), x, y, table->c[9], text);
+    // Under a KeptTextsScope: whether the glyphs are already there as this draw would put them.
+    KeptText* kept = nullptr;
+    GfxPane box{};
+    bool hasBox = false, skip = false;
+    static std::vector<uint8_t> keyBuf; // kept for its capacity (one thread draws)
+    KeyWriter key{keyBuf};
+    if (gKeeping && pane) {
+        if (gKeeping->texts.size() <= gKeptNext) gKeeping->texts.resize(gKeptNext + 1);
+        kept = &gKeeping->texts[gKeptNext++];
+        hasBox = keptTextKey(pane, x, y, table, text, key, &box);
+        skip = hasBox && key.n == kept->keyLength && std::memcmp(keyBuf.data(), kept->key.data(), key.n) == 0 &&
+               gfxPaneShowsKept(&box, kept->box);
+        if (skip) ++gKeeping->skipped;
+    }
+    if (skip) pane = nullptr; // only the cursor moves
     const int lineHeight = gfxFontLineHeight(gCurrentFont);
     const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
     for (const char* p = text; *p; ++p) {
@@ -112,6 +210,22 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         x += gFixedWidth ? cell : w;
     }
     gTextX = static_cast<int16_t>(x);
+    if (kept && !skip) {
+        kept->key.swap(keyBuf);
+        kept->keyLength = key.n;
+        if (!hasBox || !gfxKeepPane(&box, &kept->box)) kept->box.valid = false;
+    }
+}
+
+KeptTextsScope::KeptTextsScope(KeptTexts& kept) : saved_(gKeeping), savedNext_(gKeptNext) {
+    gKeeping = &kept;
+    gKeptNext = 0;
+    kept.skipped = 0;
+}
+
+KeptTextsScope::~KeptTextsScope() {
+    gKeeping = saved_;
+    gKeptNext = savedNext_;
 }
 
 void printTextAt(int x, int y, const char* format, ...) {

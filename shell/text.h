@@ -2,6 +2,7 @@
 // Text output of every screen: bitmap fonts drawn glyph by glyph through colour tables, bounded
 // printf-style output, and the one-line editor behind the prompts.
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/gfx.h"
 
@@ -38,6 +39,32 @@ void setTableInk(int table, int ink);
 void resetTextColours();
 
 void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text);
+
+// Texts that a screen draws again and again in one place (the mission panel, at every tenth unit of a
+// computer turn). While a KeptTextsScope is open, its n-th drawText draws no glyph when the n-th of
+// the scope before drew the same text with the same font bytes, colours, pane and settings, and every
+// pixel of the box it covered still shows what that draw left there: the glyphs write fixed values
+// there, so drawing them again would change no pixel. The text is logged and its hook called as ever.
+struct KeptText {
+    std::vector<uint8_t> key; // everything the draw depends on: its first keyLength bytes
+    size_t keyLength = 0;
+    GfxKeptPane box;          // the box its glyphs and background cover, as the draw left it
+};
+struct KeptTexts {
+    std::vector<KeptText> texts;
+    int skipped = 0; // texts of the last scope drawn without their glyphs (for tests)
+};
+class KeptTextsScope {
+  public:
+    explicit KeptTextsScope(KeptTexts& kept);
+    ~KeptTextsScope();
+    KeptTextsScope(const KeptTextsScope&) = delete;
+    KeptTextsScope& operator=(const KeptTextsScope&) = delete;
+
+  private:
+    KeptTexts* saved_;
+    size_t savedNext_;
+};
 void printTextAt(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void printAtInColour(int x, int y, const TextColourTable* table, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

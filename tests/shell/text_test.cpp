@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,88 @@ TEST_F(Text, ALineTypedAheadReachesEveryEditorWholeAndInOrder) {
     driver.queue({"text 000000000000000000000000000042", "key ENTER"});
     driver.run([&] { n = promptNumber(kPaneMessage, "NUMBER"); });
     EXPECT_EQ(n, 42);
+}
+
+// A kept text draws no glyph only where drawing it would change no pixel: after each change below,
+// the kept draw leaves the pane exactly as a plain draw over the same pixels does.
+TEST_F(Text, KeptTextsDrawAgainWheneverTheirPixelsWouldDiffer) {
+    KeptTexts kept;
+    auto drawKept = [&](bool keep) {
+        if (!keep) {
+            printTextAt(20, 30, "MISSION\n");
+            printTextAt(20, 42, "Turn %2d", 7);
+            return;
+        }
+        KeptTextsScope scope(kept);
+        printTextAt(20, 30, "MISSION\n");
+        printTextAt(20, 42, "Turn %2d", 7);
+    };
+    // The kept draw against a plain draw from the same pixels; returns how many texts it kept.
+    auto drawAndCompare = [&](const char* what) {
+        GfxKeptPane before, withKept, plain;
+        EXPECT_TRUE(gfxKeepPane(gBackPane, &before));
+        drawKept(true);
+        const int skipped = kept.skipped;
+        const int16_t keptX = gTextX, keptY = gTextY;
+        EXPECT_TRUE(gfxKeepPane(gBackPane, &withKept));
+        EXPECT_TRUE(gfxRestorePane(gBackPane, before));
+        drawKept(false);
+        EXPECT_TRUE(gfxKeepPane(gBackPane, &plain));
+        EXPECT_TRUE(withKept.pix == plain.pix) << what;
+        EXPECT_EQ(keptX, gTextX) << what;
+        EXPECT_EQ(keptY, gTextY) << what;
+        return skipped;
+    };
+    gfxFillPane(gBackPane, 0);
+    EXPECT_EQ(drawAndCompare("first draw"), 0);
+    EXPECT_EQ(drawAndCompare("as it stands"), 2);
+    // Still logged when kept.
+    driver.clearTextLog();
+    drawKept(true);
+    EXPECT_EQ(kept.skipped, 2);
+    EXPECT_TRUE(driver.textLogHas("MISSION"));
+    EXPECT_TRUE(driver.textLogHas("Turn  7"));
+
+    GfxFont font = gCurrentFont;
+    uint8_t* fontBytes = const_cast<uint8_t*>(font.data);
+    size_t r[3][2];
+    ASSERT_EQ(gfxGlyphReadRanges(font, 'M', r), 3);
+    const uint8_t inkOfM = fontBytes[r[2][0]];
+    const int background = gfxFontBackground(font);
+    // Another font: a copy whose M differs (the same bytes elsewhere draw the same, wherever they lie).
+    std::vector<uint8_t> otherBytes(font.data, font.data + font.size);
+    otherBytes[r[2][0]] = static_cast<uint8_t>(inkOfM == background ? 9 : background);
+    const GfxFont other{otherBytes.data(), otherBytes.size()};
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    } changes[] = {
+        {"a glyph pixel painted over", [&] { gfxWritePixel(gBackPane, 21, 31, 77); }, [] {}},
+        {"the box filled", [&] { gfxFillPane(gBackPane, 5); }, [&] { gfxFillPane(gBackPane, 0); }},
+        {"a pixel beside the glyphs in the box", [&] { gfxWritePixel(gBackPane, 20, 30 + fontLineHeight() - 1, 3); },
+         [] {}},
+        {"a glyph's pixels changed in place",
+         [&] { fontBytes[r[2][0]] = static_cast<uint8_t>(inkOfM == background ? 9 : background); },
+         [&] { fontBytes[r[2][0]] = inkOfM; }},
+        {"the ink", [] { setTableInk(0, 12); }, [] { setTableInk(0, 10); }},
+        {"the background", [] { gTextBackground = 44; }, [] { gTextBackground = -1; }},
+        {"fixed width", [] { gFixedWidth = 1; }, [] { gFixedWidth = 0; }},
+        {"another font", [&] { selectFont(other); }, [&] { selectFont(font); }},
+        {"the pane moved", [] { setPaneRect(kPaneScreen, 3, 2, 600, 400); },
+         [] { setPaneRect(kPaneScreen, 0, 0, gScreenWidth, gScreenHeight); }},
+        {"the clip limits", [] { gfxSetClipLimits(40, gScreenHeight - 1); },
+         [] { gfxSetClipLimits(gScreenWidth - 1, gScreenHeight - 1); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_LT(drawAndCompare(c.what), 2) << c.what;
+        c.undo();
+        drawAndCompare(c.what);
+        EXPECT_EQ(drawAndCompare(c.what), 2) << c.what << ", undone";
+    }
+    // A write beside the box keeps it.
+    gfxFillRect(gBackPane, 0, 100, 50, 20, 6);
+    EXPECT_EQ(drawAndCompare("a write beside"), 2);
 }
 
 TEST(ParseInteger, LeadingDigitsRule) {
