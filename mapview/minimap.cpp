@@ -169,8 +169,9 @@ void drawMiniMap(int side, bool present) {
         // load these globals again for every unit. No write below changes them.
         const int maxX = gMaxX, maxY = gMaxY, originX = gMiniMapX, originY = gMiniMapY;
         const int formation = gCurrentFormation;
-        static std::vector<GfxBlockWrite> marks; // kept between draws for its capacity
-        marks.clear();
+        static std::vector<GfxBlockWrite> marks; // kept between draws for its size: at most one mark a unit
+        if (marks.size() < static_cast<size_t>(n)) marks.resize(static_cast<size_t>(n));
+        size_t count = 0;
         for (int u = 0; u < n; ++u) {
             const UnitRec& unit = gUnit[u];
             const LocRec& l = gLoc[u];
@@ -181,14 +182,14 @@ void drawMiniMap(int side, bool present) {
             const int mx = l.x - originX, my = l.y - originY;
             if (l.owner == shown) {
                 if (unit.formation == formation)
-                    marks.push_back({mx, my, 2, 2, 10});
+                    marks[count++] = {mx, my, 2, 2, 10};
                 else
-                    marks.push_back({mx, my, 1, 1, 14});
+                    marks[count++] = {mx, my, 1, 1, 14};
             } else {
-                marks.push_back({mx, my, 2, 1, 15});
+                marks[count++] = {mx, my, 2, 1, 15};
             }
         }
-        gfxFillRects(mini, marks.data(), marks.size()); // in unit order, as a later mark covers an earlier one
+        gfxFillRects(mini, marks.data(), count); // in unit order, as a later mark covers an earlier one
     }
     if (present) updateScreenForPane(kPaneMiniMap);
 }
