@@ -130,6 +130,11 @@ bool setDisplayMode(bool fullScreen) {
 void setPaneRect(int n, int x0, int y0, int x1, int y1) {
     if (n < 0 || n >= kPaneCount) return;
     storeRect(n, x0, y0, x1, y1);
+    // A pane that already has this rectangle stays (the mission panel sets its panes at every draw).
+    const GfxPane* p = gPanes[n];
+    if (p && gBackSurface && p->surface == gBackSurface && p->x0 == x0 && p->y0 == y0 && p->x1 == x1 - 1 &&
+        p->y1 == y1 - 1)
+        return;
     destroyPane(gPanes[n]);
     if (gBackSurface) gPanes[n] = gfxCreatePane(gBackSurface, x0, y0, x1 - 1, y1 - 1);
 }
