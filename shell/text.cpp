@@ -52,23 +52,8 @@ int paneNumberOf(const GfxPane* pane) {
 KeptTexts* gKeeping = nullptr; // the open KeptTextsScope's texts
 size_t gKeptNext = 0;          // which of them the next drawText is
 
-// Appends to a key kept for its capacity: keys are built at every kept draw.
-struct KeyWriter {
-    std::vector<uint8_t>& buf;
-    size_t n = 0;
-    void put(const void* p, size_t len) {
-        if (n + len > buf.size()) buf.resize(std::max(2 * buf.size(), n + len + 1024));
-        std::memcpy(buf.data() + n, p, len);
-        n += len;
-    }
-    template <typename T>
-    void put(const T& v) {
-        put(&v, sizeof v);
-    }
-};
-
 // The font bytes a draw of ch reads, with where they lie.
-void putGlyphKey(KeyWriter& key, GfxFont font, int ch) {
+void putGlyphKey(KeptDrawKey& key, GfxFont font, int ch) {
     size_t r[3][2];
     const int n = gfxGlyphReadRanges(font, ch, r);
     key.put(n);
@@ -81,11 +66,8 @@ void putGlyphKey(KeyWriter& key, GfxFont font, int ch) {
 // The key of a drawText (everything its pixels depend on) and the box, in surface coordinates, that
 // its glyphs and background may write. False when they write nothing.
 bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text,
-                 KeyWriter& key, GfxPane* box) {
-    GfxPaneGeometry g;
-    if (!gfxPaneGeometryOf(pane, &g)) return false;
-    key.put(pane->surface);
-    key.put(g);
+                 KeptDrawKey& key, GfxPane* box) {
+    if (!key.putPane(pane)) return false;
     key.put(x);
     key.put(y);
     key.put(gLeftMargin);
@@ -120,14 +102,7 @@ bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table
         }
         cx += gFixedWidth ? cell : w;
     }
-    if (bx0 > bx1) return false;
-    // Within the pane, as every draw is clipped to it.
-    const int64_t x0 = std::max<int64_t>(pane->x0, pane->x0 + bx0), x1 = std::min<int64_t>(pane->x1, pane->x0 + bx1);
-    const int64_t y0 = std::max<int64_t>(pane->y0, pane->y0 + by0), y1 = std::min<int64_t>(pane->y1, pane->y0 + by1);
-    if (x0 > x1 || y0 > y1) return false;
-    *box = GfxPane{pane->surface, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                   static_cast<int>(y1)};
-    return true;
+    return bx0 <= bx1 && keptDrawBox(pane, bx0, by0, bx1, by1, box);
 }
 
 // Formats into the shared buffer; output that does not fit is cut.
@@ -175,17 +150,16 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
     if (!table) table = &gTextColours[0];
     shellLogText(paneNumberOf(pane), x, y, table->c[9], text);
     // Under a KeptTextsScope: whether the glyphs are already there as this draw would put them.
-    KeptText* kept = nullptr;
+    KeptDraw* kept = nullptr;
     GfxPane box{};
     bool hasBox = false, skip = false;
-    static std::vector<uint8_t> keyBuf; // kept for its capacity (one thread draws)
-    KeyWriter key{keyBuf};
+    static KeptDrawKey key; // one thread draws
     if (gKeeping && pane) {
         if (gKeeping->texts.size() <= gKeptNext) gKeeping->texts.resize(gKeptNext + 1);
         kept = &gKeeping->texts[gKeptNext++];
+        key.n = 0;
         hasBox = keptTextKey(pane, x, y, table, text, key, &box);
-        skip = hasBox && key.n == kept->keyLength && std::memcmp(keyBuf.data(), kept->key.data(), key.n) == 0 &&
-               gfxPaneShowsKept(&box, kept->box);
+        skip = hasBox && keptDrawStands(*kept, key, box);
         if (skip) ++gKeeping->skipped;
     }
     if (skip) pane = nullptr; // only the cursor moves
@@ -210,11 +184,43 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         x += gFixedWidth ? cell : w;
     }
     gTextX = static_cast<int16_t>(x);
-    if (kept && !skip) {
-        kept->key.swap(keyBuf);
-        kept->keyLength = key.n;
-        if (!hasBox || !gfxKeepPane(&box, &kept->box)) kept->box.valid = false;
-    }
+    if (kept && !skip) keepDraw(*kept, key, hasBox ? &box : nullptr);
+}
+
+void KeptDrawKey::put(const void* p, size_t len) {
+    if (n + len > buf.size()) buf.resize(std::max(2 * buf.size(), n + len + 1024));
+    std::memcpy(buf.data() + n, p, len);
+    n += len;
+}
+
+bool KeptDrawKey::putPane(const GfxPane* pane) {
+    GfxPaneGeometry g;
+    if (!gfxPaneGeometryOf(pane, &g)) return false;
+    put(pane->surface);
+    put(g);
+    return true;
+}
+
+bool keptDrawStands(const KeptDraw& kept, const KeptDrawKey& key, const GfxPane& box) {
+    return key.n == kept.keyLength && std::memcmp(key.buf.data(), kept.key.data(), key.n) == 0 &&
+           gfxPaneShowsKept(&box, kept.box);
+}
+
+void keepDraw(KeptDraw& kept, KeptDrawKey& key, const GfxPane* box) {
+    kept.key.swap(key.buf);
+    kept.keyLength = key.n;
+    key.n = 0;
+    if (!box || !gfxKeepPane(box, &kept.box)) kept.box.valid = false;
+}
+
+bool keptDrawBox(const GfxPane* pane, int64_t x0, int64_t y0, int64_t x1, int64_t y1, GfxPane* box) {
+    // Within the pane, as every draw is clipped to it.
+    const int64_t X0 = std::max<int64_t>(pane->x0, pane->x0 + x0), X1 = std::min<int64_t>(pane->x1, pane->x0 + x1);
+    const int64_t Y0 = std::max<int64_t>(pane->y0, pane->y0 + y0), Y1 = std::min<int64_t>(pane->y1, pane->y0 + y1);
+    if (X0 > X1 || Y0 > Y1) return false;
+    *box = GfxPane{pane->surface, static_cast<int>(X0), static_cast<int>(Y0), static_cast<int>(X1),
+                   static_cast<int>(Y1)};
+    return true;
 }
 
 KeptTextsScope::KeptTextsScope(KeptTexts& kept) : saved_(gKeeping), savedNext_(gKeptNext) {

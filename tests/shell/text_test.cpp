@@ -2,11 +2,13 @@
 #include "shell/entry.h"
 #include "shell/layout.h"
 #include "shell/text.h"
+#include "platform/gfx/gfx_files.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/shell/shell_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -156,42 +158,66 @@ TEST_F(Text, ALineTypedAheadReachesEveryEditorWholeAndInOrder) {
     EXPECT_EQ(n, 42);
 }
 
+// A draw made with keeping and the same draw made plainly from the same pixels leave the back pane
+// alike (and the text cursor where it was). Returns what `left` says about the kept draw.
+bool keptDrawsAsPlain(const std::function<void()>& kept, const std::function<void()>& plain,
+                      const std::function<bool()>& left, const char* what) {
+    GfxKeptPane before, withKept, plainly;
+    EXPECT_TRUE(gfxKeepPane(gBackPane, &before));
+    kept();
+    const bool wasLeft = left();
+    const int16_t keptX = gTextX, keptY = gTextY;
+    EXPECT_TRUE(gfxKeepPane(gBackPane, &withKept));
+    EXPECT_TRUE(gfxRestorePane(gBackPane, before));
+    plain();
+    EXPECT_TRUE(gfxKeepPane(gBackPane, &plainly));
+    EXPECT_TRUE(withKept.pix == plainly.pix) << what;
+    EXPECT_EQ(keptX, gTextX) << what;
+    EXPECT_EQ(keptY, gTextY) << what;
+    return wasLeft;
+}
+
+struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+};
+
+// Each change is made, the draw checked (it must be drawn again where `mustDraw`), the change undone
+// and the draw checked again: the second draw after the undo is left out.
+void expectKeptDrawsFollow(const std::vector<Change>& changes, const std::function<void()>& kept,
+                           const std::function<void()>& plain, const std::function<bool()>& left,
+                           const std::vector<const char*>& mayStay = {}) {
+    for (const Change& c : changes) {
+        c.apply();
+        const bool wasLeft = keptDrawsAsPlain(kept, plain, left, c.what);
+        if (std::find(mayStay.begin(), mayStay.end(), c.what) == mayStay.end()) {
+            EXPECT_FALSE(wasLeft) << c.what;
+        }
+        c.undo();
+        keptDrawsAsPlain(kept, plain, left, c.what);
+        EXPECT_TRUE(keptDrawsAsPlain(kept, plain, left, c.what)) << c.what << ", undone";
+    }
+}
+
 // A kept text draws no glyph only where drawing it would change no pixel: after each change below,
 // the kept draw leaves the pane exactly as a plain draw over the same pixels does.
 TEST_F(Text, KeptTextsDrawAgainWheneverTheirPixelsWouldDiffer) {
     KeptTexts kept;
-    auto drawKept = [&](bool keep) {
-        if (!keep) {
-            printTextAt(20, 30, "MISSION\n");
-            printTextAt(20, 42, "Turn %2d", 7);
-            return;
-        }
-        KeptTextsScope scope(kept);
+    auto draw = [] {
         printTextAt(20, 30, "MISSION\n");
         printTextAt(20, 42, "Turn %2d", 7);
     };
-    // The kept draw against a plain draw from the same pixels; returns how many texts it kept.
-    auto drawAndCompare = [&](const char* what) {
-        GfxKeptPane before, withKept, plain;
-        EXPECT_TRUE(gfxKeepPane(gBackPane, &before));
-        drawKept(true);
-        const int skipped = kept.skipped;
-        const int16_t keptX = gTextX, keptY = gTextY;
-        EXPECT_TRUE(gfxKeepPane(gBackPane, &withKept));
-        EXPECT_TRUE(gfxRestorePane(gBackPane, before));
-        drawKept(false);
-        EXPECT_TRUE(gfxKeepPane(gBackPane, &plain));
-        EXPECT_TRUE(withKept.pix == plain.pix) << what;
-        EXPECT_EQ(keptX, gTextX) << what;
-        EXPECT_EQ(keptY, gTextY) << what;
-        return skipped;
+    auto drawKept = [&] {
+        KeptTextsScope scope(kept);
+        draw();
     };
+    auto bothLeft = [&] { return kept.skipped == 2; };
     gfxFillPane(gBackPane, 0);
-    EXPECT_EQ(drawAndCompare("first draw"), 0);
-    EXPECT_EQ(drawAndCompare("as it stands"), 2);
-    // Still logged when kept.
+    EXPECT_FALSE(keptDrawsAsPlain(drawKept, draw, bothLeft, "first draw"));
+    EXPECT_TRUE(keptDrawsAsPlain(drawKept, draw, bothLeft, "as it stands"));
+    // Still logged when left out.
     driver.clearTextLog();
-    drawKept(true);
+    drawKept();
     EXPECT_EQ(kept.skipped, 2);
     EXPECT_TRUE(driver.textLogHas("MISSION"));
     EXPECT_TRUE(driver.textLogHas("Turn  7"));
@@ -206,10 +232,7 @@ TEST_F(Text, KeptTextsDrawAgainWheneverTheirPixelsWouldDiffer) {
     std::vector<uint8_t> otherBytes(font.data, font.data + font.size);
     otherBytes[r[2][0]] = static_cast<uint8_t>(inkOfM == background ? 9 : background);
     const GfxFont other{otherBytes.data(), otherBytes.size()};
-    struct Change {
-        const char* what;
-        std::function<void()> apply, undo;
-    } changes[] = {
+    const std::vector<Change> changes = {
         {"a glyph pixel painted over", [&] { gfxWritePixel(gBackPane, 21, 31, 77); }, [] {}},
         {"the box filled", [&] { gfxFillPane(gBackPane, 5); }, [&] { gfxFillPane(gBackPane, 0); }},
         {"a pixel beside the glyphs in the box", [&] { gfxWritePixel(gBackPane, 20, 30 + fontLineHeight() - 1, 3); },
@@ -225,17 +248,76 @@ TEST_F(Text, KeptTextsDrawAgainWheneverTheirPixelsWouldDiffer) {
          [] { setPaneRect(kPaneScreen, 0, 0, gScreenWidth, gScreenHeight); }},
         {"the clip limits", [] { gfxSetClipLimits(40, gScreenHeight - 1); },
          [] { gfxSetClipLimits(gScreenWidth - 1, gScreenHeight - 1); }},
+        {"a write beside the box", [] { gfxFillRect(gBackPane, 0, 100, 50, 20, 6); }, [] {}},
     };
-    for (const Change& c : changes) {
-        c.apply();
-        EXPECT_LT(drawAndCompare(c.what), 2) << c.what;
-        c.undo();
-        drawAndCompare(c.what);
-        EXPECT_EQ(drawAndCompare(c.what), 2) << c.what << ", undone";
+    expectKeptDrawsFollow(changes, drawKept, draw, bothLeft, {"a write beside the box"});
+}
+
+// The same for a kept frame (the mission panel's badge).
+TEST_F(Text, AKeptFrameIsDrawnAgainWheneverItsPixelsWouldDiffer) {
+    // Two frames of a few colours with holes, their origins off their corners.
+    const int scratch = gfxCreateSurface(12, 10);
+    ASSERT_GT(scratch, 0);
+    const GfxPane all{scratch, 0, 0, 11, 9};
+    std::vector<std::vector<uint8_t>> frames;
+    for (int f = 0; f < 2; ++f) {
+        gfxFillPane(&all, 0);
+        for (int k = 0; k < 30; ++k)
+            gfxWritePixel(&all, (k * 7 + f) % 12, (k * 3) % 10, 20 + k % 5 + f);
+        std::vector<uint8_t> bytes(gfxEncodePaneAsFrame(&all, 0, 3, 2, nullptr, 0));
+        ASSERT_EQ(gfxEncodePaneAsFrame(&all, 0, 3, 2, bytes.data(), bytes.size()), bytes.size());
+        frames.push_back(bytes);
     }
-    // A write beside the box keeps it.
-    gfxFillRect(gBackPane, 0, 100, 50, 20, 6);
-    EXPECT_EQ(drawAndCompare("a write beside"), 2);
+    gfxDestroySurface(scratch);
+    std::vector<uint8_t> file = gfxWriteShapeFile(frames);
+    const GfxShape shape{file.data(), file.size()};
+    int frame = 0, x = 40, y = 30;
+    KeptDraw kept;
+    uint64_t serial = 0;
+    auto drawKept = [&] {
+        serial = kept.box.serial;
+        drawShapeFrameKept(kept, kPaneScreen, shape, frame, x, y);
+    };
+    auto draw = [&] { drawShapeFrame(kPaneScreen, shape, frame, x, y); };
+    auto left = [&] { return kept.box.serial == serial && kept.box.valid; };
+    gfxFillPane(gBackPane, 1);
+    EXPECT_FALSE(keptDrawsAsPlain(drawKept, draw, left, "first draw"));
+    EXPECT_TRUE(keptDrawsAsPlain(drawKept, draw, left, "as it stands"));
+    // A byte of the frame's codes whose change changes what the frame draws.
+    size_t r[3][2];
+    ASSERT_EQ(gfxFrameReadRanges(shape, 0, r), 3);
+    const int probe = gfxCreateSurface(12, 10);
+    const GfxPane probePane{probe, 0, 0, 11, 9};
+    auto drawn = [&] {
+        gfxFillPane(&probePane, 0);
+        gfxDrawFrame(&probePane, shape, 0, 3, 2);
+        return std::vector<uint8_t>(gfxSurfacePixels(probe), gfxSurfacePixels(probe) + 120);
+    };
+    const std::vector<uint8_t> asDrawn = drawn();
+    size_t lastCode = r[2][0] + r[2][1];
+    while (lastCode > r[2][0]) {
+        --lastCode;
+        file[lastCode] ^= 1;
+        const bool differs = drawn() != asDrawn;
+        file[lastCode] ^= 1;
+        if (differs) break;
+    }
+    gfxDestroySurface(probe);
+    ASSERT_GT(lastCode, r[2][0]);
+    const uint8_t code = file[lastCode];
+    const std::vector<Change> changes = {
+        {"a pixel of the frame's box painted over", [] { gfxWritePixel(gBackPane, 37, 28, 77); }, [] {}},
+        {"its far corner painted over", [] { gfxWritePixel(gBackPane, 37 + 11, 28 + 9, 77); }, [] {}},
+        {"the pane filled", [] { gfxFillPane(gBackPane, 5); }, [] { gfxFillPane(gBackPane, 1); }},
+        {"the frame's bytes changed in place", [&] { file[lastCode] = static_cast<uint8_t>(code ^ 1); },
+         [&] { file[lastCode] = code; }},
+        {"another frame", [&] { frame = 1; }, [&] { frame = 0; }},
+        {"another place", [&] { x = 41; }, [&] { x = 40; }},
+        {"the pane moved", [] { setPaneRect(kPaneScreen, 3, 2, 600, 400); },
+         [] { setPaneRect(kPaneScreen, 0, 0, gScreenWidth, gScreenHeight); }},
+        {"a write beside the box", [] { gfxFillRect(gBackPane, 0, 100, 50, 20, 6); }, [] {}},
+    };
+    expectKeptDrawsFollow(changes, drawKept, draw, left, {"a write beside the box"});
 }
 
 TEST(ParseInteger, LeadingDigitsRule) {
