@@ -52,21 +52,19 @@ int paneNumberOf(const GfxPane* pane) {
 KeptTexts* gKeeping = nullptr; // the open KeptTextsScope's texts
 size_t gKeptNext = 0;          // which of them the next drawText is
 
-// The font bytes a draw of ch reads, with where they lie.
-void putGlyphKey(KeptDrawKey& key, GfxFont font, int ch) {
+// The font bytes a draw of ch reads but the head (put once a text); its width, as gfxCharWidth gives it.
+int putGlyphKey(KeptDrawKey& key, GfxFont font, int ch, int lineHeight) {
     size_t r[3][2];
     const int n = gfxGlyphReadRanges(font, ch, r);
-    key.put(n);
-    for (int k = 0; k < n; ++k) {
-        key.put(r[k]);
+    for (int k = 1; k < n; ++k)
         key.put(font.data + r[k][0], r[k][1]);
-    }
+    return n == 3 ? static_cast<int>(r[2][1] / static_cast<size_t>(lineHeight)) : 0;
 }
 
-// The key of a drawText (everything its pixels depend on) and the box, in surface coordinates, that
-// its glyphs and background may write. False when they write nothing.
+// The key of a drawText (everything its pixels depend on), the box, in surface coordinates, that its
+// glyphs and background may write, and where it leaves the text cursor. False when they write nothing.
 bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text,
-                 KeptDrawKey& key, GfxPane* box) {
+                 KeptDrawKey& key, GfxPane* box, int* endX, int* endY) {
     if (!key.putPane(pane)) return false;
     key.put(x);
     key.put(y);
@@ -76,12 +74,13 @@ bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table
     key.put(gCurrentFont.size);
     key.put(table->c, 256);
     key.put(text, std::strlen(text) + 1);
-    putGlyphKey(key, gCurrentFont, 'W');
-    // The same walk as drawText's, for the box.
+    size_t head[3][2];
+    if (gfxGlyphReadRanges(gCurrentFont, 0, head) > 0) key.put(gCurrentFont.data + head[0][0], head[0][1]);
+    // The same walk as drawText's, for the box and the cursor.
     const int lineHeight = gfxFontLineHeight(gCurrentFont);
-    const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
+    const int cell = gFixedWidth ? putGlyphKey(key, gCurrentFont, 'W', lineHeight) : 0;
     int64_t bx0 = INT64_MAX, by0 = INT64_MAX, bx1 = INT64_MIN, by1 = INT64_MIN;
-    int64_t cx = x, cy = y;
+    int cx = x, cy = y;
     for (const char* p = text; *p; ++p) {
         int ch = static_cast<signed char>(*p);
         if (ch < 32) {
@@ -91,17 +90,18 @@ bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table
             }
             continue;
         }
-        putGlyphKey(key, gCurrentFont, ch);
-        const int w = gfxCharWidth(gCurrentFont, ch);
+        const int w = putGlyphKey(key, gCurrentFont, ch, lineHeight);
         const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
-        if (w > 0 && lineHeight > 0) {
-            bx0 = std::min(bx0, cx);
-            bx1 = std::max(bx1, cx + shift + w - 1);
-            by0 = std::min(by0, cy);
-            by1 = std::max(by1, cy + lineHeight - 1);
+        if (w > 0) {
+            bx0 = std::min<int64_t>(bx0, cx);
+            bx1 = std::max<int64_t>(bx1, static_cast<int64_t>(cx) + shift + w - 1);
+            by0 = std::min<int64_t>(by0, cy);
+            by1 = std::max<int64_t>(by1, static_cast<int64_t>(cy) + lineHeight - 1);
         }
         cx += gFixedWidth ? cell : w;
     }
+    *endX = cx;
+    *endY = cy;
     return bx0 <= bx1 && keptDrawBox(pane, bx0, by0, bx1, by1, box);
 }
 
@@ -152,17 +152,21 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
     // Under a KeptTextsScope: whether the glyphs are already there as this draw would put them.
     KeptDraw* kept = nullptr;
     GfxPane box{};
-    bool hasBox = false, skip = false;
+    bool hasBox = false;
     static KeptDrawKey key; // one thread draws
     if (gKeeping && pane) {
         if (gKeeping->texts.size() <= gKeptNext) gKeeping->texts.resize(gKeptNext + 1);
         kept = &gKeeping->texts[gKeptNext++];
         key.n = 0;
-        hasBox = keptTextKey(pane, x, y, table, text, key, &box);
-        skip = hasBox && keptDrawStands(*kept, key, box);
-        if (skip) ++gKeeping->skipped;
+        int endX = 0, endY = 0;
+        hasBox = keptTextKey(pane, x, y, table, text, key, &box, &endX, &endY);
+        if (hasBox && keptDrawStands(*kept, key, box)) {
+            ++gKeeping->skipped;
+            gTextX = static_cast<int16_t>(endX); // only the cursor moves
+            gTextY = static_cast<int16_t>(endY);
+            return;
+        }
     }
-    if (skip) pane = nullptr; // only the cursor moves
     const int lineHeight = gfxFontLineHeight(gCurrentFont);
     const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
     for (const char* p = text; *p; ++p) {
@@ -184,7 +188,7 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         x += gFixedWidth ? cell : w;
     }
     gTextX = static_cast<int16_t>(x);
-    if (kept && !skip) keepDraw(*kept, key, hasBox ? &box : nullptr);
+    if (kept) keepDraw(*kept, key, hasBox ? &box : nullptr);
 }
 
 void KeptDrawKey::put(const void* p, size_t len) {
