@@ -631,35 +631,6 @@ void drawShapeFrame(int pane, GfxShape shape, int frame, int x, int y) {
     gfxDrawFrame(paneFor(pane), shape, frame, x, y);
 }
 
-void drawShapeFrameKept(KeptDraw& kept, int pane, GfxShape shape, int frame, int x, int y) {
-    if (!shape.data || frame < 0 || frame >= gfxFrameCount(shape)) return;
-    const GfxPane* p = paneFor(pane);
-    static KeptDrawKey key; // one thread draws
-    key.n = 0;
-    size_t ranges[3][2];
-    const int n = gfxFrameReadRanges(shape, frame, ranges);
-    int w = 0, h = 0, u = 0, v = 0;
-    GfxPane box;
-    // A plain draw puts the frame's pixel (c, r) at (x - u + c, y - v + r), whatever lies there.
-    const bool hasBox = p && n > 0 && key.putPane(p) && gfxFrameDims(shape, frame, &w, &h) &&
-                        gfxFrameOriginXY(shape, frame, &u, &v) && w > 0 && h > 0 &&
-                        keptDrawBox(p, static_cast<int64_t>(x) - u, static_cast<int64_t>(y) - v,
-                                    static_cast<int64_t>(x) - u + w - 1, static_cast<int64_t>(y) - v + h - 1, &box);
-    if (hasBox) {
-        key.put(x);
-        key.put(y);
-        key.put(frame);
-        key.put(shape.size);
-        for (int k = 0; k < n; ++k) {
-            key.put(ranges[k]);
-            key.put(shape.data + ranges[k][0], ranges[k][1]);
-        }
-        if (keptDrawStands(kept, key, box)) return;
-    }
-    gfxDrawFrame(p, shape, frame, x, y);
-    keepDraw(kept, key, hasBox ? &box : nullptr);
-}
-
 void resetButtonToolkit() {
     clearActiveButtonLists();
     for (int s = 0; s < kButtonListSlots; ++s)

@@ -4,8 +4,6 @@
 
 #include "platform/gfx/gfx.h"
 
-struct KeptDraw;
-
 struct ButtonRec;
 using ButtonDrawHook = void (*)(ButtonRec* button);
 using FrameHook = void (*)(int pane);
@@ -109,8 +107,6 @@ void setFrameHook(FrameHook hook);
 void setClickHook(ToolkitHook hook);
 void setAfterHookHook(ToolkitHook hook);
 void drawShapeFrame(int pane, GfxShape shape, int frame, int x, int y);
-// drawShapeFrame left out where the frame already stands as it would be drawn (see KeptDraw).
-void drawShapeFrameKept(KeptDraw& kept, int pane, GfxShape shape, int frame, int x, int y);
 void drawButton(ButtonListRec* list, ButtonRec* button);
 bool hasPendingClick();
 

@@ -240,8 +240,7 @@ void drawMissionPanel(int side, int mission) {
         // The badge's top-left goes at (38, 25); its frames carry a centred origin for the map.
         int u = 0, v = 0;
         gfxFrameOriginXY(gInterfaceShape, frame, &u, &v);
-        static KeptDraw badge;
-        drawShapeFrameKept(badge, kPaneRight, gInterfaceShape, frame, 38 + u, 25 + v);
+        drawShapeFrame(kPaneRight, gInterfaceShape, frame, 38 + u, 25 + v);
         updateScreen();
     }
     selectFont(gDefaultFont);

@@ -2,7 +2,6 @@
 #include "shell/entry.h"
 #include "shell/layout.h"
 #include "shell/text.h"
-#include "platform/gfx/gfx_files.h"
 #include "tests/support/platform/syslayer/screen_driver.h"
 #include "tests/support/shell/shell_fixtures.h"
 
@@ -251,73 +250,6 @@ TEST_F(Text, KeptTextsDrawAgainWheneverTheirPixelsWouldDiffer) {
         {"a write beside the box", [] { gfxFillRect(gBackPane, 0, 100, 50, 20, 6); }, [] {}},
     };
     expectKeptDrawsFollow(changes, drawKept, draw, bothLeft, {"a write beside the box"});
-}
-
-// The same for a kept frame (the mission panel's badge).
-TEST_F(Text, AKeptFrameIsDrawnAgainWheneverItsPixelsWouldDiffer) {
-    // Two frames of a few colours with holes, their origins off their corners.
-    const int scratch = gfxCreateSurface(12, 10);
-    ASSERT_GT(scratch, 0);
-    const GfxPane all{scratch, 0, 0, 11, 9};
-    std::vector<std::vector<uint8_t>> frames;
-    for (int f = 0; f < 2; ++f) {
-        gfxFillPane(&all, 0);
-        for (int k = 0; k < 30; ++k)
-            gfxWritePixel(&all, (k * 7 + f) % 12, (k * 3) % 10, 20 + k % 5 + f);
-        std::vector<uint8_t> bytes(gfxEncodePaneAsFrame(&all, 0, 3, 2, nullptr, 0));
-        ASSERT_EQ(gfxEncodePaneAsFrame(&all, 0, 3, 2, bytes.data(), bytes.size()), bytes.size());
-        frames.push_back(bytes);
-    }
-    gfxDestroySurface(scratch);
-    std::vector<uint8_t> file = gfxWriteShapeFile(frames);
-    const GfxShape shape{file.data(), file.size()};
-    int frame = 0, x = 40, y = 30;
-    KeptDraw kept;
-    uint64_t serial = 0;
-    auto drawKept = [&] {
-        serial = kept.box.serial;
-        drawShapeFrameKept(kept, kPaneScreen, shape, frame, x, y);
-    };
-    auto draw = [&] { drawShapeFrame(kPaneScreen, shape, frame, x, y); };
-    auto left = [&] { return kept.box.serial == serial && kept.box.valid; };
-    gfxFillPane(gBackPane, 1);
-    EXPECT_FALSE(keptDrawsAsPlain(drawKept, draw, left, "first draw"));
-    EXPECT_TRUE(keptDrawsAsPlain(drawKept, draw, left, "as it stands"));
-    // A byte of the frame's codes whose change changes what the frame draws.
-    size_t r[3][2];
-    ASSERT_EQ(gfxFrameReadRanges(shape, 0, r), 3);
-    const int probe = gfxCreateSurface(12, 10);
-    const GfxPane probePane{probe, 0, 0, 11, 9};
-    auto drawn = [&] {
-        gfxFillPane(&probePane, 0);
-        gfxDrawFrame(&probePane, shape, 0, 3, 2);
-        return std::vector<uint8_t>(gfxSurfacePixels(probe), gfxSurfacePixels(probe) + 120);
-    };
-    const std::vector<uint8_t> asDrawn = drawn();
-    size_t lastCode = r[2][0] + r[2][1];
-    while (lastCode > r[2][0]) {
-        --lastCode;
-        file[lastCode] ^= 1;
-        const bool differs = drawn() != asDrawn;
-        file[lastCode] ^= 1;
-        if (differs) break;
-    }
-    gfxDestroySurface(probe);
-    ASSERT_GT(lastCode, r[2][0]);
-    const uint8_t code = file[lastCode];
-    const std::vector<Change> changes = {
-        {"a pixel of the frame's box painted over", [] { gfxWritePixel(gBackPane, 37, 28, 77); }, [] {}},
-        {"its far corner painted over", [] { gfxWritePixel(gBackPane, 37 + 11, 28 + 9, 77); }, [] {}},
-        {"the pane filled", [] { gfxFillPane(gBackPane, 5); }, [] { gfxFillPane(gBackPane, 1); }},
-        {"the frame's bytes changed in place", [&] { file[lastCode] = static_cast<uint8_t>(code ^ 1); },
-         [&] { file[lastCode] = code; }},
-        {"another frame", [&] { frame = 1; }, [&] { frame = 0; }},
-        {"another place", [&] { x = 41; }, [&] { x = 40; }},
-        {"the pane moved", [] { setPaneRect(kPaneScreen, 3, 2, 600, 400); },
-         [] { setPaneRect(kPaneScreen, 0, 0, gScreenWidth, gScreenHeight); }},
-        {"a write beside the box", [] { gfxFillRect(gBackPane, 0, 100, 50, 20, 6); }, [] {}},
-    };
-    expectKeptDrawsFollow(changes, drawKept, draw, left, {"a write beside the box"});
 }
 
 TEST(ParseInteger, LeadingDigitsRule) {
