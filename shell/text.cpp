@@ -179,6 +179,13 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
             }
             continue;
         }
+        if (pane && !gFixedWidth && gTextBackground == -1) {
+            // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
+            int w = gfxDrawGlyph(pane, x, y, gCurrentFont, ch, table->c);
+            if (w == 0) w = gfxCharWidth(gCurrentFont, ch);
+            x += w;
+            continue;
+        }
         int w = gfxCharWidth(gCurrentFont, ch);
         int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
         if (gTextBackground != -1 && w > 0 && pane)
