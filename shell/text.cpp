@@ -52,6 +52,22 @@ int paneNumberOf(const GfxPane* pane) {
 KeptTexts* gKeeping = nullptr; // the open KeptTextsScope's texts
 size_t gKeptNext = 0;          // which of them the next drawText is
 
+// Lays a text out as drawText does: a newline goes to the left margin one line lower, other codes
+// below 32 are left out, and every glyph is handed to glyph(ch, x, y), which returns how far the
+// cursor moves. x and y end at the cursor.
+template <typename Glyph>
+void layOutText(const char* text, int& x, int& y, int lineHeight, Glyph glyph) {
+    for (const char* p = text; *p; ++p) {
+        const int ch = static_cast<signed char>(*p);
+        if (ch == '\n') {
+            y += lineHeight;
+            x = gLeftMargin;
+        } else if (ch >= 32) {
+            x += glyph(ch, x, y);
+        }
+    }
+}
+
 // The font bytes a draw of ch reads but the head (put once a text); its width, as gfxCharWidth gives it.
 int putGlyphKey(KeptDrawKey& key, GfxFont font, int ch, int lineHeight) {
     size_t r[3][2];
@@ -76,30 +92,22 @@ bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table
     key.put(text, std::strlen(text) + 1);
     size_t head[3][2];
     if (gfxGlyphReadRanges(gCurrentFont, 0, head) > 0) key.put(gCurrentFont.data + head[0][0], head[0][1]);
-    // The same walk as drawText's, for the box and the cursor.
+    // The walk of drawText, for the box and the cursor.
     const int lineHeight = gfxFontLineHeight(gCurrentFont);
     const int cell = gFixedWidth ? putGlyphKey(key, gCurrentFont, 'W', lineHeight) : 0;
     int64_t bx0 = INT64_MAX, by0 = INT64_MAX, bx1 = INT64_MIN, by1 = INT64_MIN;
     int cx = x, cy = y;
-    for (const char* p = text; *p; ++p) {
-        int ch = static_cast<signed char>(*p);
-        if (ch < 32) {
-            if (ch == '\n') {
-                cy += lineHeight;
-                cx = gLeftMargin;
-            }
-            continue;
-        }
+    layOutText(text, cx, cy, lineHeight, [&](int ch, int gx, int gy) {
         const int w = putGlyphKey(key, gCurrentFont, ch, lineHeight);
         const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
         if (w > 0) {
-            bx0 = std::min<int64_t>(bx0, cx);
-            bx1 = std::max<int64_t>(bx1, static_cast<int64_t>(cx) + shift + w - 1);
-            by0 = std::min<int64_t>(by0, cy);
-            by1 = std::max<int64_t>(by1, static_cast<int64_t>(cy) + lineHeight - 1);
+            bx0 = std::min<int64_t>(bx0, gx);
+            bx1 = std::max<int64_t>(bx1, static_cast<int64_t>(gx) + shift + w - 1);
+            by0 = std::min<int64_t>(by0, gy);
+            by1 = std::max<int64_t>(by1, static_cast<int64_t>(gy) + lineHeight - 1);
         }
-        cx += gFixedWidth ? cell : w;
-    }
+        return gFixedWidth ? cell : w;
+    });
     *endX = cx;
     *endY = cy;
     return bx0 <= bx1 && keptDrawBox(pane, bx0, by0, bx1, by1, box);
@@ -169,32 +177,22 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
     }
     const int lineHeight = gfxFontLineHeight(gCurrentFont);
     const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
-    for (const char* p = text; *p; ++p) {
-        int ch = static_cast<signed char>(*p);
-        if (ch < 32) {
-            if (ch == '\n') {
-                y += lineHeight;
-                x = gLeftMargin;
-                gTextY = static_cast<int16_t>(y);
-            }
-            continue;
-        }
+    layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
         if (pane && !gFixedWidth && gTextBackground == -1) {
             // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
-            int w = gfxDrawGlyph(pane, x, y, gCurrentFont, ch, table->c);
-            if (w == 0) w = gfxCharWidth(gCurrentFont, ch);
-            x += w;
-            continue;
+            const int w = gfxDrawGlyph(pane, gx, gy, gCurrentFont, ch, table->c);
+            return w != 0 ? w : gfxCharWidth(gCurrentFont, ch);
         }
-        int w = gfxCharWidth(gCurrentFont, ch);
-        int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+        const int w = gfxCharWidth(gCurrentFont, ch);
+        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
         if (gTextBackground != -1 && w > 0 && pane)
             for (int r = 0; r < lineHeight; ++r)
-                gfxLine(pane, x, y + r, x + w - 1, y + r, gTextBackground);
-        if (pane) gfxDrawGlyph(pane, x + shift, y, gCurrentFont, ch, table->c);
-        x += gFixedWidth ? cell : w;
-    }
+                gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
+        if (pane) gfxDrawGlyph(pane, gx + shift, gy, gCurrentFont, ch, table->c);
+        return gFixedWidth ? cell : w;
+    });
     gTextX = static_cast<int16_t>(x);
+    gTextY = static_cast<int16_t>(y);
     if (kept) keepDraw(*kept, key, hasBox ? &box : nullptr);
 }
 
