@@ -519,6 +519,11 @@ void lineOn(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
     // (the hex grid draws thousands of such short lines a frame).
     if (std::min(x0, x1) >= t.cx0 && std::max(x0, x1) <= t.cx1 && std::min(y0, y1) >= t.cy0 &&
         std::max(y0, y1) <= t.cy1) {
+        if (y0 == y1) { // a row (text backgrounds, button faces): the walk below sets every pixel of it
+            std::memset(t.pix + static_cast<size_t>(y0) * t.pitch + static_cast<size_t>(std::min(x0, x1)), c,
+                        static_cast<size_t>(dx + 1));
+            return;
+        }
         uint8_t* p = t.pix + static_cast<size_t>(y0) * t.pitch + static_cast<size_t>(x0);
         const ptrdiff_t stepY = sy * static_cast<ptrdiff_t>(t.pitch);
         for (;;) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -158,6 +159,26 @@ TEST_F(GfxDraw, LineDrawsBothEndsAndClips) {
     EXPECT_EQ(rows(5, 5), "....2222........\n");
     gfxLine(&whole, -2000000000, 8, 2000000000, 8, 6);
     EXPECT_EQ(rows(8, 8), "6666666666666666\n");
+}
+
+// Rows and columns, inside the clip or across it, are every pixel between their ends written one by one.
+TEST_F(GfxDraw, StraightLinesAreTheirPixelsWrittenOneByOne) {
+    const int oracle = gfxCreateSurface(16, 12);
+    ASSERT_GT(oracle, 0);
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 500; ++round) {
+        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
+        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
+        const int px = pick(-4, 12), py = pick(-4, 10);
+        const GfxPane pane{surf, px, py, px + pick(0, 12), py + pick(0, 10)}, o{oracle, px, py, pane.x1, pane.y1};
+        const bool row = pick(0, 1) == 1;
+        const int a = pick(-6, 20), b = pick(-6, 20), at = pick(-3, 14), colour = pick(2, 255);
+        for (int k = std::min(a, b); k <= std::max(a, b); ++k)
+            gfxWritePixel(&o, row ? k : at, row ? at : k, colour);
+        EXPECT_TRUE(row ? gfxLine(&pane, a, at, b, at, colour) : gfxLine(&pane, at, a, at, b, colour));
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0) << "round " << round;
+    }
 }
 
 TEST_F(GfxDraw, ClipLimitsHoldEveryDraw) {
