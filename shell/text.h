@@ -40,9 +40,10 @@ void resetTextColours();
 
 void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text);
 
-// A draw whose pixels do not depend on those under it (glyphs, plain frames), kept so that it can be
-// left out when drawing it again would change no pixel: its key (everything the draw depends on) is
-// the same, and every pixel of the box it may write still shows what it left there.
+// A draw whose pixels do not depend on those under it (glyphs, fills, lines, copies of pixels its key
+// covers), kept so that it can be left out when drawing it again would change no pixel: its key
+// (everything the draw depends on) is the same, and every pixel of the box it may write still shows
+// what it left there.
 struct KeptDraw {
     std::vector<uint8_t> key; // the key's first keyLength bytes
     size_t keyLength = 0;
