@@ -8,6 +8,7 @@
 #include "shell/buttons.h"
 #include "shell/layout.h"
 #include "shell/sound.h"
+#include "shell/text.h"
 #include "state/prefs.h"
 #include "state/state.h"
 
@@ -84,6 +85,7 @@ struct ColourCache {
     uint8_t row[tqz::kMapRows][tqz::kMapCols]; // the colours row by row, as the surface takes them
     int w = -1, h = -1;
     bool winter = false;
+    uint64_t generation = 0; // moves whenever a colour in row may have changed
 };
 
 ColourCache& colourCache() {
@@ -99,6 +101,7 @@ bool winterIce() {
 const ColourCache& cachedColours(int w, int h) {
     ColourCache& c = colourCache();
     const bool all = c.w != w || c.h != h || c.winter != winterIce();
+    if (all) ++c.generation;
     c.w = w;
     c.h = h;
     c.winter = winterIce();
@@ -113,8 +116,10 @@ const ColourCache& cachedColours(int w, int h) {
             const int i = i0 + y;
             const BlockRec& kept = c.block[i];
             if (all || kept.terrainFlags != gBlock[i].terrainFlags || kept.height != gBlock[i].height ||
-                c.id[i] != gTerId[i])
+                c.id[i] != gTerId[i]) {
                 c.row[y][x] = miniMapColour(x, y);
+                if (!all) ++c.generation;
+            }
         }
         std::memcpy(c.block + i0, gBlock + i0, n * sizeof(BlockRec));
         std::memcpy(c.id + i0, gTerId + i0, n * sizeof(uint16_t));
@@ -122,6 +127,14 @@ const ColourCache& cachedColours(int w, int h) {
     return c;
 }
 
+} // namespace
+
+// The last mini-map drawn: its key and the pane as it left it. Every write below is of a value that
+// does not depend on the pixel under it, so when the key is the same and the pane shows what that
+// draw left, drawing again would change no pixel.
+namespace {
+KeptDraw gKeptMiniMap;
+bool gMiniMapWasKept = false;
 } // namespace
 
 void drawMiniMap(int side, bool present) {
@@ -132,34 +145,53 @@ void drawMiniMap(int side, bool present) {
     if (gMiniMapX > gMaxX - kMiniMapCols) gMiniMapX = static_cast<int16_t>(gMaxX - kMiniMapCols);
     const GfxPane* mini = paneFor(kPaneMiniMap);
     if (!mini) return;
-    if (gScratchPane && gScratchSurface) {
+    static KeptDrawKey key; // one thread draws
+    key.n = 0;
+    const bool keyed = key.putPane(mini);
+    // A map narrower than the window leaves the window's origin left of column 0.
+    const int sx = gMiniMapX < 0 ? 0 : gMiniMapX, tx = gMiniMapX < 0 ? -gMiniMapX : 0;
+    const bool scratch = gScratchPane && gScratchSurface;
+    key.put(scratch);
+    if (scratch) {
+        // The scratch surface is drawn at every call, as it always was: others may use it between.
         gfxBeginPresent(gScratchSurface, 0);
         gfxFillPane(gScratchPane, 0);
         uint8_t* px = gfxSurfacePixels(gScratchSurface);
         const int pitch = gfxSurfaceWidth(gScratchSurface);
         const int w = gMaxX < tqz::kMapCols ? gMaxX : tqz::kMapCols;
         const int h = gMaxY < tqz::kMapRows ? gMaxY : tqz::kMapRows;
-        if (px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows) {
+        const bool rows = px && pitch >= tqz::kMapCols && gfxSurfaceHeight(gScratchSurface) >= tqz::kMapRows;
+        if (rows) {
             const ColourCache& c = cachedColours(w, h);
             for (int y = 0; y < h && w > 0; ++y)
                 std::memcpy(px + y * pitch, c.row[y], static_cast<size_t>(w));
+            key.put(c.generation);
         }
-        // A map narrower than the window leaves the window's origin left of column 0.
-        const int sx = gMiniMapX < 0 ? 0 : gMiniMapX, tx = gMiniMapX < 0 ? -gMiniMapX : 0;
-        gfxFillPane(mini, 0);
-        gfxCopyPane(gScratchPane, sx, gMiniMapY, mini, tx, 0, -1);
+        key.putPane(gScratchPane);
+        key.put(rows);
+        key.put(w);
+        key.put(h);
+        key.put(sx);
+        key.put(tx);
+        key.put(gMiniMapY);
         gfxEndPresent(gScratchSurface, 0);
     }
-    if (gPref[PREF_OBJ_FLAGS] == 1)
-        for (int i = 0; i < tqz::kObjectives; ++i)
-            gfxFillRect(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
-                      13);
+    const bool flags = gPref[PREF_OBJ_FLAGS] == 1;
+    key.put(flags);
+    if (flags) {
+        key.put(gMiniMapX);
+        key.put(gMiniMapY);
+        key.put(gScenario.objectiveX);
+        key.put(gScenario.objectiveY);
+    }
     const int vx0 = gViewX - gMiniMapX, vy0 = gViewY - gMiniMapY;
     const int vx1 = gViewX + gViewCols - gMiniMapX, vy1 = gViewY + gViewRows - gMiniMapY;
-    gfxLine(mini, vx0, vy0, vx0, vy1, 15);
-    gfxLine(mini, vx0, vy0, vx1, vy0, 15);
-    gfxLine(mini, vx1, vy0, vx1, vy1, 15);
-    gfxLine(mini, vx0, vy1, vx1, vy1, 15);
+    key.put(vx0);
+    key.put(vy0);
+    key.put(vx1);
+    key.put(vy1);
+    static std::vector<GfxBlockWrite> marks; // kept between draws for its size: at most one mark a unit
+    size_t count = 0;
     if (side == 0 || side == 1) {
         int shown = side;
         if (gMapHooks.airDeliveryActive && gMapHooks.airDeliveryActive() && side == gSideControl)
@@ -169,8 +201,7 @@ void drawMiniMap(int side, bool present) {
         // load these globals again for every unit. No write below changes them.
         const int maxX = gMaxX, maxY = gMaxY, originX = gMiniMapX, originY = gMiniMapY;
         const int formation = gCurrentFormation;
-        static std::vector<GfxBlockWrite> marks; // kept between draws for its capacity
-        marks.clear();
+        if (marks.size() < static_cast<size_t>(n)) marks.resize(static_cast<size_t>(n));
         for (int u = 0; u < n; ++u) {
             const UnitRec& unit = gUnit[u];
             const LocRec& l = gLoc[u];
@@ -181,16 +212,38 @@ void drawMiniMap(int side, bool present) {
             const int mx = l.x - originX, my = l.y - originY;
             if (l.owner == shown) {
                 if (unit.formation == formation)
-                    marks.push_back({mx, my, 2, 2, 10});
+                    marks[count++] = {mx, my, 2, 2, 10};
                 else
-                    marks.push_back({mx, my, 1, 1, 14});
+                    marks[count++] = {mx, my, 1, 1, 14};
             } else {
-                marks.push_back({mx, my, 2, 1, 15});
+                marks[count++] = {mx, my, 2, 1, 15};
             }
         }
-        gfxFillRects(mini, marks.data(), marks.size()); // in unit order, as a later mark covers an earlier one
+    }
+    key.put(count);
+    key.put(marks.data(), count * sizeof(GfxBlockWrite));
+    gMiniMapWasKept = keyed && keptDrawStands(gKeptMiniMap, key, *mini);
+    if (!gMiniMapWasKept) {
+        if (scratch) {
+            gfxFillPane(mini, 0);
+            gfxCopyPane(gScratchPane, sx, gMiniMapY, mini, tx, 0, -1);
+        }
+        if (flags)
+            for (int i = 0; i < tqz::kObjectives; ++i)
+                gfxFillRect(mini, gScenario.objectiveX[i] - gMiniMapX, gScenario.objectiveY[i] - gMiniMapY, 2, 2,
+                            13);
+        gfxLine(mini, vx0, vy0, vx0, vy1, 15);
+        gfxLine(mini, vx0, vy0, vx1, vy0, 15);
+        gfxLine(mini, vx1, vy0, vx1, vy1, 15);
+        gfxLine(mini, vx0, vy1, vx1, vy1, 15);
+        gfxFillRects(mini, marks.data(), count); // in unit order, as a later mark covers an earlier one
+        keepDraw(gKeptMiniMap, key, keyed ? mini : nullptr);
     }
     if (present) updateScreenForPane(kPaneMiniMap);
+}
+
+bool miniMapDrawWasKept() {
+    return gMiniMapWasKept;
 }
 
 bool handleMiniMapClick(int side, bool setCursor) {

@@ -14,6 +14,8 @@ void initMiniMap();
 // The palette index a hex shows (terrain flags, height, terrain id, season).
 uint8_t miniMapColour(int x, int y);
 void drawMiniMap(int side, bool present);
+// Whether the last drawMiniMap found the mini-map already showing what it would draw, and drew nothing.
+bool miniMapDrawWasKept();
 bool handleMiniMapClick(int side, bool setCursor);
 void requestMiniMapRefresh();
 void resetMiniMap();

@@ -130,6 +130,11 @@ bool setDisplayMode(bool fullScreen) {
 void setPaneRect(int n, int x0, int y0, int x1, int y1) {
     if (n < 0 || n >= kPaneCount) return;
     storeRect(n, x0, y0, x1, y1);
+    // A pane that already has this rectangle stays (the mission panel sets its panes at every draw).
+    const GfxPane* p = gPanes[n];
+    if (p && gBackSurface && p->surface == gBackSurface && p->x0 == x0 && p->y0 == y0 && p->x1 == x1 - 1 &&
+        p->y1 == y1 - 1)
+        return;
     destroyPane(gPanes[n]);
     if (gBackSurface) gPanes[n] = gfxCreatePane(gBackSurface, x0, y0, x1 - 1, y1 - 1);
 }
@@ -222,9 +227,14 @@ void drawMissionPanel(int side, int mission) {
     gCurrentPane = kPaneRight;
     setTableInk(0, 10);
     selectFont(fontByName("spfont1"));
-    printTextAt(25, 58, "MISSION\n");
-    printTextAt(25, 70, "%s", mission >= 0 && mission < 4 ? kMissions[mission] : "");
-    printTextAt(25, 90, "Turn %2d", gShellHooks.currentTurn ? gShellHooks.currentTurn() : 0);
+    {
+        // Drawn at every tenth unit of a computer turn, mostly as it already stands.
+        static KeptTexts panelTexts;
+        KeptTextsScope keep(panelTexts);
+        printTextAt(25, 58, "MISSION\n");
+        printTextAt(25, 70, "%s", mission >= 0 && mission < 4 ? kMissions[mission] : "");
+        printTextAt(25, 90, "Turn %2d", gShellHooks.currentTurn ? gShellHooks.currentTurn() : 0);
+    }
     if (loadInterfaceShapeFile("Icon0095.shp")) {
         int frame = gShellHooks.nationBadgeFrame ? gShellHooks.nationBadgeFrame(side) : 0;
         // The badge's top-left goes at (38, 25); its frames carry a centred origin for the map.

@@ -4,7 +4,9 @@
 #include "shell/layout.h"
 #include "shell/sysglue.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +47,70 @@ int paneNumberOf(const GfxPane* pane) {
     for (int n = 0; n < kPaneCount; ++n)
         if (pane == gPanes[n] || pane == &gPaneDesc[n]) return n;
     return gCurrentPane;
+}
+
+KeptTexts* gKeeping = nullptr; // the open KeptTextsScope's texts
+size_t gKeptNext = 0;          // which of them the next drawText is
+
+// Lays a text out as drawText does: a newline goes to the left margin one line lower, other codes
+// below 32 are left out, and every glyph is handed to glyph(ch, x, y), which returns how far the
+// cursor moves. x and y end at the cursor.
+template <typename Glyph>
+void layOutText(const char* text, int& x, int& y, int lineHeight, Glyph glyph) {
+    for (const char* p = text; *p; ++p) {
+        const int ch = static_cast<signed char>(*p);
+        if (ch == '\n') {
+            y += lineHeight;
+            x = gLeftMargin;
+        } else if (ch >= 32) {
+            x += glyph(ch, x, y);
+        }
+    }
+}
+
+// The font bytes a draw of ch reads but the head (put once a text); its width, as gfxCharWidth gives it.
+int putGlyphKey(KeptDrawKey& key, GfxFont font, int ch, int lineHeight) {
+    size_t r[3][2];
+    const int n = gfxGlyphReadRanges(font, ch, r);
+    for (int k = 1; k < n; ++k)
+        key.put(font.data + r[k][0], r[k][1]);
+    return n == 3 ? static_cast<int>(r[2][1] / static_cast<size_t>(lineHeight)) : 0;
+}
+
+// The key of a drawText (everything its pixels depend on), the box, in surface coordinates, that its
+// glyphs and background may write, and where it leaves the text cursor. False when they write nothing.
+bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text,
+                 KeptDrawKey& key, GfxPane* box, int* endX, int* endY) {
+    if (!key.putPane(pane)) return false;
+    key.put(x);
+    key.put(y);
+    key.put(gLeftMargin);
+    key.put(gTextBackground);
+    key.put(gFixedWidth);
+    key.put(gCurrentFont.size);
+    key.put(table->c, 256);
+    key.put(text, std::strlen(text) + 1);
+    size_t head[3][2];
+    if (gfxGlyphReadRanges(gCurrentFont, 0, head) > 0) key.put(gCurrentFont.data + head[0][0], head[0][1]);
+    // The walk of drawText, for the box and the cursor.
+    const int lineHeight = gfxFontLineHeight(gCurrentFont);
+    const int cell = gFixedWidth ? putGlyphKey(key, gCurrentFont, 'W', lineHeight) : 0;
+    int64_t bx0 = INT64_MAX, by0 = INT64_MAX, bx1 = INT64_MIN, by1 = INT64_MIN;
+    int cx = x, cy = y;
+    layOutText(text, cx, cy, lineHeight, [&](int ch, int gx, int gy) {
+        const int w = putGlyphKey(key, gCurrentFont, ch, lineHeight);
+        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+        if (w > 0) {
+            bx0 = std::min<int64_t>(bx0, gx);
+            bx1 = std::max<int64_t>(bx1, static_cast<int64_t>(gx) + shift + w - 1);
+            by0 = std::min<int64_t>(by0, gy);
+            by1 = std::max<int64_t>(by1, static_cast<int64_t>(gy) + lineHeight - 1);
+        }
+        return gFixedWidth ? cell : w;
+    });
+    *endX = cx;
+    *endY = cy;
+    return bx0 <= bx1 && keptDrawBox(pane, bx0, by0, bx1, by1, box);
 }
 
 // Formats into the shared buffer; output that does not fit is cut.
@@ -91,27 +157,90 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
     if (!text) return;
     if (!table) table = &gTextColours[0];
     shellLogText(paneNumberOf(pane), x, y, table->c[9], text);
+    // Under a KeptTextsScope: whether the glyphs are already there as this draw would put them.
+    KeptDraw* kept = nullptr;
+    GfxPane box{};
+    bool hasBox = false;
+    static KeptDrawKey key; // one thread draws
+    if (gKeeping && pane) {
+        if (gKeeping->texts.size() <= gKeptNext) gKeeping->texts.resize(gKeptNext + 1);
+        kept = &gKeeping->texts[gKeptNext++];
+        key.n = 0;
+        int endX = 0, endY = 0;
+        hasBox = keptTextKey(pane, x, y, table, text, key, &box, &endX, &endY);
+        if (hasBox && keptDrawStands(*kept, key, box)) {
+            ++gKeeping->skipped;
+            gTextX = static_cast<int16_t>(endX); // only the cursor moves
+            gTextY = static_cast<int16_t>(endY);
+            return;
+        }
+    }
     const int lineHeight = gfxFontLineHeight(gCurrentFont);
     const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
-    for (const char* p = text; *p; ++p) {
-        int ch = static_cast<signed char>(*p);
-        if (ch < 32) {
-            if (ch == '\n') {
-                y += lineHeight;
-                x = gLeftMargin;
-                gTextY = static_cast<int16_t>(y);
-            }
-            continue;
+    layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
+        if (pane && !gFixedWidth && gTextBackground == -1) {
+            // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
+            const int w = gfxDrawGlyph(pane, gx, gy, gCurrentFont, ch, table->c);
+            return w != 0 ? w : gfxCharWidth(gCurrentFont, ch);
         }
-        int w = gfxCharWidth(gCurrentFont, ch);
-        int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+        const int w = gfxCharWidth(gCurrentFont, ch);
+        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
         if (gTextBackground != -1 && w > 0 && pane)
             for (int r = 0; r < lineHeight; ++r)
-                gfxLine(pane, x, y + r, x + w - 1, y + r, gTextBackground);
-        if (pane) gfxDrawGlyph(pane, x + shift, y, gCurrentFont, ch, table->c);
-        x += gFixedWidth ? cell : w;
-    }
+                gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
+        if (pane) gfxDrawGlyph(pane, gx + shift, gy, gCurrentFont, ch, table->c);
+        return gFixedWidth ? cell : w;
+    });
     gTextX = static_cast<int16_t>(x);
+    gTextY = static_cast<int16_t>(y);
+    if (kept) keepDraw(*kept, key, hasBox ? &box : nullptr);
+}
+
+void KeptDrawKey::put(const void* p, size_t len) {
+    if (n + len > buf.size()) buf.resize(std::max(2 * buf.size(), n + len + 1024));
+    std::memcpy(buf.data() + n, p, len);
+    n += len;
+}
+
+bool KeptDrawKey::putPane(const GfxPane* pane) {
+    GfxPaneGeometry g;
+    if (!gfxPaneGeometryOf(pane, &g)) return false;
+    put(pane->surface);
+    put(g);
+    return true;
+}
+
+bool keptDrawStands(const KeptDraw& kept, const KeptDrawKey& key, const GfxPane& box) {
+    return key.n == kept.keyLength && std::memcmp(key.buf.data(), kept.key.data(), key.n) == 0 &&
+           gfxPaneShowsKept(&box, kept.box);
+}
+
+void keepDraw(KeptDraw& kept, KeptDrawKey& key, const GfxPane* box) {
+    kept.key.swap(key.buf);
+    kept.keyLength = key.n;
+    key.n = 0;
+    if (!box || !gfxKeepPane(box, &kept.box)) kept.box.valid = false;
+}
+
+bool keptDrawBox(const GfxPane* pane, int64_t x0, int64_t y0, int64_t x1, int64_t y1, GfxPane* box) {
+    // Within the pane, as every draw is clipped to it.
+    const int64_t X0 = std::max<int64_t>(pane->x0, pane->x0 + x0), X1 = std::min<int64_t>(pane->x1, pane->x0 + x1);
+    const int64_t Y0 = std::max<int64_t>(pane->y0, pane->y0 + y0), Y1 = std::min<int64_t>(pane->y1, pane->y0 + y1);
+    if (X0 > X1 || Y0 > Y1) return false;
+    *box = GfxPane{pane->surface, static_cast<int>(X0), static_cast<int>(Y0), static_cast<int>(X1),
+                   static_cast<int>(Y1)};
+    return true;
+}
+
+KeptTextsScope::KeptTextsScope(KeptTexts& kept) : saved_(gKeeping), savedNext_(gKeptNext) {
+    gKeeping = &kept;
+    gKeptNext = 0;
+    kept.skipped = 0;
+}
+
+KeptTextsScope::~KeptTextsScope() {
+    gKeeping = saved_;
+    gKeptNext = savedNext_;
 }
 
 void printTextAt(int x, int y, const char* format, ...) {

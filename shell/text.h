@@ -2,6 +2,7 @@
 // Text output of every screen: bitmap fonts drawn glyph by glyph through colour tables, bounded
 // printf-style output, and the one-line editor behind the prompts.
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/gfx.h"
 
@@ -38,6 +39,56 @@ void setTableInk(int table, int ink);
 void resetTextColours();
 
 void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, const char* text);
+
+// A draw whose pixels do not depend on those under it (glyphs, fills, lines, copies of pixels its key
+// covers), kept so that it can be left out when drawing it again would change no pixel: its key
+// (everything the draw depends on) is the same, and every pixel of the box it may write still shows
+// what it left there.
+struct KeptDraw {
+    std::vector<uint8_t> key; // the key's first keyLength bytes
+    size_t keyLength = 0;
+    GfxKeptPane box; // the box, as the draw left it
+};
+// Builds a key; kept for its capacity between draws.
+struct KeptDrawKey {
+    std::vector<uint8_t> buf;
+    size_t n = 0;
+    void put(const void* p, size_t len);
+    template <typename T>
+    void put(const T& v) {
+        put(&v, sizeof v);
+    }
+    // The pane's surface and where it lies (the draws' coordinates are relative to it); false for a
+    // pane on no surface.
+    bool putPane(const GfxPane* pane);
+};
+// Whether the draw with this key and box would change no pixel.
+bool keptDrawStands(const KeptDraw& kept, const KeptDrawKey& key, const GfxPane& box);
+// After the draw: keeps its key (taking the buffer) and box (nullptr: none, it wrote nothing).
+void keepDraw(KeptDraw& kept, KeptDrawKey& key, const GfxPane* box);
+// The box (x0, y0)-(x1, y1) in pane coordinates, within the pane, as a pane of its own; false when
+// nothing of it lies within the pane.
+bool keptDrawBox(const GfxPane* pane, int64_t x0, int64_t y0, int64_t x1, int64_t y1, GfxPane* box);
+
+// Texts that a screen draws again and again in one place (the mission panel, at every tenth unit of a
+// computer turn). While a KeptTextsScope is open, its n-th drawText draws no glyph when the n-th of
+// the scope before is a kept draw that stands (the same text with the same font bytes, colours, pane
+// and settings). The text is logged and its hook called as ever.
+struct KeptTexts {
+    std::vector<KeptDraw> texts;
+    int skipped = 0; // texts of the last scope drawn without their glyphs (for tests)
+};
+class KeptTextsScope {
+  public:
+    explicit KeptTextsScope(KeptTexts& kept);
+    ~KeptTextsScope();
+    KeptTextsScope(const KeptTextsScope&) = delete;
+    KeptTextsScope& operator=(const KeptTextsScope&) = delete;
+
+  private:
+    KeptTexts* saved_;
+    size_t savedNext_;
+};
 void printTextAt(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void printAtInColour(int x, int y, const TextColourTable* table, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

@@ -99,6 +99,11 @@ int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const 
 int gfxCharWidth(GfxFont font, int ch); // 0 for a missing glyph or a bad font
 int gfxFontLineHeight(GfxFont font);    // the value at byte 8; 0 for a bad font
 int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad font
+// The bytes of the font that gfxDrawGlyph, gfxCharWidth and gfxFontLineHeight read for ch, as up to
+// three (offset, length) ranges: the head, the glyph's table entry and its pixels. Two draws of ch
+// with the same arguments and a font of the same size draw the same pixels while these bytes stay
+// the same. Returns how many ranges it filled.
+int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]);
 
 // ---- Shape frames --------------------------------------------------------------------------
 // A bad shape has 0 frames; a frame index outside 0..count-1 or a frame whose data is missing
@@ -163,6 +168,8 @@ struct GfxKeptPane {
     uint64_t serial = 0; // a new one at each gfxKeepPane: which pixels these are
 };
 bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out);
+// Whether the pane lies where the copy was kept and shows exactly its pixels (reads only).
+bool gfxPaneShowsKept(const GfxPane* pane, const GfxKeptPane& kept);
 // Puts the kept pixels back; false (nothing written) when the copy is not valid or the pane's
 // geometry is not the one it was kept from.
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept);

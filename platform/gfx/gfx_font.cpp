@@ -57,6 +57,24 @@ int gfxCharWidth(GfxFont font, int ch) {
     return w;
 }
 
+int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]) {
+    if (!font.data) return 0;
+    ranges[0][0] = 0;
+    ranges[0][1] = std::min(font.size, kFontHeader);
+    FontHdr h;
+    if (!parseFont(font, &h)) return 1;
+    const size_t code = static_cast<size_t>(ch & 0xFF);
+    if (code >= static_cast<size_t>(h.count)) return 1;
+    ranges[1][0] = kFontHeader + 8 * code;
+    ranges[1][1] = 8;
+    const uint8_t* pix;
+    int w;
+    if (!glyphOf(h, ch, &pix, &w)) return 2;
+    ranges[2][0] = static_cast<size_t>(pix - font.data);
+    ranges[2][1] = static_cast<size_t>(w) * static_cast<size_t>(h.lineHeight);
+    return 3;
+}
+
 int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256) {
     FontHdr h;
     const uint8_t* pix;

@@ -106,6 +106,16 @@ bool gfxKeepPane(const GfxPane* pane, GfxKeptPane* out) {
     return true;
 }
 
+bool gfxPaneShowsKept(const GfxPane* pane, const GfxKeptPane& kept) {
+    gfxi::Target t;
+    GfxPaneGeometry g;
+    if (!kept.valid || !targetOf(pane, &t, &g, false) || !(g == kept.at)) return false;
+    const size_t w = rectWidth(g), h = rectHeight(g);
+    for (size_t r = 0; r < h && w > 0; ++r)
+        if (std::memcmp(kept.pix.data() + r * w, t.pix + (t.cy0 + r) * t.pitch + t.cx0, w) != 0) return false;
+    return true;
+}
+
 bool gfxRestorePane(const GfxPane* pane, const GfxKeptPane& kept) {
     gfxi::Target t;
     GfxPaneGeometry g;

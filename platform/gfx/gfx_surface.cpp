@@ -519,6 +519,11 @@ void lineOn(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1, uin
     // (the hex grid draws thousands of such short lines a frame).
     if (std::min(x0, x1) >= t.cx0 && std::max(x0, x1) <= t.cx1 && std::min(y0, y1) >= t.cy0 &&
         std::max(y0, y1) <= t.cy1) {
+        if (y0 == y1) { // a row (text backgrounds, button faces): the walk below sets every pixel of it
+            std::memset(t.pix + static_cast<size_t>(y0) * t.pitch + static_cast<size_t>(std::min(x0, x1)), c,
+                        static_cast<size_t>(dx + 1));
+            return;
+        }
         uint8_t* p = t.pix + static_cast<size_t>(y0) * t.pitch + static_cast<size_t>(x0);
         const ptrdiff_t stepY = sy * static_cast<ptrdiff_t>(t.pitch);
         for (;;) {
@@ -591,17 +596,28 @@ bool gfxFillRects(const GfxPane* pane, const GfxBlockWrite* blocks, size_t n) {
     Surface* s = surfaceOf(pane->surface);
     if (!s) return false;
     Target t;
-    paneTargetOf(pane, s, &t); // one clip for the whole list; each block notes only what it writes
+    paneTargetOf(pane, s, &t); // one clip for the whole list; the list notes only the box of what it writes
+    GfxRect wrote;
     for (size_t k = 0; k < n; ++k) {
         const GfxBlockWrite& b = blocks[k];
         if (b.w < 1 || b.h < 1) continue;
         const int64_t x0 = std::max<int64_t>(t.cx0, t.ox + b.x), x1 = std::min<int64_t>(t.cx1, t.ox + b.x + b.w - 1);
         const int64_t y0 = std::max<int64_t>(t.cy0, t.oy + b.y), y1 = std::min<int64_t>(t.cy1, t.oy + b.y + b.h - 1);
         if (x0 > x1 || y0 > y1) continue;
-        for (int64_t Y = y0; Y <= y1; ++Y)
-            std::memset(t.pix + static_cast<size_t>(Y) * t.pitch + x0, b.colour & 0xFF, static_cast<size_t>(x1 - x0 + 1));
-        touch(s, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+        const uint8_t c = static_cast<uint8_t>(b.colour);
+        const size_t len = static_cast<size_t>(x1 - x0 + 1);
+        for (int64_t Y = y0; Y <= y1; ++Y) {
+            uint8_t* row = t.pix + static_cast<size_t>(Y) * t.pitch + x0;
+            if (len <= 2) { // the mini-map's unit marks: a call to memset would cost more than the bytes
+                row[0] = c;
+                row[len - 1] = c;
+            } else {
+                std::memset(row, c, len);
+            }
+        }
+        addRect(wrote, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
     }
+    touch(s, wrote.x0, wrote.y0, wrote.x1, wrote.y1);
     return true;
 }
 

@@ -47,9 +47,10 @@ int64_t winQueryPerformanceFrequency() {
 
 void winSleep(uint32_t ms) {
     if (winVirtualClock()) {
+        // Only the counter moves: no thread waits on the virtual clock (the silent sound back end ends
+        // its sounds at once on it, and its timer thread waits on the real clock), so a yield here
+        // would only cost a system call at every step of every wait.
         gVirtualMs.fetch_add(ms);
-        // Let other threads run, as a real sleep would.
-        std::this_thread::yield();
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

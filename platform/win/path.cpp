@@ -90,6 +90,18 @@ bool splitRelative(std::string_view rel, std::vector<std::string_view>* parts) {
 bool resolve(const std::string& root, std::string_view rel, bool allowNew, std::string* out) {
     std::vector<std::string_view> parts;
     if (!splitRelative(rel, &parts)) return false;
+    // The usual case, every component as spelt: one lstat of the whole path tells it (its walk finds
+    // each folder on the way as spelt, as the lstat of each would), and that path is the answer.
+    if (!parts.empty()) {
+        std::string whole = root;
+        for (std::string_view c : parts)
+            whole = winJoinPath(whole, c);
+        struct stat st;
+        if (::lstat(whole.c_str(), &st) == 0) {
+            if (out) *out = std::move(whole);
+            return true;
+        }
+    }
     std::string cur = root;
     bool missing = false;
     for (std::string_view c : parts) {

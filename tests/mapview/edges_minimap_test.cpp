@@ -1,4 +1,6 @@
 #include "mapview/edges.h"
+
+#include <functional>
 #include "mapview/mapview.h"
 #include "mapview/minimap.h"
 #include "shell/buttons.h"
@@ -204,6 +206,85 @@ TEST_F(MiniMap, KeptColoursFollowTheGroundTheHeightThePictureAndTheSeason) {
     drawnAsComputed("smoke");
     flatMap(35, 45, kRoughId); // a larger map: its new columns and rows too
     drawnAsComputed("new map");
+}
+
+// A mini-map drawn again over itself draws nothing when it would change no pixel: after each change
+// below, the draw leaves the pane as a draw over a pane of other pixels (which must draw) does.
+TEST_F(MiniMap, ADrawOverAnUnchangedMiniMapIsLeftOutOnlyWhileNothingItShowsChanged) {
+    flatMap(120, 90, kGrassId);
+    gPref[PREF_OBJ_FLAGS] = 1;
+    for (int i = 0; i < tqz::kObjectives; ++i)
+        gScenario.objectiveX[i] = gScenario.objectiveY[i] = static_cast<uint8_t>(10 + 3 * i);
+    setZoom(4);
+    gViewX = 10;
+    gViewY = 12;
+    gMiniMapX = 5;
+    gMiniMapY = 5;
+    gScenario.season = 0;
+    gUnitCount = 30;
+    for (int u = 0; u < gUnitCount; ++u) {
+        gUnit[u] = UnitRec{};
+        gUnit[u].inUse = 1;
+        gUnit[u].side = static_cast<uint8_t>(u % 2);
+        gUnit[u].formation = static_cast<int16_t>(u / 6);
+        gLoc[u].x = static_cast<int16_t>(8 + 2 * u);
+        gLoc[u].y = static_cast<int16_t>(9 + u);
+        gLoc[u].owner = static_cast<int16_t>(u % 2);
+        gLoc[u].hidden = static_cast<uint8_t>(u % 3 == 0);
+    }
+    gCurrentFormation = 2;
+    int side = 0;
+    const GfxPane* mini = paneFor(kPaneMiniMap);
+    auto drawnAsFresh = [&](const char* what) -> bool {
+        GfxKeptPane before, kept, fresh;
+        EXPECT_TRUE(gfxKeepPane(mini, &before));
+        drawMiniMap(side, false);
+        const bool wasKept = miniMapDrawWasKept();
+        EXPECT_TRUE(gfxKeepPane(mini, &kept));
+        gfxFillPane(mini, 0xEE); // pixels no draw leaves: a draw over them must draw
+        drawMiniMap(side, false);
+        EXPECT_FALSE(miniMapDrawWasKept()) << what;
+        EXPECT_TRUE(gfxKeepPane(mini, &fresh));
+        EXPECT_TRUE(kept.pix == fresh.pix) << what;
+        EXPECT_TRUE(gfxRestorePane(mini, before));
+        drawMiniMap(side, false); // as the kept draw left it, and kept again
+        return wasKept;
+    };
+    drawMiniMap(side, false);
+    EXPECT_TRUE(drawnAsFresh("nothing changed"));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = { // one after the other
+        {"a unit moved", [] { gLoc[4].x = static_cast<int16_t>(gLoc[4].x + 1); }},
+        {"an enemy hidden", [] { gLoc[5].hidden = 1; }},
+        {"an enemy shown", [] { gLoc[3].hidden = 0; }},
+        {"a unit destroyed", [] { gUnit[8].status = kStatusDestroyed; }},
+        {"a unit gone", [] { gUnit[10].inUse = 0; }},
+        {"another formation", [] { gCurrentFormation = 3; }},
+        {"a unit more", [] { gUnitCount = 31; gUnit[30] = gUnit[2]; gLoc[30] = gLoc[2]; gLoc[30].y = 50; }},
+        {"the other side", [&] { side = 1; }},
+        {"the window moved", [] { gMiniMapX = 7; }},
+        {"the window moved down", [] { gMiniMapY = 6; }},
+        {"the view moved", [] { gViewY = 14; }},
+        {"an objective moved", [] { gScenario.objectiveX[3] = 60; }},
+        {"no objective flags", [] { gPref[PREF_OBJ_FLAGS] = 0; }},
+        {"the ground", [] { gBlock[hexIndex(20, 20)].terrainFlags = kTerTrees; }},
+        {"the height", [] { gBlock[hexIndex(21, 21)].height = 95; }},
+        {"the picture", [] { setId(22, 22, 466); }},
+        {"winter ice", [] { setId(23, 23, kTerIdThickIce); gScenario.season = 2; gScenario.month = 1; }},
+        {"a pixel of the pane", [&] { gfxWritePixel(mini, 50, 40, 3); }},
+        {"a narrower map", [] { gMaxX = 110; }},
+        {"no side", [&] { side = -1; }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        EXPECT_FALSE(drawnAsFresh(c.what)) << c.what;
+        EXPECT_TRUE(drawnAsFresh(c.what)) << c.what << ", drawn again";
+    }
+    // A write beside the mini-map keeps it.
+    gfxFillRect(gBackPane, 0, 0, 20, 20, 6);
+    EXPECT_TRUE(drawnAsFresh("a write beside"));
 }
 
 TEST_F(MiniMap, AClickCentresTheViewOnTheHexUnderIt) {

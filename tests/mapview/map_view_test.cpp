@@ -7,6 +7,8 @@
 #include "state/state.h"
 #include "tests/mapview/map_fixture.h"
 
+#include <random>
+
 namespace mapfix {
 namespace {
 
@@ -193,6 +195,30 @@ TEST_F(MapView, UnitQueriesOnHexes) {
     EXPECT_EQ(unitAtHexPlace(4, 4, 40), 1);
     gActiveSide = 1;
     EXPECT_EQ(unitAtHexPlace(6, 5, 10), 5);
+}
+
+// The first unit in use on the hex, against the plain scan, for units packed on few hexes (some off
+// the map, some out of use) and every hex of a small map and beyond it.
+TEST_F(MapView, TheUnitFoundOnAHexIsTheFirstInUseThere) {
+    buildFixtureMap();
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 20; ++round) {
+        gUnitCount = static_cast<int16_t>(pick(0, 60));
+        for (int u = 0; u < gUnitCount; ++u) {
+            gUnit[u].inUse = static_cast<uint8_t>(pick(0, 3) != 0);
+            gLoc[u].x = static_cast<int16_t>(pick(0, 9) == 0 ? -1 : pick(0, 7));
+            gLoc[u].y = static_cast<int16_t>(pick(0, 9) == 0 ? -1 : pick(0, 7));
+        }
+        for (int x = -2; x < gMaxX + 2; ++x)
+            for (int y = -2; y < gMaxY + 2; ++y) {
+                int16_t first = -1;
+                if (x >= 0 && y >= 0 && x < gMaxX && y < gMaxY)
+                    for (int u = 0; u < gUnitCount && first < 0; ++u)
+                        if (gLoc[u].x == x && gLoc[u].y == y && gUnit[u].inUse) first = static_cast<int16_t>(u);
+                ASSERT_EQ(findUnitAtHex(static_cast<int16_t>(x), static_cast<int16_t>(y)), first) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(MapView, FlagMarkersFollowUnitsAndTheSecondForceOfANation) {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +155,101 @@ TEST_F(Text, ALineTypedAheadReachesEveryEditorWholeAndInOrder) {
     driver.queue({"text 000000000000000000000000000042", "key ENTER"});
     driver.run([&] { n = promptNumber(kPaneMessage, "NUMBER"); });
     EXPECT_EQ(n, 42);
+}
+
+// A draw made with keeping and the same draw made plainly from the same pixels leave the back pane
+// alike (and the text cursor where it was). Returns what `left` says about the kept draw.
+bool keptDrawsAsPlain(const std::function<void()>& kept, const std::function<void()>& plain,
+                      const std::function<bool()>& left, const char* what) {
+    GfxKeptPane before, withKept, plainly;
+    EXPECT_TRUE(gfxKeepPane(gBackPane, &before));
+    kept();
+    const bool wasLeft = left();
+    const int16_t keptX = gTextX, keptY = gTextY;
+    EXPECT_TRUE(gfxKeepPane(gBackPane, &withKept));
+    EXPECT_TRUE(gfxRestorePane(gBackPane, before));
+    plain();
+    EXPECT_TRUE(gfxKeepPane(gBackPane, &plainly));
+    EXPECT_TRUE(withKept.pix == plainly.pix) << what;
+    EXPECT_EQ(keptX, gTextX) << what;
+    EXPECT_EQ(keptY, gTextY) << what;
+    return wasLeft;
+}
+
+struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+};
+
+// Each change is made, the draw checked (it must be drawn again where `mustDraw`), the change undone
+// and the draw checked again: the second draw after the undo is left out.
+void expectKeptDrawsFollow(const std::vector<Change>& changes, const std::function<void()>& kept,
+                           const std::function<void()>& plain, const std::function<bool()>& left,
+                           const std::vector<const char*>& mayStay = {}) {
+    for (const Change& c : changes) {
+        c.apply();
+        const bool wasLeft = keptDrawsAsPlain(kept, plain, left, c.what);
+        if (std::find(mayStay.begin(), mayStay.end(), c.what) == mayStay.end()) {
+            EXPECT_FALSE(wasLeft) << c.what;
+        }
+        c.undo();
+        keptDrawsAsPlain(kept, plain, left, c.what);
+        EXPECT_TRUE(keptDrawsAsPlain(kept, plain, left, c.what)) << c.what << ", undone";
+    }
+}
+
+// A kept text draws no glyph only where drawing it would change no pixel: after each change below,
+// the kept draw leaves the pane exactly as a plain draw over the same pixels does.
+TEST_F(Text, KeptTextsDrawAgainWheneverTheirPixelsWouldDiffer) {
+    KeptTexts kept;
+    auto draw = [] {
+        printTextAt(20, 30, "MISSION\n");
+        printTextAt(20, 42, "Turn %2d", 7);
+    };
+    auto drawKept = [&] {
+        KeptTextsScope scope(kept);
+        draw();
+    };
+    auto bothLeft = [&] { return kept.skipped == 2; };
+    gfxFillPane(gBackPane, 0);
+    EXPECT_FALSE(keptDrawsAsPlain(drawKept, draw, bothLeft, "first draw"));
+    EXPECT_TRUE(keptDrawsAsPlain(drawKept, draw, bothLeft, "as it stands"));
+    // Still logged when left out.
+    driver.clearTextLog();
+    drawKept();
+    EXPECT_EQ(kept.skipped, 2);
+    EXPECT_TRUE(driver.textLogHas("MISSION"));
+    EXPECT_TRUE(driver.textLogHas("Turn  7"));
+
+    GfxFont font = gCurrentFont;
+    uint8_t* fontBytes = const_cast<uint8_t*>(font.data);
+    size_t r[3][2];
+    ASSERT_EQ(gfxGlyphReadRanges(font, 'M', r), 3);
+    const uint8_t inkOfM = fontBytes[r[2][0]];
+    const int background = gfxFontBackground(font);
+    // Another font: a copy whose M differs (the same bytes elsewhere draw the same, wherever they lie).
+    std::vector<uint8_t> otherBytes(font.data, font.data + font.size);
+    otherBytes[r[2][0]] = static_cast<uint8_t>(inkOfM == background ? 9 : background);
+    const GfxFont other{otherBytes.data(), otherBytes.size()};
+    const std::vector<Change> changes = {
+        {"a glyph pixel painted over", [&] { gfxWritePixel(gBackPane, 21, 31, 77); }, [] {}},
+        {"the box filled", [&] { gfxFillPane(gBackPane, 5); }, [&] { gfxFillPane(gBackPane, 0); }},
+        {"a pixel beside the glyphs in the box", [&] { gfxWritePixel(gBackPane, 20, 30 + fontLineHeight() - 1, 3); },
+         [] {}},
+        {"a glyph's pixels changed in place",
+         [&] { fontBytes[r[2][0]] = static_cast<uint8_t>(inkOfM == background ? 9 : background); },
+         [&] { fontBytes[r[2][0]] = inkOfM; }},
+        {"the ink", [] { setTableInk(0, 12); }, [] { setTableInk(0, 10); }},
+        {"the background", [] { gTextBackground = 44; }, [] { gTextBackground = -1; }},
+        {"fixed width", [] { gFixedWidth = 1; }, [] { gFixedWidth = 0; }},
+        {"another font", [&] { selectFont(other); }, [&] { selectFont(font); }},
+        {"the pane moved", [] { setPaneRect(kPaneScreen, 3, 2, 600, 400); },
+         [] { setPaneRect(kPaneScreen, 0, 0, gScreenWidth, gScreenHeight); }},
+        {"the clip limits", [] { gfxSetClipLimits(40, gScreenHeight - 1); },
+         [] { gfxSetClipLimits(gScreenWidth - 1, gScreenHeight - 1); }},
+        {"a write beside the box", [] { gfxFillRect(gBackPane, 0, 100, 50, 20, 6); }, [] {}},
+    };
+    expectKeptDrawsFollow(changes, drawKept, draw, bothLeft, {"a write beside the box"});
 }
 
 TEST(ParseInteger, LeadingDigitsRule) {

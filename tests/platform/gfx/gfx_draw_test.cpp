@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +31,16 @@ class GfxDraw : public ::testing::Test {
             s += '\n';
         }
         return s;
+    }
+    // Both surfaces set to 1 and one random pane on each, at the same place: the oracle's draws go
+    // pixel by pixel.
+    template <typename Pick>
+    std::pair<GfxPane, GfxPane> freshPanes(int oracle, Pick& pick) {
+        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
+        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
+        const int x0 = pick(-4, 12), y0 = pick(-4, 10);
+        const GfxPane pane{surf, x0, y0, x0 + pick(0, 12), y0 + pick(0, 10)};
+        return {pane, GfxPane{oracle, pane.x0, pane.y0, pane.x1, pane.y1}};
     }
     int surf = 0;
     GfxPane whole{};
@@ -100,10 +112,7 @@ TEST_F(GfxDraw, AFilledBlockIsItsPixelsWrittenOneByOne) {
     std::mt19937 rng(7);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int round = 0; round < 300; ++round) {
-        std::memset(gfxSurfacePixels(surf), 1, 16 * 12);
-        std::memset(gfxSurfacePixels(oracle), 1, 16 * 12);
-        const int x0 = pick(-4, 12), y0 = pick(-4, 10);
-        const GfxPane pane{surf, x0, y0, x0 + pick(0, 12), y0 + pick(0, 10)}, o{oracle, pane.x0, pane.y0, pane.x1, pane.y1};
+        const auto [pane, o] = freshPanes(oracle, pick);
         std::vector<GfxBlockWrite> list(static_cast<size_t>(pick(0, 12)));
         if (pick(0, 3) == 0) gfxSetClipLimits(pick(0, 15), pick(0, 11));
         for (GfxBlockWrite& b : list) {
@@ -158,6 +167,23 @@ TEST_F(GfxDraw, LineDrawsBothEndsAndClips) {
     EXPECT_EQ(rows(5, 5), "....2222........\n");
     gfxLine(&whole, -2000000000, 8, 2000000000, 8, 6);
     EXPECT_EQ(rows(8, 8), "6666666666666666\n");
+}
+
+// Rows and columns, inside the clip or across it, are every pixel between their ends written one by one.
+TEST_F(GfxDraw, StraightLinesAreTheirPixelsWrittenOneByOne) {
+    const int oracle = gfxCreateSurface(16, 12);
+    ASSERT_GT(oracle, 0);
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 500; ++round) {
+        const auto [pane, o] = freshPanes(oracle, pick);
+        const bool row = pick(0, 1) == 1;
+        const int a = pick(-6, 20), b = pick(-6, 20), at = pick(-3, 14), colour = pick(2, 255);
+        for (int k = std::min(a, b); k <= std::max(a, b); ++k)
+            gfxWritePixel(&o, row ? k : at, row ? at : k, colour);
+        EXPECT_TRUE(row ? gfxLine(&pane, a, at, b, at, colour) : gfxLine(&pane, at, a, at, b, colour));
+        ASSERT_EQ(std::memcmp(gfxSurfacePixels(surf), gfxSurfacePixels(oracle), 16 * 12), 0) << "round " << round;
+    }
 }
 
 TEST_F(GfxDraw, ClipLimitsHoldEveryDraw) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class PathTest : public ::testing::Test {
@@ -14,6 +16,7 @@ class PathTest : public ::testing::Test {
         d.write("Twin/a.txt", "1");
         d.write("Twin/A.TXT", "2");
         d.write("Gelvorn/rurod.ini", "");
+        std::filesystem::create_directory_symlink(d.path() + "/Game Data/Graphics", d.path() + "/Linked");
     }
     TempDir d;
 };
@@ -33,6 +36,9 @@ TEST_F(PathTest, MatchesEachComponentWithoutRegardToCase) {
         {"twin\\a.Txt", "Twin/A.TXT"}, // else always the same one of the twins
         {"gelvorn\\RUROD.ini", "Gelvorn/rurod.ini"},
         {"Game Data\\Graphics\\nothere.shp", ""},
+        {"Game Data\\ZIDEDAVI.INI\\x", ""}, // a file on the way
+        {"Linked\\Mouse.SHP", "Linked/Mouse.SHP"},   // a folder linked on the way, as spelt
+        {"linked\\mouse.shp", "Linked/Mouse.SHP"},
         {"Game Data\\..\\Gelvorn\\rurod.ini", ""},
         {"..\\outside", ""},
         {"Game Data/../../etc/passwd", ""},
