@@ -363,22 +363,7 @@ void placeUnitAndWait(int unit, int x, int y) {
 }
 
 int16_t findUnitAtHex(int16_t x, int16_t y) {
-    if (static_cast<uint16_t>(x) >= static_cast<uint32_t>(gMaxX) ||
-        static_cast<uint16_t>(y) >= static_cast<uint32_t>(gMaxY))
-        return -1;
-    // The position first: it is the cheap test, and most units fail it. x and y lie side by side, so
-    // both are compared as one 32-bit value (this scan runs for every hex a move looks at).
-    static_assert(offsetof(LocRec, y) == offsetof(LocRec, x) + sizeof(int16_t));
-    const int16_t hex[2] = {x, y};
-    uint32_t want;
-    std::memcpy(&want, hex, sizeof want);
-    const int n = gUnitCount < tqz::kMaxUnits ? gUnitCount : tqz::kMaxUnits;
-    for (int u = 0; u < n; ++u) {
-        uint32_t at;
-        std::memcpy(&at, &gLoc[u].x, sizeof at);
-        if (at == want && gUnit[u].inUse) return static_cast<int16_t>(u);
-    }
-    return -1;
+    return firstUnitOnMapHex(x, y);
 }
 
 int16_t countUnitsAtHex(int16_t x, int16_t y) {
