@@ -197,6 +197,7 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
 }
 
 void KeptDrawKey::put(const void* p, size_t len) {
+    if (len == 0) return; // an empty text hands no bytes, and memcpy takes no null pointer
     if (n + len > buf.size()) buf.resize(std::max(2 * buf.size(), n + len + 1024));
     std::memcpy(buf.data() + n, p, len);
     n += len;
@@ -211,7 +212,7 @@ bool KeptDrawKey::putPane(const GfxPane* pane) {
 }
 
 bool keptDrawStands(const KeptDraw& kept, const KeptDrawKey& key, const GfxPane& box) {
-    return key.n == kept.keyLength && std::memcmp(key.buf.data(), kept.key.data(), key.n) == 0 &&
+    return key.n == kept.keyLength && (key.n == 0 || std::memcmp(key.buf.data(), kept.key.data(), key.n) == 0) &&
            gfxPaneShowsKept(&box, kept.box);
 }
 
