@@ -95,6 +95,14 @@ inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
 // lineOfSightRange(o, t, ty) from sightReach(o, t, ty) already worked out (the spotting pass has it
 // from its reach test; nothing the reach reads may have changed since).
 int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t);
+// The trace lineOfSightRangeFrom runs where the reach is not ruled out and its range is above 0: the
+// two hexes with their eye heights, the budget and the smoke mode of traceLineBothWays.
+struct SightLine {
+    int16_t ox, oy, tx, ty, e1, e2, points, smokeMode;
+};
+SightLine sightLineOf(const SightReach& s, int16_t o, int16_t t);
+// The trace of the line finds it blocked (lineOfSightRangeFrom is then 999).
+bool sightLineBlocked(const SightLine& l);
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.

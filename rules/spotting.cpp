@@ -292,14 +292,43 @@ int32_t concealmentValue(int16_t observer, int16_t target) {
 }
 
 namespace {
+// The outcomes of the sight lines a pass has traced, while the ground stays as it was: a line between
+// two hexes is traced once for all the units stacked on them. An entry counts only under the stamp
+// it was made with; passes never nest, so one table serves them all.
+struct HeldLine {
+    uint64_t ends;   // the two ends, the lower first
+    uint32_t budget; // the points, and the smoke mode in the low bit
+    bool blocked;
+    uint64_t stamp;
+};
+HeldLine sHeldLines[128];
+uint64_t sHeldLineStamp = 0;
+
+// An end of a line: a map hex (the reach has checked both) and the eye height there.
+inline uint32_t lineEnd(int16_t x, int16_t y, int16_t h) {
+    return static_cast<uint32_t>(x) << 24 | static_cast<uint32_t>(y) << 16 | static_cast<uint16_t>(h);
+}
+
 // What a spotting pass keeps of its own unit between two contests while nothing else has run (only
 // contests, which change nothing these read but the last-turn moves they raise, and those once
 // raised stay): its concealment's target part (the ways in which it is looked at) and its spotting
-// base (the ways in which it looks). Forgotten whenever the pass calls out.
+// base (the ways in which it looks). Forgotten whenever the pass calls out, and so are the sight
+// lines it has traced (a call out may change the ground; the contests and the pass do not).
 class PassUnit {
   public:
-    explicit PassUnit(int16_t u) : unit_(u) {}
+    explicit PassUnit(int16_t u) : unit_(u) { ++sHeldLineStamp; }
     int16_t unit() const { return unit_; }
+    // sightLineBlocked(l), traced once while nothing changes. Both ways of a line make the same two
+    // one-way walks (traceLineBothWays is blocked when either is), so it is the same from either end.
+    bool lineBlocked(const SightLine& l) {
+        const uint32_t a = lineEnd(l.ox, l.oy, l.e1), b = lineEnd(l.tx, l.ty, l.e2);
+        const uint64_t ends = a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
+        const uint32_t budget = uint32_t(static_cast<uint16_t>(l.points)) << 1 | (l.smokeMode ? 1u : 0u);
+        HeldLine& e = sHeldLines[(ends * 0x9E3779B97F4A7C15ull) >> 57];
+        if (e.stamp == sHeldLineStamp && e.ends == ends && e.budget == budget) return e.blocked;
+        e = HeldLine{ends, budget, sightLineBlocked(l), sHeldLineStamp};
+        return e.blocked;
+    }
     const HiddenTarget& hiddenTarget() {
         if (!hasTarget_) target_ = ::hiddenTarget(unit_);
         hasTarget_ = true;
@@ -318,7 +347,10 @@ class PassUnit {
         spottingBase();
         return ceiling_;
     }
-    void forget() { hasTarget_ = hasBase_ = false; }
+    void forget() {
+        hasTarget_ = hasBase_ = false;
+        ++sHeldLineStamp;
+    }
 
   private:
     int16_t unit_;
@@ -390,6 +422,13 @@ inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t
     return false;
 }
 
+// lineOfSightRangeFrom(s, o, t) in the pass, the line's outcome held by its unit.
+int16_t passLineRange(PassUnit& held, const SightReach& s, int16_t o, int16_t t) {
+    if (s.ruledOut) return 999;
+    if (s.range == 0) return 0;
+    return held.lineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;
+}
+
 // Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
 // formation fire back.
 void returnFire(int16_t u, int16_t j) {
@@ -441,7 +480,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             SightReach reach; // the reach test sets what is read of it
             if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
             if (enemy && (radarTarget ? sees(j, u, &held, pairRange) : seesInReach(j, u, pairRange, reach, &held))) {
-                int16_t r = lineOfSightRangeFrom(reach, j, u);
+                int16_t r = passLineRange(held, reach, j, u);
                 if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
                     r = 50;
@@ -472,7 +511,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
             bool seesJ = false;
             if (enemy && pairRange < 0) pairRange = sightRange(u, j);
             SightReach reach; // the reach test sets what is read of it
-            if (enemy && seesInReach(u, j, pairRange, reach, &held) && lineOfSightRangeFrom(reach, u, j) < 999) {
+            if (enemy && seesInReach(u, j, pairRange, reach, &held) && passLineRange(held, reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
                     held.forget();

@@ -241,6 +241,27 @@ TEST_F(SpottingTest, ReactionFireThatMovesTheMoverIsMeasuredAgain) {
 // The pass keeps its own unit's spotting base (and the most that base can reach) from one enemy to
 // the next; reaction fire that changes the unit in between must be read afresh, whether it takes the
 // mover's eyes (it spots nothing now) or gives them back.
+// The pass traces a line once for the units stacked on its hexes, but only while the ground stays:
+// here the first of two enemies on one hex sees the mover, and its reaction fire raises a hill
+// between them, which the second's line must find.
+TEST_F(SpottingTest, ReactionFireThatChangesTheGroundIsTracedAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10);
+    int16_t first = unit(1, kInfantry, 10, 15);
+    int16_t second = unit(1, kInfantry, 10, 15);
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        gBlock[hexIndex(10, 12)].height = 30;
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_TRUE(called("react(1,0)"));
+    EXPECT_FALSE(called("react(2,0)"));
+    EXPECT_EQ(gLosList[first * 1000 + mover], 1) << "the first saw the mover before the hill rose";
+    EXPECT_EQ(gLosList[second * 1000 + mover], 0) << "the hill hides the mover from the second";
+    EXPECT_EQ(gLosList[mover * 1000 + first], 0);
+    EXPECT_EQ(gLosList[mover * 1000 + second], 0);
+}
+
 TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
     static int eyesAfter;
     const struct {
