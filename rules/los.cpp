@@ -15,15 +15,6 @@ int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t) {
     return sightLineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;
 }
 
-SightLine sightLineOf(const SightReach& s, int16_t o, int16_t t) {
-    const int16_t e1 = unitElevation(o);
-    const int16_t e2 =
-        t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
-    // Radar sees an aircraft in the air whatever the obstruction.
-    const int16_t points = s.radar ? 999 : sightPoints(o);
-    return SightLine{s.ox, s.oy, s.tx, s.ty, e1, e2, points, static_cast<int16_t>(seesOverObstacles(o, t) ? 1 : 0)};
-}
-
 bool sightLineBlocked(const SightLine& l) {
     return traceLineBothWays(l.ox, l.oy, l.tx, l.ty, l.e1, l.e2, l.points, l.smokeMode) < 0;
 }

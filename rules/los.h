@@ -100,7 +100,16 @@ int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t);
 struct SightLine {
     int16_t ox, oy, tx, ty, e1, e2, points, smokeMode;
 };
-SightLine sightLineOf(const SightReach& s, int16_t o, int16_t t);
+// Always inlined: the spotting pass builds one for every won contest, and a returned record costs
+// about as much as its reads.
+inline __attribute__((always_inline)) SightLine sightLineOf(const SightReach& s, int16_t o, int16_t t) {
+    const int16_t e1 = unitElevation(o);
+    const int16_t e2 =
+        t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
+    // Radar sees an aircraft in the air whatever the obstruction.
+    const int16_t points = s.radar ? 999 : sightPoints(o);
+    return SightLine{s.ox, s.oy, s.tx, s.ty, e1, e2, points, static_cast<int16_t>(seesOverObstacles(o, t) ? 1 : 0)};
+}
 // The trace of the line finds it blocked (lineOfSightRangeFrom is then 999).
 bool sightLineBlocked(const SightLine& l);
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).

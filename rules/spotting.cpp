@@ -211,30 +211,68 @@ inline __attribute__((always_inline)) HiddenTarget hiddenTarget(int16_t target) 
     return h;
 }
 
-int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, int r) {
-    const UnitRec& o = gUnit[observer];
+// The concealment's reads of its observer: live from the unit, or as the spotting pass holds them
+// for its own unit (they change with nothing a contest does).
+struct LiveObserver {
+    int16_t observer;
+    int16_t eye() const { return unitElevation(observer); }
+    int vision() const { return gUnit[observer].vision; }
+    bool over(int16_t target) const { return seesOverObstacles(observer, target); }
+    int ddState() const { return gUnit[observer].ddState; }
+    int pref() const { return spotPref(gUnit[observer].side); }
+};
+struct HeldObserver {
+    int16_t eye_;
+    uint8_t vision_, ddState_;
+    bool seesThrough_, radar_; // vision 40 or more; fire control 100 or more
+    int16_t pref_;
+    static HeldObserver of(int16_t observer) {
+        const UnitRec& o = gUnit[observer];
+        HeldObserver h;
+        h.eye_ = unitElevation(observer);
+        h.vision_ = o.vision;
+        h.ddState_ = o.ddState;
+        h.seesThrough_ = o.vision >= 40;
+        h.radar_ = o.fireControl >= 100;
+        h.pref_ = spotPref(o.side);
+        return h;
+    }
+    int16_t eye() const { return eye_; }
+    int vision() const { return vision_; }
+    // seesOverObstacles of a valid observer.
+    bool over(int16_t target) const {
+        return seesThrough_ || (radar_ && target >= 0 && target < tqz::kMaxUnits && gUnit[target].airUnit);
+    }
+    int ddState() const { return ddState_; }
+    int pref() const { return pref_; }
+};
+
+// Always inlined into its two callers: one for each kind of observer.
+template <class Observer>
+inline __attribute__((always_inline)) int32_t concealmentBy(const Observer& o, int16_t target, const HiddenTarget& t,
+                                                            int r) {
     int s = t.sizeClass;
     int c = t.cover;
     bool inCover = false;
-    if (t.coverTerrain || t.elevation > unitElevation(observer)) {
+    if (t.coverTerrain || t.elevation > o.eye()) {
         --c;
         inCover = true;
     }
-    const bool over = seesOverObstacles(observer, target);
-    if (over && r < o.vision) {
+    const bool over = o.over(target);
+    if (over && r < o.vision()) {
         if (t.isVehicle && (c == 2 || t.hexesMoved > 0))
             s = 6;
         else if (t.isVehicle)
             s = 2 * s + 1;
     }
-    if (over && r < o.vision / 2 && !t.isVehicle && !inCover) ++s;
+    if (over && r < o.vision() / 2 && !t.isVehicle && !inCover) ++s;
     if (s > 6) s = 6;
     if (t.ddState == 5) s = 1;
 
     int64_t cv = static_cast<int64_t>(kConcealmentTable[s][c]) * t.experience * r / 2;
-    if (o.ddState == 5)
+    if (o.ddState() == 5)
         cv = 999;
-    else if (o.ddState == 4)
+    else if (o.ddState() == 4)
         cv *= 2;
 
     int k = t.shots;
@@ -249,7 +287,7 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
         else if (n == 1)
             cv = cv * 75 / 100;
     }
-    const int pref = spotPref(o.side);
+    const int pref = o.pref();
     if (r < 2 && (pref >= 150 || (pref >= 125 && k > 0)))
         cv = 0;
     else if (r == 0)
@@ -260,7 +298,7 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
     if (t.airUnit) cv = t.altitude > 1 ? cv / 4 : cv / 2;
     if (t.isVehicle) {
         cv = cv * 75 / 100;
-        if (over && r < o.vision) cv /= 2;
+        if (over && r < o.vision()) cv /= 2;
         if (t.hexesMoved > 1) cv = cv * 85 / 100;
         if (t.hexesMoved > 3) cv /= 2;
     } else if (t.hexesMoved > 3) {
@@ -273,6 +311,10 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
     if (t.gunOrSupport && t.hexesMoved == 0) cv = cv * 125 / 100;
     if (t.sniper) cv = cv * 125 / 100;
     return clampValue(cv);
+}
+
+int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, int r) {
+    return concealmentBy(LiveObserver{observer}, target, t, r);
 }
 
 int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
@@ -302,7 +344,8 @@ struct HeldLine {
     uint64_t stamp;
 };
 HeldLine sHeldLines[128];
-uint64_t sHeldLineStamp = 0;
+// Bumped by every pass and every time one forgets what it holds.
+uint64_t sPassStamp = 0;
 
 // An end of a line: a map hex (the reach has checked both) and the eye height there.
 inline uint32_t lineEnd(int16_t x, int16_t y, int16_t h) {
@@ -311,12 +354,13 @@ inline uint32_t lineEnd(int16_t x, int16_t y, int16_t h) {
 
 // What a spotting pass keeps of its own unit between two contests while nothing else has run (only
 // contests, which change nothing these read but the last-turn moves they raise, and those once
-// raised stay): its concealment's target part (the ways in which it is looked at) and its spotting
-// base (the ways in which it looks). Forgotten whenever the pass calls out, and so are the sight
-// lines it has traced (a call out may change the ground; the contests and the pass do not).
+// raised stay): its concealment's target part (the ways in which it is looked at), its spotting base
+// and the concealment's observer part (the ways in which it looks).
+// Forgotten whenever the pass calls out, and so are the sight lines it has traced (a call out may
+// change the ground; the contests and the pass do not).
 class PassUnit {
   public:
-    explicit PassUnit(int16_t u) : unit_(u) { ++sHeldLineStamp; }
+    explicit PassUnit(int16_t u) : unit_(u) { ++sPassStamp; }
     int16_t unit() const { return unit_; }
     // sightLineBlocked(l), traced once while nothing changes. Both ways of a line make the same two
     // one-way walks (traceLineBothWays is blocked when either is), so it is the same from either end.
@@ -325,14 +369,19 @@ class PassUnit {
         const uint64_t ends = a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
         const uint32_t budget = uint32_t(static_cast<uint16_t>(l.points)) << 1 | (l.smokeMode ? 1u : 0u);
         HeldLine& e = sHeldLines[(ends * 0x9E3779B97F4A7C15ull) >> 57];
-        if (e.stamp == sHeldLineStamp && e.ends == ends && e.budget == budget) return e.blocked;
-        e = HeldLine{ends, budget, sightLineBlocked(l), sHeldLineStamp};
+        if (e.stamp == sPassStamp && e.ends == ends && e.budget == budget) return e.blocked;
+        e = HeldLine{ends, budget, sightLineBlocked(l), sPassStamp};
         return e.blocked;
     }
     const HiddenTarget& hiddenTarget() {
         if (!hasTarget_) target_ = ::hiddenTarget(unit_);
         hasTarget_ = true;
         return target_;
+    }
+    const HeldObserver& observer() {
+        if (!hasObserver_) observer_ = HeldObserver::of(unit_);
+        hasObserver_ = true;
+        return observer_;
     }
     int64_t spottingBase() {
         if (!hasBase_) {
@@ -348,14 +397,15 @@ class PassUnit {
         return ceiling_;
     }
     void forget() {
-        hasTarget_ = hasBase_ = false;
-        ++sHeldLineStamp;
+        hasTarget_ = hasBase_ = hasObserver_ = false;
+        ++sPassStamp;
     }
 
   private:
     int16_t unit_;
-    bool hasTarget_ = false, hasBase_ = false;
+    bool hasTarget_ = false, hasBase_ = false, hasObserver_ = false;
     HiddenTarget target_{};
+    HeldObserver observer_{};
     int64_t base_ = 0;
     int32_t ceiling_ = 0;
 };
@@ -388,9 +438,12 @@ bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr, int16_t me
         return 0 <= spottingAtRange(observer, target, contestRange(observer, target, measured));
     }
     const int16_t r = contestRange(observer, target, measured);
-    const int32_t cv = concealmentOf(observer, target,
-                                     held && held->unit() == target ? held->hiddenTarget() : hiddenTarget(target), r);
     const bool heldLooks = held && held->unit() == observer;
+    const int32_t cv = heldLooks ? concealmentBy(held->observer(), target, hiddenTarget(target), r)
+                                 : concealmentOf(observer, target,
+                                                 held && held->unit() == target ? held->hiddenTarget()
+                                                                                : hiddenTarget(target),
+                                                 r);
     const int64_t base = heldLooks ? held->spottingBase() : spottingBase(observer);
     // Most contests are lost by far more than the rest of the spotting value could ever make up.
     if (base >= 0 && cv > (heldLooks ? held->spottingCeiling() : spottingCeiling(base))) return false;
@@ -423,7 +476,8 @@ inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t
 }
 
 // lineOfSightRangeFrom(s, o, t) in the pass, the line's outcome held by its unit.
-int16_t passLineRange(PassUnit& held, const SightReach& s, int16_t o, int16_t t) {
+inline __attribute__((always_inline)) int16_t passLineRange(PassUnit& held, const SightReach& s, int16_t o,
+                                                             int16_t t) {
     if (s.ruledOut) return 999;
     if (s.range == 0) return 0;
     return held.lineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;

@@ -262,6 +262,49 @@ TEST_F(SpottingTest, ReactionFireThatChangesTheGroundIsTracedAgain) {
     EXPECT_EQ(gLosList[mover * 1000 + second], 0);
 }
 
+// The pass keeps what the concealment reads of its unit, but only until it calls out: here a unit
+// without men is destroyed between two enemies on one hex, and what that does to the unit (its
+// experience gone) must reach the second enemy's contest.
+TEST_F(SpottingTest, DestructionThatChangesTheUnitIsReadAgain) {
+    int16_t watched = unit(0, kInfantry, 10, 10, 70, 255);
+    int16_t first = unit(1, kInfantry, 10, 13);
+    int16_t dead = unit(1, kInfantry, 20, 20);
+    int16_t second = unit(1, kInfantry, 10, 13);
+    gUnit[dead].men = 0;
+    gLoc[watched].hidden = 1;
+    gTurnRules.destroyUnit = [](int16_t u, int16_t, int16_t) {
+        note("destroyUnit(" + std::to_string(u) + ")");
+        gUnit[0].experience = 0;
+    };
+    updateUnitSpotting(watched, kSpotWhoSeesUnit, 0);
+    EXPECT_TRUE(called("destroyUnit(2)"));
+    EXPECT_EQ(gLosList[first * 1000 + watched], 0) << "a veteran keeps hidden at 3 hexes";
+    EXPECT_EQ(gLosList[second * 1000 + watched], 1) << "a unit of no experience does not";
+    EXPECT_EQ(gLoc[watched].hidden, 0);
+}
+
+// What the concealment reads of the mover as the observer is kept through the pass too: a mover put
+// in the water by the reaction fire looks for the firer as a swimmer (a target of no experience is
+// hidden from it only so).
+TEST_F(SpottingTest, ReactionFireThatSetsTheMoverSwimmingIsReadAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10);
+    int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 0);
+    int16_t firer = unit(1, kInfantry, 12, 10, 70, 0);
+    map->height(10, 13, 30);
+    gLoc[behindHill].hidden = gLoc[firer].hidden = 1;
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        if (r == 2) gUnit[t].ddState = 5;
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_FALSE(called("react(1,0)")) << "the hill hides the two from each other";
+    EXPECT_TRUE(called("react(2,0)"));
+    EXPECT_EQ(gLosList[firer * 1000 + mover], 1);
+    EXPECT_EQ(gLosList[mover * 1000 + firer], 0);
+    EXPECT_EQ(gLoc[firer].hidden, 1);
+}
+
 TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
     static int eyesAfter;
     const struct {
