@@ -68,22 +68,34 @@ inline bool beyondSight(int16_t o, int16_t d) {
 inline bool beyondReach(int16_t o, int16_t t, bool beyond) {
     return beyond && (t < 0 || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100);
 }
+// The reach's last step, where nothing has ruled the line out.
+inline __attribute__((always_inline)) SightReach sightReachOpen(SightReach s, int16_t t, int16_t d, bool beyond) {
+    if (beyond) s.radar = unitElevation(t) > 0;
+    s.ruledOut = false;
+    s.range = d;
+    return s;
+}
 inline __attribute__((always_inline)) SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty,
                                                               int16_t d) {
     SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, tx, ty};
     const bool beyond = beyondSight(o, d);
     if (beyondReach(o, t, beyond)) return s;
     if (!sightHexOnMap(s.ox, s.oy) || !sightHexOnMap(s.tx, s.ty)) return s;
-    if (beyond) s.radar = unitElevation(t) > 0;
-    s.ruledOut = false;
-    s.range = d;
-    return s;
+    return sightReachOpen(s, t, d, beyond);
 }
 // sightReach(o, t, 0) of two valid units at d = sightRange(o, t): the spotting pass measures each
 // pair once for both ways. Always inlined: the pass builds one for most pairs, and the call with its
 // returned record cost as much as the tests.
 inline __attribute__((always_inline)) SightReach unitSightReach(int16_t o, int16_t t, int16_t d) {
     return sightReachAt(o, t, gLoc[t].x, gLoc[t].y, d);
+}
+// unitSightReach where the caller has tested both units' hexes already (onMap: sightHexOnMap of
+// each): the spotting pass tests its own unit's once, and each other unit's once for both ways.
+inline __attribute__((always_inline)) SightReach unitSightReachOnMap(int16_t o, int16_t t, int16_t d, bool onMap) {
+    const SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, gLoc[t].x, gLoc[t].y};
+    const bool beyond = beyondSight(o, d);
+    if (beyondReach(o, t, beyond) || !onMap) return s;
+    return sightReachOpen(s, t, d, beyond);
 }
 inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
     if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits)

@@ -355,7 +355,7 @@ inline uint32_t lineEnd(int16_t x, int16_t y, int16_t h) {
 // What a spotting pass keeps of its own unit between two contests while nothing else has run (only
 // contests, which change nothing these read but the last-turn moves they raise, and those once
 // raised stay): its concealment's target part (the ways in which it is looked at), its spotting base
-// and the concealment's observer part (the ways in which it looks).
+// and the concealment's observer part (the ways in which it looks), and whether its hex is on the map.
 // Forgotten whenever the pass calls out, and so are the sight lines it has traced (a call out may
 // change the ground; the contests and the pass do not).
 class PassUnit {
@@ -378,6 +378,12 @@ class PassUnit {
         hasTarget_ = true;
         return target_;
     }
+    // sightHexOnMap of its hex.
+    bool onMap() {
+        if (!hasOnMap_) onMap_ = sightHexOnMap(gLoc[unit_].x, gLoc[unit_].y);
+        hasOnMap_ = true;
+        return onMap_;
+    }
     const HeldObserver& observer() {
         if (!hasObserver_) observer_ = HeldObserver::of(unit_);
         hasObserver_ = true;
@@ -397,13 +403,13 @@ class PassUnit {
         return ceiling_;
     }
     void forget() {
-        hasTarget_ = hasBase_ = hasObserver_ = false;
+        hasTarget_ = hasBase_ = hasObserver_ = hasOnMap_ = false;
         ++sPassStamp;
     }
 
   private:
     int16_t unit_;
-    bool hasTarget_ = false, hasBase_ = false, hasObserver_ = false;
+    bool hasTarget_ = false, hasBase_ = false, hasObserver_ = false, hasOnMap_ = false, onMap_ = false;
     HiddenTarget target_{};
     HeldObserver observer_{};
     int64_t base_ = 0;
@@ -461,14 +467,14 @@ inline __attribute__((always_inline)) void keepContestRaises(int16_t observer, i
 
 // sees(), skipped where no sight line can join the two valid units at range d = sightRange (the pass
 // asks for a line after every won contest, so the outcome is the same). The reach is left for the
-// line that follows; it is ruled out where the contest was skipped.
-// Inlined into the pass, which calls it for most pairs only to find them out of reach.
-inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d,
+// line that follows; it is ruled out where the contest was skipped. onMap: both units' hexes are on
+// the map (sightHexOnMap). Inlined into the pass, which calls it for most pairs only to find them out of reach.
+inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d, bool onMap,
                                                        SightReach& reach, PassUnit* held = nullptr) {
     if (beyondReach(observer, target, beyondSight(observer, d))) {
         reach.ruledOut = true;
     } else {
-        reach = unitSightReach(observer, target, d);
+        reach = unitSightReachOnMap(observer, target, d, onMap);
         if (!reach.ruledOut) return sees(observer, target, held, d);
     }
     keepContestRaises(observer, target);
@@ -491,7 +497,8 @@ void returnFire(int16_t u, int16_t j) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
         SightReach reach; // the reach test sets what is read of it
-        if (!seesInReach(k, j, sightRange(k, j), reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
+        const bool onMap = sightHexOnMap(gLoc[k].x, gLoc[k].y) && sightHexOnMap(gLoc[j].x, gLoc[j].y);
+        if (!seesInReach(k, j, sightRange(k, j), onMap, reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
         if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
@@ -527,13 +534,16 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         // The pair's range for the reach tests of both ways (it is the same from either end), kept
         // until something that may move a unit has run; -1 to measure it again.
         int16_t pairRange = enemy ? sightRange(u, j) : -1;
+        // Both units' hexes on the map, tested with the range.
+        bool pairOnMap = enemy && held.onMap() && sightHexOnMap(gLoc[j].x, gLoc[j].y);
         if (mode <= kSpotAfterFire) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
             const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
             SightReach reach; // the reach test sets what is read of it
-            if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
-            if (enemy && (radarTarget ? sees(j, u, &held, pairRange) : seesInReach(j, u, pairRange, reach, &held))) {
+            if (enemy && radarTarget) reach = unitSightReachOnMap(j, u, pairRange, pairOnMap);
+            if (enemy && (radarTarget ? sees(j, u, &held, pairRange)
+                                      : seesInReach(j, u, pairRange, pairOnMap, reach, &held))) {
                 int16_t r = passLineRange(held, reach, j, u);
                 if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
@@ -563,9 +573,13 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            if (enemy && pairRange < 0) pairRange = sightRange(u, j);
+            if (enemy && pairRange < 0) {
+                pairRange = sightRange(u, j);
+                pairOnMap = held.onMap() && sightHexOnMap(gLoc[j].x, gLoc[j].y);
+            }
             SightReach reach; // the reach test sets what is read of it
-            if (enemy && seesInReach(u, j, pairRange, reach, &held) && passLineRange(held, reach, u, j) < 999) {
+            if (enemy && seesInReach(u, j, pairRange, pairOnMap, reach, &held) &&
+                passLineRange(held, reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
                     held.forget();

@@ -305,6 +305,27 @@ TEST_F(SpottingTest, ReactionFireThatSetsTheMoverSwimmingIsReadAgain) {
     EXPECT_EQ(gLoc[firer].hidden, 1);
 }
 
+// Whether the two stand on the map is tested with their range, and again after the reaction fire:
+// an aircraft seen off the map by radar and brought onto it by the fire looks back.
+TEST_F(SpottingTest, ReactionFireThatBringsTheMoverOntoTheMapIsTestedAgain) {
+    int16_t plane = unit(0, 44, 10, 12);
+    int16_t radar = unit(1, kInfantry, 10, 10);
+    gLoc[plane].x = gLoc[plane].y = -1;
+    gUnit[radar].fireControl = 100;
+    gAirAttackActive = 1;
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        gLoc[t].x = 10;
+        gLoc[t].y = 12;
+        return 0;
+    };
+    updateUnitSpotting(plane, kSpotAfterMove, 0);
+    gAirAttackActive = 0;
+    EXPECT_TRUE(called("react(1,0)"));
+    EXPECT_EQ(gLosList[radar * 1000 + plane], 1);
+    EXPECT_EQ(gLosList[plane * 1000 + radar], 1) << "from 2 hexes on open ground";
+}
+
 TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
     static int eyesAfter;
     const struct {
