@@ -283,28 +283,6 @@ TEST_F(SpottingTest, DestructionThatChangesTheUnitIsReadAgain) {
     EXPECT_EQ(gLoc[watched].hidden, 0);
 }
 
-// What the concealment reads of the mover as the observer is kept through the pass too: a mover put
-// in the water by the reaction fire looks for the firer as a swimmer (a target of no experience is
-// hidden from it only so).
-TEST_F(SpottingTest, ReactionFireThatSetsTheMoverSwimmingIsReadAgain) {
-    int16_t mover = unit(0, kInfantry, 10, 10);
-    int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 0);
-    int16_t firer = unit(1, kInfantry, 12, 10, 70, 0);
-    map->height(10, 13, 30);
-    gLoc[behindHill].hidden = gLoc[firer].hidden = 1;
-    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
-        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
-        if (r == 2) gUnit[t].ddState = 5;
-        return 0;
-    };
-    updateUnitSpotting(mover, kSpotAfterMove, 0);
-    EXPECT_FALSE(called("react(1,0)")) << "the hill hides the two from each other";
-    EXPECT_TRUE(called("react(2,0)"));
-    EXPECT_EQ(gLosList[firer * 1000 + mover], 1);
-    EXPECT_EQ(gLosList[mover * 1000 + firer], 0);
-    EXPECT_EQ(gLoc[firer].hidden, 1);
-}
-
 // Whether the two stand on the map is tested with their range, and again after the reaction fire:
 // an aircraft seen off the map by radar and brought onto it by the fire looks back.
 TEST_F(SpottingTest, ReactionFireThatBringsTheMoverOntoTheMapIsTestedAgain) {
@@ -326,23 +304,31 @@ TEST_F(SpottingTest, ReactionFireThatBringsTheMoverOntoTheMapIsTestedAgain) {
     EXPECT_EQ(gLosList[plane * 1000 + radar], 1) << "from 2 hexes on open ground";
 }
 
+// The fire takes the mover's eyes, gives them back, or puts it in the water, where a target of no
+// experience is hidden from it only so (what the concealment reads of the mover is read again too).
 TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
-    static int eyesAfter;
+    static void (*change)(UnitRec&);
     const struct {
-        int before, after;
-    } cases[] = {{50, 0}, {0, 50}};
+        int before, enemies;
+        void (*change)(UnitRec&);
+        bool seen;
+    } cases[] = {
+        {50, 10, [](UnitRec& m) { m.experience = 0; }, false},
+        {0, 10, [](UnitRec& m) { m.experience = 50; }, true},
+        {70, 0, [](UnitRec& m) { m.ddState = 5; }, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         SetUp();
         int16_t mover = unit(0, kInfantry, 10, 10, 70, c.before);
-        int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 10);
-        int16_t near = unit(1, kInfantry, 12, 10, 70, 10);
+        int16_t behindHill = unit(1, kInfantry, 10, 16, 70, c.enemies);
+        int16_t near = unit(1, kInfantry, 12, 10, 70, c.enemies);
         map->height(10, 13, 30);
         gLoc[behindHill].hidden = gLoc[near].hidden = 1;
-        eyesAfter = c.after;
+        change = c.change;
         gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
             note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
-            if (r == 2) gUnit[t].experience = static_cast<uint8_t>(eyesAfter);
+            if (r == 2) change(gUnit[t]);
             return 0;
         };
         updateUnitSpotting(mover, kSpotAfterMove, 0);
@@ -350,8 +336,8 @@ TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
         EXPECT_TRUE(called("react(2,0)"));
         EXPECT_EQ(gLosList[near * 1000 + mover], 1);
         EXPECT_EQ(gLosList[mover * 1000 + behindHill], 0);
-        EXPECT_EQ(gLosList[mover * 1000 + near], c.after > 0 ? 1 : 0);
-        EXPECT_EQ(gLoc[near].hidden, c.after > 0 ? 0 : 1);
+        EXPECT_EQ(gLosList[mover * 1000 + near], c.seen ? 1 : 0);
+        EXPECT_EQ(gLoc[near].hidden, c.seen ? 0 : 1);
     }
 }
 
