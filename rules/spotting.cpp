@@ -465,30 +465,16 @@ inline __attribute__((always_inline)) void keepContestRaises(int16_t observer, i
     }
 }
 
-// Whether both units of a pair stand on the map (sightHexOnMap of each), tested when first asked:
-// most pairs of the pass are beyond sight and never ask. held, where not null, holds a's test.
-struct PairOnMap {
-    int16_t a, b;
-    PassUnit* held;
-    int8_t known = -1; // -1 not yet tested
-    bool operator()() {
-        if (known < 0)
-            known = (held ? held->onMap() : sightHexOnMap(gLoc[a].x, gLoc[a].y)) &&
-                    sightHexOnMap(gLoc[b].x, gLoc[b].y);
-        return known != 0;
-    }
-};
-
 // sees(), skipped where no sight line can join the two valid units at range d = sightRange (the pass
 // asks for a line after every won contest, so the outcome is the same). The reach is left for the
-// line that follows; it is ruled out where the contest was skipped. Inlined into the pass, which calls it for most pairs only to find them out of reach.
-inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d,
-                                                       PairOnMap& onMap, SightReach& reach,
-                                                       PassUnit* held = nullptr) {
+// line that follows; it is ruled out where the contest was skipped. onMap: both units' hexes are on
+// the map (sightHexOnMap). Inlined into the pass, which calls it for most pairs only to find them out of reach.
+inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d, bool onMap,
+                                                       SightReach& reach, PassUnit* held = nullptr) {
     if (beyondReach(observer, target, beyondSight(observer, d))) {
         reach.ruledOut = true;
     } else {
-        reach = unitSightReachOnMap(observer, target, d, onMap());
+        reach = unitSightReachOnMap(observer, target, d, onMap);
         if (!reach.ruledOut) return sees(observer, target, held, d);
     }
     keepContestRaises(observer, target);
@@ -511,7 +497,7 @@ void returnFire(int16_t u, int16_t j) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
         SightReach reach; // the reach test sets what is read of it
-        PairOnMap onMap{k, j, nullptr};
+        const bool onMap = sightHexOnMap(gLoc[k].x, gLoc[k].y) && sightHexOnMap(gLoc[j].x, gLoc[j].y);
         if (!seesInReach(k, j, sightRange(k, j), onMap, reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
@@ -548,14 +534,14 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         // The pair's range for the reach tests of both ways (it is the same from either end), kept
         // until something that may move a unit has run; -1 to measure it again.
         int16_t pairRange = enemy ? sightRange(u, j) : -1;
-        // Whether both stand on the map, forgotten with the range.
-        PairOnMap pairOnMap{u, j, &held};
+        // Both units' hexes on the map, tested with the range.
+        bool pairOnMap = enemy && held.onMap() && sightHexOnMap(gLoc[j].x, gLoc[j].y);
         if (mode <= kSpotAfterFire) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
             const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
             SightReach reach; // the reach test sets what is read of it
-            if (enemy && radarTarget) reach = unitSightReachOnMap(j, u, pairRange, pairOnMap());
+            if (enemy && radarTarget) reach = unitSightReachOnMap(j, u, pairRange, pairOnMap);
             if (enemy && (radarTarget ? sees(j, u, &held, pairRange)
                                       : seesInReach(j, u, pairRange, pairOnMap, reach, &held))) {
                 int16_t r = passLineRange(held, reach, j, u);
@@ -564,7 +550,6 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
                     r = 50;
                 if (r < 999) {
                     pairRange = -1;
-                    pairOnMap.known = -1;
                     held.forget();
                     showUnitObject(u, true);
                     int16_t fired = 0;
@@ -588,7 +573,10 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            if (enemy && pairRange < 0) pairRange = sightRange(u, j);
+            if (enemy && pairRange < 0) {
+                pairRange = sightRange(u, j);
+                pairOnMap = held.onMap() && sightHexOnMap(gLoc[j].x, gLoc[j].y);
+            }
             SightReach reach; // the reach test sets what is read of it
             if (enemy && seesInReach(u, j, pairRange, pairOnMap, reach, &held) &&
                 passLineRange(held, reach, u, j) < 999) {
