@@ -12,14 +12,11 @@ int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
 int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t) {
     if (s.ruledOut) return 999;
     if (s.range == 0) return 0;
-    const int16_t e1 = unitElevation(o);
-    const int16_t e2 =
-        t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
-    // Radar sees an aircraft in the air whatever the obstruction.
-    const int16_t points = s.radar ? 999 : sightPoints(o);
-    const int16_t left =
-        traceLineBothWays(s.ox, s.oy, s.tx, s.ty, e1, e2, points, seesOverObstacles(o, t) ? 1 : 0);
-    return left < 0 ? 999 : s.range;
+    return sightLineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;
+}
+
+bool sightLineBlocked(const SightLine& l) {
+    return traceLineBothWays(l.ox, l.oy, l.tx, l.ty, l.e1, l.e2, l.points, l.smokeMode) < 0;
 }
 
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y) {

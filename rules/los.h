@@ -68,22 +68,34 @@ inline bool beyondSight(int16_t o, int16_t d) {
 inline bool beyondReach(int16_t o, int16_t t, bool beyond) {
     return beyond && (t < 0 || !gUnit[t].inUse || !gUnit[t].airUnit || gUnit[o].fireControl < 100);
 }
+// The reach's last step, where nothing has ruled the line out.
+inline __attribute__((always_inline)) SightReach sightReachOpen(SightReach s, int16_t t, int16_t d, bool beyond) {
+    if (beyond) s.radar = unitElevation(t) > 0;
+    s.ruledOut = false;
+    s.range = d;
+    return s;
+}
 inline __attribute__((always_inline)) SightReach sightReachAt(int16_t o, int16_t t, int16_t tx, int16_t ty,
                                                               int16_t d) {
     SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, tx, ty};
     const bool beyond = beyondSight(o, d);
     if (beyondReach(o, t, beyond)) return s;
     if (!sightHexOnMap(s.ox, s.oy) || !sightHexOnMap(s.tx, s.ty)) return s;
-    if (beyond) s.radar = unitElevation(t) > 0;
-    s.ruledOut = false;
-    s.range = d;
-    return s;
+    return sightReachOpen(s, t, d, beyond);
 }
 // sightReach(o, t, 0) of two valid units at d = sightRange(o, t): the spotting pass measures each
 // pair once for both ways. Always inlined: the pass builds one for most pairs, and the call with its
 // returned record cost as much as the tests.
 inline __attribute__((always_inline)) SightReach unitSightReach(int16_t o, int16_t t, int16_t d) {
     return sightReachAt(o, t, gLoc[t].x, gLoc[t].y, d);
+}
+// unitSightReach where the caller has tested both units' hexes already (onMap: sightHexOnMap of
+// each): the spotting pass tests its own unit's once, and each other unit's once for both ways.
+inline __attribute__((always_inline)) SightReach unitSightReachOnMap(int16_t o, int16_t t, int16_t d, bool onMap) {
+    const SightReach s{true, false, 999, gLoc[o].x, gLoc[o].y, gLoc[t].x, gLoc[t].y};
+    const bool beyond = beyondSight(o, d);
+    if (beyondReach(o, t, beyond) || !onMap) return s;
+    return sightReachOpen(s, t, d, beyond);
 }
 inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
     if (static_cast<uint16_t>(o) >= tqz::kMaxUnits || t >= tqz::kMaxUnits)
@@ -95,6 +107,23 @@ inline SightReach sightReach(int16_t o, int16_t t, int16_t ty) {
 // lineOfSightRange(o, t, ty) from sightReach(o, t, ty) already worked out (the spotting pass has it
 // from its reach test; nothing the reach reads may have changed since).
 int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t);
+// The trace lineOfSightRangeFrom runs where the reach is not ruled out and its range is above 0: the
+// two hexes with their eye heights, the budget and the smoke mode of traceLineBothWays.
+struct SightLine {
+    int16_t ox, oy, tx, ty, e1, e2, points, smokeMode;
+};
+// Always inlined: the spotting pass builds one for every won contest, and a returned record costs
+// about as much as its reads.
+inline __attribute__((always_inline)) SightLine sightLineOf(const SightReach& s, int16_t o, int16_t t) {
+    const int16_t e1 = unitElevation(o);
+    const int16_t e2 =
+        t < 0 ? static_cast<int16_t>(gBlock[hexIndex(s.tx, s.ty)].height + 3) : unitElevation(t);
+    // Radar sees an aircraft in the air whatever the obstruction.
+    const int16_t points = s.radar ? 999 : sightPoints(o);
+    return SightLine{s.ox, s.oy, s.tx, s.ty, e1, e2, points, static_cast<int16_t>(seesOverObstacles(o, t) ? 1 : 0)};
+}
+// The trace of the line finds it blocked (lineOfSightRangeFrom is then 999).
+bool sightLineBlocked(const SightLine& l);
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.

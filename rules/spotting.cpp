@@ -211,30 +211,68 @@ inline __attribute__((always_inline)) HiddenTarget hiddenTarget(int16_t target) 
     return h;
 }
 
-int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, int r) {
-    const UnitRec& o = gUnit[observer];
+// The concealment's reads of its observer: live from the unit, or as the spotting pass holds them
+// for its own unit (they change with nothing a contest does).
+struct LiveObserver {
+    int16_t observer;
+    int16_t eye() const { return unitElevation(observer); }
+    int vision() const { return gUnit[observer].vision; }
+    bool over(int16_t target) const { return seesOverObstacles(observer, target); }
+    int ddState() const { return gUnit[observer].ddState; }
+    int pref() const { return spotPref(gUnit[observer].side); }
+};
+struct HeldObserver {
+    int16_t eye_;
+    uint8_t vision_, ddState_;
+    bool seesThrough_, radar_; // vision 40 or more; fire control 100 or more
+    int16_t pref_;
+    static HeldObserver of(int16_t observer) {
+        const UnitRec& o = gUnit[observer];
+        HeldObserver h;
+        h.eye_ = unitElevation(observer);
+        h.vision_ = o.vision;
+        h.ddState_ = o.ddState;
+        h.seesThrough_ = o.vision >= 40;
+        h.radar_ = o.fireControl >= 100;
+        h.pref_ = spotPref(o.side);
+        return h;
+    }
+    int16_t eye() const { return eye_; }
+    int vision() const { return vision_; }
+    // seesOverObstacles of a valid observer.
+    bool over(int16_t target) const {
+        return seesThrough_ || (radar_ && target >= 0 && target < tqz::kMaxUnits && gUnit[target].airUnit);
+    }
+    int ddState() const { return ddState_; }
+    int pref() const { return pref_; }
+};
+
+// Always inlined into its two callers: one for each kind of observer.
+template <class Observer>
+inline __attribute__((always_inline)) int32_t concealmentBy(const Observer& o, int16_t target, const HiddenTarget& t,
+                                                            int r) {
     int s = t.sizeClass;
     int c = t.cover;
     bool inCover = false;
-    if (t.coverTerrain || t.elevation > unitElevation(observer)) {
+    if (t.coverTerrain || t.elevation > o.eye()) {
         --c;
         inCover = true;
     }
-    const bool over = seesOverObstacles(observer, target);
-    if (over && r < o.vision) {
+    const bool over = o.over(target);
+    if (over && r < o.vision()) {
         if (t.isVehicle && (c == 2 || t.hexesMoved > 0))
             s = 6;
         else if (t.isVehicle)
             s = 2 * s + 1;
     }
-    if (over && r < o.vision / 2 && !t.isVehicle && !inCover) ++s;
+    if (over && r < o.vision() / 2 && !t.isVehicle && !inCover) ++s;
     if (s > 6) s = 6;
     if (t.ddState == 5) s = 1;
 
     int64_t cv = static_cast<int64_t>(kConcealmentTable[s][c]) * t.experience * r / 2;
-    if (o.ddState == 5)
+    if (o.ddState() == 5)
         cv = 999;
-    else if (o.ddState == 4)
+    else if (o.ddState() == 4)
         cv *= 2;
 
     int k = t.shots;
@@ -249,7 +287,7 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
         else if (n == 1)
             cv = cv * 75 / 100;
     }
-    const int pref = spotPref(o.side);
+    const int pref = o.pref();
     if (r < 2 && (pref >= 150 || (pref >= 125 && k > 0)))
         cv = 0;
     else if (r == 0)
@@ -260,7 +298,7 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
     if (t.airUnit) cv = t.altitude > 1 ? cv / 4 : cv / 2;
     if (t.isVehicle) {
         cv = cv * 75 / 100;
-        if (over && r < o.vision) cv /= 2;
+        if (over && r < o.vision()) cv /= 2;
         if (t.hexesMoved > 1) cv = cv * 85 / 100;
         if (t.hexesMoved > 3) cv /= 2;
     } else if (t.hexesMoved > 3) {
@@ -273,6 +311,10 @@ int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, i
     if (t.gunOrSupport && t.hexesMoved == 0) cv = cv * 125 / 100;
     if (t.sniper) cv = cv * 125 / 100;
     return clampValue(cv);
+}
+
+int32_t concealmentOf(int16_t observer, int16_t target, const HiddenTarget& t, int r) {
+    return concealmentBy(LiveObserver{observer}, target, t, r);
 }
 
 int32_t concealmentAtRange(int16_t observer, int16_t target, int r) {
@@ -292,18 +334,60 @@ int32_t concealmentValue(int16_t observer, int16_t target) {
 }
 
 namespace {
+// The outcomes of the sight lines a pass has traced, while the ground stays as it was: a line between
+// two hexes is traced once for all the units stacked on them. An entry counts only under the stamp
+// it was made with; passes never nest, so one table serves them all.
+struct HeldLine {
+    uint64_t ends;   // the two ends, the lower first
+    uint32_t budget; // the points, and the smoke mode in the low bit
+    bool blocked;
+    uint64_t stamp;
+};
+HeldLine sHeldLines[128];
+// Bumped by every pass and every time one forgets what it holds.
+uint64_t sPassStamp = 0;
+
+// An end of a line: a map hex (the reach has checked both) and the eye height there.
+inline uint32_t lineEnd(int16_t x, int16_t y, int16_t h) {
+    return static_cast<uint32_t>(x) << 24 | static_cast<uint32_t>(y) << 16 | static_cast<uint16_t>(h);
+}
+
 // What a spotting pass keeps of its own unit between two contests while nothing else has run (only
 // contests, which change nothing these read but the last-turn moves they raise, and those once
-// raised stay): its concealment's target part (the ways in which it is looked at) and its spotting
-// base (the ways in which it looks). Forgotten whenever the pass calls out.
+// raised stay): its concealment's target part (the ways in which it is looked at), its spotting base
+// and the concealment's observer part (the ways in which it looks), and whether its hex is on the map.
+// Forgotten whenever the pass calls out, and so are the sight lines it has traced (a call out may
+// change the ground; the contests and the pass do not).
 class PassUnit {
   public:
-    explicit PassUnit(int16_t u) : unit_(u) {}
+    explicit PassUnit(int16_t u) : unit_(u) { ++sPassStamp; }
     int16_t unit() const { return unit_; }
+    // sightLineBlocked(l), traced once while nothing changes. Both ways of a line make the same two
+    // one-way walks (traceLineBothWays is blocked when either is), so it is the same from either end.
+    bool lineBlocked(const SightLine& l) {
+        const uint32_t a = lineEnd(l.ox, l.oy, l.e1), b = lineEnd(l.tx, l.ty, l.e2);
+        const uint64_t ends = a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a;
+        const uint32_t budget = uint32_t(static_cast<uint16_t>(l.points)) << 1 | (l.smokeMode ? 1u : 0u);
+        HeldLine& e = sHeldLines[(ends * 0x9E3779B97F4A7C15ull) >> 57];
+        if (e.stamp == sPassStamp && e.ends == ends && e.budget == budget) return e.blocked;
+        e = HeldLine{ends, budget, sightLineBlocked(l), sPassStamp};
+        return e.blocked;
+    }
     const HiddenTarget& hiddenTarget() {
         if (!hasTarget_) target_ = ::hiddenTarget(unit_);
         hasTarget_ = true;
         return target_;
+    }
+    // sightHexOnMap of its hex.
+    bool onMap() {
+        if (!hasOnMap_) onMap_ = sightHexOnMap(gLoc[unit_].x, gLoc[unit_].y);
+        hasOnMap_ = true;
+        return onMap_;
+    }
+    const HeldObserver& observer() {
+        if (!hasObserver_) observer_ = HeldObserver::of(unit_);
+        hasObserver_ = true;
+        return observer_;
     }
     int64_t spottingBase() {
         if (!hasBase_) {
@@ -318,12 +402,16 @@ class PassUnit {
         spottingBase();
         return ceiling_;
     }
-    void forget() { hasTarget_ = hasBase_ = false; }
+    void forget() {
+        hasTarget_ = hasBase_ = hasObserver_ = hasOnMap_ = false;
+        ++sPassStamp;
+    }
 
   private:
     int16_t unit_;
-    bool hasTarget_ = false, hasBase_ = false;
+    bool hasTarget_ = false, hasBase_ = false, hasObserver_ = false, hasOnMap_ = false, onMap_ = false;
     HiddenTarget target_{};
+    HeldObserver observer_{};
     int64_t base_ = 0;
     int32_t ceiling_ = 0;
 };
@@ -356,9 +444,12 @@ bool sees(int16_t observer, int16_t target, PassUnit* held = nullptr, int16_t me
         return 0 <= spottingAtRange(observer, target, contestRange(observer, target, measured));
     }
     const int16_t r = contestRange(observer, target, measured);
-    const int32_t cv = concealmentOf(observer, target,
-                                     held && held->unit() == target ? held->hiddenTarget() : hiddenTarget(target), r);
     const bool heldLooks = held && held->unit() == observer;
+    const int32_t cv = heldLooks ? concealmentBy(held->observer(), target, hiddenTarget(target), r)
+                                 : concealmentOf(observer, target,
+                                                 held && held->unit() == target ? held->hiddenTarget()
+                                                                                : hiddenTarget(target),
+                                                 r);
     const int64_t base = heldLooks ? held->spottingBase() : spottingBase(observer);
     // Most contests are lost by far more than the rest of the spotting value could ever make up.
     if (base >= 0 && cv > (heldLooks ? held->spottingCeiling() : spottingCeiling(base))) return false;
@@ -376,18 +467,26 @@ inline __attribute__((always_inline)) void keepContestRaises(int16_t observer, i
 
 // sees(), skipped where no sight line can join the two valid units at range d = sightRange (the pass
 // asks for a line after every won contest, so the outcome is the same). The reach is left for the
-// line that follows; it is ruled out where the contest was skipped.
-// Inlined into the pass, which calls it for most pairs only to find them out of reach.
-inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d,
+// line that follows; it is ruled out where the contest was skipped. onMap: both units' hexes are on
+// the map (sightHexOnMap). Inlined into the pass, which calls it for most pairs only to find them out of reach.
+inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t target, int16_t d, bool onMap,
                                                        SightReach& reach, PassUnit* held = nullptr) {
     if (beyondReach(observer, target, beyondSight(observer, d))) {
         reach.ruledOut = true;
     } else {
-        reach = unitSightReach(observer, target, d);
+        reach = unitSightReachOnMap(observer, target, d, onMap);
         if (!reach.ruledOut) return sees(observer, target, held, d);
     }
     keepContestRaises(observer, target);
     return false;
+}
+
+// lineOfSightRangeFrom(s, o, t) in the pass, the line's outcome held by its unit.
+inline __attribute__((always_inline)) int16_t passLineRange(PassUnit& held, const SightReach& s, int16_t o,
+                                                             int16_t t) {
+    if (s.ruledOut) return 999;
+    if (s.range == 0) return 0;
+    return held.lineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;
 }
 
 // Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
@@ -398,7 +497,8 @@ void returnFire(int16_t u, int16_t j) {
         const UnitRec& ku = gUnit[k];
         if (!ku.inUse || ku.side != side || ku.men == 0 || ku.status > kStatusPinned || !isOnMap(k)) continue;
         SightReach reach; // the reach test sets what is read of it
-        if (!seesInReach(k, j, sightRange(k, j), reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
+        const bool onMap = sightHexOnMap(gLoc[k].x, gLoc[k].y) && sightHexOnMap(gLoc[j].x, gLoc[j].y);
+        if (!seesInReach(k, j, sightRange(k, j), onMap, reach) || lineOfSightRangeFrom(reach, k, j) >= 999) continue;
         showUnitObject(j, true);
         gLosList[k * tqz::kMaxUnits + j] = 1;
         if (k == u || !(ku.formation == gUnit[u].formation || ku.unitClass == 46)) continue;
@@ -434,14 +534,17 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         // The pair's range for the reach tests of both ways (it is the same from either end), kept
         // until something that may move a unit has run; -1 to measure it again.
         int16_t pairRange = enemy ? sightRange(u, j) : -1;
+        // Both units' hexes on the map, tested with the range.
+        bool pairOnMap = enemy && held.onMap() && sightHexOnMap(gLoc[j].x, gLoc[j].y);
         if (mode <= kSpotAfterFire) {
             bool seen = false;
             // Radar against an aircraft needs no line, so that contest is never skipped.
             const bool radarTarget = isRadarAirTarget(gUnit[u].unitClass);
             SightReach reach; // the reach test sets what is read of it
-            if (enemy && radarTarget) reach = unitSightReach(j, u, pairRange);
-            if (enemy && (radarTarget ? sees(j, u, &held, pairRange) : seesInReach(j, u, pairRange, reach, &held))) {
-                int16_t r = lineOfSightRangeFrom(reach, j, u);
+            if (enemy && radarTarget) reach = unitSightReachOnMap(j, u, pairRange, pairOnMap);
+            if (enemy && (radarTarget ? sees(j, u, &held, pairRange)
+                                      : seesInReach(j, u, pairRange, pairOnMap, reach, &held))) {
+                int16_t r = passLineRange(held, reach, j, u);
                 if (radarTarget && gTurnRules.airAttackActive() &&
                     ju.fireControl >= 100)
                     r = 50;
@@ -470,9 +573,13 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         }
         if (mode == kSpotAfterMove || mode == kSpotLookRound) {
             bool seesJ = false;
-            if (enemy && pairRange < 0) pairRange = sightRange(u, j);
+            if (enemy && pairRange < 0) {
+                pairRange = sightRange(u, j);
+                pairOnMap = held.onMap() && sightHexOnMap(gLoc[j].x, gLoc[j].y);
+            }
             SightReach reach; // the reach test sets what is read of it
-            if (enemy && seesInReach(u, j, pairRange, reach, &held) && lineOfSightRangeFrom(reach, u, j) < 999) {
+            if (enemy && seesInReach(u, j, pairRange, pairOnMap, reach, &held) &&
+                passLineRange(held, reach, u, j) < 999) {
                 seesJ = true;
                 if (gLoc[j].hidden) {
                     held.forget();

@@ -227,6 +227,62 @@ void beginLineTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, 
     sSteps = startTrace(x1, y1, h1, x2, y2, h2, sAxis[0], sAxis[1], sAxis[2]);
 }
 
+namespace {
+// A hex as one word: the walk compares both halves at once.
+inline uint32_t packHex(int16_t x, int16_t y) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | static_cast<uint16_t>(y);
+}
+
+// The walk of a trace over the hexes from last (its first) to end, the axes in the caller's locals.
+// One of the X and Y axes has the step count for its delta (XMajor: the X axis): it moves one place
+// at every step and its accumulator stays 0, so it needs no test.
+template <bool XMajor>
+inline int32_t walkTrace(TraceAxis& ax, TraceAxis& ay, TraceAxis& ah, int32_t steps, uint32_t& last,
+                         uint32_t end, int32_t budget, int16_t smokeMode) {
+    // The map test of each hex as one unsigned compare an axis (below 0 wraps past the limit).
+    const uint32_t cols = static_cast<uint32_t>(std::clamp<int32_t>(gMaxX, 0, tqz::kMapCols));
+    const uint32_t rows = static_cast<uint32_t>(std::clamp<int32_t>(gMaxY, 0, tqz::kMapRows));
+    // The height axis's delta as whole places a step and a remainder: advanceAxis's carries come to
+    // the whole places, then at most one more (its accumulator stays below the step count).
+    const int32_t whole = steps <= 0 || ah.delta < steps ? 0 : ah.delta / steps; // divides only a steep line
+    const int32_t part = ah.delta - whole * steps, wholeStep = whole * ah.step;
+    int32_t left = budget;
+    for (int32_t i = 0; i < steps; ++i) {
+        if (XMajor) {
+            ax.pos += ax.step;
+            advanceFlatAxis(ay, steps);
+        } else {
+            advanceFlatAxis(ax, steps);
+            ay.pos += ay.step;
+        }
+        ah.pos += wholeStep;
+        ah.acc += part;
+        if (ah.acc >= steps) {
+            ah.pos += ah.step;
+            ah.acc -= steps;
+        }
+        int16_t x, y;
+        fromDoubledCoords(static_cast<int16_t>(ax.pos), static_cast<int16_t>(ay.pos), &x, &y);
+        const uint32_t hex = packHex(x, y);
+        if (hex == last) continue;
+        if (hex == end) return left;
+        last = hex;
+        // The shifted ends can touch a hex past the last map column; such a line is off the map.
+        if (static_cast<uint32_t>(x) >= cols || static_cast<uint32_t>(y) >= rows) return -1;
+        const BlockRec& b = gBlock[hexIndex(x, y)];
+        const int32_t lineHeight = ah.pos;
+        if (lineHeight < b.height) return -1;
+        if (smokeMode)
+            left -= b.smoke == 101 ? 15 : b.smoke / 15;
+        else
+            left -= b.smoke;
+        if (b.height + b.coverHeight > lineHeight) left -= b.coverDensity;
+        if (left < 0) return std::max<int32_t>(left, -32768);
+    }
+    return left;
+}
+} // namespace
+
 int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2,
                         int16_t budget, int16_t smokeMode) {
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1) return -1;
@@ -235,43 +291,17 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
     // hundreds of thousands of lines a battle.
     TraceAxis ax, ay, ah;
     const int32_t steps = startTrace(x1, y1, h1, x2, y2, h2, ax, ay, ah);
-    int16_t lastX = x1, lastY = y1;
-    // The map test of each hex as one unsigned compare an axis (below 0 wraps past the limit).
-    const uint32_t cols = static_cast<uint32_t>(std::clamp<int32_t>(gMaxX, 0, tqz::kMapCols));
-    const uint32_t rows = static_cast<uint32_t>(std::clamp<int32_t>(gMaxY, 0, tqz::kMapRows));
-    auto done = [&](int32_t result) {
-        sSteps = steps;
-        sAxis[0] = ax;
-        sAxis[1] = ay;
-        sAxis[2] = ah;
-        sLastX = lastX;
-        sLastY = lastY;
-        return static_cast<int16_t>(result);
-    };
-    int32_t left = budget;
-    for (int32_t i = 0; i < steps; ++i) {
-        advanceFlatAxis(ax, steps);
-        advanceFlatAxis(ay, steps);
-        advanceAxis(ah, steps);
-        int16_t x, y;
-        fromDoubledCoords(static_cast<int16_t>(ax.pos), static_cast<int16_t>(ay.pos), &x, &y);
-        if (x == lastX && y == lastY) continue;
-        if (x == x2 && y == y2) return done(left);
-        lastX = x;
-        lastY = y;
-        // The shifted ends can touch a hex past the last map column; such a line is off the map.
-        if (static_cast<uint32_t>(x) >= cols || static_cast<uint32_t>(y) >= rows) return done(-1);
-        const BlockRec& b = gBlock[hexIndex(x, y)];
-        const int32_t lineHeight = ah.pos;
-        if (lineHeight < b.height) return done(-1);
-        if (smokeMode)
-            left -= b.smoke == 101 ? 15 : b.smoke / 15;
-        else
-            left -= b.smoke;
-        if (b.height + b.coverHeight > lineHeight) left -= b.coverDensity;
-        if (left < 0) return done(std::max<int32_t>(left, -32768));
-    }
-    return done(left);
+    uint32_t last = packHex(x1, y1);
+    const uint32_t end = packHex(x2, y2);
+    const int32_t result = ax.delta == steps ? walkTrace<true>(ax, ay, ah, steps, last, end, budget, smokeMode)
+                                             : walkTrace<false>(ax, ay, ah, steps, last, end, budget, smokeMode);
+    sSteps = steps;
+    sAxis[0] = ax;
+    sAxis[1] = ay;
+    sAxis[2] = ah;
+    sLastX = static_cast<int16_t>(last >> 16);
+    sLastY = static_cast<int16_t>(last & 0xFFFF);
+    return static_cast<int16_t>(result);
 }
 
 int16_t traceLineBothWays(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,

@@ -241,23 +241,94 @@ TEST_F(SpottingTest, ReactionFireThatMovesTheMoverIsMeasuredAgain) {
 // The pass keeps its own unit's spotting base (and the most that base can reach) from one enemy to
 // the next; reaction fire that changes the unit in between must be read afresh, whether it takes the
 // mover's eyes (it spots nothing now) or gives them back.
+// The pass traces a line once for the units stacked on its hexes, but only while the ground stays:
+// here the first of two enemies on one hex sees the mover, and its reaction fire raises a hill
+// between them, which the second's line must find.
+TEST_F(SpottingTest, ReactionFireThatChangesTheGroundIsTracedAgain) {
+    int16_t mover = unit(0, kInfantry, 10, 10);
+    int16_t first = unit(1, kInfantry, 10, 15);
+    int16_t second = unit(1, kInfantry, 10, 15);
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        gBlock[hexIndex(10, 12)].height = 30;
+        return 0;
+    };
+    updateUnitSpotting(mover, kSpotAfterMove, 0);
+    EXPECT_TRUE(called("react(1,0)"));
+    EXPECT_FALSE(called("react(2,0)"));
+    EXPECT_EQ(gLosList[first * 1000 + mover], 1) << "the first saw the mover before the hill rose";
+    EXPECT_EQ(gLosList[second * 1000 + mover], 0) << "the hill hides the mover from the second";
+    EXPECT_EQ(gLosList[mover * 1000 + first], 0);
+    EXPECT_EQ(gLosList[mover * 1000 + second], 0);
+}
+
+// The pass keeps what the concealment reads of its unit, but only until it calls out: here a unit
+// without men is destroyed between two enemies on one hex, and what that does to the unit (its
+// experience gone) must reach the second enemy's contest.
+TEST_F(SpottingTest, DestructionThatChangesTheUnitIsReadAgain) {
+    int16_t watched = unit(0, kInfantry, 10, 10, 70, 255);
+    int16_t first = unit(1, kInfantry, 10, 13);
+    int16_t dead = unit(1, kInfantry, 20, 20);
+    int16_t second = unit(1, kInfantry, 10, 13);
+    gUnit[dead].men = 0;
+    gLoc[watched].hidden = 1;
+    gTurnRules.destroyUnit = [](int16_t u, int16_t, int16_t) {
+        note("destroyUnit(" + std::to_string(u) + ")");
+        gUnit[0].experience = 0;
+    };
+    updateUnitSpotting(watched, kSpotWhoSeesUnit, 0);
+    EXPECT_TRUE(called("destroyUnit(2)"));
+    EXPECT_EQ(gLosList[first * 1000 + watched], 0) << "a veteran keeps hidden at 3 hexes";
+    EXPECT_EQ(gLosList[second * 1000 + watched], 1) << "a unit of no experience does not";
+    EXPECT_EQ(gLoc[watched].hidden, 0);
+}
+
+// Whether the two stand on the map is tested with their range, and again after the reaction fire:
+// an aircraft seen off the map by radar and brought onto it by the fire looks back.
+TEST_F(SpottingTest, ReactionFireThatBringsTheMoverOntoTheMapIsTestedAgain) {
+    int16_t plane = unit(0, 44, 10, 12);
+    int16_t radar = unit(1, kInfantry, 10, 10);
+    gLoc[plane].x = gLoc[plane].y = -1;
+    gUnit[radar].fireControl = 100;
+    gAirAttackActive = 1;
+    gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
+        note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
+        gLoc[t].x = 10;
+        gLoc[t].y = 12;
+        return 0;
+    };
+    updateUnitSpotting(plane, kSpotAfterMove, 0);
+    gAirAttackActive = 0;
+    EXPECT_TRUE(called("react(1,0)"));
+    EXPECT_EQ(gLosList[radar * 1000 + plane], 1);
+    EXPECT_EQ(gLosList[plane * 1000 + radar], 1) << "from 2 hexes on open ground";
+}
+
+// The fire takes the mover's eyes, gives them back, or puts it in the water, where a target of no
+// experience is hidden from it only so (what the concealment reads of the mover is read again too).
 TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
-    static int eyesAfter;
+    static void (*change)(UnitRec&);
     const struct {
-        int before, after;
-    } cases[] = {{50, 0}, {0, 50}};
+        int before, enemies;
+        void (*change)(UnitRec&);
+        bool seen;
+    } cases[] = {
+        {50, 10, [](UnitRec& m) { m.experience = 0; }, false},
+        {0, 10, [](UnitRec& m) { m.experience = 50; }, true},
+        {70, 0, [](UnitRec& m) { m.ddState = 5; }, false},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         SetUp();
         int16_t mover = unit(0, kInfantry, 10, 10, 70, c.before);
-        int16_t behindHill = unit(1, kInfantry, 10, 16, 70, 10);
-        int16_t near = unit(1, kInfantry, 12, 10, 70, 10);
+        int16_t behindHill = unit(1, kInfantry, 10, 16, 70, c.enemies);
+        int16_t near = unit(1, kInfantry, 12, 10, 70, c.enemies);
         map->height(10, 13, 30);
         gLoc[behindHill].hidden = gLoc[near].hidden = 1;
-        eyesAfter = c.after;
+        change = c.change;
         gTurnRules.triggerReactionFire = [](int32_t r, int32_t t) -> int16_t {
             note("react(" + std::to_string(r) + "," + std::to_string(t) + ")");
-            if (r == 2) gUnit[t].experience = static_cast<uint8_t>(eyesAfter);
+            if (r == 2) change(gUnit[t]);
             return 0;
         };
         updateUnitSpotting(mover, kSpotAfterMove, 0);
@@ -265,8 +336,8 @@ TEST_F(SpottingTest, ReactionFireThatChangesTheMoverIsReadAgain) {
         EXPECT_TRUE(called("react(2,0)"));
         EXPECT_EQ(gLosList[near * 1000 + mover], 1);
         EXPECT_EQ(gLosList[mover * 1000 + behindHill], 0);
-        EXPECT_EQ(gLosList[mover * 1000 + near], c.after > 0 ? 1 : 0);
-        EXPECT_EQ(gLoc[near].hidden, c.after > 0 ? 0 : 1);
+        EXPECT_EQ(gLosList[mover * 1000 + near], c.seen ? 1 : 0);
+        EXPECT_EQ(gLoc[near].hidden, c.seen ? 0 : 1);
     }
 }
 

@@ -329,6 +329,22 @@ TEST_F(SpottingOracleTest, PassesAmongSeveralEnemiesMatchTheFormerContest) {
         randomUnit(rng, u, ux, uy);
         for (int16_t e : enemies)
             randomUnit(rng, e, std::clamp(ux + pick(-8, 8), 1, 38), std::clamp(uy + pick(-8, 8), 1, 38));
+        // Often enemies stacked on one hex, alike in what their lines read (the pass traces such a
+        // line once while the ground stays).
+        if (pick(0, 1)) {
+            const int16_t lead = enemies[pick(0, 3)];
+            for (int16_t e : enemies)
+                if (e != lead && pick(0, 2)) {
+                    gLoc[e].x = gLoc[lead].x;
+                    gLoc[e].y = gLoc[lead].y;
+                    if (pick(0, 1)) {
+                        gUnit[e].vision = gUnit[lead].vision;
+                        gUnit[e].fireControl = gUnit[lead].fireControl;
+                        gUnit[e].airUnit = gUnit[lead].airUnit;
+                        gLoc[e].elevation = gLoc[lead].elevation;
+                    }
+                }
+        }
         if (pick(0, 1)) gUnit[u].hexesMoved = static_cast<uint8_t>(pick(0, 12)); // raised by the first contest
         gScenario.visibility = static_cast<int16_t>(pick(5, 90));
         gPref[PREF_SPOT0] = static_cast<int16_t>(pick(0, 200));
