@@ -1,6 +1,7 @@
 #include "rules/blast.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "rules/hooks_indirect.h"
 #include "rules/indirect_util.h"
@@ -100,6 +101,9 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
     bigCircle(x, y, r);
 
     for (int16_t v = 0; v < gUnitCount; ++v) {
+        // More rows away than the radius is out of the blast (no hex distance is below the rows
+        // between two hexes): only the target is suppressed wherever it stands.
+        if (v != T && std::abs(gLoc[v].y - y) > r) continue;
         UnitRec& u = gUnit[v];
         // Units on the border ring are outside the battle area and out of the blast.
         if (!unitOnMap(v) || fireOffMapOrBorder(gLoc[v].x, gLoc[v].y)) continue;
