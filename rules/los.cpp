@@ -10,9 +10,7 @@ int16_t lineOfSightRange(int16_t o, int16_t t, int16_t ty) {
 }
 
 int16_t lineOfSightRangeFrom(const SightReach& s, int16_t o, int16_t t) {
-    if (s.ruledOut) return 999;
-    if (s.range == 0) return 0;
-    return sightLineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;
+    return lineOfSightRangeBy(s, o, t, sightLineBlocked);
 }
 
 bool sightLineBlocked(const SightLine& l) {

@@ -23,11 +23,15 @@ inline int16_t sightPoints(int16_t unit) {
 // Optics that see through smoke (vision 40+), or radar fire control (100+) against an air target.
 // A negative target is a hex: only the vision test applies. Inline with the two above: the spotting
 // contest asks them for every pair of enemies in sight.
+// The target's part of seesOverObstacles: an observer with radar sees an aircraft over obstacles.
+inline bool radarSeesOver(bool radar, int16_t target) {
+    return radar && target >= 0 && target < tqz::kMaxUnits && gUnit[target].airUnit;
+}
 inline bool seesOverObstacles(int16_t observer, int16_t target) {
     if (observer < 0 || observer >= tqz::kMaxUnits) return false;
     const UnitRec& o = gUnit[observer];
     if (o.vision >= 40) return true;
-    return target >= 0 && target < tqz::kMaxUnits && o.fireControl >= 100 && gUnit[target].airUnit;
+    return radarSeesOver(o.fireControl >= 100, target);
 }
 // What the rules settle about a sight line before any trace: its two hexes, its range and whether
 // radar sees through (an aircraft in the air beyond sight), or that there is no line (off the map,
@@ -124,6 +128,15 @@ inline __attribute__((always_inline)) SightLine sightLineOf(const SightReach& s,
 }
 // The trace of the line finds it blocked (lineOfSightRangeFrom is then 999).
 bool sightLineBlocked(const SightLine& l);
+// lineOfSightRangeFrom with the line's trace asked of blocked(SightLine): the spotting pass answers
+// from the lines it has traced already.
+template <class Blocked>
+inline __attribute__((always_inline)) int16_t lineOfSightRangeBy(const SightReach& s, int16_t o, int16_t t,
+                                                                 Blocked blocked) {
+    if (s.ruledOut) return 999;
+    if (s.range == 0) return 0;
+    return blocked(sightLineOf(s, o, t)) ? 999 : s.range;
+}
 // The hex lies within 45 degrees of the unit's facing (the turret's for a turreted armoured unit).
 bool isHexInFieldOfView(int16_t unit, int16_t x, int16_t y);
 // Overlay byte of every hex for the visible-area display: 0 seen, 1 dark.

@@ -127,12 +127,48 @@ static_assert(tqz::kMapRows % 8 == 0);
 // gPathCost may hold other than -1 only below this: only the searches write it.
 int sCostWrittenEnd = tqz::kHexCount;
 
+// What a table kept under a hold was made for: the kind of unit, the hold, the ground as the rules
+// last reported it and the map size. A table is good while its stamp is the one of now; the stamp
+// of no hold (hold 0) is never.
+struct HoldStamp {
+    HexPricer::Key key{};
+    uint32_t hold = 0, terrain = 0;
+    int32_t maxX = 0, maxY = 0;
+    bool operator==(const HoldStamp&) const = default;
+};
+HoldStamp holdStampNow(const HexPricer::Key& key);
+
+// Calls f(i, word) for each 8-byte word of the unit counts below end that is not the word of was
+// there (word: the count's), until f returns false; returns false then. Blocks of 64 bytes that
+// hold their counts are passed over with one test: most of the map keeps its counts.
+template <class F> bool forEachChangedCountWord(const uint8_t* was, int end, F f) {
+    for (int i = 0; i < end; i += 8) {
+        if (i % 64 == 0 && i + 64 <= end) {
+            uint64_t diff = 0;
+            for (int w = 0; w < 64; w += 8) {
+                uint64_t a, b;
+                std::memcpy(&a, &gUnitCountMap[i + w], 8);
+                std::memcpy(&b, was + i + w, 8);
+                diff |= a ^ b;
+            }
+            if (diff == 0) {
+                i += 56;
+                continue;
+            }
+        }
+        uint64_t a, b;
+        std::memcpy(&a, &gUnitCountMap[i], 8);
+        std::memcpy(&b, was + i, 8);
+        if (a != b && !f(i, a)) return false;
+    }
+    return true;
+}
+
 // While a hold lives, each kind of unit keeps its prices from one search to the next: a table is
 // dropped when the terrain changes, and a hex whose unit count changed is priced again.
 struct HeldPrices {
-    HexPricer::Key key{};
-    uint32_t hold = 0, terrain = 0, lastUse = 0;
-    int16_t maxX = 0, maxY = 0;
+    HoldStamp stamp;
+    uint32_t lastUse = 0;
     std::vector<int16_t> price = std::vector<int16_t>(kPriceSlots);
     // The gUnitCountMap the prices were taken with.
     std::vector<uint8_t> counted = std::vector<uint8_t>(tqz::kHexCount);
@@ -144,6 +180,10 @@ struct PriceHold {
     std::vector<HeldPrices> tables;
 } sHold;
 
+HoldStamp holdStampNow(const HexPricer::Key& key) {
+    return HoldStamp{key, sHold.hold, sHold.terrain, gMaxX, gMaxY};
+}
+
 // The price table for a search of this pricer, gUnitCountMap being current.
 int16_t* pricesFor(const HexPricer& pricer) {
     if (sHold.depth == 0) {
@@ -152,53 +192,28 @@ int16_t* pricesFor(const HexPricer& pricer) {
         return sPrice;
     }
     if (sHold.tables.empty()) sHold.tables.resize(kHeldTables);
-    const HexPricer::Key key = pricer.key();
+    const HoldStamp now = holdStampNow(pricer.key());
     HeldPrices* t = nullptr;
     for (HeldPrices& h : sHold.tables)
-        if (h.hold == sHold.hold && h.terrain == sHold.terrain && h.maxX == gMaxX && h.maxY == gMaxY &&
-            h.key == key) {
+        if (h.stamp == now) {
             t = &h;
             break;
         }
     if (t) {
-        // Words first: most of the map keeps its counts between two searches, and only the
-        // words that changed are copied. Only the columns a search of this map prices are
-        // compared: the table is kept for this map size alone.
-        const int end = pricedEnd();
-        const uint8_t* const counted = t->counted.data();
-        for (int i = 0; i < end; i += 8) {
-            // Blocks of 64 bytes that hold their counts are passed over with one test.
-            if (i % 64 == 0 && i + 64 <= end) {
-                uint64_t diff = 0;
-                for (int w = 0; w < 64; w += 8) {
-                    uint64_t a, b;
-                    std::memcpy(&a, &gUnitCountMap[i + w], 8);
-                    std::memcpy(&b, counted + i + w, 8);
-                    diff |= a ^ b;
-                }
-                if (diff == 0) {
-                    i += 56;
-                    continue;
-                }
-            }
-            uint64_t a, b;
-            std::memcpy(&a, &gUnitCountMap[i], 8);
-            std::memcpy(&b, &t->counted[static_cast<size_t>(i)], 8);
-            if (a == b) continue;
+        // Only the words whose counts changed are priced again and copied. Only the columns a
+        // search of this map prices are compared: the table is kept for this map size alone.
+        uint8_t* const counted = t->counted.data();
+        forEachChangedCountWord(counted, pricedEnd(), [&](int i, uint64_t word) {
             for (int k = i; k < i + 8; ++k)
-                if (gUnitCountMap[k] != t->counted[static_cast<size_t>(k)])
-                    t->price[static_cast<size_t>(k)] = -1;
-            std::memcpy(&t->counted[static_cast<size_t>(i)], &a, 8);
-        }
+                if (gUnitCountMap[k] != counted[k]) t->price[static_cast<size_t>(k)] = -1;
+            std::memcpy(counted + i, &word, 8);
+            return true;
+        });
     } else {
         t = &sHold.tables[0];
         for (HeldPrices& h : sHold.tables)
             if (h.lastUse < t->lastUse) t = &h;
-        t->key = key;
-        t->hold = sHold.hold;
-        t->terrain = sHold.terrain;
-        t->maxX = gMaxX;
-        t->maxY = gMaxY;
+        t->stamp = now;
         std::fill(t->price.begin(), t->price.end(), int16_t(-1));
         std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
     }
@@ -225,10 +240,8 @@ static_assert(tqz::kHexCount % 8 == 0);
 //    outward, only as far as the first hexes out of the ball need;
 //  - when every such route costs more than UB, all the kept search's takes come before the goal.
 struct GaveUpSearch {
-    bool valid = false;
-    HexPricer::Key key{};
-    uint32_t hold = 0, terrain = 0;
-    int16_t maxX = 0, maxY = 0, budget = 0;
+    HoldStamp stamp; // of no hold until a search is kept
+    int16_t budget = 0;
     int32_t farthest = 0;         // points spent on its last take
     int end = 0;                  // pricedEnd() of its map
     std::vector<uint8_t> counted; // gUnitCountMap as it searched, below end
@@ -245,24 +258,15 @@ struct GaveUpSearch {
 
 // The prices with no unit on any hex for the kind of unit of the kept search, priced when first read.
 struct UnoccupiedPrices {
-    HexPricer::Key key{};
-    uint32_t hold = 0, terrain = 0;
-    int16_t maxX = 0, maxY = 0;
-    bool set = false;
+    HoldStamp stamp;
     std::vector<int16_t> price;
 } sUnoccupied;
 
 int16_t* unoccupiedPricesFor(const HexPricer& pricer) {
     UnoccupiedPrices& u = sUnoccupied;
-    const HexPricer::Key key = pricer.key();
-    if (!(u.set && u.key == key && u.hold == sHold.hold && u.terrain == sHold.terrain && u.maxX == gMaxX &&
-          u.maxY == gMaxY)) {
-        u.set = true;
-        u.key = key;
-        u.hold = sHold.hold;
-        u.terrain = sHold.terrain;
-        u.maxX = gMaxX;
-        u.maxY = gMaxY;
+    const HoldStamp now = holdStampNow(pricer.key());
+    if (!(u.stamp == now)) {
+        u.stamp = now;
         u.price.assign(kPriceSlots, -1);
         fenceInnerRing(u.price.data());
     }
@@ -355,9 +359,7 @@ int16_t heldPrice(int16_t* price, const HexPricer& pricer, int hex) {
 // Whether the search from start to goal is sure to give up, by the kept search (see GaveUpSearch).
 bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int start, int goal) {
     GaveUpSearch& k = sGaveUp;
-    if (!(k.valid && k.hold == sHold.hold && k.terrain == sHold.terrain && k.maxX == gMaxX &&
-          k.maxY == gMaxY && k.budget == budget && k.key == pricer.key()))
-        return false;
+    if (!(k.stamp == holdStampNow(pricer.key()) && k.budget == budget)) return false;
     if (!k.inBall(start) || k.inBall(goal)) return false;
     const int64_t fromStart = k.budget - k.left[static_cast<size_t>(start)];
     // Back along the kept search's route from S to the start, each hex before the start entered at
@@ -380,11 +382,7 @@ bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int 
     // What the unit counts added on the ball's hexes, and took away anywhere, since.
     int64_t raised = 0, lowered = 0;
     const uint8_t* const was = k.counted.data();
-    for (int i = 0; i < k.end; i += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, &gUnitCountMap[i], 8);
-        std::memcpy(&b, was + i, 8);
-        if (a == b) continue;
+    const bool priced = forEachChangedCountWord(was, k.end, [&](int i, uint64_t) {
         for (int h = i; h < i + 8; ++h) {
             const int now = gUnitCountMap[h], then = was[h];
             if (now == then) continue;
@@ -399,7 +397,9 @@ bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int 
                 lowered += then - now;
             }
         }
-    }
+        return true;
+    });
+    if (!priced) return false;
     const int64_t upper = back + k.farthest + raised;
     const int64_t base = upper + fromStart + lowered; // need(y) = base - points(y)
     const int64_t most = base - k.farthest;
@@ -411,12 +411,7 @@ bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int 
 // Keeps a search that just gave up after its full count of takes, its tables as it left them.
 void keepGaveUpSearch(const HexPricer& pricer, int16_t budget, int start, int32_t farthest) {
     GaveUpSearch& k = sGaveUp;
-    k.valid = true;
-    k.key = pricer.key();
-    k.hold = sHold.hold;
-    k.terrain = sHold.terrain;
-    k.maxX = gMaxX;
-    k.maxY = gMaxY;
+    k.stamp = holdStampNow(pricer.key());
     k.budget = budget;
     k.farthest = farthest;
     k.end = pricedEnd();

@@ -241,7 +241,7 @@ struct HeldObserver {
     int vision() const { return vision_; }
     // seesOverObstacles of a valid observer.
     bool over(int16_t target) const {
-        return seesThrough_ || (radar_ && target >= 0 && target < tqz::kMaxUnits && gUnit[target].airUnit);
+        return seesThrough_ || radarSeesOver(radar_, target);
     }
     int ddState() const { return ddState_; }
     int pref() const { return pref_; }
@@ -484,9 +484,7 @@ inline __attribute__((always_inline)) bool seesInReach(int16_t observer, int16_t
 // lineOfSightRangeFrom(s, o, t) in the pass, the line's outcome held by its unit.
 inline __attribute__((always_inline)) int16_t passLineRange(PassUnit& held, const SightReach& s, int16_t o,
                                                              int16_t t) {
-    if (s.ruledOut) return 999;
-    if (s.range == 0) return 0;
-    return held.lineBlocked(sightLineOf(s, o, t)) ? 999 : s.range;
+    return lineOfSightRangeBy(s, o, t, [&held](const SightLine& l) { return held.lineBlocked(l); });
 }
 
 // Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
