@@ -27,7 +27,7 @@ void fireMsgAt(int x, int y, const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
-    printTextAt(x, y, "%s", buf);
+    printStringAt(x, y, buf);
 }
 
 void fireMsgCursor(const char* fmt, ...) {
@@ -37,7 +37,7 @@ void fireMsgCursor(const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
-    printAtTextCursor("%s", buf);
+    printStringAtTextCursor(buf);
 }
 
 void fireUpdate() {
@@ -61,7 +61,7 @@ void fireMessage(int x, int y, const char* fmt, ...) {
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     fireMsgClear();
-    printTextAt(x, y, "%s", buf);
+    printStringAt(x, y, buf);
     fireMsgShow();
 }
 

@@ -205,7 +205,7 @@ void shellClear() {
 }
 void shellPrint(int16_t x, int16_t y, int16_t ink, const char* text) {
     setTableInk(0, ink);
-    printTextAt(x, y, "%s", text);
+    printStringAt(x, y, text);
 }
 void shellUpdate() {
     updateScreen();

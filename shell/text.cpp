@@ -118,6 +118,14 @@ void formatShared(const char* format, va_list ap) {
     std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, ap);
 }
 
+// What formatShared makes of "%s" with text: the text cut to the buffer ("(null)" for none).
+void copyShared(const char* text) {
+    if (!text) text = "(null)";
+    const size_t n = strnlen(text, sizeof gTextBuffer - 1);
+    std::memmove(gTextBuffer, text, n); // the text may lie in the buffer itself
+    gTextBuffer[n] = 0;
+}
+
 } // namespace
 
 GfxFont fontByName(const char* name) {
@@ -252,12 +260,17 @@ void printTextAt(int x, int y, const char* format, ...) {
     drawText(paneFor(gCurrentPane), x, y, &gTextColours[0], gTextBuffer);
 }
 
+void printStringAt(int x, int y, const char* text) {
+    copyShared(text);
+    drawText(paneFor(gCurrentPane), x, y, &gTextColours[0], gTextBuffer);
+}
+
 void printTextWithin(int x, int y, int right, const char* text) {
     if (x + textWidth(text) > right) {
         ScopedFont narrow(kFont2);
-        printTextAt(x, y, "%s", text);
+        printStringAt(x, y, text);
     } else {
-        printTextAt(x, y, "%s", text);
+        printStringAt(x, y, text);
     }
 }
 
@@ -274,6 +287,11 @@ void printAtTextCursor(const char* format, ...) {
     va_start(ap, format);
     formatShared(format, ap);
     va_end(ap);
+    drawText(paneFor(gCurrentPane), gTextX, gTextY, &gTextColours[0], gTextBuffer);
+}
+
+void printStringAtTextCursor(const char* text) {
+    copyShared(text);
     drawText(paneFor(gCurrentPane), gTextX, gTextY, &gTextColours[0], gTextBuffer);
 }
 
@@ -350,7 +368,7 @@ int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLeng
         if (prompt)
             printTextAt(x, y, "%s %s", prompt, buffer);
         else
-            printTextAt(x, y, "%s", buffer);
+            printStringAt(x, y, buffer);
     };
     for (;;) {
         show();
@@ -413,7 +431,7 @@ uint16_t promptUnsigned(int pane, const char* prompt) {
 
 int32_t promptNumberWithDefault(int pane, const char* prompt, int32_t def) {
     startPrompt(pane);
-    printTextAt(3, 3, "%s", prompt ? prompt : "");
+    printStringAt(3, 3, prompt ? prompt : "");
     updateScreen();
     char buf[120];
     std::snprintf(buf, sizeof buf, "%d", def);

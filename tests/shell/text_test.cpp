@@ -71,6 +71,35 @@ TEST_F(Text, SharedBufferIsBounded) {
     EXPECT_EQ(std::string(gTextBuffer).size(), static_cast<size_t>(kTextBufferSize - 1));
 }
 
+TEST_F(Text, StringEntriesDrawWhatTheStringFormatDraws) {
+    const std::string huge(5000, 'x');
+    const char* texts[] = {"", "A\nB", "W i", huge.c_str(), nullptr};
+    for (const char* t : texts) {
+        for (bool cursor : {false, true}) {
+            const auto draw = [&](bool plain) {
+                gfxFillPane(gBackPane, 0);
+                setTextCursor(7, 9);
+                if (cursor)
+                    plain ? printStringAtTextCursor(t) : printAtTextCursor("%s", t);
+                else
+                    plain ? printStringAt(3, 5, t) : printTextAt(3, 5, "%s", t);
+                std::string seen = std::string(gTextBuffer) + "|" + std::to_string(gTextX) + "," +
+                                   std::to_string(gTextY);
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        seen += static_cast<char>(pixel(x, y));
+                return seen;
+            };
+            const std::string want = draw(false);
+            EXPECT_EQ(draw(true), want) << (t ? t : "null") << cursor;
+        }
+    }
+    // A text that already lies in the shared buffer.
+    printTextAt(0, 0, "%s", "shared");
+    printStringAt(0, 0, gTextBuffer);
+    EXPECT_STREQ(gTextBuffer, "shared");
+}
+
 TEST_F(Text, PromptResults) {
     struct Case {
         std::vector<std::string> lines;
