@@ -97,6 +97,17 @@ bool gfxEllipse(const GfxPane* pane, int cx, int cy, int rx, int ry, int colour)
 // other pixel p is drawn as table[p]. Returns the glyph's width (0: no glyph or bad font).
 int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256);
 int gfxCharWidth(GfxFont font, int ch); // 0 for a missing glyph or a bad font
+// The font's head, read once for the many glyphs of one text; the two calls below give what
+// gfxCharWidth and gfxDrawGlyph give for the font while its bytes stay as they were read. False
+// for a bad font (every width then 0 and nothing drawn).
+struct GfxFontHead {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    int count = 0, lineHeight = 0, background = 0;
+};
+bool gfxReadFontHead(GfxFont font, GfxFontHead* head);
+int gfxHeadCharWidth(const GfxFontHead& head, int ch);
+int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& head, int ch, const uint8_t* table256);
 int gfxFontLineHeight(GfxFont font);    // the value at byte 8; 0 for a bad font
 int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad font
 // The bytes of the font that gfxDrawGlyph, gfxCharWidth and gfxFontLineHeight read for ch, as up to

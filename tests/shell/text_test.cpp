@@ -100,6 +100,34 @@ TEST_F(Text, StringEntriesDrawWhatTheStringFormatDraws) {
     EXPECT_STREQ(gTextBuffer, "shared");
 }
 
+TEST_F(Text, ABadFontDrawsNothingAndOnlyANewlineMovesTheCursor) {
+    const uint8_t cut[] = {'T', 'Q', 'F', 'N', 1, 0, 0, 0, 4, 0, 0, 0}; // the head cut short
+    const GfxFont saved = gCurrentFont;
+    for (const GfxFont bad : {GfxFont{}, GfxFont{cut, sizeof cut}}) {
+        selectFont(bad);
+        gLeftMargin = 4;
+        gfxFillPane(gBackPane, 0);
+        printTextAt(20, 30, "AB");
+        EXPECT_EQ(gTextX, 20);
+        EXPECT_EQ(gTextY, 30);
+        printTextAt(20, 30, "A\nB\nC");
+        EXPECT_EQ(gTextX, 4); // the margin, on the same row: the lines are 0 high
+        EXPECT_EQ(gTextY, 30);
+        gFixedWidth = 1;
+        gTextBackground = 33;
+        printTextAt(20, 30, "W");
+        gTextBackground = -1;
+        gFixedWidth = 0;
+        EXPECT_EQ(gTextX, 20);
+        EXPECT_EQ(textWidth("WWW"), 0);
+        for (int y = 25; y < 45; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+    }
+    selectFont(saved);
+    gLeftMargin = 0;
+}
+
 TEST_F(Text, PromptResults) {
     struct Case {
         std::vector<std::string> lines;
