@@ -1,8 +1,8 @@
 #include "rules/fire_msg.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "platform/win/format.h"
 #include "rules/hooks_fire.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -24,7 +24,7 @@ void fireMsgAt(int x, int y, const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
     printStringAt(x, y, buf);
@@ -34,7 +34,7 @@ void fireMsgCursor(const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
     printStringAtTextCursor(buf);
@@ -58,7 +58,7 @@ void fireMessage(int x, int y, const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     fireMsgClear();
     printStringAt(x, y, buf);

@@ -1,5 +1,6 @@
 #include "shell/text.h"
 
+#include "platform/win/format.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
 #include "shell/sysglue.h"
@@ -115,7 +116,7 @@ bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table
 
 // Formats into the shared buffer; output that does not fit is cut.
 void formatShared(const char* format, va_list ap) {
-    std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, ap);
+    formatText(gTextBuffer, sizeof gTextBuffer, format, ap);
 }
 
 // What formatShared makes of "%s" with text: the text cut to the buffer ("(null)" for none).
