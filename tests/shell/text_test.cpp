@@ -25,6 +25,14 @@ struct Text : ::testing::Test {
     }
     void TearDown() override { shellfix::stopShell(); }
     int pixel(int x, int y) { return gfxReadPixel(gBackPane, x, y); }
+    // In fixed-width cells on a background of 33.
+    void printCellsOnBackground(int x, int y, const char* text) {
+        gFixedWidth = 1;
+        gTextBackground = 33;
+        printTextAt(x, y, "%s", text);
+        gTextBackground = -1;
+        gFixedWidth = 0;
+    }
 };
 
 TEST_F(Text, NewlineReturnsToTheLeftMarginOneLineLower) {
@@ -49,11 +57,7 @@ TEST_F(Text, FixedWidthCellsCentreNarrowGlyphs) {
 
 TEST_F(Text, BackgroundCoversOnlyTheGlyphWidth) {
     gfxFillPane(gBackPane, 0);
-    gFixedWidth = 1;
-    gTextBackground = 33;
-    printTextAt(0, 0, "i");
-    gTextBackground = -1;
-    gFixedWidth = 0;
+    printCellsOnBackground(0, 0, "i");
     EXPECT_EQ(pixel(0, 0), 33);
     EXPECT_EQ(pixel(1, 0), 33);
     EXPECT_EQ(pixel(2, 0), 0);
@@ -113,11 +117,7 @@ TEST_F(Text, ABadFontDrawsNothingAndOnlyANewlineMovesTheCursor) {
         printTextAt(20, 30, "A\nB\nC");
         EXPECT_EQ(gTextX, 4); // the margin, on the same row: the lines are 0 high
         EXPECT_EQ(gTextY, 30);
-        gFixedWidth = 1;
-        gTextBackground = 33;
-        printTextAt(20, 30, "W");
-        gTextBackground = -1;
-        gFixedWidth = 0;
+        printCellsOnBackground(20, 30, "W");
         EXPECT_EQ(gTextX, 20);
         EXPECT_EQ(textWidth("WWW"), 0);
         for (int y = 25; y < 45; ++y)
