@@ -50,7 +50,7 @@ struct Arg {
 // Calls expectSame with the arguments of the list, in their own types.
 template <int Depth = 0, typename... A>
 void expectSameWith(size_t size, const char* format, const std::vector<Arg>& args, A... a) {
-    if constexpr (Depth == 4) {
+    if constexpr (Depth == 6) { // the generator puts at most 5
         expectSame(size, format, a...);
     } else {
         if (args.size() == Depth) return expectSame(size, format, a...);
@@ -69,7 +69,7 @@ TEST(FormatText, GivesTheLibrarysBytesAndCountForRandomFormats) {
     const unsigned unsigneds[] = {0u, 1u, 50u, 7500u, 65535u, 4000000000u, UINT_MAX};
     // Flags, the plain ones and some that go to the library.
     const char* flags[] = {"", "", "", "-", "0", "-0", "0-", "+", " ", "#", "--"};
-    const char convs[] = {'s', 's', 'd', 'i', 'u', 'c', '%', 'x', 'l', '*'};
+    const char convs[] = {'s', 's', 'd', 'i', 'u', 'c', '%', 'x', 'h', '*'};
     for (int round = 0; round < 40000; ++round) {
         std::string format;
         std::vector<Arg> args;
@@ -81,9 +81,9 @@ TEST(FormatText, GivesTheLibrarysBytesAndCountForRandomFormats) {
                 continue;
             }
             format += '%';
-            format += flags[pick(11)];
             const char c = convs[pick(10)];
-            if (c != '*') { // a star stands for the width, and takes no digits
+            if (c != '%') format += flags[pick(11)]; // C gives %% no flags, width or precision
+            if (c != '*' && c != '%') { // a star stands for the width, and takes no digits
                 if (pick(2)) format += std::to_string(pick(3) ? pick(25) : pick(5000));
                 if (pick(2)) {
                     format += '.';
@@ -96,7 +96,7 @@ TEST(FormatText, GivesTheLibrarysBytesAndCountForRandomFormats) {
             if (c == 'c') args.back().i = pick(2) ? 'A' + pick(26) : pick(256) - 128;
             if (c == 'u') args.push_back({kUnsigned, nullptr, 0, unsigneds[pick(7)]});
             if (c == 'x') args.push_back({kUnsigned, nullptr, 0, unsigneds[pick(7)]});
-            if (c == 'l') format += 'd', args.push_back({kInt, nullptr, ints[pick(11)], 0});
+            if (c == 'h') format += 'd', args.push_back({kInt, nullptr, ints[pick(11)], 0});
             if (c == '*') format += 'd', args.push_back({kInt, nullptr, pick(30), 0}),
                                 args.push_back({kInt, nullptr, ints[pick(11)], 0});
         }
@@ -117,7 +117,7 @@ TEST(FormatText, EdgeCases) {
         expectSame(size, "%.0d|%.0u|%5.0d|%-3.0i|", 0, 0u, 0, 0);
         expectSame(size, "%d %i %u %05d %-5d| %05u", INT_MIN, INT_MAX, UINT_MAX, -42, -42, 7u);
         expectSame(size, "%c%c%c", 'a', 0, 'b'); // a NUL inside the output
-        expectSame(size, "%%%% %5% %-%", 0); // flags on %% go to the library
+        expectSame(size, "%%%%|%%", 0);
         expectSame(size, "100%", 0);      // a format that ends inside a conversion
         expectSame(size, "%1$s %1$s", "positional");
         expectSame(size, "%5000d|%4097s|%.4097d", 1, "w", 2); // fields past the plain limit
