@@ -193,7 +193,8 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         const int cell = gFixedWidth ? gfxHeadCharWidth(font, 'W') : 0;
         layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
             if (pane && !gFixedWidth && gTextBackground == -1) {
-                // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
+                // The glyph's width comes with its draw (0 only when it has none, or the pane has
+                // no surface).
                 const int w = gfxHeadDrawGlyph(pane, gx, gy, font, ch, table->c);
                 return w != 0 ? w : gfxHeadCharWidth(font, ch);
             }

@@ -97,6 +97,13 @@ bool gfxEllipse(const GfxPane* pane, int cx, int cy, int rx, int ry, int colour)
 // other pixel p is drawn as table[p]. Returns the glyph's width (0: no glyph or bad font).
 int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256);
 int gfxCharWidth(GfxFont font, int ch); // 0 for a missing glyph or a bad font
+int gfxFontLineHeight(GfxFont font);    // the value at byte 8; 0 for a bad font
+int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad font
+// The bytes of the font that gfxDrawGlyph, gfxCharWidth and gfxFontLineHeight read for ch, as up to
+// three (offset, length) ranges: the head, the glyph's table entry and its pixels. Two draws of ch
+// with the same arguments and a font of the same size draw the same pixels while these bytes stay
+// the same. Returns how many ranges it filled.
+int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]);
 // The font's head, read once for the many glyphs of one text; the two calls below give what
 // gfxCharWidth and gfxDrawGlyph give for the font while its bytes stay as they were read. False
 // for a bad font (every width then 0 and nothing drawn).
@@ -107,14 +114,8 @@ struct GfxFontHead {
 };
 bool gfxReadFontHead(GfxFont font, GfxFontHead* head);
 int gfxHeadCharWidth(const GfxFontHead& head, int ch);
-int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& head, int ch, const uint8_t* table256);
-int gfxFontLineHeight(GfxFont font);    // the value at byte 8; 0 for a bad font
-int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad font
-// The bytes of the font that gfxDrawGlyph, gfxCharWidth and gfxFontLineHeight read for ch, as up to
-// three (offset, length) ranges: the head, the glyph's table entry and its pixels. Two draws of ch
-// with the same arguments and a font of the same size draw the same pixels while these bytes stay
-// the same. Returns how many ranges it filled.
-int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]);
+int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& head, int ch,
+                     const uint8_t* table256);
 
 // ---- Shape frames --------------------------------------------------------------------------
 // A bad shape has 0 frames; a frame index outside 0..count-1 or a frame whose data is missing

@@ -83,7 +83,8 @@ int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const 
     return parseFont(font, &h) ? gfxHeadDrawGlyph(pane, x, y, h, ch, table256) : 0;
 }
 
-int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& h, int ch, const uint8_t* table256) {
+int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& h, int ch,
+                     const uint8_t* table256) {
     const uint8_t* pix;
     int w;
     if (!glyphOf(h, ch, &pix, &w)) return 0;

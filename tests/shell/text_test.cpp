@@ -87,8 +87,8 @@ TEST_F(Text, StringEntriesDrawWhatTheStringFormatDraws) {
                     plain ? printStringAtTextCursor(t) : printAtTextCursor("%s", t);
                 else
                     plain ? printStringAt(3, 5, t) : printTextAt(3, 5, "%s", t);
-                std::string seen = std::string(gTextBuffer) + "|" + std::to_string(gTextX) + "," +
-                                   std::to_string(gTextY);
+                std::string seen =
+                    std::string(gTextBuffer) + "|" + std::to_string(gTextX) + "," + std::to_string(gTextY);
                 for (int y = 0; y < 30; ++y)
                     for (int x = 0; x < 40; ++x)
                         seen += static_cast<char>(pixel(x, y));

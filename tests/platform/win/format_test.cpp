@@ -29,8 +29,7 @@ int viaLibrary(char* buf, size_t size, const char* format, ...) {
 
 // Both formatters on buffers of size bytes (filled beforehand, to see every byte each one writes):
 // the same return value and the same bytes, the terminator and what lies past it included.
-template <typename... A>
-void expectSame(size_t size, const char* format, A... args) {
+template <typename... A> void expectSame(size_t size, const char* format, A... args) {
     std::vector<char> want(size + 8, '#'), got(size + 8, '#');
     const int r = viaLibrary(size ? want.data() : nullptr, size, format, args...);
     const int g = viaFormatText(size ? got.data() : nullptr, size, format, args...);
@@ -83,7 +82,7 @@ TEST(FormatText, GivesTheLibrarysBytesAndCountForRandomFormats) {
             format += '%';
             const char c = convs[pick(10)];
             if (c != '%') format += flags[pick(11)]; // C gives %% no flags, width or precision
-            if (c != '*' && c != '%') { // a star stands for the width, and takes no digits
+            if (c != '*' && c != '%') {              // a star stands for the width, and takes no digits
                 if (pick(2)) format += std::to_string(pick(3) ? pick(25) : pick(5000));
                 if (pick(2)) {
                     format += '.';
@@ -97,8 +96,9 @@ TEST(FormatText, GivesTheLibrarysBytesAndCountForRandomFormats) {
             if (c == 'u') args.push_back({kUnsigned, nullptr, 0, unsigneds[pick(7)]});
             if (c == 'x') args.push_back({kUnsigned, nullptr, 0, unsigneds[pick(7)]});
             if (c == 'h') format += 'd', args.push_back({kInt, nullptr, ints[pick(11)], 0});
-            if (c == '*') format += 'd', args.push_back({kInt, nullptr, pick(30), 0}),
-                                args.push_back({kInt, nullptr, ints[pick(11)], 0});
+            if (c == '*')
+                format += 'd', args.push_back({kInt, nullptr, pick(30), 0}),
+                    args.push_back({kInt, nullptr, ints[pick(11)], 0});
         }
         const size_t sizes[] = {0, 1, 2, 5, 16, 256};
         expectSameWith(sizes[pick(6)], format.c_str(), args);
@@ -118,7 +118,7 @@ TEST(FormatText, EdgeCases) {
         expectSame(size, "%d %i %u %05d %-5d| %05u", INT_MIN, INT_MAX, UINT_MAX, -42, -42, 7u);
         expectSame(size, "%c%c%c", 'a', 0, 'b'); // a NUL inside the output
         expectSame(size, "%%%%|%%", 0);
-        expectSame(size, "100%", 0);      // a format that ends inside a conversion
+        expectSame(size, "100%", 0); // a format that ends inside a conversion
         expectSame(size, "%1$s %1$s", "positional");
         expectSame(size, "%5000d|%4097s|%.4097d", 1, "w", 2); // fields past the plain limit
     }
