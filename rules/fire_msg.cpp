@@ -1,8 +1,8 @@
 #include "rules/fire_msg.h"
 
 #include <cstdarg>
-#include <cstdio>
 
+#include "platform/win/format.h"
 #include "rules/hooks_fire.h"
 #include "shell/buttons.h"
 #include "shell/hints.h"
@@ -24,20 +24,20 @@ void fireMsgAt(int x, int y, const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
-    printTextAt(x, y, "%s", buf);
+    printStringAt(x, y, buf);
 }
 
 void fireMsgCursor(const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
-    printAtTextCursor("%s", buf);
+    printStringAtTextCursor(buf);
 }
 
 void fireUpdate() {
@@ -58,10 +58,10 @@ void fireMessage(int x, int y, const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     fireMsgClear();
-    printTextAt(x, y, "%s", buf);
+    printStringAt(x, y, buf);
     fireMsgShow();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/win/format.h"
 #include "rules/armour.h"
 #include "rules/damage.h"
 #include "rules/destroy.h"
@@ -205,7 +206,7 @@ void shellClear() {
 }
 void shellPrint(int16_t x, int16_t y, int16_t ink, const char* text) {
     setTableInk(0, ink);
-    printTextAt(x, y, "%s", text);
+    printStringAt(x, y, text);
 }
 void shellUpdate() {
     updateScreen();
@@ -261,7 +262,7 @@ void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) {
     char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
     sLog += buf;
     if (sLog.empty() || sLog.back() != '\n') sLog += '\n';

@@ -1,5 +1,6 @@
 #include "shell/text.h"
 
+#include "platform/win/format.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
 #include "shell/sysglue.h"
@@ -115,7 +116,15 @@ bool keptTextKey(const GfxPane* pane, int x, int y, const TextColourTable* table
 
 // Formats into the shared buffer; output that does not fit is cut.
 void formatShared(const char* format, va_list ap) {
-    std::vsnprintf(gTextBuffer, sizeof gTextBuffer, format, ap);
+    formatText(gTextBuffer, sizeof gTextBuffer, format, ap);
+}
+
+// What formatShared makes of "%s" with text: the text cut to the buffer ("(null)" for none).
+void copyShared(const char* text) {
+    if (!text) text = "(null)";
+    const size_t n = strnlen(text, sizeof gTextBuffer - 1);
+    std::memmove(gTextBuffer, text, n); // the text may lie in the buffer itself
+    gTextBuffer[n] = 0;
 }
 
 } // namespace
@@ -175,22 +184,29 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
             return;
         }
     }
-    const int lineHeight = gfxFontLineHeight(gCurrentFont);
-    const int cell = gFixedWidth ? gfxCharWidth(gCurrentFont, 'W') : 0;
-    layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
-        if (pane && !gFixedWidth && gTextBackground == -1) {
-            // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
-            const int w = gfxDrawGlyph(pane, gx, gy, gCurrentFont, ch, table->c);
-            return w != 0 ? w : gfxCharWidth(gCurrentFont, ch);
-        }
-        const int w = gfxCharWidth(gCurrentFont, ch);
-        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
-        if (gTextBackground != -1 && w > 0 && pane)
-            for (int r = 0; r < lineHeight; ++r)
-                gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
-        if (pane) gfxDrawGlyph(pane, gx + shift, gy, gCurrentFont, ch, table->c);
-        return gFixedWidth ? cell : w;
-    });
+    GfxFontHead font;
+    if (!gfxReadFontHead(gCurrentFont, &font)) {
+        // A bad font has no glyphs and lines of height 0: only a newline moves the cursor.
+        if (std::strchr(text, '\n')) x = gLeftMargin;
+    } else {
+        const int lineHeight = font.lineHeight;
+        const int cell = gFixedWidth ? gfxHeadCharWidth(font, 'W') : 0;
+        layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
+            if (pane && !gFixedWidth && gTextBackground == -1) {
+                // The glyph's width comes with its draw (0 only when it has none, or the pane has
+                // no surface).
+                const int w = gfxHeadDrawGlyph(pane, gx, gy, font, ch, table->c);
+                return w != 0 ? w : gfxHeadCharWidth(font, ch);
+            }
+            const int w = gfxHeadCharWidth(font, ch);
+            const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+            if (gTextBackground != -1 && w > 0 && pane)
+                for (int r = 0; r < lineHeight; ++r)
+                    gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
+            if (pane) gfxHeadDrawGlyph(pane, gx + shift, gy, font, ch, table->c);
+            return gFixedWidth ? cell : w;
+        });
+    }
     gTextX = static_cast<int16_t>(x);
     gTextY = static_cast<int16_t>(y);
     if (kept) keepDraw(*kept, key, hasBox ? &box : nullptr);
@@ -252,12 +268,17 @@ void printTextAt(int x, int y, const char* format, ...) {
     drawText(paneFor(gCurrentPane), x, y, &gTextColours[0], gTextBuffer);
 }
 
+void printStringAt(int x, int y, const char* text) {
+    copyShared(text);
+    drawText(paneFor(gCurrentPane), x, y, &gTextColours[0], gTextBuffer);
+}
+
 void printTextWithin(int x, int y, int right, const char* text) {
     if (x + textWidth(text) > right) {
         ScopedFont narrow(kFont2);
-        printTextAt(x, y, "%s", text);
+        printStringAt(x, y, text);
     } else {
-        printTextAt(x, y, "%s", text);
+        printStringAt(x, y, text);
     }
 }
 
@@ -274,6 +295,11 @@ void printAtTextCursor(const char* format, ...) {
     va_start(ap, format);
     formatShared(format, ap);
     va_end(ap);
+    drawText(paneFor(gCurrentPane), gTextX, gTextY, &gTextColours[0], gTextBuffer);
+}
+
+void printStringAtTextCursor(const char* text) {
+    copyShared(text);
     drawText(paneFor(gCurrentPane), gTextX, gTextY, &gTextColours[0], gTextBuffer);
 }
 
@@ -298,10 +324,12 @@ void selectFont(GfxFont font) {
 
 int textWidth(const char* text) {
     if (!text || !*text) return 0;
-    if (gFixedWidth) return gfxCharWidth(gCurrentFont, 'W') * static_cast<int>(std::strlen(text));
+    GfxFontHead font;
+    if (!gfxReadFontHead(gCurrentFont, &font)) return 0;
+    if (gFixedWidth) return gfxHeadCharWidth(font, 'W') * static_cast<int>(std::strlen(text));
     int w = 0;
     for (const char* p = text; *p; ++p)
-        w += gfxCharWidth(gCurrentFont, static_cast<unsigned char>(*p));
+        w += gfxHeadCharWidth(font, static_cast<unsigned char>(*p));
     return w;
 }
 
@@ -350,7 +378,7 @@ int editLoop(int pane, char* buffer, const char* prompt, bool clear, int maxLeng
         if (prompt)
             printTextAt(x, y, "%s %s", prompt, buffer);
         else
-            printTextAt(x, y, "%s", buffer);
+            printStringAt(x, y, buffer);
     };
     for (;;) {
         show();
@@ -413,7 +441,7 @@ uint16_t promptUnsigned(int pane, const char* prompt) {
 
 int32_t promptNumberWithDefault(int pane, const char* prompt, int32_t def) {
     startPrompt(pane);
-    printTextAt(3, 3, "%s", prompt ? prompt : "");
+    printStringAt(3, 3, prompt ? prompt : "");
     updateScreen();
     char buf[120];
     std::snprintf(buf, sizeof buf, "%d", def);

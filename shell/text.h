@@ -93,6 +93,10 @@ void printTextAt(int x, int y, const char* format, ...) __attribute__((format(pr
 void printAtInColour(int x, int y, const TextColourTable* table, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 void printAtTextCursor(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printTextAt(x, y, "%s", text) and printAtTextCursor("%s", text) without a second format of a text
+// that is already formatted: the same shared buffer (cut as the format would cut it), the same draw.
+void printStringAt(int x, int y, const char* text);
+void printStringAtTextCursor(const char* text);
 void printCentred(int right, int bottom, int x, int y, const char* format, ...)
     __attribute__((format(printf, 5, 6)));
 void setTextCursor(int x, int y);

@@ -104,6 +104,18 @@ int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad fo
 // with the same arguments and a font of the same size draw the same pixels while these bytes stay
 // the same. Returns how many ranges it filled.
 int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]);
+// The font's head, read once for the many glyphs of one text; the two calls below give what
+// gfxCharWidth and gfxDrawGlyph give for the font while its bytes stay as they were read. False
+// for a bad font (every width then 0 and nothing drawn).
+struct GfxFontHead {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    int count = 0, lineHeight = 0, background = 0;
+};
+bool gfxReadFontHead(GfxFont font, GfxFontHead* head);
+int gfxHeadCharWidth(const GfxFontHead& head, int ch);
+int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& head, int ch,
+                     const uint8_t* table256);
 
 // ---- Shape frames --------------------------------------------------------------------------
 // A bad shape has 0 frames; a frame index outside 0..count-1 or a frame whose data is missing

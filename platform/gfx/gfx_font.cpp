@@ -7,11 +7,7 @@ constexpr size_t kFontHeader = 16;
 constexpr int kMaxLineHeight = 1024;
 constexpr int kMaxGlyphWidth = 1024;
 
-struct FontHdr {
-    const uint8_t* data;
-    size_t size;
-    int count, lineHeight, background;
-};
+using FontHdr = GfxFontHead;
 
 bool parseFont(GfxFont f, FontHdr* h) {
     if (!f.data || f.size < kFontHeader || std::memcmp(f.data, "TQFN", 4) != 0) return false;
@@ -49,12 +45,19 @@ int gfxFontBackground(GfxFont font) {
     return parseFont(font, &h) ? h.background : -1;
 }
 
-int gfxCharWidth(GfxFont font, int ch) {
-    FontHdr h;
+bool gfxReadFontHead(GfxFont font, GfxFontHead* head) {
+    return parseFont(font, head);
+}
+
+int gfxHeadCharWidth(const GfxFontHead& h, int ch) {
     const uint8_t* pix;
     int w;
-    if (!parseFont(font, &h) || !glyphOf(h, ch, &pix, &w)) return 0;
-    return w;
+    return glyphOf(h, ch, &pix, &w) ? w : 0;
+}
+
+int gfxCharWidth(GfxFont font, int ch) {
+    FontHdr h;
+    return parseFont(font, &h) ? gfxHeadCharWidth(h, ch) : 0;
 }
 
 int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]) {
@@ -77,9 +80,14 @@ int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]) {
 
 int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256) {
     FontHdr h;
+    return parseFont(font, &h) ? gfxHeadDrawGlyph(pane, x, y, h, ch, table256) : 0;
+}
+
+int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& h, int ch,
+                     const uint8_t* table256) {
     const uint8_t* pix;
     int w;
-    if (!parseFont(font, &h) || !glyphOf(h, ch, &pix, &w)) return 0;
+    if (!glyphOf(h, ch, &pix, &w)) return 0;
     gfxi::Target t;
     // Only the glyph's own box is noted as written, so a present compares just those rows.
     if (!gfxi::paneTargetBox(pane, &t, x, y, static_cast<int64_t>(x) + w - 1,

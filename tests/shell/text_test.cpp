@@ -25,6 +25,14 @@ struct Text : ::testing::Test {
     }
     void TearDown() override { shellfix::stopShell(); }
     int pixel(int x, int y) { return gfxReadPixel(gBackPane, x, y); }
+    // In fixed-width cells on a background of 33.
+    void printCellsOnBackground(int x, int y, const char* text) {
+        gFixedWidth = 1;
+        gTextBackground = 33;
+        printTextAt(x, y, "%s", text);
+        gTextBackground = -1;
+        gFixedWidth = 0;
+    }
 };
 
 TEST_F(Text, NewlineReturnsToTheLeftMarginOneLineLower) {
@@ -49,11 +57,7 @@ TEST_F(Text, FixedWidthCellsCentreNarrowGlyphs) {
 
 TEST_F(Text, BackgroundCoversOnlyTheGlyphWidth) {
     gfxFillPane(gBackPane, 0);
-    gFixedWidth = 1;
-    gTextBackground = 33;
-    printTextAt(0, 0, "i");
-    gTextBackground = -1;
-    gFixedWidth = 0;
+    printCellsOnBackground(0, 0, "i");
     EXPECT_EQ(pixel(0, 0), 33);
     EXPECT_EQ(pixel(1, 0), 33);
     EXPECT_EQ(pixel(2, 0), 0);
@@ -69,6 +73,59 @@ TEST_F(Text, SharedBufferIsBounded) {
     std::string huge(5000, 'x');
     printTextAt(0, 0, "%s", huge.c_str());
     EXPECT_EQ(std::string(gTextBuffer).size(), static_cast<size_t>(kTextBufferSize - 1));
+}
+
+TEST_F(Text, StringEntriesDrawWhatTheStringFormatDraws) {
+    const std::string huge(5000, 'x');
+    const char* texts[] = {"", "A\nB", "W i", huge.c_str(), nullptr};
+    for (const char* t : texts) {
+        for (bool cursor : {false, true}) {
+            const auto draw = [&](bool plain) {
+                gfxFillPane(gBackPane, 0);
+                setTextCursor(7, 9);
+                if (cursor)
+                    plain ? printStringAtTextCursor(t) : printAtTextCursor("%s", t);
+                else
+                    plain ? printStringAt(3, 5, t) : printTextAt(3, 5, "%s", t);
+                std::string seen =
+                    std::string(gTextBuffer) + "|" + std::to_string(gTextX) + "," + std::to_string(gTextY);
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 40; ++x)
+                        seen += static_cast<char>(pixel(x, y));
+                return seen;
+            };
+            const std::string want = draw(false);
+            EXPECT_EQ(draw(true), want) << (t ? t : "null") << cursor;
+        }
+    }
+    // A text that already lies in the shared buffer.
+    printTextAt(0, 0, "%s", "shared");
+    printStringAt(0, 0, gTextBuffer);
+    EXPECT_STREQ(gTextBuffer, "shared");
+}
+
+TEST_F(Text, ABadFontDrawsNothingAndOnlyANewlineMovesTheCursor) {
+    const uint8_t cut[] = {'T', 'Q', 'F', 'N', 1, 0, 0, 0, 4, 0, 0, 0}; // the head cut short
+    const GfxFont saved = gCurrentFont;
+    for (const GfxFont bad : {GfxFont{}, GfxFont{cut, sizeof cut}}) {
+        selectFont(bad);
+        gLeftMargin = 4;
+        gfxFillPane(gBackPane, 0);
+        printTextAt(20, 30, "AB");
+        EXPECT_EQ(gTextX, 20);
+        EXPECT_EQ(gTextY, 30);
+        printTextAt(20, 30, "A\nB\nC");
+        EXPECT_EQ(gTextX, 4); // the margin, on the same row: the lines are 0 high
+        EXPECT_EQ(gTextY, 30);
+        printCellsOnBackground(20, 30, "W");
+        EXPECT_EQ(gTextX, 20);
+        EXPECT_EQ(textWidth("WWW"), 0);
+        for (int y = 25; y < 45; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+    }
+    selectFont(saved);
+    gLeftMargin = 0;
 }
 
 TEST_F(Text, PromptResults) {

@@ -1,0 +1,10 @@
+#pragma once
+// Bounded printf-style formatting for the messages drawn at every shot. The C library's vsnprintf
+// costs hundreds of instructions a call even for "%.15s firing"; formatText writes exactly the
+// bytes vsnprintf writes and returns what it returns, working out the plain conversions itself
+// (literal text, %%, %s, %c, %d, %i and %u, with the flag '-', widths, and precisions; '0' for
+// the numbers). Every other format, and a null %s, goes to vsnprintf unchanged.
+#include <cstdarg>
+#include <cstddef>
+
+int formatText(char* buf, size_t size, const char* format, va_list ap) __attribute__((format(printf, 3, 0)));
