@@ -168,6 +168,25 @@ TEST_F(BlastTest, BlastStopsAtTheBorderRing) {
     EXPECT_EQ(+gUnit[inside].suppression, 0);
 }
 
+// Units more rows off than the radius are out of the blast, whatever their place in the list; the
+// target is suppressed wherever it stands, and the units listed after it are still reached.
+TEST_F(BlastTest, RowsOutOfReachAreLeftAndTheTargetIsSuppressedAnywhere) {
+    const int16_t w = weapon(2, 6, 20); // radius 1
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t above = unit(1, 1, 10, 8); // two rows up
+    const int16_t target = unit(1, 1, 20, 30);
+    const int16_t below = unit(1, 1, 10, 12); // two rows down
+    const int16_t near = unit(1, 1, 10, 11);  // one row down, next to the impact
+    ScopedScript s;
+    s.script.raw({0, 0}); // radius; the unit next to it is not hit
+    applyBlastToHex(10, 10, target, firer, w, kAmmoHE);
+    EXPECT_EQ(s.script.left(), 0u);
+    EXPECT_EQ(+gUnit[target].suppression, 3); // r + 2
+    EXPECT_GT(+gUnit[near].suppression, 0);
+    EXPECT_EQ(+gUnit[above].suppression, 0);
+    EXPECT_EQ(+gUnit[below].suppression, 0);
+}
+
 class ImpactTest : public BlastTest {};
 
 TEST_F(ImpactTest, AbandonedAndDestroyedUnitsAreNotTouched) {
