@@ -101,9 +101,22 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
     bigCircle(x, y, r);
 
     for (int16_t v = 0; v < gUnitCount; ++v) {
-        // More rows away than the radius is out of the blast (no hex distance is below the rows
-        // between two hexes): only the target is suppressed wherever it stands.
-        if (v != T && std::abs(gLoc[v].y - y) > r) continue;
+        // More rows or columns away than the radius is out of the blast (no hex distance is below
+        // the rows or the columns between two hexes): only the target is suppressed wherever it
+        // stands. The units out of reach are passed over in a walk of their places alone, which
+        // calls nothing and so may keep the count and the bounds in registers.
+        {
+            const int n = gUnitCount;
+            const int stop = T >= v && T < n ? T : n; // the target is never passed over
+            const int loX = x - r, loY = y - r;
+            const auto span = static_cast<uint32_t>(2 * r); // lo..lo + span are in reach
+            int i = v;
+            while (i < stop && (static_cast<uint32_t>(gLoc[i].y - loY) > span ||
+                                static_cast<uint32_t>(gLoc[i].x - loX) > span))
+                ++i;
+            if (i >= n) break;
+            v = static_cast<int16_t>(i);
+        }
         UnitRec& u = gUnit[v];
         // Units on the border ring are outside the battle area and out of the blast.
         if (!unitOnMap(v) || fireOffMapOrBorder(gLoc[v].x, gLoc[v].y)) continue;

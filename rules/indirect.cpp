@@ -370,7 +370,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     }
 
     bool p = isPriorityTarget(unitSide(F), x, y);
-    if (!p && hasSpotter && visibleUnitsAtHex(x, y) > 0) {
+    if (!p && hasSpotter && visibleUnitOnHex(x, y)) {
         const int16_t r = randomBelow(200);
         p = r <= spotterExp;
     }

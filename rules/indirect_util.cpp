@@ -1,5 +1,7 @@
 #include "rules/indirect_util.h"
 
+#include <algorithm>
+
 #include "rules/hooks_indirect.h"
 #include "state/helpers.h"
 
@@ -10,12 +12,14 @@ int16_t unitAtHex(int16_t x, int16_t y) {
     return firstUnitOnHex(x, y);
 }
 
-int16_t visibleUnitsAtHex(int16_t x, int16_t y) {
-    int16_t n = 0;
-    if (!onGrid(x, y)) return 0;
-    for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j)
-        if (gUnit[j].inUse && unitStandsOn(j, x, y) && !gLoc[j].hidden) ++n;
-    return n;
+bool visibleUnitOnHex(int16_t x, int16_t y) {
+    if (!onGrid(x, y)) return false;
+    // The position first, as one word: it is the cheap test, and most units fail it.
+    const uint32_t here = hexWord(x, y);
+    const int units = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
+    for (int j = 0; j < units; ++j)
+        if (hexWordOf(gLoc[j]) == here && !gLoc[j].hidden && gUnit[j].inUse) return true;
+    return false;
 }
 
 bool computerPlays(int16_t side) {

@@ -26,8 +26,8 @@ inline bool unitOnMap(int16_t u) {
 }
 // The lowest unit in use standing on the hex, -1 none.
 int16_t unitAtHex(int16_t x, int16_t y);
-// Units in use on the hex that are not hidden.
-int16_t visibleUnitsAtHex(int16_t x, int16_t y);
+// Whether a unit in use that is not hidden stands on the hex.
+bool visibleUnitOnHex(int16_t x, int16_t y);
 // The computer plays the side.
 bool computerPlays(int16_t side);
 // v x percent / 100, truncated toward zero.

@@ -436,8 +436,12 @@ int16_t restackHex(int16_t x, int16_t y) {
     int count = 0;
     const uint32_t here = hexWord(x, y);
     const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
-    for (int u = 0; u < n; ++u)
-        if (hexWordOf(gLoc[u]) == here && gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
+    // A walk over the places alone: the unit record is read only for a unit on the hex.
+    for (const LocRec* l = gLoc; l < gLoc + n; ++l)
+        if (hexWordOf(*l) == here) {
+            const int u = static_cast<int>(l - gLoc);
+            if (gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
+        }
     giveStackPlaces(on, count);
     return static_cast<int16_t>(count);
 }

@@ -1,12 +1,13 @@
 #include "state/random.h"
 
+#include <bit>
 #include <chrono>
 
 #include "platform/win/env.h"
 
 namespace {
 // The 15-bit linear congruential generator of the C library family, and a 31-bit one beside it.
-class BuiltinSource : public RandomSource {
+class BuiltinSource final : public RandomSource {
   public:
     int32_t raw15() override {
         state15_ = state15_ * 214013u + 2531011u;
@@ -52,17 +53,21 @@ void seedRandomFromClock() {
     sBuiltin.seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
+// Draws below n by rejection under the least mask of ones above n (2^k - 1 > n, at most 16383;
+// 32767 for larger n). The rules draw hundreds of thousands of times a battle, so the mask comes
+// from the bit width and the built-in source is called directly.
 int16_t randomBelow(int16_t n) {
     if (n <= 0) return 0;
-    int32_t mask = 32767;
-    for (int32_t m = 1; m <= 16383; m = m * 2 + 1) {
-        if (m > n) {
-            mask = m;
-            break;
+    const int32_t mask =
+        n <= 16382 ? (int32_t(1) << std::bit_width(static_cast<uint32_t>(n) + 1u)) - 1 : int32_t(32767);
+    if (sSource == &sBuiltin) {
+        for (;;) {
+            const int32_t draw = sBuiltin.raw15() & mask;
+            if (draw < n) return static_cast<int16_t>(draw);
         }
     }
     for (;;) {
-        int32_t draw = sSource->raw15() & mask;
+        const int32_t draw = sSource->raw15() & mask;
         if (draw < n) return static_cast<int16_t>(draw);
     }
 }

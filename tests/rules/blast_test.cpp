@@ -1,6 +1,8 @@
 // The blast of landing rounds and of exploding ammunition carriers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "rules/blast.h"
 #include "rules/impact.h"
 #include "tests/rules/indirect_fixture.h"
@@ -166,6 +168,39 @@ TEST_F(BlastTest, BlastStopsAtTheBorderRing) {
     EXPECT_EQ(s.script.drawsTaken(), 0u);
     EXPECT_TRUE(gRec.calls.empty());
     EXPECT_EQ(+gUnit[inside].suppression, 0);
+}
+
+// Units more rows off than the radius are out of the blast, whatever their place in the list; the
+// target is suppressed wherever it stands, and the units listed after it are still reached.
+TEST_F(BlastTest, RowsOutOfReachAreLeftAndTheTargetIsSuppressedAnywhere) {
+    const int16_t w = weapon(2, 6, 20); // radius 1
+    const int16_t firer = unit(0, 10, 30, 30);
+    const int16_t above = unit(1, 1, 10, 8); // two rows up
+    const int16_t target = unit(1, 1, 20, 30);
+    const int16_t below = unit(1, 1, 10, 12); // two rows down
+    const int16_t near = unit(1, 1, 10, 11);  // one row down, next to the impact
+    const int16_t left = unit(1, 1, 8, 10);   // two columns off
+    const int16_t right = unit(1, 1, 12, 10); // two columns off
+    ScopedScript s;
+    s.script.raw({0, 0}); // radius; the unit next to it is not hit
+    applyBlastToHex(10, 10, target, firer, w, kAmmoHE);
+    EXPECT_EQ(s.script.left(), 0u);
+    EXPECT_EQ(+gUnit[target].suppression, 3); // r + 2
+    EXPECT_GT(+gUnit[near].suppression, 0);
+    for (const int16_t out : {above, below, left, right})
+        EXPECT_EQ(+gUnit[out].suppression, 0) << out;
+}
+
+// What the blast's walk rests on: no hex distance is below the rows or the columns between two hexes.
+TEST(BlastReach, NoDistanceIsBelowTheRowsOrTheColumnsBetween) {
+    for (int16_t x1 = 4; x1 <= 5; ++x1)
+        for (int16_t y1 = 4; y1 <= 5; ++y1)
+            for (int16_t x2 = 0; x2 < 40; ++x2)
+                for (int16_t y2 = 0; y2 < 40; ++y2) {
+                    const int d = hexDistance(x1, y1, x2, y2);
+                    ASSERT_GE(d, std::abs(x2 - x1)) << x1 << "," << y1 << " " << x2 << "," << y2;
+                    ASSERT_GE(d, std::abs(y2 - y1)) << x1 << "," << y1 << " " << x2 << "," << y2;
+                }
 }
 
 class ImpactTest : public BlastTest {};

@@ -75,3 +75,25 @@ TEST_F(RandomTest, SeedFromEnvironmentFixesTheClockSeed) {
     unsetenv("TQZ_SEED");
     EXPECT_EQ(a, b);
 }
+
+// The built-in generator's draws below every n, against the 15-bit generator and the mask rule
+// worked out step by step.
+TEST_F(RandomTest, BuiltinDrawsBelowEveryNFollowTheGenerator) {
+    uint32_t state = 977;
+    seedRandom(state);
+    auto raw = [&state] {
+        state = state * 214013u + 2531011u;
+        return static_cast<int32_t>((state >> 16) & 0x7FFF);
+    };
+    for (int32_t n = 1; n <= 32767; ++n) {
+        int32_t mask = 1;
+        while (mask <= n && mask < 16383)
+            mask = mask * 2 + 1;
+        if (mask <= n) mask = 32767;
+        int32_t want;
+        do
+            want = raw() & mask;
+        while (want >= n);
+        ASSERT_EQ(randomBelow(static_cast<int16_t>(n)), want) << "n=" << n;
+    }
+}
