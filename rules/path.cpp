@@ -35,8 +35,7 @@ class OpenQueue {
     void push(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
         const int32_t i = used_++; // always below kItems: see kItems
         items_[i] = Item{hex, pointsLeft, direction};
-        link_[i] = -1;
-        link_[tail_[key]] = i;
+        link_[tail_[key]] = i; // the last of a chain keeps a stale link: pop tells it by the tail
         tail_[key] = i;
         if (key < low_) low_ = key;
         if (key > high_) high_ = key;
@@ -46,8 +45,12 @@ class OpenQueue {
         while (link_[kItems + low_] < 0)
             ++low_;
         const int32_t i = link_[kItems + low_];
-        link_[kItems + low_] = link_[i];
-        if (tail_[low_] == i) tail_[low_] = kItems + low_;
+        if (tail_[low_] == i) {
+            link_[kItems + low_] = -1;
+            tail_[low_] = kItems + low_;
+        } else {
+            link_[kItems + low_] = link_[i];
+        }
         return items_[i];
     }
     void clear() {
