@@ -71,7 +71,9 @@ class OpenQueue {
     Item items_[kItems];
     int32_t link_[kItems + kKeys];
     int32_t tail_[kKeys];
-    int32_t used_ = 0, low_ = kKeys - 1, high_ = 0;
+    // Wider than the int32_t chains, so that a store to a chain does not make the compiler load
+    // these again (a type the stores cannot alias).
+    int64_t used_ = 0, low_ = kKeys - 1, high_ = 0;
 };
 OpenQueue sQueue;
 
