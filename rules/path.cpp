@@ -81,10 +81,10 @@ bool strictlyInside(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && x < tqz::kMapCols && y < tqz::kMapRows;
 }
 
-// The six neighbour steps by row parity, in column/row and in hex index, read from stepHex once:
-// the search takes each of them some ten thousand times per call.
+// The six neighbour steps by row parity, in hex index, read from stepHex once: the search takes
+// each of them some ten thousand times per call. A neighbour of a hex inside the inner ring has its
+// row on the column, so its column and row are its index's quotient and remainder by the rows.
 struct NeighbourSteps {
-    int16_t dx[2][6], dy[2][6];
     int32_t index[2][6];
 };
 const NeighbourSteps& neighbourSteps() {
@@ -95,8 +95,6 @@ const NeighbourSteps& neighbourSteps() {
                 const int16_t x = 10, y = static_cast<int16_t>(10 + parity);
                 int16_t nx, ny;
                 stepHex(d, 1, x, y, &nx, &ny);
-                t.dx[parity][d] = static_cast<int16_t>(nx - x);
-                t.dy[parity][d] = static_cast<int16_t>(ny - y);
                 t.index[parity][d] = hexIndex(nx, ny) - hexIndex(x, y);
             }
         return t;
@@ -354,6 +352,15 @@ class GoalSearch {
     std::vector<Open> open_;
 } sGoalSearch;
 
+// The price of a hex the search meets for the first time, kept. Out of line: the search's loop keeps
+// fewer values aside for it.
+[[gnu::noinline]] int16_t priceNewHex(const HexPricer& pricer, int16_t* price, int hex) {
+    const int16_t c =
+        pricer.price(static_cast<int16_t>(hex / tqz::kMapRows), static_cast<int16_t>(hex % tqz::kMapRows));
+    price[hex] = c;
+    return c;
+}
+
 int16_t heldPrice(int16_t* price, const HexPricer& pricer, int hex) {
     int16_t& c = price[hex];
     if (c < 0)
@@ -548,13 +555,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             // spent the least, and a hex costs the same from every side.
             if (gPathCost[n] >= 0) continue;
             int16_t c = price[n];
-            if (c < 0) [[unlikely]] {
-                const auto ex = static_cast<int16_t>(h / tqz::kMapRows),
-                           ey = static_cast<int16_t>(h % tqz::kMapRows);
-                c = pricer.price(static_cast<int16_t>(ex + steps.dx[parity][d]),
-                                 static_cast<int16_t>(ey + steps.dy[parity][d]));
-                price[n] = c;
-            }
+            if (c < 0) [[unlikely]]
+                c = priceNewHex(pricer, price, n);
             const int32_t left = pointsLeft - c;
             // Outside, or a hex no budget buys.
             if (left < 0 || c >= kImpassable) continue;
