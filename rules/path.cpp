@@ -33,11 +33,16 @@ class OpenQueue {
         }
     }
     void push(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        if (key < low_) low_ = key;
+        pushNotBelowLowest(key, hex, direction, pointsLeft);
+    }
+    // push of a key no lower than the lowest waiting or last taken. In a search every push but the
+    // start's adds a price, never below 0, to the points spent on the entry just taken.
+    void pushNotBelowLowest(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
         const int32_t i = used_++; // always below kItems: see kItems
         items_[i] = Item{hex, pointsLeft, direction};
         link_[tail_[key]] = i; // the last of a chain keeps a stale link: pop tells it by the tail
         tail_[key] = i;
-        if (key < low_) low_ = key;
         if (key > high_) high_ = key;
     }
     // The caller keeps the count: pop only when an entry is waiting.
@@ -565,7 +570,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, n, static_cast<int16_t>(d), static_cast<int16_t>(left));
+            sQueue.pushNotBelowLowest(budget - left, n, static_cast<int16_t>(d), static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;
