@@ -32,15 +32,17 @@ class OpenQueue {
             tail_[k] = kItems + k;
         }
     }
-    void push(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
-        if (key < low_) low_ = key;
-        pushNotBelowLowest(key, hex, direction, pointsLeft);
+    // The first push after a clear.
+    void pushFirst(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        low_ = key;
+        pushNotBelowLowest(0, key, hex, direction, pointsLeft);
     }
-    // push of a key no lower than the lowest waiting or last taken. In a search every push but the
-    // start's adds a price, never below 0, to the points spent on the entry just taken.
-    void pushNotBelowLowest(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
-        const int32_t i = used_++; // always below kItems: see kItems
-        items_[i] = Item{hex, pointsLeft, direction};
+    // push of a key no lower than the lowest waiting or last taken, as entry i, the count of entries
+    // pushed since the last clear, which the caller knows (the entries taken and those waiting). In a
+    // search every push but the start's adds a price, never below 0, to the points spent on the
+    // entry just taken.
+    void pushNotBelowLowest(int32_t i, int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        items_[i] = Item{hex, pointsLeft, direction}; // i always below kItems: see kItems
         link_[tail_[key]] = i; // the last of a chain keeps a stale link: pop tells it by the tail
         tail_[key] = i;
         if (key > high_) high_ = key;
@@ -63,7 +65,6 @@ class OpenQueue {
             link_[kItems + k] = -1;
             tail_[k] = kItems + k;
         }
-        used_ = 0;
         low_ = kKeys - 1;
         high_ = 0;
     }
@@ -77,8 +78,8 @@ class OpenQueue {
     int32_t link_[kItems + kKeys];
     int32_t tail_[kKeys];
     // Wider than the int32_t chains, so that a store to a chain does not make the compiler load
-    // these again (a type the stores cannot alias).
-    int64_t used_ = 0, low_ = kKeys - 1, high_ = 0;
+    // them again (a type the stores cannot alias).
+    int64_t low_ = kKeys - 1, high_ = 0;
 };
 OpenQueue sQueue;
 
@@ -523,7 +524,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     const int costEnd = pricedEnd();
     std::fill(gPathCost, gPathCost + std::max(costEnd, sCostWrittenEnd), int16_t(-1));
     sCostWrittenEnd = costEnd;
-    sQueue.push(0, start, 0, budget);
+    sQueue.pushFirst(0, start, 0, budget);
     gPathCost[start] = budget;
     int count = 1;
     const NeighbourSteps& steps = neighbourSteps();
@@ -570,7 +571,9 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 gaveUp = true;
                 break;
             }
-            sQueue.pushNotBelowLowest(budget - left, n, static_cast<int16_t>(d), static_cast<int16_t>(left));
+            // Every entry pushed so far has been taken or waits.
+            sQueue.pushNotBelowLowest(taken + count, budget - left, n, static_cast<int16_t>(d),
+                                      static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;
