@@ -126,6 +126,13 @@ void fenceInnerRing(int16_t* price) {
     }
 }
 
+// Whether fenceInnerRing sets the hex (an index below the tables' hexes).
+bool onFence(int h) {
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    const int x = h / tqz::kMapRows, y = h % tqz::kMapRows;
+    return ((x == 0 || x == endX) && y <= endY) || ((y == 0 || y == endY) && x <= endX);
+}
+
 // The hex indices a search of the current map reads or writes lie below this: the columns up to
 // the fence of the inner ring. A multiple of 8, as a column is.
 int pricedEnd() {
@@ -211,13 +218,20 @@ int16_t* pricesFor(const HexPricer& pricer) {
     if (t) {
         // Only the words whose counts changed are priced again and copied. Only the columns a
         // search of this map prices are compared: the table is kept for this map size alone.
+        // The fence stays from the table's first search (the stamp holds the map size): a count
+        // puts no unit on it. Should a count there change all the same, it is set again.
         uint8_t* const counted = t->counted.data();
+        bool fenceChanged = false;
         forEachChangedCountWord(counted, pricedEnd(), [&](int i, uint64_t word) {
             for (int k = i; k < i + 8; ++k)
-                if (gUnitCountMap[k] != counted[k]) t->price[static_cast<size_t>(k)] = -1;
+                if (gUnitCountMap[k] != counted[k]) {
+                    t->price[static_cast<size_t>(k)] = -1;
+                    fenceChanged = fenceChanged || onFence(k);
+                }
             std::memcpy(counted + i, &word, 8);
             return true;
         });
+        if (fenceChanged) fenceInnerRing(t->price.data());
     } else {
         t = &sHold.tables[0];
         for (HeldPrices& h : sHold.tables)
@@ -225,9 +239,9 @@ int16_t* pricesFor(const HexPricer& pricer) {
         t->stamp = now;
         std::fill(t->price.begin(), t->price.end(), int16_t(-1));
         std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
+        fenceInnerRing(t->price.data());
     }
     t->lastUse = ++sHold.uses;
-    fenceInnerRing(t->price.data());
     return t->price.data();
 }
 static_assert(tqz::kHexCount % 8 == 0);
