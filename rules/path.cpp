@@ -32,13 +32,19 @@ class OpenQueue {
             tail_[k] = kItems + k;
         }
     }
-    void push(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
-        const int32_t i = used_++; // always below kItems: see kItems
-        items_[i] = Item{hex, pointsLeft, direction};
-        link_[i] = -1;
-        link_[tail_[key]] = i;
+    // The first push after a clear.
+    void pushFirst(int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        low_ = key;
+        pushNotBelowLowest(0, key, hex, direction, pointsLeft);
+    }
+    // push of a key no lower than the lowest waiting or last taken, as entry i, the count of entries
+    // pushed since the last clear, which the caller knows (the entries taken and those waiting). In a
+    // search every push but the start's adds a price, never below 0, to the points spent on the
+    // entry just taken.
+    void pushNotBelowLowest(int32_t i, int32_t key, int32_t hex, int16_t direction, int16_t pointsLeft) {
+        items_[i] = Item{hex, pointsLeft, direction}; // i always below kItems: see kItems
+        link_[tail_[key]] = i; // the last of a chain keeps a stale link: pop tells it by the tail
         tail_[key] = i;
-        if (key < low_) low_ = key;
         if (key > high_) high_ = key;
     }
     // The caller keeps the count: pop only when an entry is waiting.
@@ -46,8 +52,12 @@ class OpenQueue {
         while (link_[kItems + low_] < 0)
             ++low_;
         const int32_t i = link_[kItems + low_];
-        link_[kItems + low_] = link_[i];
-        if (tail_[low_] == i) tail_[low_] = kItems + low_;
+        if (tail_[low_] == i) {
+            link_[kItems + low_] = -1;
+            tail_[low_] = kItems + low_;
+        } else {
+            link_[kItems + low_] = link_[i];
+        }
         return items_[i];
     }
     void clear() {
@@ -55,7 +65,6 @@ class OpenQueue {
             link_[kItems + k] = -1;
             tail_[k] = kItems + k;
         }
-        used_ = 0;
         low_ = kKeys - 1;
         high_ = 0;
     }
@@ -68,7 +77,9 @@ class OpenQueue {
     Item items_[kItems];
     int32_t link_[kItems + kKeys];
     int32_t tail_[kKeys];
-    int32_t used_ = 0, low_ = kKeys - 1, high_ = 0;
+    // Wider than the int32_t chains, so that a store to a chain does not make the compiler load
+    // them again (a type the stores cannot alias).
+    int64_t low_ = kKeys - 1, high_ = 0;
 };
 OpenQueue sQueue;
 
@@ -76,10 +87,10 @@ bool strictlyInside(int x, int y) {
     return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && x < tqz::kMapCols && y < tqz::kMapRows;
 }
 
-// The six neighbour steps by row parity, in column/row and in hex index, read from stepHex once:
-// the search takes each of them some ten thousand times per call.
+// The six neighbour steps by row parity, in hex index, read from stepHex once: the search takes
+// each of them some ten thousand times per call. A neighbour of a hex inside the inner ring has its
+// row on the column, so its column and row are its index's quotient and remainder by the rows.
 struct NeighbourSteps {
-    int16_t dx[2][6], dy[2][6];
     int32_t index[2][6];
 };
 const NeighbourSteps& neighbourSteps() {
@@ -90,8 +101,6 @@ const NeighbourSteps& neighbourSteps() {
                 const int16_t x = 10, y = static_cast<int16_t>(10 + parity);
                 int16_t nx, ny;
                 stepHex(d, 1, x, y, &nx, &ny);
-                t.dx[parity][d] = static_cast<int16_t>(nx - x);
-                t.dy[parity][d] = static_cast<int16_t>(ny - y);
                 t.index[parity][d] = hexIndex(nx, ny) - hexIndex(x, y);
             }
         return t;
@@ -115,6 +124,13 @@ void fenceInnerRing(int16_t* price) {
         price[hexIndex(0, y)] = kImpassable;
         price[hexIndex(endX, y)] = kImpassable;
     }
+}
+
+// Whether fenceInnerRing sets the hex (an index below the tables' hexes).
+bool onFence(int h) {
+    const int endX = std::min<int>(gMaxX - 1, tqz::kMapCols), endY = std::min<int>(gMaxY - 1, tqz::kMapRows);
+    const int x = h / tqz::kMapRows, y = h % tqz::kMapRows;
+    return ((x == 0 || x == endX) && y <= endY) || ((y == 0 || y == endY) && x <= endX);
 }
 
 // The hex indices a search of the current map reads or writes lie below this: the columns up to
@@ -202,13 +218,20 @@ int16_t* pricesFor(const HexPricer& pricer) {
     if (t) {
         // Only the words whose counts changed are priced again and copied. Only the columns a
         // search of this map prices are compared: the table is kept for this map size alone.
+        // The fence stays from the table's first search (the stamp holds the map size): a count
+        // puts no unit on it. Should a count there change all the same, it is set again.
         uint8_t* const counted = t->counted.data();
+        bool fenceChanged = false;
         forEachChangedCountWord(counted, pricedEnd(), [&](int i, uint64_t word) {
             for (int k = i; k < i + 8; ++k)
-                if (gUnitCountMap[k] != counted[k]) t->price[static_cast<size_t>(k)] = -1;
+                if (gUnitCountMap[k] != counted[k]) {
+                    t->price[static_cast<size_t>(k)] = -1;
+                    fenceChanged = fenceChanged || onFence(k);
+                }
             std::memcpy(counted + i, &word, 8);
             return true;
         });
+        if (fenceChanged) fenceInnerRing(t->price.data());
     } else {
         t = &sHold.tables[0];
         for (HeldPrices& h : sHold.tables)
@@ -216,9 +239,9 @@ int16_t* pricesFor(const HexPricer& pricer) {
         t->stamp = now;
         std::fill(t->price.begin(), t->price.end(), int16_t(-1));
         std::memcpy(t->counted.data(), gUnitCountMap, tqz::kHexCount);
+        fenceInnerRing(t->price.data());
     }
     t->lastUse = ++sHold.uses;
-    fenceInnerRing(t->price.data());
     return t->price.data();
 }
 static_assert(tqz::kHexCount % 8 == 0);
@@ -348,6 +371,15 @@ class GoalSearch {
     std::vector<int> touched_;
     std::vector<Open> open_;
 } sGoalSearch;
+
+// The price of a hex the search meets for the first time, kept. Out of line: the search's loop keeps
+// fewer values aside for it.
+[[gnu::noinline]] int16_t priceNewHex(const HexPricer& pricer, int16_t* price, int hex) {
+    const int16_t c =
+        pricer.price(static_cast<int16_t>(hex / tqz::kMapRows), static_cast<int16_t>(hex % tqz::kMapRows));
+    price[hex] = c;
+    return c;
+}
 
 int16_t heldPrice(int16_t* price, const HexPricer& pricer, int hex) {
     int16_t& c = price[hex];
@@ -506,7 +538,7 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
     const int costEnd = pricedEnd();
     std::fill(gPathCost, gPathCost + std::max(costEnd, sCostWrittenEnd), int16_t(-1));
     sCostWrittenEnd = costEnd;
-    sQueue.push(0, start, 0, budget);
+    sQueue.pushFirst(0, start, 0, budget);
     gPathCost[start] = budget;
     int count = 1;
     const NeighbourSteps& steps = neighbourSteps();
@@ -543,13 +575,8 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
             // spent the least, and a hex costs the same from every side.
             if (gPathCost[n] >= 0) continue;
             int16_t c = price[n];
-            if (c < 0) [[unlikely]] {
-                const auto ex = static_cast<int16_t>(h / tqz::kMapRows),
-                           ey = static_cast<int16_t>(h % tqz::kMapRows);
-                c = pricer.price(static_cast<int16_t>(ex + steps.dx[parity][d]),
-                                 static_cast<int16_t>(ey + steps.dy[parity][d]));
-                price[n] = c;
-            }
+            if (c < 0) [[unlikely]]
+                c = priceNewHex(pricer, price, n);
             const int32_t left = pointsLeft - c;
             // Outside, or a hex no budget buys.
             if (left < 0 || c >= kImpassable) continue;
@@ -558,7 +585,9 @@ int16_t findPath(int16_t unit, int16_t budget, int16_t x1, int16_t y1, int16_t x
                 gaveUp = true;
                 break;
             }
-            sQueue.push(budget - left, n, static_cast<int16_t>(d), static_cast<int16_t>(left));
+            // Every entry pushed so far has been taken or waits.
+            sQueue.pushNotBelowLowest(taken + count, budget - left, n, static_cast<int16_t>(d),
+                                      static_cast<int16_t>(left));
             ++count;
         }
         if (gaveUp) break;

@@ -404,12 +404,16 @@ class PassUnit {
     }
     void forget() {
         hasTarget_ = hasBase_ = hasObserver_ = hasOnMap_ = false;
+        calledOut_ = true;
         ++sPassStamp;
     }
+    // Whether the pass has called out since it began (forget is called at every call-out).
+    bool calledOut() const { return calledOut_; }
 
   private:
     int16_t unit_;
     bool hasTarget_ = false, hasBase_ = false, hasObserver_ = false, hasOnMap_ = false, onMap_ = false;
+    bool calledOut_ = false;
     HiddenTarget target_{};
     HeldObserver observer_{};
     int64_t base_ = 0;
@@ -590,7 +594,10 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
     }
     if (mode <= kSpotAfterFire) {
         bool seen = false;
-        for (int16_t e = 0; e < gUnitCount && !seen; ++e) {
+        // The pass wrote the unit's column for every unit below the count: 1 only where it was seen,
+        // which calls out, and where a unit without men was destroyed, which calls out, not at all.
+        // With no call-out, then, no unit sees it, and the walk below would find none.
+        for (int16_t e = 0; held.calledOut() && e < gUnitCount && !seen; ++e) {
             const UnitRec& eu = gUnit[e];
             if (eu.inUse && eu.side != gUnit[u].side && eu.men > 0 && standsOnMap(e) &&
                 gLosList[e * tqz::kMaxUnits + u])

@@ -245,6 +245,7 @@ TEST_F(GiveUpSearch, EachUnitOnAHexRaisesItsPriceByAtMostOnePoint) {
             const HexPricer pricer(u, 0);
             gUnitCountMap[hexIndex(x, y)] = 0;
             const int16_t empty = pricer.price(x, y);
+            EXPECT_GE(empty, 0) << "class " << cls; // the search's queue takes no price below 0
             EXPECT_EQ(pricer.priceUnoccupied(x, y), empty);
             int16_t before = empty;
             for (int count = 1; count <= 255; count += pick(1, 40)) {
