@@ -411,13 +411,20 @@ bool surelyGivesUp(const HexPricer& pricer, int16_t* price, int16_t budget, int 
             back += c;
         }
     }
-    // What the unit counts added on the ball's hexes, and took away anywhere, since.
+    // What the unit counts added on the ball's hexes, and took away anywhere, since. Neither start
+    // counts (most often the unit itself went from one to the other):
+    //  - a kept route that passes the new start is taken from there on, and no other route enters
+    //    it: the new start's count adds nothing to any hex's upper bound;
+    //  - a route that passes the kept start S pays from its last S on at least the points of the
+    //    kept search's own route from S, whose S it never paid, and before it no less than nothing;
+    //    a route that does not pass S does not pay S's price, so what S lost takes nothing off any
+    //    route's lower bound; nor does what the new start lost, which the best routes never re-enter.
     int64_t raised = 0, lowered = 0;
     const uint8_t* const was = k.counted.data();
     const bool priced = forEachChangedCountWord(was, k.end, [&](int i, uint64_t) {
         for (int h = i; h < i + 8; ++h) {
             const int now = gUnitCountMap[h], then = was[h];
-            if (now == then) continue;
+            if (now == then || h == start || h == k.start) continue;
             const int16_t c = heldPrice(price, pricer, h);
             if (now > then) {
                 if (!k.inBall(h)) continue;

@@ -217,6 +217,42 @@ TEST_F(GiveUpSearch, TheWayBackToTheSearchThatGaveUpIsPaid) {
     EXPECT_GT(reached, 3);
 }
 
+// The walker and a tall pile with it step from the start of the search that gave up to the next hex:
+// what the two starts gained or lost counts for nothing (no best route re-enters its own start, and a
+// route through the old start pays at least the old search's own way from there). Goals on either
+// side of the reach, each from a fresh hold, must be found as the old search finds them, and those out
+// of reach be shown to give up without being searched.
+TEST_F(GiveUpSearch, WhatEitherStartGainedOrLostCountsForNothing) {
+    std::vector<int16_t> pile;
+    const int16_t u = unit(0, 1, 40, 100);
+    for (int i = 0; i < 40; ++i)
+        pile.push_back(unit(0, 1, 40, 100));
+    gPathGiveUpCheck = PathGiveUpCheck{};
+    gPathGiveUpCheck.on = true;
+    int reached = 0, gaveUp = 0;
+    for (int goal = 30; goal <= 90; goal += 3) {
+        for (const int16_t p : pile)
+            gLoc[p].x = 40;
+        gLoc[u].x = 40;
+        const PathPriceHold hold;
+        ASSERT_EQ(findPath(u, 9999, 40, 100, 150, 100), -1);
+        for (const int16_t p : pile)
+            gLoc[p].x = 41;
+        gLoc[u].x = 41;
+        const auto gx = static_cast<int16_t>(41 + goal);
+        const int16_t want = oracleFindPath(u, 9999, 41, 100, gx, 100);
+        ASSERT_EQ(findPath(u, 9999, 41, 100, gx, 100), want) << "goal " << goal;
+        reached += want > 0;
+        gaveUp += want < 0;
+    }
+    const PathGiveUpCheck check = gPathGiveUpCheck;
+    gPathGiveUpCheck = PathGiveUpCheck{};
+    EXPECT_EQ(check.wrong, 0);
+    EXPECT_GT(check.shown, 3);
+    EXPECT_GT(reached, 3);
+    EXPECT_GT(gaveUp, 3);
+}
+
 // A road laid toward a goal beyond the reach of the search that gave up brings it within reach; the
 // rules report the change, and the search that gave up is no longer the measure.
 TEST_F(GiveUpSearch, GroundThatChangedSinceTheSearchThatGaveUpEndsIt) {
