@@ -1,6 +1,5 @@
 #include "mapview/mapview.h"
 
-#include <cstddef>
 #include <cstring>
 
 #include "mapview/mapdraw.h"

@@ -1,7 +1,6 @@
 #include "rules/blast.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "rules/hooks_indirect.h"
 #include "rules/indirect_util.h"

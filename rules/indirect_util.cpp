@@ -1,7 +1,5 @@
 #include "rules/indirect_util.h"
 
-#include <algorithm>
-
 #include "rules/hooks_indirect.h"
 #include "state/helpers.h"
 
@@ -14,12 +12,12 @@ int16_t unitAtHex(int16_t x, int16_t y) {
 
 bool visibleUnitOnHex(int16_t x, int16_t y) {
     if (!onGrid(x, y)) return false;
-    // The position first, as one word: it is the cheap test, and most units fail it.
-    const uint32_t here = hexWord(x, y);
-    const int units = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
-    for (int j = 0; j < units; ++j)
-        if (hexWordOf(gLoc[j]) == here && !gLoc[j].hidden && gUnit[j].inUse) return true;
-    return false;
+    bool seen = false;
+    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
+        seen = !gLoc[u].hidden;
+        return !seen;
+    });
+    return seen;
 }
 
 bool computerPlays(int16_t side) {

@@ -434,28 +434,21 @@ int16_t restackHex(int16_t x, int16_t y) {
     // One walk: the units on the hex, in index order (the position test first, it is the cheap one).
     int16_t on[tqz::kMaxUnits];
     int count = 0;
-    const uint32_t here = hexWord(x, y);
-    const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
-    // A walk over the places alone: the unit record is read only for a unit on the hex.
-    for (const LocRec* l = gLoc; l < gLoc + n; ++l)
-        if (hexWordOf(*l) == here) {
-            const int u = static_cast<int>(l - gLoc);
-            if (gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
-        }
+    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
+        on[count++] = u;
+        return true;
+    });
     giveStackPlaces(on, count);
     return static_cast<int16_t>(count);
 }
 
 int16_t firstUnitOnHex(int16_t x, int16_t y) {
-    // The position first, as one word: it is the cheap test, and most units fail it.
-    const uint32_t here = hexWord(x, y);
-    const int n = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
-    for (const LocRec* l = gLoc; l != gLoc + n; ++l)
-        if (hexWordOf(*l) == here) {
-            const int u = static_cast<int>(l - gLoc);
-            if (gUnit[u].inUse) return static_cast<int16_t>(u);
-        }
-    return -1;
+    int16_t first = -1;
+    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
+        first = u;
+        return false;
+    });
+    return first;
 }
 
 int16_t firstUnitOnMapHex(int16_t x, int16_t y) {

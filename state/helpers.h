@@ -1,7 +1,10 @@
 #pragma once
 // Hex geometry, line tracing, map objects, waits and small helpers shared by every rule and screen.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+
+#include "state/state.h"
 
 // Hex directions 0..5: 0 +x, 1 and 2 to the next row, 3 -x, 4 and 5 to the previous row; odd rows
 // are shifted half a hex toward larger x.
@@ -73,6 +76,17 @@ void removeMapObject(int32_t k);
 // Every map object off the map, each alone in its stack (place 0 of 1).
 void resetMapObjects();
 int16_t restackHex(int16_t x, int16_t y);
+// Calls visit(u) for each unit in use (below the unit count) whose map object stands on the hex of
+// the word here (hexWord), in index order, until visit returns false. The position first, as one
+// word: it is the cheap test, and most units fail it; the unit record is read only for a unit there.
+template <class Visit> void forEachUnitOnHex(uint32_t here, Visit visit) {
+    const int n = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
+    for (const LocRec* l = gLoc; l != gLoc + n; ++l)
+        if (hexWordOf(*l) == here) {
+            const auto u = static_cast<int16_t>(l - gLoc);
+            if (gUnit[u].inUse && !visit(u)) return;
+        }
+}
 // The lowest unit in use (below the unit count) whose map object stands on x, y, -1 none; the
 // callers test the hex against the map first.
 int16_t firstUnitOnHex(int16_t x, int16_t y);

@@ -7,19 +7,21 @@ constexpr size_t kFontHeader = 16;
 constexpr int kMaxLineHeight = 1024;
 constexpr int kMaxGlyphWidth = 1024;
 
-using FontHdr = GfxFontHead;
+} // namespace
 
-bool parseFont(GfxFont f, FontHdr* h) {
+bool gfxReadFontHead(GfxFont f, GfxFontHead* h) {
     if (!f.data || f.size < kFontHeader || std::memcmp(f.data, "TQFN", 4) != 0) return false;
     int32_t n = gfxi::rd32(f.data + 4), lh = gfxi::rd32(f.data + 8), bg = gfxi::rd32(f.data + 12);
     if (n < 1 || n > 256 || lh < 1 || lh > kMaxLineHeight || bg < 0 || bg > 255) return false;
     if (f.size < kFontHeader + 8 * static_cast<size_t>(n)) return false;
-    *h = FontHdr{f.data, f.size, n, lh, bg};
+    *h = GfxFontHead{f.data, f.size, n, lh, bg};
     return true;
 }
 
+namespace {
+
 // The glyph's pixels and width; false when the code has no glyph or its pixels lie outside.
-bool glyphOf(const FontHdr& h, int ch, const uint8_t** pix, int* width) {
+bool glyphOf(const GfxFontHead& h, int ch, const uint8_t** pix, int* width) {
     ch &= 0xFF;
     if (ch >= h.count) return false;
     const uint8_t* e = h.data + kFontHeader + 8 * static_cast<size_t>(ch);
@@ -36,17 +38,13 @@ bool glyphOf(const FontHdr& h, int ch, const uint8_t** pix, int* width) {
 } // namespace
 
 int gfxFontLineHeight(GfxFont font) {
-    FontHdr h;
-    return parseFont(font, &h) ? h.lineHeight : 0;
+    GfxFontHead h;
+    return gfxReadFontHead(font, &h) ? h.lineHeight : 0;
 }
 
 int gfxFontBackground(GfxFont font) {
-    FontHdr h;
-    return parseFont(font, &h) ? h.background : -1;
-}
-
-bool gfxReadFontHead(GfxFont font, GfxFontHead* head) {
-    return parseFont(font, head);
+    GfxFontHead h;
+    return gfxReadFontHead(font, &h) ? h.background : -1;
 }
 
 int gfxHeadCharWidth(const GfxFontHead& h, int ch) {
@@ -56,16 +54,16 @@ int gfxHeadCharWidth(const GfxFontHead& h, int ch) {
 }
 
 int gfxCharWidth(GfxFont font, int ch) {
-    FontHdr h;
-    return parseFont(font, &h) ? gfxHeadCharWidth(h, ch) : 0;
+    GfxFontHead h;
+    return gfxReadFontHead(font, &h) ? gfxHeadCharWidth(h, ch) : 0;
 }
 
 int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]) {
     if (!font.data) return 0;
     ranges[0][0] = 0;
     ranges[0][1] = std::min(font.size, kFontHeader);
-    FontHdr h;
-    if (!parseFont(font, &h)) return 1;
+    GfxFontHead h;
+    if (!gfxReadFontHead(font, &h)) return 1;
     const size_t code = static_cast<size_t>(ch & 0xFF);
     if (code >= static_cast<size_t>(h.count)) return 1;
     ranges[1][0] = kFontHeader + 8 * code;
@@ -79,8 +77,8 @@ int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]) {
 }
 
 int gfxDrawGlyph(const GfxPane* pane, int x, int y, GfxFont font, int ch, const uint8_t* table256) {
-    FontHdr h;
-    return parseFont(font, &h) ? gfxHeadDrawGlyph(pane, x, y, h, ch, table256) : 0;
+    GfxFontHead h;
+    return gfxReadFontHead(font, &h) ? gfxHeadDrawGlyph(pane, x, y, h, ch, table256) : 0;
 }
 
 int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& h, int ch,
@@ -113,8 +111,8 @@ int gfxHeadDrawGlyph(const GfxPane* pane, int x, int y, const GfxFontHead& h, in
 }
 
 bool gfxValidateFont(GfxFont font) {
-    FontHdr h;
-    if (!parseFont(font, &h)) return false;
+    GfxFontHead h;
+    if (!gfxReadFontHead(font, &h)) return false;
     for (int ch = 0; ch < h.count; ++ch) {
         const uint8_t* e = h.data + kFontHeader + 8 * static_cast<size_t>(ch);
         if (gfxi::rd16(e + 4) == 0) continue; // no glyph
