@@ -60,13 +60,13 @@ int16_t randomBelow(int16_t n) {
     if (n <= 0) return 0;
     const int32_t mask =
         n <= 16382 ? (int32_t(1) << std::bit_width(static_cast<uint32_t>(n) + 1u)) - 1 : int32_t(32767);
-    const auto below = [&](auto& source) {
+    const auto drawFrom = [&](auto& source) {
         for (;;) {
             const int32_t draw = source.raw15() & mask;
             if (draw < n) return static_cast<int16_t>(draw);
         }
     };
-    return sSource == &sBuiltin ? below(sBuiltin) : below(*sSource);
+    return sSource == &sBuiltin ? drawFrom(sBuiltin) : drawFrom(*sSource);
 }
 
 int16_t randomOneTo(int16_t n) {
