@@ -1,6 +1,10 @@
 #include "rules/blast.h"
 
 #include <algorithm>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rules/hooks_indirect.h"
 #include "rules/indirect_util.h"
@@ -44,7 +48,42 @@ bool roll99Above(int threshold) {
     const int16_t r = randomBelow(99);
     return r > threshold;
 }
+
+bool placeInBox(const LocRec& l, const BlastBox& b) {
+    return static_cast<uint32_t>(l.x - b.loX) <= static_cast<uint32_t>(b.spanX) &&
+           static_cast<uint32_t>(l.y - b.loY) <= static_cast<uint32_t>(b.spanY);
+}
+#if defined(__SSE2__)
+// The places of units i..i+3 as eight 16-bit lanes, x then y of each.
+__m128i fourPlaces(int i) {
+    const auto place = [](int k) { return _mm_cvtsi32_si128(static_cast<int>(hexWordOf(gLoc[k]))); };
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(place(i), place(i + 1)),
+                              _mm_unpacklo_epi32(place(i + 2), place(i + 3)));
+}
+#endif
 } // namespace
+
+int firstUnitInBox(int from, int stop, const BlastBox& b) {
+    int i = from;
+#if defined(__SSE2__)
+    // Eight units a step: most units stand out of reach, and this reads their places alone. The box
+    // lies inside the map, so a lane's 16-bit difference wraps into 0..span only for a place inside.
+    const __m128i lo = _mm_set1_epi32(static_cast<int>(hexWord(b.loX, b.loY)));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(hexWord(b.spanX, b.spanY)));
+    for (; i + 8 <= stop; i += 8) {
+        // 0 in a lane within reach; the signed pack keeps 0 as 0 and anything else not 0.
+        const __m128i a = _mm_subs_epu16(_mm_sub_epi16(fourPlaces(i), lo), span);
+        const __m128i c = _mm_subs_epu16(_mm_sub_epi16(fourPlaces(i + 4), lo), span);
+        const __m128i in = _mm_cmpeq_epi8(_mm_packs_epi16(a, c), _mm_setzero_si128());
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(in)); // bits 2k, 2k + 1: x, y of unit i + k
+        const unsigned both = m & (m >> 1) & 0x5555u;
+        if (both != 0) return i + std::countr_zero(both) / 2;
+    }
+#endif
+    for (; i < stop; ++i)
+        if (placeInBox(gLoc[i], b)) return i;
+    return stop;
+}
 
 int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, int16_t T, int16_t* killOut,
                     int16_t* warheadOut) {
@@ -99,26 +138,24 @@ void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int1
     const bool targetIsUnit = validUnit(T);
     bigCircle(x, y, r);
 
+    // More rows or columns away than the radius is out of the blast (no hex distance is below the
+    // rows or the columns between two hexes), and so is the border ring: the box is the rest. Only the
+    // target is suppressed wherever it stands, so the walk stops at it.
+    const int hiX = std::min({x + r, gMaxX - 2, tqz::kMapCols - 1});
+    const int hiY = std::min({y + r, gMaxY - 2, tqz::kMapRows - 1});
+    BlastBox box;
+    box.loX = static_cast<int16_t>(std::max(x - r, 1));
+    box.loY = static_cast<int16_t>(std::max(y - r, 1));
+    box.spanX = static_cast<int16_t>(hiX - box.loX);
+    box.spanY = static_cast<int16_t>(hiY - box.loY);
     for (int16_t v = 0; v < gUnitCount; ++v) {
-        // More rows or columns away than the radius is out of the blast (no hex distance is below
-        // the rows or the columns between two hexes): only the target is suppressed wherever it
-        // stands. The units out of reach are passed over in a walk of their places alone, which
-        // calls nothing and so may keep the count and the bounds in registers.
-        {
-            const int n = gUnitCount;
-            const int stop = T >= v && T < n ? T : n; // the target is never passed over
-            const int loX = x - r, loY = y - r;
-            const auto span = static_cast<uint32_t>(2 * r); // lo..lo + span are in reach
-            int i = v;
-            while (i < stop && (static_cast<uint32_t>(gLoc[i].y - loY) > span ||
-                                static_cast<uint32_t>(gLoc[i].x - loX) > span))
-                ++i;
-            if (i >= n) break;
-            v = static_cast<int16_t>(i);
-        }
+        const int n = gUnitCount;
+        const int i = firstUnitInBox(v, T >= v && T < n ? T : n, box);
+        if (i >= n) break;
+        v = static_cast<int16_t>(i);
         UnitRec& u = gUnit[v];
-        // Units on the border ring are outside the battle area and out of the blast.
-        if (!unitOnMap(v) || fireOffMapOrBorder(gLoc[v].x, gLoc[v].y)) continue;
+        // A unit found in the box stands inside the battle area; the target may stand anywhere.
+        if (v == T && (!unitOnMap(v) || fireOffMapOrBorder(gLoc[v].x, gLoc[v].y))) continue;
         const int d = hexDistance(gLoc[v].x, gLoc[v].y, x, y);
         int s = r - d + (d < 2 ? 2 : 0);
         if (v == T) {

@@ -11,3 +11,12 @@ void blastUnitsAroundHex(int16_t x, int16_t y, int16_t source);
 // the tests and for the display of blast circles.
 int16_t blastRadius(int16_t firer, int16_t weapon, int16_t ammo, int16_t x, int16_t y, int16_t target,
                     int16_t* kill, int16_t* warhead);
+
+// The places a blast can reach: lo..lo + span in either axis, inside the battle area.
+struct BlastBox {
+    int16_t loX, loY;
+    int16_t spanX, spanY; // 0 or more
+};
+// The first unit from `from` below `stop` whose map object stands in the box, else stop; exposed for
+// the tests.
+int firstUnitInBox(int from, int stop, const BlastBox& box);
