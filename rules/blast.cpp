@@ -85,13 +85,23 @@ int firstUnitInBox(int from, int stop, const BlastBox& b) {
     return stop;
 }
 
-int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, int16_t T, int16_t* killOut,
-                    int16_t* warheadOut) {
-    const WeaponRec* wp = fireWeapon(W);
-    if (!wp) return 0;
-    const WeaponRec& w = *wp;
-    const bool firer = validUnit(F);
-    const bool cluster = gMineletMode || (firer && gUnit[F].order == kOrderCluster);
+namespace {
+// What a blast reads of its firer, read once (the random draws between leave the units alone).
+struct BlastFirer {
+    bool valid = false, air = false, clusterOrder = false;
+};
+BlastFirer blastFirer(int16_t F) {
+    BlastFirer f;
+    f.valid = validUnit(F);
+    if (f.valid) {
+        f.air = gUnit[F].airUnit != 0;
+        f.clusterOrder = gUnit[F].order == kOrderCluster;
+    }
+    return f;
+}
+int16_t radiusOf(const WeaponRec& w, const BlastFirer& f, int16_t F, int16_t ammo, int16_t x, int16_t y,
+                 int16_t T, int16_t* killOut, int16_t* warheadOut) {
+    const bool cluster = gMineletMode || f.clusterOrder;
     if (ammo == kAmmoSabot || (ammo == kAmmoAP && !cluster) || w.kind == 15) return 0;
     int kill = killForAmmo(w, ammo);
     int warhead = w.warheadSize;
@@ -103,7 +113,6 @@ int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, in
             if (r > warhead) warhead /= 2;
         }
     }
-    const bool airFirer = firer && gUnit[F].airUnit;
     const int16_t r5 = randomBelow(5);
     // HEAT never blasts, but its radius roll is still taken (its soft-ground roll is HE's only).
     if (ammo == kAmmoHEAT) return 0;
@@ -111,29 +120,37 @@ int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, in
     if (r < 1) r = 1;
     if (r < 2 && warhead > 7) r = 2;
     if (warhead < 4 && !gMineletMode) r = 0;
-    if (gMineletMode) r = std::max(r, airFirer ? 2 : 1);
-    if (firer && gUnit[F].order == kOrderCluster) r = std::min(r, 2);
+    if (gMineletMode) r = std::max(r, f.air ? 2 : 1);
+    if (f.clusterOrder) r = std::min(r, 2);
     if (w.kind == 12 || w.kind == 13 || w.kind == 20 || w.kind == 21) r = 0;
-    if (firer && unitOnMap(F)) {
+    if (f.valid && unitOnMap(F)) {
         const int cls = gUnit[F].unitClass;
         const int16_t d = hexDistance(gLoc[F].x, gLoc[F].y, x, y);
         if (isSupportFireClass(cls) && d > 1 && w.kind == 3 && r == 0 && (warhead == 1 || cls == 7)) r = 1;
-        if (T < kOrderBombard + 1 && !gMineletMode && !airFirer && d <= r) r -= 1;
+        if (T < kOrderBombard + 1 && !gMineletMode && !f.air && d <= r) r -= 1;
     }
     if (killOut) *killOut = static_cast<int16_t>(kill);
     if (warheadOut) *warheadOut = static_cast<int16_t>(warhead);
     return static_cast<int16_t>(std::max(r, 0));
+}
+} // namespace
+
+int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, int16_t T, int16_t* killOut,
+                    int16_t* warheadOut) {
+    const WeaponRec* wp = fireWeapon(W);
+    if (!wp) return 0;
+    return radiusOf(*wp, blastFirer(F), F, ammo, x, y, T, killOut, warheadOut);
 }
 
 void applyBlastToHex(int16_t x, int16_t y, int16_t T, int16_t F, int16_t W, int16_t ammo) {
     const WeaponRec* wp = fireWeapon(W);
     if (!wp || !onGrid(x, y) || fireOffMapOrBorder(x, y)) return;
     int16_t kill = 0, warhead = 0;
-    const int16_t r = blastRadius(F, W, ammo, x, y, T, &kill, &warhead);
+    const BlastFirer firer = blastFirer(F);
+    const int16_t r = radiusOf(*wp, firer, F, ammo, x, y, T, &kill, &warhead);
     if (r == 0) return;
-    const bool firer = validUnit(F);
-    const bool airFirer = firer && gUnit[F].airUnit;
-    const bool cluster = gMineletMode || (firer && gUnit[F].order == kOrderCluster);
+    const bool airFirer = firer.air;
+    const bool cluster = gMineletMode || firer.clusterOrder;
     const int kind = wp->kind;
     const bool targetIsUnit = validUnit(T);
     bigCircle(x, y, r);
