@@ -61,31 +61,6 @@ __m128i fourPlaces(int i) {
                               _mm_unpacklo_epi32(place(i + 2), place(i + 3)));
 }
 #endif
-} // namespace
-
-int firstUnitInBox(int from, int stop, const BlastBox& b) {
-    int i = from;
-#if defined(__SSE2__)
-    // Eight units a step: most units stand out of reach, and this reads their places alone. The box
-    // lies inside the map, so a lane's 16-bit difference wraps into 0..span only for a place inside.
-    const __m128i lo = _mm_set1_epi32(static_cast<int>(hexWord(b.loX, b.loY)));
-    const __m128i span = _mm_set1_epi32(static_cast<int>(hexWord(b.spanX, b.spanY)));
-    for (; i + 8 <= stop; i += 8) {
-        // 0 in a lane within reach; the signed pack keeps 0 as 0 and anything else not 0.
-        const __m128i a = _mm_subs_epu16(_mm_sub_epi16(fourPlaces(i), lo), span);
-        const __m128i c = _mm_subs_epu16(_mm_sub_epi16(fourPlaces(i + 4), lo), span);
-        const __m128i in = _mm_cmpeq_epi8(_mm_packs_epi16(a, c), _mm_setzero_si128());
-        const auto m = static_cast<unsigned>(_mm_movemask_epi8(in)); // bits 2k, 2k + 1: x, y of unit i + k
-        const unsigned both = m & (m >> 1) & 0x5555u;
-        if (both != 0) return i + std::countr_zero(both) / 2;
-    }
-#endif
-    for (; i < stop; ++i)
-        if (placeInBox(gLoc[i], b)) return i;
-    return stop;
-}
-
-namespace {
 // What a blast reads of its firer, read once (the random draws between leave the units alone).
 struct BlastFirer {
     bool valid = false, air = false, clusterOrder = false;
@@ -134,6 +109,28 @@ int16_t radiusOf(const WeaponRec& w, const BlastFirer& f, int16_t F, int16_t amm
     return static_cast<int16_t>(std::max(r, 0));
 }
 } // namespace
+
+int firstUnitInBox(int from, int stop, const BlastBox& b) {
+    int i = from;
+#if defined(__SSE2__)
+    // Eight units a step: most units stand out of reach, and this reads their places alone. The box
+    // lies inside the map, so a lane's 16-bit difference wraps into 0..span only for a place inside.
+    const __m128i lo = _mm_set1_epi32(static_cast<int>(hexWord(b.loX, b.loY)));
+    const __m128i span = _mm_set1_epi32(static_cast<int>(hexWord(b.spanX, b.spanY)));
+    for (; i + 8 <= stop; i += 8) {
+        // 0 in a lane within reach; the signed pack keeps 0 as 0 and anything else not 0.
+        const __m128i a = _mm_subs_epu16(_mm_sub_epi16(fourPlaces(i), lo), span);
+        const __m128i c = _mm_subs_epu16(_mm_sub_epi16(fourPlaces(i + 4), lo), span);
+        const __m128i in = _mm_cmpeq_epi8(_mm_packs_epi16(a, c), _mm_setzero_si128());
+        const auto m = static_cast<unsigned>(_mm_movemask_epi8(in)); // bits 2k, 2k + 1: x, y of unit i + k
+        const unsigned both = m & (m >> 1) & 0x5555u;
+        if (both != 0) return i + std::countr_zero(both) / 2;
+    }
+#endif
+    for (; i < stop; ++i)
+        if (placeInBox(gLoc[i], b)) return i;
+    return stop;
+}
 
 int16_t blastRadius(int16_t F, int16_t W, int16_t ammo, int16_t x, int16_t y, int16_t T, int16_t* killOut,
                     int16_t* warheadOut) {

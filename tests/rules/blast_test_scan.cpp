@@ -75,28 +75,29 @@ TEST_F(BlastScanTest, TheBlastMeetsTheUnitsInReachInListOrder) {
     };
     // The impact is 1,10 (an even row): 0,10 and 2,10 beside it; 0,9 1,9 0,11 1,11 next to it above
     // and below; 2,9 and 2,11 two off.
-    const int16_t firer = unit(0, 10, 30, 30);   // 0
-    unit(1, 1, 20, 20);                           // 1
-    unit(1, 1, 1, 8);                             // 2: two rows up
-    unit(1, 1, 1, 9);                             // 3: next to it, soft: 5 and a draw
-    unit(1, 1, 1, 12);                            // 4: two rows down
-    unit(1, 1, 0, 10);                            // 5: beside it, on the ring
-    unit(1, 1, 20, 10);                           // 6: on its row, far off
-    unit(1, 1, 2, 9);                             // 7: two off
-    unit(1, 1, 3, 10);                            // 8: two off
-    unit(1, 1, 2, 10);                            // 9: beside it, soft
-    const int16_t target = unit(1, 1, 25, 5);     // 10: r + 2
-    unit(1, 1, 0, 9);                             // 11: next to it, on the ring
-    unit(1, 1, -1, -1);                           // 12: off the map
-    unit(1, 1, 1, 11);                            // 13: next to it, soft
-    unit(1, 1, 2, 11);                            // 14: two off
-    unit(1, 1, 1, 10);                            // 15: on the impact hex, not area fire
-    unit(1, 1, 39, 10);                           // 16: the far ring
-    const int16_t tank = unit(1, 13, 2, 10);      // 17: beside it, armour: 2 and a draw
+    const int16_t firer = unit(0, 10, 30, 30); // 0
+    unit(1, 1, 20, 20);                        // 1
+    unit(1, 1, 1, 8);                          // 2: two rows up
+    unit(1, 1, 1, 9);                          // 3: next to it, soft: 5 and a draw
+    unit(1, 1, 1, 12);                         // 4: two rows down
+    unit(1, 1, 0, 10);                         // 5: beside it, on the ring
+    unit(1, 1, 20, 10);                        // 6: on its row, far off
+    unit(1, 1, 2, 9);                          // 7: two off
+    unit(1, 1, 3, 10);                         // 8: two off
+    unit(1, 1, 2, 10);                         // 9: beside it, soft
+    const int16_t target = unit(1, 1, 25, 5);  // 10: r + 2
+    unit(1, 1, 0, 9);                          // 11: next to it, on the ring
+    unit(1, 1, -1, -1);                        // 12: off the map
+    unit(1, 1, 1, 11);                         // 13: next to it, soft
+    unit(1, 1, 2, 11);                         // 14: two off
+    unit(1, 1, 1, 10);                         // 15: on the impact hex, not area fire
+    // 16-18 come after the last whole step of eight.
+    unit(1, 1, 39, 10);                      // 16: the far ring
+    const int16_t tank = unit(1, 13, 2, 10); // 17: beside it, armour: 2 and a draw
     gUnit[tank].armour[1][1] = 10;
     gUnit[tank].size = 3;
     gUnit[tank].isVehicle = 1;
-    unit(1, 1, 1, 20);                            // 18
+    unit(1, 1, 1, 20); // 18
     ASSERT_EQ(target, 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tx);
