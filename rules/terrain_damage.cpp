@@ -124,19 +124,16 @@ void damageTerrain(int16_t x, int16_t y, int16_t blast) {
     }
     if (b.terrainFlags & (kTerWater | kTerStream)) return;
 
-    int32_t k = -1;
-    for (int32_t i = kFirstDamageObject; i <= kLastDamageObject; ++i) {
-        const LocRec& l = gLoc[i];
-        if (l.x == x && l.y == y) {
-            k = i;
-            break;
-        }
-        if (l.x < 0) {
-            k = i;
-            gLoc[i].turretDirection = -1;
-            gLoc[i].owner = -1;
-            break;
-        }
+    // The first damage object on the hex or off the map (x < 0: the sign bit of the word's low
+    // half; the hex is on the map, so the two never meet in one object).
+    const uint32_t here = hexWord(x, y);
+    int32_t k = nextMapObjectWhere(kFirstDamageObject, kLastDamageObject + 1,
+                                   [here](uint32_t w) { return w == here || (w & 0x8000u) != 0; });
+    if (k > kLastDamageObject) {
+        k = -1;
+    } else if (gLoc[k].x < 0) {
+        gLoc[k].turretDirection = -1;
+        gLoc[k].owner = -1;
     }
     pathTerrainChanged();
     b.terrainFlags |= kTerHole;

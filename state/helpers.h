@@ -77,14 +77,12 @@ void removeMapObject(int32_t k);
 void resetMapObjects();
 int16_t restackHex(int16_t x, int16_t y);
 // The first map object from k on (below end) whose position word (hexWordOf) passes match, else
-// end. Four a step: nearly every object fails the test, so one loop test serves four of them.
+// end. Eight a step: nearly every object fails the test, so one loop test serves eight of them.
 template <class Match> int nextMapObjectWhere(int k, int end, Match match) {
-    for (; k + 4 <= end; k += 4) {
-        if (match(hexWordOf(gLoc[k]))) return k;
-        if (match(hexWordOf(gLoc[k + 1]))) return k + 1;
-        if (match(hexWordOf(gLoc[k + 2]))) return k + 2;
-        if (match(hexWordOf(gLoc[k + 3]))) return k + 3;
-    }
+    for (; k + 8 <= end; k += 8)
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i)
+            if (match(hexWordOf(gLoc[k + i]))) return k + i;
     for (; k < end; ++k)
         if (match(hexWordOf(gLoc[k]))) return k;
     return end;
