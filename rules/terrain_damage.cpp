@@ -1,6 +1,7 @@
 #include "rules/terrain_damage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rules/engineers.h"
 #include "rules/hooks_indirect.h"
@@ -124,11 +125,11 @@ void damageTerrain(int16_t x, int16_t y, int16_t blast) {
     }
     if (b.terrainFlags & (kTerWater | kTerStream)) return;
 
-    // The first damage object on the hex or off the map (x < 0: the sign bit of the word's low
-    // half; the hex is on the map, so the two never meet in one object).
-    const uint32_t here = hexWord(x, y);
+    // The first damage object on the hex or off the map (x < 0: the sign bit of x in the word; the
+    // hex is on the map, so the two never meet in one object).
+    const uint32_t here = hexWord(x, y), xSign = hexWord(INT16_MIN, 0);
     int32_t k = nextMapObjectWhere(kFirstDamageObject, kLastDamageObject + 1,
-                                   [here](uint32_t w) { return w == here || (w & 0x8000u) != 0; });
+                                   [here, xSign](uint32_t w) { return w == here || (w & xSign) != 0; });
     if (k > kLastDamageObject) {
         k = -1;
     } else if (gLoc[k].x < 0) {
