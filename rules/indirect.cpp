@@ -80,8 +80,10 @@ int16_t shellShapeCode(int16_t weapon) {
 
 bool isPriorityTarget(int16_t side, int16_t x, int16_t y) {
     if (side < 0 || side > 1) return false;
+    // Every mission asks: the short list unrolled, the position first (most entries fail it).
+#pragma GCC unroll 10
     for (const PriorityTargetRec& p : gPri[side])
-        if (p.active && p.x == x && p.y == y) return true;
+        if (p.x == x && p.y == y && p.active) return true;
     return false;
 }
 
@@ -199,8 +201,9 @@ void landBombardments(int16_t side) {
         } else {
             const int col = u.order == kOrderCluster ? 1 : 0;
             for (int s = 0; s < 4 && !hasAmmo; ++s) {
+                if (u.rounds[s][col] == 0) continue; // before the weapon look-up: an empty slot is common
                 const WeaponRec* w = slotWeapon(j, static_cast<int16_t>(s));
-                if (w && u.rounds[s][col] > 0 && w->kind != 1) hasAmmo = true;
+                if (w && w->kind != 1) hasAmmo = true;
             }
         }
         if (!hasAmmo && !isTransportOrSpotterAircraft(cls)) {

@@ -1,6 +1,7 @@
 #include "rules/terrain_damage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rules/engineers.h"
 #include "rules/hooks_indirect.h"
@@ -124,19 +125,16 @@ void damageTerrain(int16_t x, int16_t y, int16_t blast) {
     }
     if (b.terrainFlags & (kTerWater | kTerStream)) return;
 
-    int32_t k = -1;
-    for (int32_t i = kFirstDamageObject; i <= kLastDamageObject; ++i) {
-        const LocRec& l = gLoc[i];
-        if (l.x == x && l.y == y) {
-            k = i;
-            break;
-        }
-        if (l.x < 0) {
-            k = i;
-            gLoc[i].turretDirection = -1;
-            gLoc[i].owner = -1;
-            break;
-        }
+    // The first damage object on the hex or off the map (x < 0: the sign bit of x in the word; the
+    // hex is on the map, so the two never meet in one object).
+    const uint32_t here = hexWord(x, y), xSign = hexWord(INT16_MIN, 0);
+    int32_t k = nextMapObjectWhere(kFirstDamageObject, kLastDamageObject + 1,
+                                   [here, xSign](uint32_t w) { return w == here || (w & xSign) != 0; });
+    if (k > kLastDamageObject) {
+        k = -1;
+    } else if (gLoc[k].x < 0) {
+        gLoc[k].turretDirection = -1;
+        gLoc[k].owner = -1;
     }
     pathTerrainChanged();
     b.terrainFlags |= kTerHole;

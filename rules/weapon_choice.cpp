@@ -437,7 +437,7 @@ int16_t shotsPerTurn(int16_t u) {
     UnitRec& r = gUnit[u];
     int32_t n = r.rateOfFire;
     const int c = r.unitClass;
-    if (inList(c, {5, 38, 133, 152, 153, 200, 201, 202, 255}) && n >= 5) n += 1;
+    if (n >= 5 && inList(c, {5, 38, 133, 152, 153, 200, 201, 202, 255})) n += 1; // the cheap test first
     if (c == 50 && r.rateOfFire == 0) {
         r.rateOfFire = 9;
         n = 9;

@@ -362,13 +362,13 @@ void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int n1 = 0, n2 = 0;
     const uint32_t w1 = hexWord(x1, y1), w2 = hexWord(x2, y2);
     const int n = std::min<int>(gUnitCount, tqz::kMaxUnits);
-    for (int u = 0; u < n; ++u) {
-        const uint32_t w = hexWordOf(gLoc[u]);
-        if (w == w1) {
-            if (gUnit[u].inUse) on1[n1++] = static_cast<int16_t>(u);
-        } else if (w == w2) {
-            if (gUnit[u].inUse) on2[n2++] = static_cast<int16_t>(u);
-        }
+    const auto onEither = [w1, w2](uint32_t w) { return w == w1 || w == w2; };
+    for (int u = nextMapObjectWhere(0, n, onEither); u < n; u = nextMapObjectWhere(u + 1, n, onEither)) {
+        if (!gUnit[u].inUse) continue;
+        if (hexWordOf(gLoc[u]) == w1)
+            on1[n1++] = static_cast<int16_t>(u);
+        else
+            on2[n2++] = static_cast<int16_t>(u);
     }
     giveStackPlaces(on1, n1);
     giveStackPlaces(on2, n2);

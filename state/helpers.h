@@ -76,16 +76,28 @@ void removeMapObject(int32_t k);
 // Every map object off the map, each alone in its stack (place 0 of 1).
 void resetMapObjects();
 int16_t restackHex(int16_t x, int16_t y);
+// The first map object from k on (below end) whose position word (hexWordOf) passes match, else
+// end. Eight a step: nearly every object fails the test, so one loop test serves eight of them.
+template <class Match> int nextMapObjectWhere(int k, int end, Match match) {
+    for (; k + 8 <= end; k += 8)
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i)
+            if (match(hexWordOf(gLoc[k + i]))) return k + i;
+    for (; k < end; ++k)
+        if (match(hexWordOf(gLoc[k]))) return k;
+    return end;
+}
+// nextMapObjectWhere for the objects on the hex of the word here (hexWord).
+inline int nextMapObjectOnHex(int k, int end, uint32_t here) {
+    return nextMapObjectWhere(k, end, [here](uint32_t w) { return w == here; });
+}
 // Calls visit(u) for each unit in use (below the unit count) whose map object stands on the hex of
 // the word here (hexWord), in index order, until visit returns false. The position first, as one
 // word: it is the cheap test, and most units fail it; the unit record is read only for a unit there.
 template <class Visit> void forEachUnitOnHex(uint32_t here, Visit visit) {
     const int n = std::clamp<int>(gUnitCount, 0, tqz::kMaxUnits);
-    for (const LocRec* l = gLoc; l != gLoc + n; ++l)
-        if (hexWordOf(*l) == here) {
-            const auto u = static_cast<int16_t>(l - gLoc);
-            if (gUnit[u].inUse && !visit(u)) return;
-        }
+    for (int u = nextMapObjectOnHex(0, n, here); u < n; u = nextMapObjectOnHex(u + 1, n, here))
+        if (gUnit[u].inUse && !visit(static_cast<int16_t>(u))) return;
 }
 // The lowest unit in use (below the unit count) whose map object stands on x, y, -1 none; the
 // callers test the hex against the map first.
