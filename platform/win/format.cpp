@@ -47,21 +47,30 @@ bool formatPlain(char* buf, size_t room, size_t& count, const char* p, va_list a
         }
         ++p;
         bool left = false, zero = false;
-        for (;; ++p) {
-            if (*p == '-')
-                left = true;
-            else if (*p == '0')
-                zero = true;
-            else
-                break;
-        }
         int width = 0, prec = -1;
-        if (!readField(p, width)) return false;
-        if (*p == '.') {
-            ++p;
-            if (!readField(p, prec)) return false;
+        char conv;
+        if (p[0] == '.' && p[1] == '1' && p[2] == '5' && p[3] == 's') {
+            // A unit's or a weapon's name field, which most messages hold: read at a glance. (Each
+            // test stops at a terminator, so none reads past the format.)
+            prec = 15;
+            conv = 's';
+            p += 4;
+        } else {
+            for (;; ++p) {
+                if (*p == '-')
+                    left = true;
+                else if (*p == '0')
+                    zero = true;
+                else
+                    break;
+            }
+            if (!readField(p, width)) return false;
+            if (*p == '.') {
+                ++p;
+                if (!readField(p, prec)) return false;
+            }
+            conv = *p++;
         }
-        const char conv = *p++;
         if (conv == 's') {
             if (zero) return false;
             const char* s = va_arg(ap, const char*);
