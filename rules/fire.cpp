@@ -45,9 +45,9 @@ bool isBomberAircraft(int c) {
 int gFireDepth = 0;
 
 struct FireScope {
-    FireActionState saved;
+    FireActionState saved; // read only when nested, so taken only then
     bool nested;
-    FireScope() : saved(saveFireActionState()), nested(gFireDepth > 0) {
+    FireScope() : saved(gFireDepth > 0 ? saveFireActionState() : FireActionState{}), nested(gFireDepth > 0) {
         ++gFireDepth;
         if (nested) gChosenWeapon = 0;
     }
