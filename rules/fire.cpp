@@ -283,10 +283,6 @@ struct FireAction {
     int targetMoveClass = 0;
     int16_t result = kFireNothing;
     bool fired = false;
-    // The bearing from the firer's hex to (tx, ty) as the aim found it, and that hex: the slots'
-    // arc tests read it again while the firer stands there.
-    int16_t aimedFromX = -1, aimedFromY = -1, aimedBearing = 0;
-    bool aimed = false;
 
     explicit FireAction(int16_t firer)
         : unit(firer), u(gUnit[firer]), unitOrder(static_cast<uint16_t>(u.order) < 1000),
@@ -421,21 +417,9 @@ struct Facing {
     int16_t dir, bearing;
 };
 
-Facing facingTowardTarget(FireAction& a) {
+Facing facingTowardTarget(const FireAction& a) {
     const LocRec& l = gLoc[a.unit];
-    const Facing f{directionsTowardHex(nullptr, l.x, l.y, a.tx, a.ty), bearingBetweenHexes(l.x, l.y, a.tx, a.ty)};
-    a.aimed = true;
-    a.aimedFromX = l.x;
-    a.aimedFromY = l.y;
-    a.aimedBearing = f.bearing;
-    return f;
-}
-
-// bearingBetweenHexes from the firer's hex to the target hex, which (tx, ty) stays once aimed.
-int16_t bearingToTarget(const FireAction& a) {
-    const LocRec& l = gLoc[a.unit];
-    if (a.aimed && l.x == a.aimedFromX && l.y == a.aimedFromY) return a.aimedBearing;
-    return bearingBetweenHexes(l.x, l.y, a.tx, a.ty);
+    return {directionsTowardHex(nullptr, l.x, l.y, a.tx, a.ty), bearingBetweenHexes(l.x, l.y, a.tx, a.ty)};
 }
 
 void turnTurret(FireAction& a, Facing f) {
@@ -639,7 +623,7 @@ std::optional<int16_t> refuseShot(const FireAction& a, int16_t s, const SlotShot
         return kFireTeamMoved;
     if (!gAirAttackActive && isGuidedWeaponKind(shot.kind) && shot.shotRange < shot.minRange)
         return kFireMinRange;
-    const int16_t bearing = bearingToTarget(a);
+    const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
     const bool bomber = isBomberAircraft(u.unitClass);
     if (s == 3 && a.onMap && !bomber && angleBetween(u.hullBearing, bearing) > 45) return kFireArc;
     if (bomber && !gAirAttackActive && shot.shotRange > 0 && angleBetween(u.hullBearing, bearing) > 45)
