@@ -24,7 +24,7 @@ inline size_t padOf(int width, size_t len) {
     return static_cast<size_t>(width) > len ? static_cast<size_t>(width) - len : 0;
 }
 
-// The whole format into buf (room bytes before the terminator), counting all the output in n; false
+// The whole format into buf (room bytes before the terminator), counting all the output in count; false
 // where vsnprintf must do it. The bytes written before a false are the start of what vsnprintf
 // writes, which then writes over them. Everything stays in this one function so that the count
 // lives in a register.

@@ -29,7 +29,7 @@ struct FireMessages : ::testing::Test {
     void SetUp() override {
         resetShellHooks();
         gShellHooks.waitMilliseconds = [](int32_t) {}; // the message pause waits for nobody
-        resetTextColours(); // the normal ink, 10
+        resetTextColours();                            // the normal ink, 10
         sDrawn.clear();
         setTextDrawHook(recordDraw);
     }

@@ -33,8 +33,8 @@ TEST_F(FireTest, EachSlotJudgesTheFacingFromWhereTheFirerStands) {
         r.hullBearing = bearingBetweenHexes(10, 10, 14, 10);
         ASSERT_GT(angleBetween(r.hullBearing, bearingBetweenHexes(14, 16, 14, 10)), 45);
         sMover = moves ? a : -1;
-        gFireHooks.animateShot = [](int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t exact, int16_t code,
-                                    int16_t w) {
+        gFireHooks.animateShot = [](int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t exact,
+                                    int16_t code, int16_t w) {
             recordShot(x0, y0, x1, y1, exact, code, w);
             if (sMover >= 0) placeMapObject(sMover, 14, 16);
             sMover = -1;

@@ -132,11 +132,11 @@ namespace {
 // field, on every buffer size from none to past the whole text: the cut may fall anywhere, in a
 // literal, a name or a number.
 TEST(FormatText, GivesTheLibrarysBytesForTheShotMessagesAtEveryCut) {
-    const char* const nameFormats[] = {"%.15s firing",         " at %.15s",           "%.15s firing BOMBARDMENT\n",
-                                       "%.15s bombardment >>>>>>", "%.15s hit by %.15s", "%s hit by %.15s",
-                                       "indirect fire\n\n",    "%.15s has no spotter\n"};
-    const char* const numberFormats[] = {"range %u yards\n\n", "Hit Chance %d%% * ", " %d men are CASUALTIES  (%d)   ",
-                                         "Secondary Explosion at %d,%d!"};
+    const char* const nameFormats[] = {
+        "%.15s firing",       " at %.15s",       "%.15s firing BOMBARDMENT\n", "%.15s bombardment >>>>>>",
+        "%.15s hit by %.15s", "%s hit by %.15s", "indirect fire\n\n",          "%.15s has no spotter\n"};
+    const char* const numberFormats[] = {"range %u yards\n\n", "Hit Chance %d%% * ",
+                                         " %d men are CASUALTIES  (%d)   ", "Secondary Explosion at %d,%d!"};
     std::string name;
     for (int len = 0; len <= 20; ++len) {
         const std::string n = name; // a copy, so the field is as long as its text
