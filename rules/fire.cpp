@@ -45,9 +45,9 @@ bool isBomberAircraft(int c) {
 int gFireDepth = 0;
 
 struct FireScope {
-    FireActionState saved;
+    FireActionState saved; // read only when nested, so taken only then
     bool nested;
-    FireScope() : saved(saveFireActionState()), nested(gFireDepth > 0) {
+    FireScope() : saved(gFireDepth > 0 ? saveFireActionState() : FireActionState{}), nested(gFireDepth > 0) {
         ++gFireDepth;
         if (nested) gChosenWeapon = 0;
     }
@@ -301,6 +301,11 @@ struct SlotShot {
 
 enum class SlotOutcome { kNextSlot, kStopSlots, kEndCall };
 
+// slotWeapon(a.unit, s), without the call for an empty slot (most units leave some empty).
+const WeaponRec* weaponInSlot(const FireAction& a, int16_t s) {
+    return a.u.weaponSlot[s] < 0 ? nullptr : slotWeapon(a.unit, s);
+}
+
 int32_t weaponReach(const WeaponRec& w) {
     return w.range > 199 ? 1000 : w.range;
 }
@@ -364,7 +369,7 @@ std::optional<int16_t> measureRange(FireAction& a) {
 void surveyWeapons(FireAction& a, int16_t shots) {
     const UnitRec& u = a.u;
     for (int16_t s = 0; s < 4; ++s) {
-        const WeaponRec* w = slotWeapon(a.unit, s);
+        const WeaponRec* w = weaponInSlot(a, s);
         if (!w || !u.weaponReady[s] || u.weaponOff[s]) continue;
         const int32_t reach = weaponReach(*w);
         const int32_t minRange = minimumRange(*w);
@@ -441,8 +446,8 @@ void turnTowardUnit(FireAction& a, Facing f) {
     if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) ||
         inList(u.unitClass, {0, 44, 62, 214, 215, 223, 253}))
         return;
-    const WeaponRec* w0 = slotWeapon(a.unit, 0);
-    const WeaponRec* w3 = slotWeapon(a.unit, 3);
+    const WeaponRec* w0 = weaponInSlot(a, 0);
+    const WeaponRec* w3 = weaponInSlot(a, 3);
     bool turn = ((!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
                  (u.side == gFireHooks.activeSide() || (w0 && (w0->kind == 4 || w0->kind == 19)) ||
                   u.rangingCount == 0)) ||
@@ -511,7 +516,7 @@ std::optional<int16_t> testRange(FireAction& a) {
 // for the order.
 bool slotTakesPart(const FireAction& a, int16_t s, SlotShot& shot) {
     const UnitRec& u = a.u;
-    shot.wp = slotWeapon(a.unit, s);
+    shot.wp = weaponInSlot(a, s);
     if (!shot.wp) return false;
     shot.kind = shot.wp->kind;
     shot.warhead = shot.wp->warheadSize;

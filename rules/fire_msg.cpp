@@ -13,6 +13,15 @@
 namespace {
 constexpr int kInkMessage = 14;
 constexpr int kInkNormal = 10;
+// A message is at most this long, less its terminator.
+constexpr size_t kMessageSize = 256;
+static_assert(kMessageSize <= sizeof gTextBuffer);
+
+// Formats straight into the text buffer that printStringAt draws from, which then copies nothing.
+// No argument can lie in that buffer: no code outside the text functions reads or writes it.
+void formatMessage(const char* fmt, va_list ap) {
+    formatText(gTextBuffer, kMessageSize, fmt, ap);
+}
 } // namespace
 
 void fireMsgClear() {
@@ -21,23 +30,21 @@ void fireMsgClear() {
 }
 
 void fireMsgAt(int x, int y, const char* fmt, ...) {
-    char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    formatText(buf, sizeof buf, fmt, ap);
+    formatMessage(fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
-    printStringAt(x, y, buf);
+    printStringAt(x, y, gTextBuffer);
 }
 
 void fireMsgCursor(const char* fmt, ...) {
-    char buf[256];
     va_list ap;
     va_start(ap, fmt);
-    formatText(buf, sizeof buf, fmt, ap);
+    formatMessage(fmt, ap);
     va_end(ap);
     setTableInk(0, kInkMessage);
-    printStringAtTextCursor(buf);
+    printStringAtTextCursor(gTextBuffer);
 }
 
 void fireUpdate() {
@@ -55,13 +62,12 @@ void fireMsgShow() {
 }
 
 void fireMessage(int x, int y, const char* fmt, ...) {
-    char buf[256];
+    fireMsgClear(); // first, so that nothing the clear may draw comes between the text and its print
     va_list ap;
     va_start(ap, fmt);
-    formatText(buf, sizeof buf, fmt, ap);
+    formatMessage(fmt, ap);
     va_end(ap);
-    fireMsgClear();
-    printStringAt(x, y, buf);
+    printStringAt(x, y, gTextBuffer);
     fireMsgShow();
 }
 

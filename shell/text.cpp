@@ -121,6 +121,11 @@ void formatShared(const char* format, va_list ap) {
 
 // What formatShared makes of "%s" with text: the text cut to the buffer ("(null)" for none).
 void copyShared(const char* text) {
+    if (text == gTextBuffer) {
+        // Formatted there already: only the cut at the buffer's end could change it.
+        gTextBuffer[sizeof gTextBuffer - 1] = 0;
+        return;
+    }
     if (!text) text = "(null)";
     const size_t n = strnlen(text, sizeof gTextBuffer - 1);
     std::memmove(gTextBuffer, text, n); // the text may lie in the buffer itself

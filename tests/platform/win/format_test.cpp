@@ -125,3 +125,36 @@ TEST(FormatText, EdgeCases) {
 }
 
 } // namespace
+
+namespace {
+
+// The messages of a shot and a bombardment, with names of every length up to past their 15-byte
+// field, on every buffer size from none to past the whole text: the cut may fall anywhere, in a
+// literal, a name or a number.
+TEST(FormatText, GivesTheLibrarysBytesForTheShotMessagesAtEveryCut) {
+    const char* const nameFormats[] = {
+        "%.15s firing",       " at %.15s",       "%.15s firing BOMBARDMENT\n", "%.15s bombardment >>>>>>",
+        "%.15s hit by %.15s", "%s hit by %.15s", "indirect fire\n\n",          "%.15s has no spotter\n"};
+    const char* const numberFormats[] = {"range %u yards\n\n", "Hit Chance %d%% * ",
+                                         " %d men are CASUALTIES  (%d)   ", "Secondary Explosion at %d,%d!"};
+    std::string name;
+    for (int len = 0; len <= 20; ++len) {
+        const std::string n = name; // a copy, so the field is as long as its text
+        for (size_t size = 0; size <= 48; ++size) {
+            for (const char* f : nameFormats) {
+                expectSame(size, f, n.c_str(), n.c_str());
+                if (HasFatalFailure()) return;
+            }
+        }
+        name += static_cast<char>('A' + len);
+    }
+    const int numbers[] = {0, 7, 50, 999, -3, 32767, INT_MIN};
+    for (int v : numbers)
+        for (size_t size = 0; size <= 48; ++size)
+            for (const char* f : numberFormats) {
+                expectSame(size, f, v, v);
+                if (HasFatalFailure()) return;
+            }
+}
+
+} // namespace
