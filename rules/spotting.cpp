@@ -525,10 +525,10 @@ struct QuickObserver {
 // mode asks (what seesInReach finds before any contest). Each writes what the full step writes and
 // raises what it raises (keepContestRaises), in the same order. Returns the first unit the full step
 // must take (count when none), that step not begun. The pass of a big battle settles almost every
-// pair here; nothing here calls out, so the count and what o holds stay as they were.
-inline int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t count, int16_t mode,
-                                int16_t routedObserve) {
-    const bool wayIn = mode <= kSpotAfterFire, wayOut = mode == kSpotAfterMove || mode == kSpotLookRound;
+// pair here; nothing here calls out, so the count and what o holds stay as they were. The two ways
+// the mode asks (wayIn: the others look at u; wayOut: u looks) fixed for the walk.
+template <bool wayIn, bool wayOut>
+int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t count, int16_t routedObserve) {
     const bool enemiesAtOnce = o.valid && !o.radarTarget;
     uint8_t* const row = gLosList + u * tqz::kMaxUnits;
     for (; j < count; ++j) {
@@ -565,6 +565,15 @@ inline int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, in
         }
     }
     return j;
+}
+int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t count, int16_t mode,
+                         int16_t routedObserve) {
+    const bool wayIn = mode <= kSpotAfterFire, wayOut = mode == kSpotAfterMove || mode == kSpotLookRound;
+    if (wayIn)
+        return wayOut ? settleQuietPairs<true, true>(o, u, j, count, routedObserve)
+                      : settleQuietPairs<true, false>(o, u, j, count, routedObserve);
+    return wayOut ? settleQuietPairs<false, true>(o, u, j, count, routedObserve)
+                  : settleQuietPairs<false, false>(o, u, j, count, routedObserve);
 }
 
 // Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
