@@ -233,6 +233,14 @@ inline uint32_t packHex(int16_t x, int16_t y) {
     return static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | static_cast<uint16_t>(y);
 }
 
+// What a hex the line crosses at lineHeight (not under its ground) takes of the sight budget: its
+// smoke (in smoke mode, optics that see through: a burning hex 15, else a fifteenth), and its cover
+// where the cover rises above the line.
+inline int32_t sightCostOfHex(const BlockRec& b, int32_t lineHeight, bool smokeMode) {
+    const int32_t smoke = smokeMode ? (b.smoke == 101 ? 15 : b.smoke / 15) : b.smoke;
+    return b.height + b.coverHeight > lineHeight ? smoke + b.coverDensity : smoke;
+}
+
 // The walk of a trace over the hexes from last (its first) to end, the axes in the caller's locals.
 // One of the X and Y axes has the step count for its delta (XMajor: the X axis): it moves one place
 // at every step and its accumulator stays 0, so it needs no test.
@@ -272,11 +280,7 @@ inline int32_t walkTrace(TraceAxis& ax, TraceAxis& ay, TraceAxis& ah, int32_t st
         const BlockRec& b = gBlock[hexIndex(x, y)];
         const int32_t lineHeight = ah.pos;
         if (lineHeight < b.height) return -1;
-        if (smokeMode)
-            left -= b.smoke == 101 ? 15 : b.smoke / 15;
-        else
-            left -= b.smoke;
-        if (b.height + b.coverHeight > lineHeight) left -= b.coverDensity;
+        left -= sightCostOfHex(b, lineHeight, smokeMode != 0);
         if (left < 0) return std::max<int32_t>(left, -32768);
     }
     return left;
@@ -347,11 +351,7 @@ inline int32_t walkTraceOnMap(TraceAxis& ax, TraceAxis& ay, TraceAxis& ah, int32
             result = -1;
             break;
         }
-        if (SmokeMode)
-            left -= b.smoke == 101 ? 15 : b.smoke / 15;
-        else
-            left -= b.smoke;
-        if (b.height + b.coverHeight > height) left -= b.coverDensity;
+        left -= sightCostOfHex(b, height, SmokeMode);
         if (left < 0) {
             result = std::max<int32_t>(left, -32768);
             break;
