@@ -491,7 +491,14 @@ inline __attribute__((always_inline)) int16_t passLineRange(PassUnit& held, cons
     return lineOfSightRangeBy(s, o, t, [&held](const SightLine& l) { return held.lineBlocked(l); });
 }
 
-// What the pass reads of its own unit to settle a pair at once (settledAtOnce), held while the
+// The pass passes over unit j (ju): out of use, abandoned or worse, carried, routed where the
+// routed may not look, or off the map. It only clears whether j sees the pass's unit.
+inline __attribute__((always_inline)) bool passesOver(const UnitRec& ju, int16_t j, int16_t routedObserve) {
+    return !ju.inUse || ju.status >= kStatusAbandoned || ju.carriedBy >= 0 ||
+           (ju.status == kStatusRouted && !routedObserve) || !standsOnMap(j);
+}
+
+// What the pass reads of its own unit to settle a pair at once (settleQuietPairs), held while the
 // pass has not called out (the pass stamp is the one it was read under): only a call-out changes it.
 struct QuickObserver {
     uint64_t stamp = 0;
@@ -534,8 +541,7 @@ int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t c
     for (; j < count; ++j) {
         UnitRec& ju = gUnit[j];
         uint8_t& seenBy = gLosList[j * tqz::kMaxUnits + u];
-        if (!ju.inUse || ju.status >= kStatusAbandoned || ju.carriedBy >= 0 ||
-            (ju.status == kStatusRouted && !routedObserve) || !standsOnMap(j)) {
+        if (passesOver(ju, j, routedObserve)) {
             seenBy = 0;
             continue;
         }
@@ -609,8 +615,7 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
         if (j >= gUnitCount) break;
         UnitRec& ju = gUnit[j];
         const int col = j * tqz::kMaxUnits;
-        if (!ju.inUse || ju.status >= kStatusAbandoned || ju.carriedBy >= 0 ||
-            (ju.status == kStatusRouted && !routedObserve) || !standsOnMap(j)) {
+        if (passesOver(ju, j, routedObserve)) {
             gLosList[col + u] = 0;
             continue;
         }
