@@ -491,6 +491,97 @@ inline __attribute__((always_inline)) int16_t passLineRange(PassUnit& held, cons
     return lineOfSightRangeBy(s, o, t, [&held](const SightLine& l) { return held.lineBlocked(l); });
 }
 
+// The pass passes over unit j (ju): out of use, abandoned or worse, carried, routed where the
+// routed may not look, or off the map. It only clears whether j sees the pass's unit.
+inline __attribute__((always_inline)) bool passesOver(const UnitRec& ju, int16_t j, int16_t routedObserve) {
+    return !ju.inUse || ju.status >= kStatusAbandoned || ju.carriedBy >= 0 ||
+           (ju.status == kStatusRouted && !routedObserve) || !standsOnMap(j);
+}
+
+// What the pass reads of its own unit to settle a pair at once (settleQuietPairs), held while the
+// pass has not called out (the pass stamp is the one it was read under): only a call-out changes it.
+struct QuickObserver {
+    uint64_t stamp = 0;
+    bool valid = false;        // a unit index still (a call-out may have lowered the count)
+    bool radarTarget = false;  // an aircraft that radar contests without a line: never settled here
+    bool seenByRadar = false;  // in use and in the air: radar sees it beyond sight
+    bool radar = false;        // fire control 100 or more
+    bool hidden = false;
+    uint8_t side = 0;
+    int16_t x = 0, y = 0, sight = 0; // its hex and effectiveVision
+    uint8_t visibility = 0;
+    void readIfStale(int16_t u) {
+        if (stamp == sPassStamp) return;
+        stamp = sPassStamp;
+        const UnitRec& r = gUnit[u];
+        valid = isUnitIndex(u);
+        radarTarget = isRadarAirTarget(r.unitClass);
+        seenByRadar = r.inUse && r.airUnit;
+        radar = r.fireControl >= 100;
+        hidden = gLoc[u].hidden != 0;
+        side = r.side;
+        x = gLoc[u].x;
+        y = gLoc[u].y;
+        sight = effectiveVision(u);
+        visibility = gScenario.visibility;
+    }
+};
+
+// The pass's steps from unit j on (below count, the unit count) while each needs no contest and no
+// call-out: a unit the pass passes over, one of the same side, or an enemy beyond reach each way the
+// mode asks (what seesInReach finds before any contest). Each writes what the full step writes and
+// raises what it raises (keepContestRaises), in the same order. Returns the first unit the full step
+// must take (count when none), that step not begun. The pass of a big battle settles almost every
+// pair here; nothing here calls out, so the count and what o holds stay as they were. The two ways
+// the mode asks (wayIn: the others look at u; wayOut: u looks) fixed for the walk.
+template <bool wayIn, bool wayOut>
+int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t count, int16_t routedObserve) {
+    const bool enemiesAtOnce = o.valid && !o.radarTarget;
+    uint8_t* const row = gLosList + u * tqz::kMaxUnits;
+    for (; j < count; ++j) {
+        UnitRec& ju = gUnit[j];
+        uint8_t& seenBy = gLosList[j * tqz::kMaxUnits + u];
+        if (passesOver(ju, j, routedObserve)) {
+            seenBy = 0;
+            continue;
+        }
+        if (ju.men == 0) return j;
+        if (ju.side == o.side) {
+            if (wayIn) seenBy = 0;
+            if (wayOut) row[j] = 0;
+            continue;
+        }
+        if (!enemiesAtOnce) return j;
+        const LocRec& l = gLoc[j];
+        // sightRange(u, j), the pair's range both ways; beyondReach of each way (a range above a
+        // sight, which is never below 0, is above 0 too).
+        const int16_t d = hexDistance(o.x, o.y, l.x, l.y);
+        const int jSight = ju.vision > o.visibility ? ju.vision : o.visibility;
+        if (wayIn && !(d > jSight && !(o.seenByRadar && ju.fireControl >= 100))) return j;
+        if (wayOut && !(d > o.sight && !(ju.airUnit && o.radar))) return j;
+        if (wayIn) {
+            raiseLastTurnMoves(ju);
+            if (o.hidden) raiseLastTurnMoves(gUnit[u]);
+            seenBy = 0;
+        }
+        if (wayOut) {
+            raiseLastTurnMoves(gUnit[u]);
+            if (l.hidden) raiseLastTurnMoves(ju);
+            row[j] = 0;
+        }
+    }
+    return j;
+}
+int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t count, int16_t mode,
+                         int16_t routedObserve) {
+    const bool wayIn = mode <= kSpotAfterFire, wayOut = mode == kSpotAfterMove || mode == kSpotLookRound;
+    if (wayIn)
+        return wayOut ? settleQuietPairs<true, true>(o, u, j, count, routedObserve)
+                      : settleQuietPairs<true, false>(o, u, j, count, routedObserve);
+    return wayOut ? settleQuietPairs<false, true>(o, u, j, count, routedObserve)
+                  : settleQuietPairs<false, false>(o, u, j, count, routedObserve);
+}
+
 // Units of the seen unit's side that spot the unit which fired on it reveal it, and those of its
 // formation fire back.
 void returnFire(int16_t u, int16_t j) {
@@ -517,11 +608,14 @@ void updateUnitSpotting(int16_t u, int16_t mode, int16_t routedObserve) {
     gSpottingPassActive = 1;
     const int row = u * tqz::kMaxUnits;
     PassUnit held(u);
+    QuickObserver quick;
     for (int16_t j = 0; j < gUnitCount; ++j) {
+        quick.readIfStale(u);
+        j = settleQuietPairs(quick, u, j, gUnitCount, mode, routedObserve);
+        if (j >= gUnitCount) break;
         UnitRec& ju = gUnit[j];
         const int col = j * tqz::kMaxUnits;
-        if (!ju.inUse || ju.status >= kStatusAbandoned || ju.carriedBy >= 0 ||
-            (ju.status == kStatusRouted && !routedObserve) || !standsOnMap(j)) {
+        if (passesOver(ju, j, routedObserve)) {
             gLosList[col + u] = 0;
             continue;
         }

@@ -233,6 +233,14 @@ inline uint32_t packHex(int16_t x, int16_t y) {
     return static_cast<uint32_t>(static_cast<uint16_t>(x)) << 16 | static_cast<uint16_t>(y);
 }
 
+// What a hex the line crosses at lineHeight (not under its ground) takes of the sight budget: its
+// smoke (in smoke mode, optics that see through: a burning hex 15, else a fifteenth), and its cover
+// where the cover rises above the line.
+inline int32_t sightCostOfHex(const BlockRec& b, int32_t lineHeight, bool smokeMode) {
+    const int32_t smoke = smokeMode ? (b.smoke == 101 ? 15 : b.smoke / 15) : b.smoke;
+    return b.height + b.coverHeight > lineHeight ? smoke + b.coverDensity : smoke;
+}
+
 // The walk of a trace over the hexes from last (its first) to end, the axes in the caller's locals.
 // One of the X and Y axes has the step count for its delta (XMajor: the X axis): it moves one place
 // at every step and its accumulator stays 0, so it needs no test.
@@ -272,14 +280,89 @@ inline int32_t walkTrace(TraceAxis& ax, TraceAxis& ay, TraceAxis& ah, int32_t st
         const BlockRec& b = gBlock[hexIndex(x, y)];
         const int32_t lineHeight = ah.pos;
         if (lineHeight < b.height) return -1;
-        if (smokeMode)
-            left -= b.smoke == 101 ? 15 : b.smoke / 15;
-        else
-            left -= b.smoke;
-        if (b.height + b.coverHeight > lineHeight) left -= b.coverDensity;
+        left -= sightCostOfHex(b, lineHeight, smokeMode != 0);
         if (left < 0) return std::max<int32_t>(left, -32768);
     }
     return left;
+}
+
+// Every hex the walk from the axes' starts to their ends can reach lies within the map and the
+// per-hex arrays, for ends (x1, y1) and (x2, y2) of at least 1: a hex's column is at most half its
+// X, its row half its Y. Only a line to the last column can reach past it (the shifted end).
+inline bool traceStaysOnMap(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const TraceAxis& ax,
+                            const TraceAxis& ay) {
+    const int32_t cols = std::clamp<int32_t>(gMaxX, 0, tqz::kMapCols);
+    const int32_t rows = std::clamp<int32_t>(gMaxY, 0, tqz::kMapRows);
+    if (x1 >= cols || x2 >= cols || y1 >= rows || y2 >= rows) return false; // (and the doubled ends fit)
+    const int32_t maxX = std::max(ax.pos, ax.pos + ax.step * ax.delta);
+    const int32_t maxY = std::max(ay.pos, ay.pos + ay.step * ay.delta);
+    return maxX / 2 < cols && maxY / 2 < rows;
+}
+
+// walkTrace for a trace all of whose hexes lie within the map (traceLineOneWay checks it from its
+// ends: the walk moves each axis from its start toward its end and never past): no map test a hex.
+// Every position is then at least 1 (the ends' hexes are at least 1), so the halving of
+// fromDoubledCoords is a shift, and a hex is its index in the per-hex arrays (last and end too).
+// The smoke mode a template argument: the spotting pass and the fire rules trace each kind often.
+template <bool XMajor, bool SmokeMode>
+inline int32_t walkTraceOnMap(TraceAxis& ax, TraceAxis& ay, TraceAxis& ah, int32_t steps, int32_t& last,
+                              int32_t end, int32_t budget) {
+    TraceAxis& major = XMajor ? ax : ay;
+    TraceAxis& minor = XMajor ? ay : ax;
+    const int32_t whole = steps <= 0 || ah.delta < steps ? 0 : ah.delta / steps; // divides only a steep line
+    const int32_t part = ah.delta - whole * steps, wholeStep = whole * ah.step;
+    // The axes in locals, written back when the walk ends; the major axis's end ends the loop (it
+    // moves one place a step, steps in all).
+    int32_t majorPos = major.pos;
+    const int32_t majorStep = major.step, majorEnd = major.pos + major.step * steps;
+    int32_t minorPos = minor.pos, minorAcc = minor.acc;
+    const int32_t minorStep = minor.step, minorDelta = minor.delta;
+    int32_t height = ah.pos, heightAcc = ah.acc;
+    const int32_t heightStep = ah.step;
+    int32_t left = budget, result;
+    for (;;) {
+        if (majorPos == majorEnd) {
+            result = left;
+            break;
+        }
+        majorPos += majorStep;
+        minorAcc += minorDelta;
+        if (minorAcc >= steps) {
+            minorPos += minorStep;
+            minorAcc -= steps;
+        }
+        height += wholeStep;
+        heightAcc += part;
+        if (heightAcc >= steps) {
+            height += heightStep;
+            heightAcc -= steps;
+        }
+        const uint32_t X = static_cast<uint32_t>(XMajor ? majorPos : minorPos);
+        const uint32_t row = static_cast<uint32_t>(XMajor ? minorPos : majorPos) >> 1;
+        const int32_t hex = static_cast<int32_t>(((X - (row & 1)) >> 1) * tqz::kMapRows + row);
+        if (hex == last) continue;
+        if (hex == end) {
+            result = left;
+            break;
+        }
+        last = hex;
+        const BlockRec& b = gBlock[hex];
+        if (height < b.height) {
+            result = -1;
+            break;
+        }
+        left -= sightCostOfHex(b, height, SmokeMode);
+        if (left < 0) {
+            result = std::max<int32_t>(left, -32768);
+            break;
+        }
+    }
+    major.pos = majorPos;
+    minor.pos = minorPos;
+    minor.acc = minorAcc;
+    ah.pos = height;
+    ah.acc = heightAcc;
+    return result;
 }
 } // namespace
 
@@ -291,16 +374,31 @@ int16_t traceLineOneWay(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t 
     // hundreds of thousands of lines a battle.
     TraceAxis ax, ay, ah;
     const int32_t steps = startTrace(x1, y1, h1, x2, y2, h2, ax, ay, ah);
-    uint32_t last = packHex(x1, y1);
-    const uint32_t end = packHex(x2, y2);
-    const int32_t result = ax.delta == steps ? walkTrace<true>(ax, ay, ah, steps, last, end, budget, smokeMode)
-                                             : walkTrace<false>(ax, ay, ah, steps, last, end, budget, smokeMode);
+    const bool xMajor = ax.delta == steps;
+    int32_t result;
+    if (traceStaysOnMap(x1, y1, x2, y2, ax, ay)) {
+        int32_t last = hexIndex(x1, y1);
+        const int32_t end = hexIndex(x2, y2);
+        if (smokeMode)
+            result = xMajor ? walkTraceOnMap<true, true>(ax, ay, ah, steps, last, end, budget)
+                            : walkTraceOnMap<false, true>(ax, ay, ah, steps, last, end, budget);
+        else
+            result = xMajor ? walkTraceOnMap<true, false>(ax, ay, ah, steps, last, end, budget)
+                            : walkTraceOnMap<false, false>(ax, ay, ah, steps, last, end, budget);
+        sLastX = static_cast<int16_t>(last / tqz::kMapRows);
+        sLastY = static_cast<int16_t>(last % tqz::kMapRows);
+    } else {
+        uint32_t last = packHex(x1, y1);
+        const uint32_t end = packHex(x2, y2);
+        result = xMajor ? walkTrace<true>(ax, ay, ah, steps, last, end, budget, smokeMode)
+                        : walkTrace<false>(ax, ay, ah, steps, last, end, budget, smokeMode);
+        sLastX = static_cast<int16_t>(last >> 16);
+        sLastY = static_cast<int16_t>(last & 0xFFFF);
+    }
     sSteps = steps;
     sAxis[0] = ax;
     sAxis[1] = ay;
     sAxis[2] = ah;
-    sLastX = static_cast<int16_t>(last >> 16);
-    sLastY = static_cast<int16_t>(last & 0xFFFF);
     return static_cast<int16_t>(result);
 }
 
