@@ -78,7 +78,7 @@ void firingMessage(int16_t unit, int16_t target, bool hexAction, int16_t range, 
     else
         cursorAndMap(gLoc[target].x, gLoc[target].y);
     fireMsgClear();
-    fireMsgAt(18, 4, "%.15s firing", u.name);
+    fireMsgNameAt(18, 4, u.name, " firing");
     if (!hexAction) fireMsgCursor(" at %.15s", gUnit[target].name);
     if (gAirAttackActive) {
         fireMsgAt(18, 24, "STANDOFF ATTACK : %.15s", w.name);
@@ -86,7 +86,7 @@ void firingMessage(int16_t unit, int16_t target, bool hexAction, int16_t range, 
         fireWait(1000);
     } else {
         if (u.order == kOrderBombard || u.order == kOrderSmoke) {
-            fireMsgAt(18, 14, "indirect fire\n\n");
+            fireMsgTextAt(18, 14, "indirect fire\n\n");
         } else {
             int16_t units = gFireHooks.rangeUnits();
             if (units == 0)

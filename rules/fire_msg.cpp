@@ -1,6 +1,7 @@
 #include "rules/fire_msg.h"
 
 #include <cstdarg>
+#include <cstring>
 
 #include "platform/win/format.h"
 #include "rules/hooks_fire.h"
@@ -34,6 +35,26 @@ void fireMsgAt(int x, int y, const char* fmt, ...) {
     va_start(ap, fmt);
     formatMessage(fmt, ap);
     va_end(ap);
+    setTableInk(0, kInkMessage);
+    printStringAt(x, y, gTextBuffer);
+}
+
+void fireMsgNameAt(int x, int y, const char* name, const char* rest) {
+    // What formatMessage makes of "%.15s" + rest, rest holding no '%': no format to read.
+    const size_t n = strnlen(name, 15);
+    std::memcpy(gTextBuffer, name, n);
+    const size_t k = strnlen(rest, kMessageSize - 1 - n);
+    std::memcpy(gTextBuffer + n, rest, k);
+    gTextBuffer[n + k] = 0;
+    setTableInk(0, kInkMessage);
+    printStringAt(x, y, gTextBuffer);
+}
+
+void fireMsgTextAt(int x, int y, const char* text) {
+    // What formatMessage makes of a text holding no '%'.
+    const size_t k = strnlen(text, kMessageSize - 1);
+    std::memcpy(gTextBuffer, text, k);
+    gTextBuffer[k] = 0;
     setTableInk(0, kInkMessage);
     printStringAt(x, y, gTextBuffer);
 }

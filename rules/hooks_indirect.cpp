@@ -35,6 +35,14 @@ NearBatchCheck gNearBatchCheck;
 
 namespace {
 std::string sLog;
+size_t sLogStart = 0;                         // where the log begins in sLog
+constexpr size_t kLogSlack = size_t{1} << 20; // bytes before the start kept at most
+constexpr size_t kLogRoom = kLogSlack + 65536 + 32768 + 256; // the most sLog holds, and more
+
+void dropLogHead() {
+    sLog.erase(0, sLogStart);
+    sLogStart = 0;
+}
 
 // A hex distance is never below the rows between the two hexes (for map hexes and -1), and a unit
 // more than 6 hexes away scores nothing: this cheap bound skips the distance for most units.
@@ -264,16 +272,22 @@ void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) {
     va_start(ap, fmt);
     formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
+    if (sLog.capacity() < kLogRoom) sLog.reserve(kLogRoom); // once: the log then never moves to grow
     sLog += buf;
     if (sLog.empty() || sLog.back() != '\n') sLog += '\n';
-    if (sLog.size() > 65536) sLog.erase(0, sLog.size() - 32768);
+    // The log is what follows sLogStart: past 64 KiB it keeps its last 32 KiB. The bytes before the
+    // start go only now and then, which spares a 32 KiB move every few hundred messages.
+    if (sLog.size() - sLogStart > 65536) sLogStart = sLog.size() - 32768;
+    if (sLogStart > kLogSlack) dropLogHead();
     gIndirectHooks.printAt(x, y, ink, buf);
 }
 
 const std::string& indirectMessageLog() {
+    dropLogHead();
     return sLog;
 }
 
 void clearIndirectMessageLog() {
     sLog.clear();
+    sLogStart = 0;
 }

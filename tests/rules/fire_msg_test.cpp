@@ -55,13 +55,33 @@ TEST_F(FireMessages, PrintTheFormattedTextInTheMessageInk) {
     EXPECT_EQ(sDrawn, want);
 }
 
+// The texts without a format draw what fireMsgAt draws of "%.15s" + rest, and of a plain text.
+TEST_F(FireMessages, NamedAndPlainTextsDrawAsTheirFormats) {
+    const char name[20] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
+                           'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T'}; // no terminator
+    fireMsgNameAt(18, 4, name, " firing");
+    fireMsgNameAt(18, 5, "", " firing");
+    fireMsgNameAt(18, 6, "Rifle Squad", "");
+    fireMsgTextAt(18, 14, "indirect fire\n\n");
+    fireMsgTextAt(18, 15, "");
+    const std::vector<Drawn> want = {
+        {18, 4, 14, "ABCDEFGHIJKLMNO firing"}, {18, 5, 14, " firing"}, {18, 6, 14, "Rifle Squad"},
+        {18, 14, 14, "indirect fire\n\n"},     {18, 15, 14, ""},
+    };
+    EXPECT_EQ(sDrawn, want);
+}
+
 TEST_F(FireMessages, AreCutAt255Bytes) {
     const std::string huge(300, 'x');
     fireMsgAt(0, 0, "%s!", huge.c_str());
     fireMsgCursor("%s", huge.c_str());
-    ASSERT_EQ(sDrawn.size(), 2u);
+    fireMsgNameAt(0, 0, "Tank", huge.c_str());
+    fireMsgTextAt(0, 0, huge.c_str());
+    ASSERT_EQ(sDrawn.size(), 4u);
     EXPECT_EQ(sDrawn[0].text, std::string(255, 'x'));
     EXPECT_EQ(sDrawn[1].text, std::string(255, 'x'));
+    EXPECT_EQ(sDrawn[2].text, "Tank" + std::string(251, 'x'));
+    EXPECT_EQ(sDrawn[3].text, std::string(255, 'x'));
 }
 
 // The whole message clears the pane first: a clear that draws text of its own (as a recorder may)
