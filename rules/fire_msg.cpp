@@ -1,7 +1,6 @@
 #include "rules/fire_msg.h"
 
 #include <cstdarg>
-#include <cstring>
 
 #include "platform/win/format.h"
 #include "rules/hooks_fire.h"
@@ -14,9 +13,7 @@
 namespace {
 constexpr int kInkMessage = 14;
 constexpr int kInkNormal = 10;
-// A message is at most this long, less its terminator.
-constexpr size_t kMessageSize = 256;
-static_assert(kMessageSize <= sizeof gTextBuffer);
+constexpr size_t kMessageSize = kFireMsgSize;
 
 // Formats straight into the text buffer that printStringAt draws from, which then copies nothing.
 // No argument can lie in that buffer: no code outside the text functions reads or writes it.
@@ -35,26 +32,10 @@ void fireMsgAt(int x, int y, const char* fmt, ...) {
     va_start(ap, fmt);
     formatMessage(fmt, ap);
     va_end(ap);
-    setTableInk(0, kInkMessage);
-    printStringAt(x, y, gTextBuffer);
+    fireMsgBufferAt(x, y);
 }
 
-void fireMsgNameAt(int x, int y, const char* name, const char* rest) {
-    // What formatMessage makes of "%.15s" + rest, rest holding no '%': no format to read.
-    const size_t n = strnlen(name, 15);
-    std::memcpy(gTextBuffer, name, n);
-    const size_t k = strnlen(rest, kMessageSize - 1 - n);
-    std::memcpy(gTextBuffer + n, rest, k);
-    gTextBuffer[n + k] = 0;
-    setTableInk(0, kInkMessage);
-    printStringAt(x, y, gTextBuffer);
-}
-
-void fireMsgTextAt(int x, int y, const char* text) {
-    // What formatMessage makes of a text holding no '%'.
-    const size_t k = strnlen(text, kMessageSize - 1);
-    std::memcpy(gTextBuffer, text, k);
-    gTextBuffer[k] = 0;
+void fireMsgBufferAt(int x, int y) {
     setTableInk(0, kInkMessage);
     printStringAt(x, y, gTextBuffer);
 }
