@@ -1,5 +1,6 @@
 #include "shell/text.h"
 
+#include "platform/syslayer/syslayer.h"
 #include "platform/win/format.h"
 #include "shell/buttons.h"
 #include "shell/layout.h"
@@ -170,7 +171,8 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
     gTextY = static_cast<int16_t>(y);
     if (!text) return;
     if (!table) table = &gTextColours[0];
-    shellLogText(paneNumberOf(pane), x, y, table->c[9], text);
+    // The pane's number only where a text log takes it (the log is off in most runs).
+    if (sysTextLogEnabled()) shellLogText(paneNumberOf(pane), x, y, table->c[9], text);
     // Under a KeptTextsScope: whether the glyphs are already there as this draw would put them.
     KeptDraw* kept = nullptr;
     GfxPane box{};
