@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/win/format.h"
@@ -34,14 +36,28 @@
 NearBatchCheck gNearBatchCheck;
 
 namespace {
-std::string sLog;
-size_t sLogStart = 0;                         // where the log begins in sLog
-constexpr size_t kLogSlack = size_t{1} << 20; // bytes before the start kept at most
-constexpr size_t kLogRoom = kLogSlack + 65536 + 32768 + 256; // the most sLog holds, and more
+// The log's text is sLogText[sLogStart, sLogEnd): a plain buffer, as a message is appended at every
+// mission and the log is read only now and then. Past 64 KiB it keeps its last 32 KiB; the bytes
+// before the start go only now and then, which spares a 32 KiB move every few hundred messages.
+constexpr size_t kLogSlack = size_t{1} << 20;          // bytes before the start kept at most
+constexpr size_t kLogRoom = kLogSlack + 65536 + 256; // the most the buffer holds
+std::unique_ptr<char[]> sLogText;
+size_t sLogStart = 0, sLogEnd = 0;
+std::string sLogRead; // the log as indirectMessageLog last gave it
 
-void dropLogHead() {
-    sLog.erase(0, sLogStart);
-    sLogStart = 0;
+void appendToLog(const char* text) {
+    if (!sLogText) sLogText.reset(new char[kLogRoom]);
+    char* t = sLogText.get();
+    const size_t len = std::strlen(text); // below 256
+    std::memcpy(t + sLogEnd, text, len);
+    sLogEnd += len;
+    if (sLogEnd == sLogStart || t[sLogEnd - 1] != '\n') t[sLogEnd++] = '\n';
+    if (sLogEnd - sLogStart > 65536) sLogStart = sLogEnd - 32768;
+    if (sLogStart > kLogSlack) {
+        std::memmove(t, t + sLogStart, sLogEnd - sLogStart);
+        sLogEnd -= sLogStart;
+        sLogStart = 0;
+    }
 }
 
 // A hex distance is never below the rows between the two hexes (for map hexes and -1), and a unit
@@ -272,22 +288,18 @@ void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) {
     va_start(ap, fmt);
     formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    if (sLog.capacity() < kLogRoom) sLog.reserve(kLogRoom); // once: the log then never moves to grow
-    sLog += buf;
-    if (sLog.empty() || sLog.back() != '\n') sLog += '\n';
-    // The log is what follows sLogStart: past 64 KiB it keeps its last 32 KiB. The bytes before the
-    // start go only now and then, which spares a 32 KiB move every few hundred messages.
-    if (sLog.size() - sLogStart > 65536) sLogStart = sLog.size() - 32768;
-    if (sLogStart > kLogSlack) dropLogHead();
+    appendToLog(buf);
     gIndirectHooks.printAt(x, y, ink, buf);
 }
 
 const std::string& indirectMessageLog() {
-    dropLogHead();
-    return sLog;
+    if (sLogText)
+        sLogRead.assign(sLogText.get() + sLogStart, sLogEnd - sLogStart);
+    else
+        sLogRead.clear();
+    return sLogRead;
 }
 
 void clearIndirectMessageLog() {
-    sLog.clear();
-    sLogStart = 0;
+    sLogStart = sLogEnd = 0;
 }

@@ -111,5 +111,5 @@ void resetIndirectHooks();
 // arguments). Every text is also kept in a log for tests.
 void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...)
     __attribute__((format(printf, 4, 5)));
-const std::string& indirectMessageLog(); // every text since the last clear, one per line
+const std::string& indirectMessageLog(); // every text since the last clear, one per line, as it stands now
 void clearIndirectMessageLog();
