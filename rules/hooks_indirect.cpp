@@ -45,10 +45,9 @@ std::unique_ptr<char[]> sLogText;
 size_t sLogStart = 0, sLogEnd = 0;
 std::string sLogRead; // the log as indirectMessageLog last gave it
 
-void appendToLog(const char* text) {
+void appendToLog(const char* text, size_t len) { // len = strlen(text), below 256
     if (!sLogText) sLogText.reset(new char[kLogRoom]);
     char* t = sLogText.get();
-    const size_t len = std::strlen(text); // below 256
     std::memcpy(t + sLogEnd, text, len);
     sLogEnd += len;
     if (sLogEnd == sLogStart || t[sLogEnd - 1] != '\n') t[sLogEnd++] = '\n';
@@ -284,11 +283,21 @@ void resetIndirectHooks() {
 
 void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) {
     char buf[256];
+    size_t len;
     va_list ap;
     va_start(ap, fmt);
-    formatText(buf, sizeof buf, fmt, ap);
+    const long textLength = nameFieldThenTextLength(fmt); // most messages: a name, then text
+    const char* name = textLength >= 0 ? va_arg(ap, const char*) : nullptr;
     va_end(ap);
-    appendToLog(buf);
+    if (name) {
+        len = formatNameThenText(buf, sizeof buf, name, fmt + 5, static_cast<size_t>(textLength));
+    } else {
+        va_start(ap, fmt);
+        formatText(buf, sizeof buf, fmt, ap);
+        va_end(ap);
+        len = std::strlen(buf);
+    }
+    appendToLog(buf, len);
     gIndirectHooks.printAt(x, y, ink, buf);
 }
 

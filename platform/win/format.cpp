@@ -1,5 +1,6 @@
 #include "platform/win/format.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -142,4 +143,21 @@ int formatText(char* buf, size_t size, const char* format, va_list ap) {
     }
     va_end(again);
     return r;
+}
+
+long nameFieldThenTextLength(const char* format) {
+    if (std::strncmp(format, "%.15s", 5) != 0) return -1;
+    const char* text = format + 5;
+    const char* end = strchrnul(text, '%');
+    return *end ? -1 : static_cast<long>(end - text);
+}
+
+size_t formatNameThenText(char* buf, size_t size, const char* name, const char* text, size_t textLength) {
+    const size_t room = size - 1;
+    const size_t n = std::min(strnlen(name, 15), room);
+    std::memcpy(buf, name, n);
+    const size_t k = std::min(textLength, room - n);
+    std::memcpy(buf + n, text, k);
+    buf[n + k] = 0;
+    return n + k;
 }

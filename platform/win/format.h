@@ -8,3 +8,10 @@
 #include <cstddef>
 
 int formatText(char* buf, size_t size, const char* format, va_list ap) __attribute__((format(printf, 3, 0)));
+
+// The messages most rules print are "%.15s" (a name) and then text holding no '%'. For such a format
+// this gives the length of that text, and -1 for any other.
+long nameFieldThenTextLength(const char* format);
+// What formatText writes into buf (size at least 1) for such a format, text being the format's part
+// after "%.15s" and name not null, without reading the format again. Returns the length it wrote.
+size_t formatNameThenText(char* buf, size_t size, const char* name, const char* text, size_t textLength);

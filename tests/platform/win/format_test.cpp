@@ -157,4 +157,34 @@ TEST(FormatText, GivesTheLibrarysBytesForTheShotMessagesAtEveryCut) {
             }
 }
 
+// The shortcut for a name and then text: which formats it takes, and the library's bytes for them,
+// for names short, empty, full and longer than the field, and for every cut of the buffer.
+TEST(FormatText, NameThenTextGivesTheLibrarysBytes) {
+    struct Shape {
+        const char* format;
+        long textLength;
+    };
+    for (const Shape f : {Shape{"%.15s firing", 7}, Shape{"%.15s", 0}, Shape{"%.15s bombardment >>>>>>\n", 20},
+                          Shape{"%.15s %d", -1}, Shape{"%.14s x", -1}, Shape{"%.15d x", -1}, Shape{"at %.15s", -1},
+                          Shape{"%.15s 100%%", -1}, Shape{"%.1", -1}, Shape{"", -1}})
+        EXPECT_EQ(nameFieldThenTextLength(f.format), f.textLength) << f.format;
+    const char full[20] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J',
+                           'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T'}; // no terminator
+    const std::string longText = " " + std::string(300, 'y');
+    const std::string longFormat = "%.15s" + longText;
+    for (const char* name : {"", "Tank", "ABCDEFGHIJKLMNO", full}) {
+        for (const char* format : {"%.15s firing", "%.15s", longFormat.c_str()}) {
+            const size_t textLength = std::strlen(format) - 5;
+            for (size_t size = 1; size <= 320; ++size) {
+                std::vector<char> want(size + 8, '#'), got(size + 8, '#');
+                viaLibrary(want.data(), size, format, name);
+                const size_t n = formatNameThenText(got.data(), size, name, format + 5, textLength);
+                ASSERT_EQ(std::string(got.begin(), got.end()), std::string(want.begin(), want.end()))
+                    << '"' << format << "\" size " << size;
+                ASSERT_EQ(n, std::strlen(want.data()));
+            }
+        }
+    }
+}
+
 } // namespace
