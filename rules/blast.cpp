@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstddef>
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 #endif
 
 #include "rules/hooks_indirect.h"
@@ -114,55 +110,8 @@ int16_t radiusOf(const WeaponRec& w, const BlastFirer& f, int16_t F, int16_t amm
 }
 } // namespace
 
-bool gBlastWideScan = true;
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define TQZ_BLAST_GATHER 1
-// Sixteen units a step where the processor has the 32-byte instructions: one gather reads the
-// places of eight units (a place is the first four bytes of its record), and a unit is within
-// reach when both 16-bit halves of its lane are 0, as in the step of eight below.
-static_assert(offsetof(LocRec, x) == 0);
-namespace {
-constexpr int kLoc = sizeof(LocRec); // the gather's byte offsets
-// A bit a unit, for those of units k..k+7 that lanes names: set for a unit within reach of the box
-// lo + span. The lanes not named are not read.
-__attribute__((target("avx2"))) inline unsigned eightInReach(int k, __m256i lo, __m256i span, unsigned lanes) {
-    const __m256i at = _mm256_setr_epi32(0, kLoc, 2 * kLoc, 3 * kLoc, 4 * kLoc, 5 * kLoc, 6 * kLoc, 7 * kLoc);
-    const __m256i bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
-    const __m256i read = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(lanes)), bit), bit);
-    const __m256i p = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(&gLoc[k]),
-                                                  at, read, 1);
-    const __m256i out = _mm256_subs_epu16(_mm256_sub_epi16(p, lo), span);
-    return lanes & static_cast<unsigned>(
-        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(out, _mm256_setzero_si256()))));
-}
-// The first unit from i on (below stop) within reach, else stop. The last step gathers only the
-// units below stop.
-__attribute__((target("avx2"))) int firstUnitInBoxGathered(int i, int stop, const BlastBox& b) {
-    const __m256i lo = _mm256_set1_epi32(static_cast<int>(hexWord(b.loX, b.loY)));
-    const __m256i span = _mm256_set1_epi32(static_cast<int>(hexWord(b.spanX, b.spanY)));
-    for (; i + 16 <= stop; i += 16) {
-        const unsigned m = eightInReach(i, lo, span, ~0u) | eightInReach(i + 8, lo, span, ~0u) << 8;
-        if (m != 0) return i + std::countr_zero(m);
-    }
-    for (; i < stop; i += 8) {
-        const unsigned m = eightInReach(i, lo, span, stop - i >= 8 ? ~0u : (1u << (stop - i)) - 1);
-        if (m != 0) return i + std::countr_zero(m);
-    }
-    return stop;
-}
-bool haveGather() {
-    static const bool yes = __builtin_cpu_supports("avx2");
-    return yes && gBlastWideScan;
-}
-} // namespace
-#endif
-
 int firstUnitInBox(int from, int stop, const BlastBox& b) {
     int i = from;
-#if defined(TQZ_BLAST_GATHER)
-    if (haveGather()) return firstUnitInBoxGathered(i, stop, b);
-#endif
 #if defined(__SSE2__)
     // Eight units a step: most units stand out of reach, and this reads their places alone. The box
     // lies inside the map, so a lane's 16-bit difference wraps into 0..span only for a place inside.

@@ -20,6 +20,3 @@ struct BlastBox {
 // The first unit from `from` below `stop` whose map object stands in the box, else stop; exposed for
 // the tests.
 int firstUnitInBox(int from, int stop, const BlastBox& box);
-// Whether firstUnitInBox may use the 32-byte instructions where the processor has them (the tests
-// turn it off to check the other steps as well).
-extern bool gBlastWideScan;

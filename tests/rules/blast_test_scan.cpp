@@ -13,23 +13,12 @@ using statefix::ScopedScript;
 
 namespace {
 
-class BlastScanTest : public IndirectTest {
-  protected:
-    void checkScanAgainstPlainRule();
-};
+class BlastScanTest : public IndirectTest {};
 
 // The walk against the plain rule, lo <= x <= lo + span in either axis, over places anywhere in the
 // 16-bit range (off the map, -1, the extremes) and boxes anywhere inside the map, from and to any unit
-// (so every lane of a step and the units after the last whole step), with and without the wide steps.
+// (so every lane of a step and the units after the last whole step).
 TEST_F(BlastScanTest, FirstUnitInTheBoxIsThePlainRulesFirst) {
-    for (const bool wide : {true, false}) {
-        gBlastWideScan = wide;
-        checkScanAgainstPlainRule();
-    }
-    gBlastWideScan = true;
-}
-
-void BlastScanTest::checkScanAgainstPlainRule() {
     std::mt19937 gen(48);
     const auto pick = [&gen](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
     const int16_t extremes[] = {-32768, -32767, -1, 0, 1, 199, 200, 32766, 32767};
@@ -63,7 +52,7 @@ void BlastScanTest::checkScanAgainstPlainRule() {
                 gLoc[i].y <= b.loY + b.spanY)
                 want = i;
         ASSERT_EQ(firstUnitInBox(from, stop, b), want)
-            << (gBlastWideScan ? "wide, " : "narrow, ") << "round " << round << " box " << b.loX << "+" << b.spanX << ", " << b.loY << "+" << b.spanY;
+            << "round " << round << " box " << b.loX << "+" << b.spanX << ", " << b.loY << "+" << b.spanY;
     }
 }
 
