@@ -57,10 +57,6 @@ bool isReleasingAircraft(int c) { // strike aircraft that release in passing (no
 int16_t unitSide(int16_t u) {
     return gUnit[u].side < 2 ? gUnit[u].side : 0;
 }
-void clampInside(int16_t* x, int16_t* y) {
-    *x = static_cast<int16_t>(std::clamp<int32_t>(*x, 1, std::max<int32_t>(1, gMaxX - 2)));
-    *y = static_cast<int16_t>(std::clamp<int32_t>(*y, 1, std::max<int32_t>(1, gMaxY - 2)));
-}
 void addFastImpact(int16_t x, int16_t y, int16_t code, uint8_t n, uint8_t spread) {
     // Impacts beyond the list are not shown; their effects still apply.
     if (gFastArtImpactCount >= kFastArtImpactSlots) return;
@@ -68,14 +64,19 @@ void addFastImpact(int16_t x, int16_t y, int16_t code, uint8_t n, uint8_t spread
 }
 } // namespace
 
+namespace {
+int16_t shellShapeOf(const WeaponRec& w) {
+    if (w.kind == 18) return 6400;
+    if (w.warheadSize < 2) return 1561;
+    if (w.warheadSize <= 4) return 1513;
+    if (w.warheadSize <= 7) return 1548;
+    return 1526;
+}
+} // namespace
+
 int16_t shellShapeCode(int16_t weapon) {
     const WeaponRec* w = fireWeapon(weapon);
-    if (!w) return 1561;
-    if (w->kind == 18) return 6400;
-    if (w->warheadSize < 2) return 1561;
-    if (w->warheadSize <= 4) return 1513;
-    if (w->warheadSize <= 7) return 1548;
-    return 1526;
+    return w ? shellShapeOf(*w) : 1561;
 }
 
 bool isPriorityTarget(int16_t side, int16_t x, int16_t y) {
@@ -401,8 +402,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
             if (second) s = p ? 4 : 6;
         }
         int16_t sx = x, sy = y;
-        scatterHex(s, x, y, &sx, &sy);
-        clampInside(&sx, &sy);
+        scatterHex(s, x, y, &sx, &sy); // inside the border ring already
         x = sx;
         y = sy;
         u.targetX = static_cast<uint8_t>(x);
@@ -539,13 +539,9 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
 
     if (!air && (u.order == kOrderBombard || u.order == kOrderCluster) && !observed && lx == gLastImpactX &&
         ly == gLastImpactY) {
-        const int16_t d = randomBelow(6);
-        int16_t nx = lx, ny = ly;
-        stepHex(d, 1, lx, ly, &nx, &ny);
-        lx = nx;
-        ly = ny;
+        stepHexOnce(randomBelow(6), lx, ly);
     }
-    clampInside(&lx, &ly);
+    clampInsideBorder(lx, ly);
     gLastImpactX = lx;
     gLastImpactY = ly;
 
@@ -577,13 +573,13 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool animated = !gMineletMode && (showFull || gPref[PREF_ANIM_LEVEL] > 0) && (!fastArt || aloft);
     if (animated) {
         if (!aloft) gImpactSound = 0;
-        gIndirectHooks.animateShot(ox, oy, lx, ly, 1, shellShapeCode(W), W);
+        gIndirectHooks.animateShot(ox, oy, lx, ly, 1, shellShapeOf(w), W);
     } else if (!fastArt || aloft) {
         if (minelet) gIndirectHooks.animateImpact(lx, ly, kMineletImpact, mineletSprites, mineletSpread);
     } else if (minelet) {
         addFastImpact(lx, ly, kMineletImpact, mineletSprites, mineletSpread);
     } else {
-        addFastImpact(lx, ly, shellShapeCode(W), 1, 0);
+        addFastImpact(lx, ly, shellShapeOf(w), 1, 0);
     }
 
     const int16_t sr = randomBelow(3);

@@ -12,8 +12,6 @@
 #include "state/state.h"
 
 namespace {
-constexpr int16_t kStepEven[6][2] = {{1, 0}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
-constexpr int16_t kStepOdd[6][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {0, -1}, {1, -1}};
 constexpr int16_t kBearing[6] = {0, 63, 117, 180, 243, 297};
 
 // The line tracer: three axes (X, Y, height), shared by every trace.
@@ -27,11 +25,8 @@ int16_t sLastX = 0, sLastY = 0;
 
 void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
     if (direction >= 0 && direction < 6) {
-        for (int i = 0; i < count; ++i) {
-            const int16_t* s = (y & 1) ? kStepOdd[direction] : kStepEven[direction];
-            x = static_cast<int16_t>(x + s[0]);
-            y = static_cast<int16_t>(y + s[1]);
-        }
+        for (int i = 0; i < count; ++i)
+            stepHexOnce(direction, x, y);
     }
     *outX = x;
     *outY = y;
