@@ -1,6 +1,8 @@
 #include "rules/indirect.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "rules/air.h"
 #include "rules/blast.h"
@@ -29,33 +31,66 @@ uint8_t gAreaFireMode = 0;
 namespace {
 constexpr int16_t kMineletImpact = 6415;
 
-bool isStrikeAircraft(int c) {
-    return c == 44 || c == 223 || c == 253 || c == 62 || c == 215 || c == 214;
+// The class groups below, as bits of one table: the mission asks several of them for each shot.
+enum ClassGroup : uint8_t {
+    kStrikeAircraft = 1,
+    kAttackRun = 2,
+    kTransportOrSpotter = 4,
+    kRocketArtillery = 8,
+    kMortar = 16,
+    kAccurateGun = 32,
+    kObserver = 64,
+    kReleasingAircraft = 128, // strike aircraft that release in passing (not the gunship)
+};
+constexpr std::array<uint8_t, 256> makeClassGroups() {
+    std::array<uint8_t, 256> t{};
+    const auto mark = [&t](std::initializer_list<int> classes, uint8_t group) {
+        for (int c : classes)
+            t[static_cast<size_t>(c)] = static_cast<uint8_t>(t[static_cast<size_t>(c)] | group);
+    };
+    mark({44, 223, 253, 62, 215, 214}, kStrikeAircraft);
+    mark({44, 223}, kAttackRun);
+    mark({60, 47, 50, 61}, kTransportOrSpotter);
+    mark({31, 137, 245, 236, 43, 151}, kRocketArtillery);
+    mark({5, 200, 201, 202, 255, 38, 152, 153, 133}, kMortar);
+    mark({9, 184, 21, 39}, kAccurateGun);
+    mark({63, 229, 243, 57, 55}, kObserver);
+    mark({44, 223, 253, 62, 214}, kReleasingAircraft);
+    return t;
 }
-bool isAttackRunClass(int c) {
-    return c == 44 || c == 223;
+constexpr std::array<uint8_t, 256> kClassGroups = makeClassGroups();
+bool inGroup(uint8_t unitClass, ClassGroup g) {
+    return (kClassGroups[unitClass] & g) != 0;
 }
-bool isTransportOrSpotterAircraft(int c) {
-    return c == 60 || c == 47 || c == 50 || c == 61;
+bool isStrikeAircraft(uint8_t c) {
+    return inGroup(c, kStrikeAircraft);
 }
-bool isRocketArtillery(int c) {
-    return c == 31 || c == 137 || c == 245 || c == 236 || c == 43 || c == 151;
+bool isAttackRunClass(uint8_t c) {
+    return inGroup(c, kAttackRun);
 }
-bool isMortar(int c) {
-    return c == 5 || c == 200 || c == 201 || c == 202 || c == 255 || c == 38 || c == 152 || c == 153 ||
-           c == 133;
+bool isTransportOrSpotterAircraft(uint8_t c) {
+    return inGroup(c, kTransportOrSpotter);
 }
-bool isAccurateGun(int c) {
-    return c == 9 || c == 184 || c == 21 || c == 39;
+bool isRocketArtillery(uint8_t c) {
+    return inGroup(c, kRocketArtillery);
 }
-bool isObserver(int c) {
-    return c == 63 || c == 229 || c == 243 || c == 57 || c == 55;
+bool isMortar(uint8_t c) {
+    return inGroup(c, kMortar);
 }
-bool isReleasingAircraft(int c) { // strike aircraft that release in passing (not the gunship)
-    return c == 44 || c == 223 || c == 253 || c == 62 || c == 214;
+bool isAccurateGun(uint8_t c) {
+    return inGroup(c, kAccurateGun);
+}
+bool isObserver(uint8_t c) {
+    return inGroup(c, kObserver);
+}
+bool isReleasingAircraft(uint8_t c) {
+    return inGroup(c, kReleasingAircraft);
+}
+int16_t sideOf(const UnitRec& u) {
+    return u.side < 2 ? u.side : 0;
 }
 int16_t unitSide(int16_t u) {
-    return gUnit[u].side < 2 ? gUnit[u].side : 0;
+    return sideOf(gUnit[u]);
 }
 void addFastImpact(int16_t x, int16_t y, int16_t code, uint8_t n, uint8_t spread) {
     // Impacts beyond the list are not shown; their effects still apply.
@@ -178,7 +213,7 @@ void landBombardments(int16_t side) {
     for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
         UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || u.unitClass == 50) continue;
-        const int cls = u.unitClass;
+        const uint8_t cls = u.unitClass;
 
         if (u.order == kOrderBombard && isStrikeAircraft(cls) && u.missionState < 6) {
             u.missionState = 0;
@@ -295,7 +330,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     UnitRec& u = gUnit[F];
     const bool cluster = u.order == kOrderCluster;
     const int16_t col = cluster ? 1 : 0;
-    const int cls = u.unitClass;
+    const uint8_t cls = u.unitClass;
     const bool air = isStrikeAircraft(cls);
     if (u.status == kStatusRetreating || u.status == kStatusRouted || u.status >= kStatusAbandoned) return;
     if (u.rangingCount > gIndirectRules.shotsPerTurn(F) && slot == 0 && !gMineletMode &&
@@ -373,7 +408,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         }
     }
 
-    bool p = isPriorityTarget(unitSide(F), x, y);
+    bool p = isPriorityTarget(sideOf(u), x, y);
     if (!p && hasSpotter && visibleUnitOnHex(x, y)) {
         const int16_t r = randomBelow(200);
         p = r <= spotterExp;
@@ -459,7 +494,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         }
         if (ox != x || oy != y) addSmokeToHex(gLoc[F].x, gLoc[F].y, warhead);
     } else {
-        ox = static_cast<int16_t>(gScenario.mapEdge[unitSide(F)] == 1 ? (x + gMaxX) / 2 : x / 2);
+        ox = static_cast<int16_t>(gScenario.mapEdge[sideOf(u)] == 1 ? (x + gMaxX) / 2 : x / 2);
         oy = y;
     }
 
