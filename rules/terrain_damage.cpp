@@ -26,9 +26,14 @@ constexpr int kLastDamageObject = tqz::kMaxLoc - 1;
 constexpr uint32_t kWaterKinds = kTerStream | kTerSwamp | kTerWater;
 constexpr int16_t kRailOffset = 8250;
 
-// The damage picture with the burnt-out variants of damaged buildings.
+// terrainDamagePicture for a kind and a level 0..5 (inline: each crater takes one).
+int16_t damagePictureOf(int16_t kind, int16_t level) {
+    return static_cast<int16_t>(kDamagePicture[kind][level] + (kind <= 3 ? 188 : 158));
+}
+
+// The damage picture with the burnt-out variants of damaged buildings; kind and level 0..5.
 int16_t pictureWithVariants(int16_t kind, int16_t level) {
-    int16_t pic = terrainDamagePicture(kind, level);
+    int16_t pic = damagePictureOf(kind, level);
     if ((kind == 4 || kind == 5) && (level == 2 || level == 5)) {
         const int16_t burnt = randomBelow(4);
         if (burnt < 3) {
@@ -110,7 +115,7 @@ bool dropBridge(int16_t x, int16_t y, bool wooden) {
 
 int16_t terrainDamagePicture(int16_t kind, int16_t level) {
     if (kind < 0 || kind > 5 || level < 0 || level > 5) return -1;
-    return static_cast<int16_t>(kDamagePicture[kind][level] + (kind <= 3 ? 188 : 158));
+    return damagePictureOf(kind, level);
 }
 
 void damageTerrain(int16_t x, int16_t y, int16_t blast) {
