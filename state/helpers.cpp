@@ -441,16 +441,9 @@ void giveStackPlaces(const int16_t* on, int count) {
     }
 }
 
-// restackHex on two hexes, in one walk over the units. The two give their units the same places
-// in either order: apart, they have no unit in common, and a hex twice is restacked once.
-void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    const bool first = stacksOnHex(x1, y1);
-    const bool second = stacksOnHex(x2, y2) && !(x1 == x2 && y1 == y2);
-    if (!first || !second) {
-        if (first) restackHex(x1, y1);
-        if (second) restackHex(x2, y2);
-        return;
-    }
+// restackHex on two hexes that both stack and differ, in one walk over the units. Out of line:
+// its two lists are a large frame, and most placings restack one hex (a new or a removed object).
+[[gnu::noinline]] void restackTwoHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t on1[tqz::kMaxUnits], on2[tqz::kMaxUnits];
     int n1 = 0, n2 = 0;
     const uint32_t w1 = hexWord(x1, y1), w2 = hexWord(x2, y2);
@@ -465,6 +458,19 @@ void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
     giveStackPlaces(on1, n1);
     giveStackPlaces(on2, n2);
+}
+
+// restackHex on two hexes, in one walk over the units. The two give their units the same places
+// in either order: apart, they have no unit in common, and a hex twice is restacked once.
+void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const bool first = stacksOnHex(x1, y1);
+    const bool second = stacksOnHex(x2, y2) && !(x1 == x2 && y1 == y2);
+    if (first && second)
+        restackTwoHexes(x1, y1, x2, y2);
+    else if (first)
+        restackHex(x1, y1);
+    else if (second)
+        restackHex(x2, y2);
 }
 
 // The hexes placeMapObject must restack while a DeferredRestack lives.
