@@ -441,6 +441,19 @@ void giveStackPlaces(const int16_t* on, int count) {
     }
 }
 
+// restackHex on a hex that stacks. One walk: the units on the hex, in index order (the position
+// test first, it is the cheap one).
+int16_t restackStackingHex(int16_t x, int16_t y) {
+    int16_t on[tqz::kMaxUnits];
+    int count = 0;
+    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
+        on[count++] = u;
+        return true;
+    });
+    giveStackPlaces(on, count);
+    return static_cast<int16_t>(count);
+}
+
 // restackHex on two hexes that both stack and differ, in one walk over the units. Out of line:
 // its two lists are a large frame, and most placings restack one hex (a new or a removed object).
 [[gnu::noinline]] void restackTwoHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -468,9 +481,9 @@ void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     if (first && second)
         restackTwoHexes(x1, y1, x2, y2);
     else if (first)
-        restackHex(x1, y1);
+        restackStackingHex(x1, y1);
     else if (second)
-        restackHex(x2, y2);
+        restackStackingHex(x2, y2);
 }
 
 // The hexes placeMapObject must restack while a DeferredRestack lives.
@@ -529,16 +542,7 @@ void restackNoted() {
 } // namespace
 
 int16_t restackHex(int16_t x, int16_t y) {
-    if (!stacksOnHex(x, y)) return 0;
-    // One walk: the units on the hex, in index order (the position test first, it is the cheap one).
-    int16_t on[tqz::kMaxUnits];
-    int count = 0;
-    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
-        on[count++] = u;
-        return true;
-    });
-    giveStackPlaces(on, count);
-    return static_cast<int16_t>(count);
+    return stacksOnHex(x, y) ? restackStackingHex(x, y) : 0;
 }
 
 int16_t firstUnitOnHex(int16_t x, int16_t y) {
