@@ -487,8 +487,9 @@ void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 // The hexes placeMapObject must restack while a DeferredRestack lives.
+// How many DeferredRestack live. A plain value beside the lists: every placing reads it.
+int sDeferDepth = 0;
 struct PendingRestacks {
-    int depth = 0;
     std::vector<uint8_t> noted = std::vector<uint8_t>(tqz::kHexCount, 0);
     std::vector<int> hexes;
     std::vector<uint16_t> count = std::vector<uint16_t>(tqz::kHexCount, 0);  // units on the hex
@@ -502,7 +503,7 @@ PendingRestacks& pending() {
 
 void restackOrNote(int16_t x, int16_t y) {
     PendingRestacks& p = pending();
-    if (p.depth == 0 || x >= tqz::kMapCols || y >= tqz::kMapRows) {
+    if (sDeferDepth == 0 || x >= tqz::kMapCols || y >= tqz::kMapRows) {
         restackHex(x, y);
         return;
     }
@@ -562,11 +563,11 @@ int16_t firstUnitOnMapHex(int16_t x, int16_t y) {
 }
 
 DeferredRestack::DeferredRestack() {
-    ++pending().depth;
+    ++sDeferDepth;
 }
 
 DeferredRestack::~DeferredRestack() {
-    if (--pending().depth == 0) restackNoted();
+    if (--sDeferDepth == 0) restackNoted();
 }
 
 void placeMapObject(int32_t k, int16_t x, int16_t y) {
@@ -574,7 +575,7 @@ void placeMapObject(int32_t k, int16_t x, int16_t y) {
     int16_t oldX = gLoc[k].x, oldY = gLoc[k].y;
     gLoc[k].x = x;
     gLoc[k].y = y;
-    if (pending().depth == 0) {
+    if (sDeferDepth == 0) {
         restackHexPair(x, y, oldX, oldY); // what restackOrNote does on each, in one walk
     } else {
         restackOrNote(x, y);
