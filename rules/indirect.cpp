@@ -62,30 +62,6 @@ constexpr std::array<uint8_t, 256> kClassGroups = makeClassGroups();
 bool inGroup(uint8_t unitClass, ClassGroup g) {
     return (kClassGroups[unitClass] & g) != 0;
 }
-bool isStrikeAircraft(uint8_t c) {
-    return inGroup(c, kStrikeAircraft);
-}
-bool isAttackRunClass(uint8_t c) {
-    return inGroup(c, kAttackRun);
-}
-bool isTransportOrSpotterAircraft(uint8_t c) {
-    return inGroup(c, kTransportOrSpotter);
-}
-bool isRocketArtillery(uint8_t c) {
-    return inGroup(c, kRocketArtillery);
-}
-bool isMortar(uint8_t c) {
-    return inGroup(c, kMortar);
-}
-bool isAccurateGun(uint8_t c) {
-    return inGroup(c, kAccurateGun);
-}
-bool isObserver(uint8_t c) {
-    return inGroup(c, kObserver);
-}
-bool isReleasingAircraft(uint8_t c) {
-    return inGroup(c, kReleasingAircraft);
-}
 // slotWeapon for a unit at hand and a slot 0..3, inline: landBombardments asks it for each unit.
 const WeaponRec* weaponInSlot(const UnitRec& u, int slot) {
     const int16_t w = u.weaponSlot[slot];
@@ -141,7 +117,7 @@ int16_t artilleryResponseTime(int16_t F, int16_t S, int32_t adjust) {
     const UnitRec& s = gUnit[S];
     const int year = gScenario.year;
     const int16_t tx = s.targetX, ty = s.targetY;
-    const bool observerSpotter = isObserver(s.unitClass);
+    const bool observerSpotter = inGroup(s.unitClass, kObserver);
     const bool spotterOrPlane = observerSpotter || s.unitClass == 50;
     const int16_t side = unitSide(F);
 
@@ -220,7 +196,7 @@ void landBombardments(int16_t side) {
         if (!u.inUse || u.side != side || u.unitClass == 50) continue;
         const uint8_t cls = u.unitClass;
 
-        if (u.order == kOrderBombard && isStrikeAircraft(cls) && u.missionState < 6) {
+        if (u.order == kOrderBombard && inGroup(cls, kStrikeAircraft) && u.missionState < 6) {
             u.missionState = 0;
             gAirDeliveryActive = 1;
             if (cls == 44 || cls == 214 || cls == 223)
@@ -247,12 +223,12 @@ void landBombardments(int16_t side) {
                 if (w && w->kind != 1) hasAmmo = true;
             }
         }
-        if (!hasAmmo && !isTransportOrSpotterAircraft(cls)) {
+        if (!hasAmmo && !inGroup(cls, kTransportOrSpotter)) {
             u.order = kOrderNone;
             u.rangingCount = 0;
         }
 
-        if (mission && hasAmmo && !isAttackRunClass(cls) && u.status <= kStatusPinned && u.missionState < 6) {
+        if (mission && hasAmmo && !inGroup(cls, kAttackRun) && u.status <= kStatusPinned && u.missionState < 6) {
             int16_t r = u.missionState;
             u.missionState = 0;
             const int16_t m = gIndirectRules.shotsPerTurn(j);
@@ -276,14 +252,14 @@ void landBombardments(int16_t side) {
                         gIndirectHooks.clearMessagePane();
                         indirectPrint(18, 14, 10, "%.15s bombardment >>>>>>", u.name);
                         gIndirectHooks.updateScreen();
-                        if (isMortar(cls)) {
+                        if (inGroup(cls, kMortar)) {
                             gIndirectHooks.playSound(21);
                             gIndirectHooks.wait(250);
                             gIndirectHooks.playSound(21);
                             gIndirectHooks.wait(250);
                             gIndirectHooks.playSound(71);
                             gIndirectHooks.wait(500);
-                        } else if (isRocketArtillery(cls)) {
+                        } else if (inGroup(cls, kRocketArtillery)) {
                             gIndirectHooks.playSound(cls == 43 && u.oobNation == 38 ? 221 : 25);
                             gIndirectHooks.wait(500);
                         } else {
@@ -336,15 +312,15 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool cluster = u.order == kOrderCluster;
     const int16_t col = cluster ? 1 : 0;
     const uint8_t cls = u.unitClass;
-    const bool air = isStrikeAircraft(cls);
+    const bool air = inGroup(cls, kStrikeAircraft);
     if (u.status == kStatusRetreating || u.status == kStatusRouted || u.status >= kStatusAbandoned) return;
     if (u.rangingCount > gIndirectRules.shotsPerTurn(F) && slot == 0 && !gMineletMode &&
-        !isAttackRunClass(cls)) {
+        !inGroup(cls, kAttackRun)) {
         u.order = kOrderNone;
         u.rangingCount = 0;
         return;
     }
-    if (u.rounds[slot][col] == 0 && !isAttackRunClass(cls) && !gMineletMode) {
+    if (u.rounds[slot][col] == 0 && !inGroup(cls, kAttackRun) && !gMineletMode) {
         if (!gFireActionCounted && slot == 0) {
             u.order = kOrderNone;
             u.rangingCount = 0;
@@ -381,7 +357,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
 
     int16_t s;
     if (spotter == F || u.rangingCount != 0 || turn == 0) {
-        if (isRocketArtillery(cls)) {
+        if (inGroup(cls, kRocketArtillery)) {
             s = 4;
         } else if (u.rangingCount < 3 && turn > 0) {
             bool loose = !hasSpotter;
@@ -419,7 +395,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         p = r <= spotterExp;
     }
     if (p) s = 2;
-    if (isAccurateGun(cls)) s = static_cast<int16_t>(s - 1);
+    if (inGroup(cls, kAccurateGun)) s = static_cast<int16_t>(s - 1);
     if (air) s = 0;
 
     if (spotterSight >= 999 && slot == 0 && u.rangingCount == 0 && !air) {
@@ -461,7 +437,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     if (onMap) {
         ox = gLoc[F].x;
         oy = gLoc[F].y;
-        if (isReleasingAircraft(cls) && w.range < 2 && !gMineletMode && !gFireActionCounted) {
+        if (inGroup(cls, kReleasingAircraft) && w.range < 2 && !gMineletMode && !gFireActionCounted) {
             int16_t nx = ox, ny = oy;
             stepHex(wrapDirection(gLoc[F].hullDirection), 1, ox, oy, &nx, &ny);
             gIndirectHooks.clearMessagePane();
@@ -519,7 +495,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
             if (!air && (gFireActionCounted || s > 0)) {
                 const int16_t r = randomBelow(99);
                 int16_t wd = (r < 67 && cls != 211) ? 2 : 3;
-                if (isRocketArtillery(cls) || cls == 210)
+                if (inGroup(cls, kRocketArtillery) || cls == 210)
                     wd = 4;
                 else if (u.rangingCount % 3 == 0)
                     wd = static_cast<int16_t>(wd - 1);
@@ -537,7 +513,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         } else {
             scatterHex(s, u.targetX, u.targetY, &lx, &ly);
         }
-        if (s < 4 && !isRocketArtillery(cls)) {
+        if (s < 4 && !inGroup(cls, kRocketArtillery)) {
             const int16_t r = randomOneTo(5);
             if (r == 1) {
                 lx = u.targetX;
@@ -672,7 +648,7 @@ void fireMinelets(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool kind15 = W >= 0 && W < tqz::kWeaponSlots && gWeapon[W].kind == 15;
     const int16_t col = ((u.order == kOrderCluster && u.rounds[slot][1] > 0) || kind15) ? 1 : 0;
     gShotAmmo = col;
-    if (isReleasingAircraft(u.unitClass) && unitOnMap(F)) {
+    if (inGroup(u.unitClass, kReleasingAircraft) && unitOnMap(F)) {
         const int16_t heading = wrapDirection(gLoc[F].hullDirection);
         int16_t px = x, py = y;
         stepHex(heading, 1, x, y, &px, &py);
