@@ -1,6 +1,8 @@
 #include "rules/indirect.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "rules/air.h"
 #include "rules/blast.h"
@@ -29,37 +31,47 @@ uint8_t gAreaFireMode = 0;
 namespace {
 constexpr int16_t kMineletImpact = 6415;
 
-bool isStrikeAircraft(int c) {
-    return c == 44 || c == 223 || c == 253 || c == 62 || c == 215 || c == 214;
+// The class groups below, as bits of one table: the mission asks several of them for each shot.
+enum ClassGroup : uint8_t {
+    kStrikeAircraft = 1,
+    kAttackRun = 2,
+    kTransportOrSpotter = 4,
+    kRocketArtillery = 8,
+    kMortar = 16,
+    kAccurateGun = 32,
+    kObserver = 64,
+    kReleasingAircraft = 128, // strike aircraft that release in passing (not the gunship)
+};
+constexpr std::array<uint8_t, 256> makeClassGroups() {
+    std::array<uint8_t, 256> t{};
+    const auto mark = [&t](std::initializer_list<int> classes, uint8_t group) {
+        for (int c : classes)
+            t[static_cast<size_t>(c)] = static_cast<uint8_t>(t[static_cast<size_t>(c)] | group);
+    };
+    mark({44, 223, 253, 62, 215, 214}, kStrikeAircraft);
+    mark({44, 223}, kAttackRun);
+    mark({60, 47, 50, 61}, kTransportOrSpotter);
+    mark({31, 137, 245, 236, 43, 151}, kRocketArtillery);
+    mark({5, 200, 201, 202, 255, 38, 152, 153, 133}, kMortar);
+    mark({9, 184, 21, 39}, kAccurateGun);
+    mark({63, 229, 243, 57, 55}, kObserver);
+    mark({44, 223, 253, 62, 214}, kReleasingAircraft);
+    return t;
 }
-bool isAttackRunClass(int c) {
-    return c == 44 || c == 223;
+constexpr std::array<uint8_t, 256> kClassGroups = makeClassGroups();
+bool inGroup(uint8_t unitClass, ClassGroup g) {
+    return (kClassGroups[unitClass] & g) != 0;
 }
-bool isTransportOrSpotterAircraft(int c) {
-    return c == 60 || c == 47 || c == 50 || c == 61;
+// slotWeapon for a unit at hand and a slot 0..3, inline: landBombardments asks it for each unit.
+const WeaponRec* weaponInSlot(const UnitRec& u, int slot) {
+    const int16_t w = u.weaponSlot[slot];
+    return w >= 0 && w < tqz::kWeaponSlots ? &gWeapon[w] : nullptr;
 }
-bool isRocketArtillery(int c) {
-    return c == 31 || c == 137 || c == 245 || c == 236 || c == 43 || c == 151;
-}
-bool isMortar(int c) {
-    return c == 5 || c == 200 || c == 201 || c == 202 || c == 255 || c == 38 || c == 152 || c == 153 ||
-           c == 133;
-}
-bool isAccurateGun(int c) {
-    return c == 9 || c == 184 || c == 21 || c == 39;
-}
-bool isObserver(int c) {
-    return c == 63 || c == 229 || c == 243 || c == 57 || c == 55;
-}
-bool isReleasingAircraft(int c) { // strike aircraft that release in passing (not the gunship)
-    return c == 44 || c == 223 || c == 253 || c == 62 || c == 214;
+int16_t sideOf(const UnitRec& u) {
+    return u.side < 2 ? u.side : 0;
 }
 int16_t unitSide(int16_t u) {
-    return gUnit[u].side < 2 ? gUnit[u].side : 0;
-}
-void clampInside(int16_t* x, int16_t* y) {
-    *x = static_cast<int16_t>(std::clamp<int32_t>(*x, 1, std::max<int32_t>(1, gMaxX - 2)));
-    *y = static_cast<int16_t>(std::clamp<int32_t>(*y, 1, std::max<int32_t>(1, gMaxY - 2)));
+    return sideOf(gUnit[u]);
 }
 void addFastImpact(int16_t x, int16_t y, int16_t code, uint8_t n, uint8_t spread) {
     // Impacts beyond the list are not shown; their effects still apply.
@@ -68,14 +80,19 @@ void addFastImpact(int16_t x, int16_t y, int16_t code, uint8_t n, uint8_t spread
 }
 } // namespace
 
+namespace {
+int16_t shellShapeOf(const WeaponRec& w) {
+    if (w.kind == 18) return 6400;
+    if (w.warheadSize < 2) return 1561;
+    if (w.warheadSize <= 4) return 1513;
+    if (w.warheadSize <= 7) return 1548;
+    return 1526;
+}
+} // namespace
+
 int16_t shellShapeCode(int16_t weapon) {
     const WeaponRec* w = fireWeapon(weapon);
-    if (!w) return 1561;
-    if (w->kind == 18) return 6400;
-    if (w->warheadSize < 2) return 1561;
-    if (w->warheadSize <= 4) return 1513;
-    if (w->warheadSize <= 7) return 1548;
-    return 1526;
+    return w ? shellShapeOf(*w) : 1561;
 }
 
 bool isPriorityTarget(int16_t side, int16_t x, int16_t y) {
@@ -100,7 +117,7 @@ int16_t artilleryResponseTime(int16_t F, int16_t S, int32_t adjust) {
     const UnitRec& s = gUnit[S];
     const int year = gScenario.year;
     const int16_t tx = s.targetX, ty = s.targetY;
-    const bool observerSpotter = isObserver(s.unitClass);
+    const bool observerSpotter = inGroup(s.unitClass, kObserver);
     const bool spotterOrPlane = observerSpotter || s.unitClass == 50;
     const int16_t side = unitSide(F);
 
@@ -177,9 +194,9 @@ void landBombardments(int16_t side) {
     for (int16_t j = 0; j < gUnitCount && j < tqz::kMaxUnits; ++j) {
         UnitRec& u = gUnit[j];
         if (!u.inUse || u.side != side || u.unitClass == 50) continue;
-        const int cls = u.unitClass;
+        const uint8_t cls = u.unitClass;
 
-        if (u.order == kOrderBombard && isStrikeAircraft(cls) && u.missionState < 6) {
+        if (u.order == kOrderBombard && inGroup(cls, kStrikeAircraft) && u.missionState < 6) {
             u.missionState = 0;
             gAirDeliveryActive = 1;
             if (cls == 44 || cls == 214 || cls == 223)
@@ -202,16 +219,16 @@ void landBombardments(int16_t side) {
             const int col = u.order == kOrderCluster ? 1 : 0;
             for (int s = 0; s < 4 && !hasAmmo; ++s) {
                 if (u.rounds[s][col] == 0) continue; // before the weapon look-up: an empty slot is common
-                const WeaponRec* w = slotWeapon(j, static_cast<int16_t>(s));
+                const WeaponRec* w = weaponInSlot(u, s);
                 if (w && w->kind != 1) hasAmmo = true;
             }
         }
-        if (!hasAmmo && !isTransportOrSpotterAircraft(cls)) {
+        if (!hasAmmo && !inGroup(cls, kTransportOrSpotter)) {
             u.order = kOrderNone;
             u.rangingCount = 0;
         }
 
-        if (mission && hasAmmo && !isAttackRunClass(cls) && u.status <= kStatusPinned && u.missionState < 6) {
+        if (mission && hasAmmo && !inGroup(cls, kAttackRun) && u.status <= kStatusPinned && u.missionState < 6) {
             int16_t r = u.missionState;
             u.missionState = 0;
             const int16_t m = gIndirectRules.shotsPerTurn(j);
@@ -226,7 +243,7 @@ void landBombardments(int16_t side) {
             gIndirectHooks.updateScreen();
 
             if (u.weaponSlot[0] >= 0) {
-                const WeaponRec* w0 = slotWeapon(j, 0);
+                const WeaponRec* w0 = weaponInSlot(u, 0);
                 const bool inRange =
                     u.offMap || (w0 && unitOnMap(j) &&
                                  hexDistance(gLoc[j].x, gLoc[j].y, u.targetX, u.targetY) <= w0->range);
@@ -235,14 +252,14 @@ void landBombardments(int16_t side) {
                         gIndirectHooks.clearMessagePane();
                         indirectPrint(18, 14, 10, "%.15s bombardment >>>>>>", u.name);
                         gIndirectHooks.updateScreen();
-                        if (isMortar(cls)) {
+                        if (inGroup(cls, kMortar)) {
                             gIndirectHooks.playSound(21);
                             gIndirectHooks.wait(250);
                             gIndirectHooks.playSound(21);
                             gIndirectHooks.wait(250);
                             gIndirectHooks.playSound(71);
                             gIndirectHooks.wait(500);
-                        } else if (isRocketArtillery(cls)) {
+                        } else if (inGroup(cls, kRocketArtillery)) {
                             gIndirectHooks.playSound(cls == 43 && u.oobNation == 38 ? 221 : 25);
                             gIndirectHooks.wait(500);
                         } else {
@@ -294,16 +311,16 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     UnitRec& u = gUnit[F];
     const bool cluster = u.order == kOrderCluster;
     const int16_t col = cluster ? 1 : 0;
-    const int cls = u.unitClass;
-    const bool air = isStrikeAircraft(cls);
+    const uint8_t cls = u.unitClass;
+    const bool air = inGroup(cls, kStrikeAircraft);
     if (u.status == kStatusRetreating || u.status == kStatusRouted || u.status >= kStatusAbandoned) return;
     if (u.rangingCount > gIndirectRules.shotsPerTurn(F) && slot == 0 && !gMineletMode &&
-        !isAttackRunClass(cls)) {
+        !inGroup(cls, kAttackRun)) {
         u.order = kOrderNone;
         u.rangingCount = 0;
         return;
     }
-    if (u.rounds[slot][col] == 0 && !isAttackRunClass(cls) && !gMineletMode) {
+    if (u.rounds[slot][col] == 0 && !inGroup(cls, kAttackRun) && !gMineletMode) {
         if (!gFireActionCounted && slot == 0) {
             u.order = kOrderNone;
             u.rangingCount = 0;
@@ -340,7 +357,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
 
     int16_t s;
     if (spotter == F || u.rangingCount != 0 || turn == 0) {
-        if (isRocketArtillery(cls)) {
+        if (inGroup(cls, kRocketArtillery)) {
             s = 4;
         } else if (u.rangingCount < 3 && turn > 0) {
             bool loose = !hasSpotter;
@@ -372,13 +389,13 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         }
     }
 
-    bool p = isPriorityTarget(unitSide(F), x, y);
+    bool p = isPriorityTarget(sideOf(u), x, y);
     if (!p && hasSpotter && visibleUnitOnHex(x, y)) {
         const int16_t r = randomBelow(200);
         p = r <= spotterExp;
     }
     if (p) s = 2;
-    if (isAccurateGun(cls)) s = static_cast<int16_t>(s - 1);
+    if (inGroup(cls, kAccurateGun)) s = static_cast<int16_t>(s - 1);
     if (air) s = 0;
 
     if (spotterSight >= 999 && slot == 0 && u.rangingCount == 0 && !air) {
@@ -401,8 +418,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
             if (second) s = p ? 4 : 6;
         }
         int16_t sx = x, sy = y;
-        scatterHex(s, x, y, &sx, &sy);
-        clampInside(&sx, &sy);
+        scatterHex(s, x, y, &sx, &sy); // inside the border ring already
         x = sx;
         y = sy;
         u.targetX = static_cast<uint8_t>(x);
@@ -421,7 +437,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     if (onMap) {
         ox = gLoc[F].x;
         oy = gLoc[F].y;
-        if (isReleasingAircraft(cls) && w.range < 2 && !gMineletMode && !gFireActionCounted) {
+        if (inGroup(cls, kReleasingAircraft) && w.range < 2 && !gMineletMode && !gFireActionCounted) {
             int16_t nx = ox, ny = oy;
             stepHex(wrapDirection(gLoc[F].hullDirection), 1, ox, oy, &nx, &ny);
             gIndirectHooks.clearMessagePane();
@@ -459,7 +475,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         }
         if (ox != x || oy != y) addSmokeToHex(gLoc[F].x, gLoc[F].y, warhead);
     } else {
-        ox = static_cast<int16_t>(gScenario.mapEdge[unitSide(F)] == 1 ? (x + gMaxX) / 2 : x / 2);
+        ox = static_cast<int16_t>(gScenario.mapEdge[sideOf(u)] == 1 ? (x + gMaxX) / 2 : x / 2);
         oy = y;
     }
 
@@ -479,7 +495,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
             if (!air && (gFireActionCounted || s > 0)) {
                 const int16_t r = randomBelow(99);
                 int16_t wd = (r < 67 && cls != 211) ? 2 : 3;
-                if (isRocketArtillery(cls) || cls == 210)
+                if (inGroup(cls, kRocketArtillery) || cls == 210)
                     wd = 4;
                 else if (u.rangingCount % 3 == 0)
                     wd = static_cast<int16_t>(wd - 1);
@@ -497,7 +513,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
         } else {
             scatterHex(s, u.targetX, u.targetY, &lx, &ly);
         }
-        if (s < 4 && !isRocketArtillery(cls)) {
+        if (s < 4 && !inGroup(cls, kRocketArtillery)) {
             const int16_t r = randomOneTo(5);
             if (r == 1) {
                 lx = u.targetX;
@@ -539,13 +555,9 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
 
     if (!air && (u.order == kOrderBombard || u.order == kOrderCluster) && !observed && lx == gLastImpactX &&
         ly == gLastImpactY) {
-        const int16_t d = randomBelow(6);
-        int16_t nx = lx, ny = ly;
-        stepHex(d, 1, lx, ly, &nx, &ny);
-        lx = nx;
-        ly = ny;
+        stepHexOnce(randomBelow(6), lx, ly);
     }
-    clampInside(&lx, &ly);
+    clampInsideBorder(lx, ly);
     gLastImpactX = lx;
     gLastImpactY = ly;
 
@@ -577,13 +589,13 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool animated = !gMineletMode && (showFull || gPref[PREF_ANIM_LEVEL] > 0) && (!fastArt || aloft);
     if (animated) {
         if (!aloft) gImpactSound = 0;
-        gIndirectHooks.animateShot(ox, oy, lx, ly, 1, shellShapeCode(W), W);
+        gIndirectHooks.animateShot(ox, oy, lx, ly, 1, shellShapeOf(w), W);
     } else if (!fastArt || aloft) {
         if (minelet) gIndirectHooks.animateImpact(lx, ly, kMineletImpact, mineletSprites, mineletSpread);
     } else if (minelet) {
         addFastImpact(lx, ly, kMineletImpact, mineletSprites, mineletSpread);
     } else {
-        addFastImpact(lx, ly, shellShapeCode(W), 1, 0);
+        addFastImpact(lx, ly, shellShapeOf(w), 1, 0);
     }
 
     const int16_t sr = randomBelow(3);
@@ -636,7 +648,7 @@ void fireMinelets(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool kind15 = W >= 0 && W < tqz::kWeaponSlots && gWeapon[W].kind == 15;
     const int16_t col = ((u.order == kOrderCluster && u.rounds[slot][1] > 0) || kind15) ? 1 : 0;
     gShotAmmo = col;
-    if (isReleasingAircraft(u.unitClass) && unitOnMap(F)) {
+    if (inGroup(u.unitClass, kReleasingAircraft) && unitOnMap(F)) {
         const int16_t heading = wrapDirection(gLoc[F].hullDirection);
         int16_t px = x, py = y;
         stepHex(heading, 1, x, y, &px, &py);

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the blast, smoke, indirect-fire, air and impact rules.
+#include <algorithm>
 #include <cstdint>
 
 #include "rules/fire_state.h"
@@ -10,6 +11,15 @@ namespace indirect {
 // The hex lies on the map grid (not necessarily inside the border).
 inline bool onGrid(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
+}
+// fireOffMapOrBorder inline: the per-impact terrain and smoke rules test every hex they touch.
+inline bool offMapOrBorder(int32_t x, int32_t y) {
+    return x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1;
+}
+// Moves the hex inside the border ring (1..gMaxX - 2, 1..gMaxY - 2; 1 on a map narrower than 3).
+inline void clampInsideBorder(int16_t& x, int16_t& y) {
+    x = static_cast<int16_t>(std::clamp<int32_t>(x, 1, std::max<int32_t>(1, gMaxX - 2)));
+    y = static_cast<int16_t>(std::clamp<int32_t>(y, 1, std::max<int32_t>(1, gMaxY - 2)));
 }
 inline BlockRec* blockAt(int32_t x, int32_t y) {
     return onGrid(x, y) ? &gBlock[hexIndex(x, y)] : nullptr;

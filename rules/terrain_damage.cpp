@@ -26,9 +26,14 @@ constexpr int kLastDamageObject = tqz::kMaxLoc - 1;
 constexpr uint32_t kWaterKinds = kTerStream | kTerSwamp | kTerWater;
 constexpr int16_t kRailOffset = 8250;
 
-// The damage picture with the burnt-out variants of damaged buildings.
+// terrainDamagePicture for a kind and a level 0..5 (inline: each crater takes one).
+int16_t damagePictureOf(int16_t kind, int16_t level) {
+    return static_cast<int16_t>(kDamagePicture[kind][level] + (kind <= 3 ? 188 : 158));
+}
+
+// The damage picture with the burnt-out variants of damaged buildings; kind and level 0..5.
 int16_t pictureWithVariants(int16_t kind, int16_t level) {
-    int16_t pic = terrainDamagePicture(kind, level);
+    int16_t pic = damagePictureOf(kind, level);
     if ((kind == 4 || kind == 5) && (level == 2 || level == 5)) {
         const int16_t burnt = randomBelow(4);
         if (burnt < 3) {
@@ -110,11 +115,11 @@ bool dropBridge(int16_t x, int16_t y, bool wooden) {
 
 int16_t terrainDamagePicture(int16_t kind, int16_t level) {
     if (kind < 0 || kind > 5 || level < 0 || level > 5) return -1;
-    return static_cast<int16_t>(kDamagePicture[kind][level] + (kind <= 3 ? 188 : 158));
+    return damagePictureOf(kind, level);
 }
 
 void damageTerrain(int16_t x, int16_t y, int16_t blast) {
-    if (blast < 6 || fireOffMapOrBorder(x, y) || !onGrid(x, y)) return;
+    if (blast < 6 || offMapOrBorder(x, y) || !onGrid(x, y)) return;
     BlockRec& b = gBlock[hexIndex(x, y)];
     if (b.terrainFlags & kTerWoodBridge) {
         const int16_t r = randomBelow(10);
@@ -205,22 +210,18 @@ void killFootUnitsInHex(int16_t x, int16_t y, int16_t n) {
 void scatterHex(int16_t n, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
     int16_t cx = x, cy = y;
     // An aim on the border ring or off the map does not scatter (no draws).
-    if (!fireOffMapOrBorder(x, y)) {
-        for (int16_t i = 0; i < n; ++i) {
-            const int16_t d = randomBelow(6);
-            int16_t nx = cx, ny = cy;
-            stepHex(d, 1, cx, cy, &nx, &ny);
-            cx = nx;
-            cy = ny;
-        }
+    if (!offMapOrBorder(x, y)) {
+        for (int16_t i = 0; i < n; ++i)
+            stepHexOnce(randomBelow(6), cx, cy);
     }
     // The result always lies inside the border ring.
-    *outX = static_cast<int16_t>(std::clamp<int32_t>(cx, 1, std::max<int32_t>(1, gMaxX - 2)));
-    *outY = static_cast<int16_t>(std::clamp<int32_t>(cy, 1, std::max<int32_t>(1, gMaxY - 2)));
+    clampInsideBorder(cx, cy);
+    *outX = cx;
+    *outY = cy;
 }
 
 void layMineletField(int16_t x, int16_t y) {
-    if (fireOffMapOrBorder(x, y) || !onGrid(x, y)) return;
+    if (offMapOrBorder(x, y) || !onGrid(x, y)) return;
     const int h = hexIndex(x, y);
     if (gWire[h] != 0) return;
     int32_t k = findMinefieldObject(x, y);
@@ -251,7 +252,7 @@ void layMineletField(int16_t x, int16_t y) {
 }
 
 void impactShellOnHex(int16_t x, int16_t y, int16_t W, int16_t heavy) {
-    if (fireOffMapOrBorder(x, y) || !onGrid(x, y) || gMineletMode) return;
+    if (offMapOrBorder(x, y) || !onGrid(x, y) || gMineletMode) return;
     int fireBase = gScenario.season == 2 ? 250 : 150;
     if (gScenario.climateClass == 3) fireBase += 30;
     bool big = false;

@@ -12,8 +12,6 @@
 #include "state/state.h"
 
 namespace {
-constexpr int16_t kStepEven[6][2] = {{1, 0}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
-constexpr int16_t kStepOdd[6][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {0, -1}, {1, -1}};
 constexpr int16_t kBearing[6] = {0, 63, 117, 180, 243, 297};
 
 // The line tracer: three axes (X, Y, height), shared by every trace.
@@ -27,11 +25,8 @@ int16_t sLastX = 0, sLastY = 0;
 
 void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
     if (direction >= 0 && direction < 6) {
-        for (int i = 0; i < count; ++i) {
-            const int16_t* s = (y & 1) ? kStepOdd[direction] : kStepEven[direction];
-            x = static_cast<int16_t>(x + s[0]);
-            y = static_cast<int16_t>(y + s[1]);
-        }
+        for (int i = 0; i < count; ++i)
+            stepHexOnce(direction, x, y);
     }
     *outX = x;
     *outY = y;
@@ -446,16 +441,22 @@ void giveStackPlaces(const int16_t* on, int count) {
     }
 }
 
-// restackHex on two hexes, in one walk over the units. The two give their units the same places
-// in either order: apart, they have no unit in common, and a hex twice is restacked once.
-void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    const bool first = stacksOnHex(x1, y1);
-    const bool second = stacksOnHex(x2, y2) && !(x1 == x2 && y1 == y2);
-    if (!first || !second) {
-        if (first) restackHex(x1, y1);
-        if (second) restackHex(x2, y2);
-        return;
-    }
+// restackHex on a hex that stacks. One walk: the units on the hex, in index order (the position
+// test first, it is the cheap one).
+int16_t restackStackingHex(int16_t x, int16_t y) {
+    int16_t on[tqz::kMaxUnits];
+    int count = 0;
+    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
+        on[count++] = u;
+        return true;
+    });
+    giveStackPlaces(on, count);
+    return static_cast<int16_t>(count);
+}
+
+// restackHex on two hexes that both stack and differ, in one walk over the units. Out of line:
+// its two lists are a large frame, and most placings restack one hex (a new or a removed object).
+[[gnu::noinline]] void restackTwoHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     int16_t on1[tqz::kMaxUnits], on2[tqz::kMaxUnits];
     int n1 = 0, n2 = 0;
     const uint32_t w1 = hexWord(x1, y1), w2 = hexWord(x2, y2);
@@ -472,9 +473,23 @@ void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     giveStackPlaces(on2, n2);
 }
 
+// restackHex on two hexes, in one walk over the units. The two give their units the same places
+// in either order: apart, they have no unit in common, and a hex twice is restacked once.
+void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const bool first = stacksOnHex(x1, y1);
+    const bool second = stacksOnHex(x2, y2) && !(x1 == x2 && y1 == y2);
+    if (first && second)
+        restackTwoHexes(x1, y1, x2, y2);
+    else if (first)
+        restackStackingHex(x1, y1);
+    else if (second)
+        restackStackingHex(x2, y2);
+}
+
 // The hexes placeMapObject must restack while a DeferredRestack lives.
+// How many DeferredRestack live. A plain value beside the lists: every placing reads it.
+int sDeferDepth = 0;
 struct PendingRestacks {
-    int depth = 0;
     std::vector<uint8_t> noted = std::vector<uint8_t>(tqz::kHexCount, 0);
     std::vector<int> hexes;
     std::vector<uint16_t> count = std::vector<uint16_t>(tqz::kHexCount, 0);  // units on the hex
@@ -488,7 +503,7 @@ PendingRestacks& pending() {
 
 void restackOrNote(int16_t x, int16_t y) {
     PendingRestacks& p = pending();
-    if (p.depth == 0 || x >= tqz::kMapCols || y >= tqz::kMapRows) {
+    if (sDeferDepth == 0 || x >= tqz::kMapCols || y >= tqz::kMapRows) {
         restackHex(x, y);
         return;
     }
@@ -528,16 +543,7 @@ void restackNoted() {
 } // namespace
 
 int16_t restackHex(int16_t x, int16_t y) {
-    if (!stacksOnHex(x, y)) return 0;
-    // One walk: the units on the hex, in index order (the position test first, it is the cheap one).
-    int16_t on[tqz::kMaxUnits];
-    int count = 0;
-    forEachUnitOnHex(hexWord(x, y), [&](int16_t u) {
-        on[count++] = u;
-        return true;
-    });
-    giveStackPlaces(on, count);
-    return static_cast<int16_t>(count);
+    return stacksOnHex(x, y) ? restackStackingHex(x, y) : 0;
 }
 
 int16_t firstUnitOnHex(int16_t x, int16_t y) {
@@ -557,11 +563,11 @@ int16_t firstUnitOnMapHex(int16_t x, int16_t y) {
 }
 
 DeferredRestack::DeferredRestack() {
-    ++pending().depth;
+    ++sDeferDepth;
 }
 
 DeferredRestack::~DeferredRestack() {
-    if (--pending().depth == 0) restackNoted();
+    if (--sDeferDepth == 0) restackNoted();
 }
 
 void placeMapObject(int32_t k, int16_t x, int16_t y) {
@@ -569,7 +575,7 @@ void placeMapObject(int32_t k, int16_t x, int16_t y) {
     int16_t oldX = gLoc[k].x, oldY = gLoc[k].y;
     gLoc[k].x = x;
     gLoc[k].y = y;
-    if (pending().depth == 0) {
+    if (sDeferDepth == 0) {
         restackHexPair(x, y, oldX, oldY); // what restackOrNote does on each, in one walk
     } else {
         restackOrNote(x, y);

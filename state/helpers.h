@@ -20,6 +20,15 @@ inline void fromDoubledCoords(int16_t X, int16_t Y, int16_t* x, int16_t* y) {
     *x = static_cast<int16_t>((X - (row & 1)) / 2);
 }
 void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* outX, int16_t* outY);
+// One step of stepHex in a direction 0..5 (the caller's draw keeps it there), inline: the scatter
+// loops take a step for each draw.
+inline void stepHexOnce(int direction, int16_t& x, int16_t& y) {
+    static constexpr int8_t kEven[6][2] = {{1, 0}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}};
+    static constexpr int8_t kOdd[6][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {0, -1}, {1, -1}};
+    const int8_t* s = (y & 1) ? kOdd[direction] : kEven[direction];
+    x = static_cast<int16_t>(x + s[0]);
+    y = static_cast<int16_t>(y + s[1]);
+}
 struct HexDelta {
     int16_t dX, dY, absX, absY;
 };
