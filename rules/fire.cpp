@@ -206,6 +206,17 @@ int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
     const int w = wp->warheadSize, k = wp->heKill, r = wp->range, kind = wp->kind;
     const bool air = u.unitClass == 44 || u.unitClass == 214 || u.unitClass == 223;
     const int order = u.order;
+    if (w >= 6) {
+        // The heavy rounds (every artillery shell) meet only these of the tests below, in this order.
+        if (r >= 2 && air) return 23;
+        if (kind == 14 || kind == 15) return 28;
+        if (order == kOrderSmoke || order == kOrderDirectSmoke) {
+            int16_t d = randomBelow(2);
+            return static_cast<int16_t>(28 + d);
+        }
+        if (order == kOrderBombard) return 74;
+        return w == 6 ? 212 : (w == 7 ? 73 : 74);
+    }
     if (w >= 4 && r >= 2 && air) return 23;
     if (w == 2 && kind == 4 && k == 20) return 200;
     if (w == 2 && kind == 4 && k == 16) return 213;
@@ -419,7 +430,8 @@ struct Facing {
 
 Facing facingTowardTarget(const FireAction& a) {
     const LocRec& l = gLoc[a.unit];
-    return {directionsTowardHex(nullptr, l.x, l.y, a.tx, a.ty), bearingBetweenHexes(l.x, l.y, a.tx, a.ty)};
+    const HexDelta d = hexDelta(l.x, l.y, a.tx, a.ty);
+    return {hexDeltaDirection(d), hexDeltaBearing(d)};
 }
 
 void turnTurret(FireAction& a, Facing f) {
@@ -623,13 +635,15 @@ std::optional<int16_t> refuseShot(const FireAction& a, int16_t s, const SlotShot
         return kFireTeamMoved;
     if (!gAirAttackActive && isGuidedWeaponKind(shot.kind) && shot.shotRange < shot.minRange)
         return kFireMinRange;
-    const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
+    // Worked out only for a test that reads it: an off-map battery's shot reads none.
+    auto outsideArc = [&] {
+        const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
+        return angleBetween(u.hullBearing, bearing) > 45;
+    };
     const bool bomber = isBomberAircraft(u.unitClass);
-    if (s == 3 && a.onMap && !bomber && angleBetween(u.hullBearing, bearing) > 45) return kFireArc;
-    if (bomber && !gAirAttackActive && shot.shotRange > 0 && angleBetween(u.hullBearing, bearing) > 45)
-        return kFireArc;
-    if (!a.hasTurret && a.onMap && !a.armedAircraft && angleBetween(u.hullBearing, bearing) > 45)
-        return kFireNotFacing;
+    if (s == 3 && a.onMap && !bomber && outsideArc()) return kFireArc;
+    if (bomber && !gAirAttackActive && shot.shotRange > 0 && outsideArc()) return kFireArc;
+    if (!a.hasTurret && a.onMap && !a.armedAircraft && outsideArc()) return kFireNotFacing;
     if (a.armedAircraft && w.range > 1 && shot.shotRange < 2)
         return static_cast<int16_t>(kFireAirTooCloseSlot + s);
     return std::nullopt;

@@ -58,8 +58,9 @@ bool canWeaponEngage(int16_t u, int16_t t, int16_t s) {
     if (u < 0 || u >= tqz::kMaxUnits) return false;
     const UnitRec& f = gUnit[u];
     if (f.carriedBy >= 0) return false;
+    if (!isUnitIndex(t)) return true; // a hex: no weapon record to look up
     const WeaponRec* w = slotWeapon(u, s);
-    if (!isUnitIndex(t) || !w || !gUnit[t].airUnit) return true;
+    if (!w || !gUnit[t].airUnit) return true;
     const UnitRec& tr = gUnit[t];
     const int k = w->kind;
     const int d = hexDistance(gLoc[u].x, gLoc[u].y, gLoc[t].x, gLoc[t].y);
