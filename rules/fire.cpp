@@ -36,8 +36,14 @@ bool isFootSmokeClass(int c) {
                       58, 63, 64, 65, 149, 150, 174, 206, 207, 212, 213, 218, 254});
 }
 
+// Written out, not as a list: every fire action asks it of its firer.
 bool isBomberAircraft(int c) {
-    return inList(c, {44, 62, 214, 223, 253});
+    return c == 44 || c == 62 || c == 214 || c == 223 || c == 253;
+}
+
+// The orders at a hex: bombard, smoke by either fire, area fire (1001..1004) and the cluster.
+bool isHexOrder(int order) {
+    return (order >= kOrderBombard && order <= kOrderAreaFire) || order == kOrderCluster;
 }
 
 // Nesting depth: a fire action started while another runs keeps the outer action's bytes. The
@@ -455,8 +461,8 @@ bool closeAssaultInstead(const FireAction& a) {
 void turnTowardUnit(FireAction& a, Facing f) {
     UnitRec& u = a.u;
     if (!a.infantry && u.unitClass != 62 && u.unitClass != 253) turnTurret(a, f);
-    if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) ||
-        inList(u.unitClass, {0, 44, 62, 214, 215, 223, 253}))
+    if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) || u.unitClass == 0 ||
+        isArmedAircraftClass(u.unitClass))
         return;
     const WeaponRec* w0 = weaponInSlot(a, 0);
     const WeaponRec* w3 = weaponInSlot(a, 3);
@@ -497,14 +503,12 @@ std::optional<int16_t> aimAtHex(FireAction& a) {
     UnitRec& u = a.u;
     a.tx = u.targetX;
     a.ty = u.targetY;
-    if (a.tx >= gMaxX || a.ty >= gMaxY ||
-        !inList(u.order, {kOrderBombard, kOrderSmoke, kOrderDirectSmoke, kOrderAreaFire, kOrderCluster}) ||
-        u.missionState != 0)
+    if (a.tx >= gMaxX || a.ty >= gMaxY || !isHexOrder(u.order) || u.missionState != 0)
         return kFireBadHexOrder;
     a.range = hexDistance(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
     const Facing f = facingTowardTarget(a);
-    if (!a.infantry && !inList(u.unitClass, {44, 62, 214, 223, 253})) turnTurret(a, f);
-    if (!inList(u.unitClass, {44, 62, 214, 215, 223, 253}) && (u.unitClass != 0 || a.hasTurret) &&
+    if (!a.infantry && !isBomberAircraft(u.unitClass)) turnTurret(a, f);
+    if (!isArmedAircraftClass(u.unitClass) && (u.unitClass != 0 || a.hasTurret) &&
         (!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
         (a.firerFamily == kFamilyGun || u.moveAllowance > 0))
         turnHull(a, f);

@@ -27,9 +27,9 @@ void recorderHooks(int16_t on) {
 // The recorder writes only on a stream that records; with none (every turn the recorder does not
 // run) the flags alone say so, without the recorder's fuller test a call deeper.
 bool noStreamRecords() {
-    for (const RecorderStream& s : gRecChannel)
-        if (s.recording) return false;
-    return true;
+    static_assert(kRecorderStreams == 4);
+    return (gRecChannel[0].recording | gRecChannel[1].recording | gRecChannel[2].recording |
+            gRecChannel[3].recording) == 0;
 }
 void unitEvent(int16_t u) {
     if (!noStreamRecords()) recordUnit(u);
