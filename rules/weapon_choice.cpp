@@ -54,7 +54,7 @@ bool isSoftTarget(int16_t u) {
     return r.armour[1][1] == 0;
 }
 
-bool canWeaponEngage(int16_t u, int16_t t, int16_t s) {
+bool canWeaponEngageFull(int16_t u, int16_t t, int16_t s) {
     if (u < 0 || u >= tqz::kMaxUnits) return false;
     const UnitRec& f = gUnit[u];
     if (f.carriedBy >= 0) return false;
@@ -96,7 +96,7 @@ bool canWeaponEngage(int16_t u, int16_t t, int16_t s) {
     return ok;
 }
 
-bool weaponHasAmmoForOrder(int16_t u, int16_t t, int16_t s) {
+bool weaponHasAmmoForOrderFull(int16_t u, int16_t t, int16_t s) {
     if (u < 0 || u >= tqz::kMaxUnits || s < 0 || s > 3) return false;
     const UnitRec& r = gUnit[u];
     const uint8_t* rd = r.rounds[s];
