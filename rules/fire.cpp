@@ -203,13 +203,9 @@ void revealAfterShot(int16_t unit, int16_t range, const WeaponRec& w, bool unitA
     if (reveal) gLoc[unit].hidden = 0;
 }
 
-} // namespace
-
-int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
-    const WeaponRec* wp = fireWeapon(weapon);
-    if (!wp || unit < 0 || unit >= tqz::kMaxUnits) return 0;
-    const UnitRec& u = gUnit[unit];
-    const int w = wp->warheadSize, k = wp->heKill, r = wp->range, kind = wp->kind;
+// fallbackFiringSound of the firer's record and its weapon's, for a caller that holds both.
+int16_t fallbackSoundOf(const UnitRec& u, const WeaponRec& wp) {
+    const int w = wp.warheadSize, k = wp.heKill, r = wp.range, kind = wp.kind;
     const bool air = u.unitClass == 44 || u.unitClass == 214 || u.unitClass == 223;
     const int order = u.order;
     if (w >= 6) {
@@ -227,8 +223,8 @@ int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
     if (w == 2 && kind == 4 && k == 20) return 200;
     if (w == 2 && kind == 4 && k == 16) return 213;
     if ((w == 2 || w == 3) && kind == 4) return 213;
-    if (w == 2 && kind == 11 && (k == 36 || wp->hePen == 9)) return 101;
-    if (w == 2 && kind == 11 && (wp->hePen == 24 || k > 7)) return 80;
+    if (w == 2 && kind == 11 && (k == 36 || wp.hePen == 9)) return 101;
+    if (w == 2 && kind == 11 && (wp.hePen == 24 || k > 7)) return 80;
     if (w >= 2 && r >= 2 && air) return 6;
     if (w == 1 && r > 1 && air) return 9;
     if (kind == 14 || kind == 15) return 28;
@@ -271,6 +267,14 @@ int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
         return 51;
     }
     return 74;
+}
+
+} // namespace
+
+int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
+    const WeaponRec* wp = fireWeapon(weapon);
+    if (!wp || unit < 0 || unit >= tqz::kMaxUnits) return 0;
+    return fallbackSoundOf(gUnit[unit], *wp);
 }
 
 bool fireActionUnderWay() {
@@ -558,11 +562,12 @@ int32_t slotShotCount(const FireAction& a, int16_t s) {
     return n;
 }
 
-int16_t firingSound(const FireAction& a, int16_t s) {
+// The slot's own sound, else the fallback of its weapon (shot.wp, the record of the slot's weapon).
+int16_t firingSound(const FireAction& a, int16_t s, const SlotShot& shot) {
     const UnitRec& u = a.u;
     const int16_t own = u.unitClass == 215 ? 53 : u.weaponSound[s];
     if (own && soundEffectExists(own)) return own;
-    return fallbackFiringSound(a.unit, u.weaponSlot[s]);
+    return fallbackSoundOf(u, *shot.wp);
 }
 
 bool takesArmourPath(const FireAction& a, int kind) {
@@ -739,7 +744,7 @@ SlotOutcome fireSlot(FireAction& a, int16_t s) {
     if (gStopFiring && !a.hexAction) return endCall(a, kFireStopped);
     gRoundSpent = 0;
     if (skipsSlot(a, s, shot) || slotShotCount(a, s) <= 0) return SlotOutcome::kNextSlot;
-    gImpactSound = firingSound(a, s);
+    gImpactSound = firingSound(a, s, shot);
     shot.armourPath = takesArmourPath(a, shot.kind);
     shot.reach = weaponReach(*shot.wp);
     shot.shotRange = a.range;
