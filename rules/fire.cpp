@@ -36,8 +36,14 @@ bool isFootSmokeClass(int c) {
                       58, 63, 64, 65, 149, 150, 174, 206, 207, 212, 213, 218, 254});
 }
 
+// Written out, not as a list: every fire action asks it of its firer.
 bool isBomberAircraft(int c) {
-    return inList(c, {44, 62, 214, 223, 253});
+    return c == 44 || c == 62 || c == 214 || c == 223 || c == 253;
+}
+
+// The orders at a hex: bombard, smoke by either fire, area fire (1001..1004) and the cluster.
+bool isHexOrder(int order) {
+    return (order >= kOrderBombard && order <= kOrderAreaFire) || order == kOrderCluster;
 }
 
 // Nesting depth: a fire action started while another runs keeps the outer action's bytes. The
@@ -197,21 +203,28 @@ void revealAfterShot(int16_t unit, int16_t range, const WeaponRec& w, bool unitA
     if (reveal) gLoc[unit].hidden = 0;
 }
 
-} // namespace
-
-int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
-    const WeaponRec* wp = fireWeapon(weapon);
-    if (!wp || unit < 0 || unit >= tqz::kMaxUnits) return 0;
-    const UnitRec& u = gUnit[unit];
-    const int w = wp->warheadSize, k = wp->heKill, r = wp->range, kind = wp->kind;
+// fallbackFiringSound of the firer's record and its weapon's, for a caller that holds both.
+int16_t fallbackSoundOf(const UnitRec& u, const WeaponRec& wp) {
+    const int w = wp.warheadSize, k = wp.heKill, r = wp.range, kind = wp.kind;
     const bool air = u.unitClass == 44 || u.unitClass == 214 || u.unitClass == 223;
     const int order = u.order;
+    if (w >= 6) {
+        // The heavy rounds (every artillery shell) meet only these of the tests below, in this order.
+        if (r >= 2 && air) return 23;
+        if (kind == 14 || kind == 15) return 28;
+        if (order == kOrderSmoke || order == kOrderDirectSmoke) {
+            int16_t d = randomBelow(2);
+            return static_cast<int16_t>(28 + d);
+        }
+        if (order == kOrderBombard) return 74;
+        return w == 6 ? 212 : (w == 7 ? 73 : 74);
+    }
     if (w >= 4 && r >= 2 && air) return 23;
     if (w == 2 && kind == 4 && k == 20) return 200;
     if (w == 2 && kind == 4 && k == 16) return 213;
     if ((w == 2 || w == 3) && kind == 4) return 213;
-    if (w == 2 && kind == 11 && (k == 36 || wp->hePen == 9)) return 101;
-    if (w == 2 && kind == 11 && (wp->hePen == 24 || k > 7)) return 80;
+    if (w == 2 && kind == 11 && (k == 36 || wp.hePen == 9)) return 101;
+    if (w == 2 && kind == 11 && (wp.hePen == 24 || k > 7)) return 80;
     if (w >= 2 && r >= 2 && air) return 6;
     if (w == 1 && r > 1 && air) return 9;
     if (kind == 14 || kind == 15) return 28;
@@ -254,6 +267,14 @@ int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
         return 51;
     }
     return 74;
+}
+
+} // namespace
+
+int16_t fallbackFiringSound(int16_t unit, int16_t weapon) {
+    const WeaponRec* wp = fireWeapon(weapon);
+    if (!wp || unit < 0 || unit >= tqz::kMaxUnits) return 0;
+    return fallbackSoundOf(gUnit[unit], *wp);
 }
 
 bool fireActionUnderWay() {
@@ -419,7 +440,8 @@ struct Facing {
 
 Facing facingTowardTarget(const FireAction& a) {
     const LocRec& l = gLoc[a.unit];
-    return {directionsTowardHex(nullptr, l.x, l.y, a.tx, a.ty), bearingBetweenHexes(l.x, l.y, a.tx, a.ty)};
+    const HexDelta d = hexDelta(l.x, l.y, a.tx, a.ty);
+    return {hexDeltaDirection(d), hexDeltaBearing(d)};
 }
 
 void turnTurret(FireAction& a, Facing f) {
@@ -443,8 +465,8 @@ bool closeAssaultInstead(const FireAction& a) {
 void turnTowardUnit(FireAction& a, Facing f) {
     UnitRec& u = a.u;
     if (!a.infantry && u.unitClass != 62 && u.unitClass != 253) turnTurret(a, f);
-    if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) ||
-        inList(u.unitClass, {0, 44, 62, 214, 215, 223, 253}))
+    if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) || u.unitClass == 0 ||
+        isArmedAircraftClass(u.unitClass))
         return;
     const WeaponRec* w0 = weaponInSlot(a, 0);
     const WeaponRec* w3 = weaponInSlot(a, 3);
@@ -485,14 +507,12 @@ std::optional<int16_t> aimAtHex(FireAction& a) {
     UnitRec& u = a.u;
     a.tx = u.targetX;
     a.ty = u.targetY;
-    if (a.tx >= gMaxX || a.ty >= gMaxY ||
-        !inList(u.order, {kOrderBombard, kOrderSmoke, kOrderDirectSmoke, kOrderAreaFire, kOrderCluster}) ||
-        u.missionState != 0)
+    if (a.tx >= gMaxX || a.ty >= gMaxY || !isHexOrder(u.order) || u.missionState != 0)
         return kFireBadHexOrder;
     a.range = hexDistance(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
     const Facing f = facingTowardTarget(a);
-    if (!a.infantry && !inList(u.unitClass, {44, 62, 214, 223, 253})) turnTurret(a, f);
-    if (!inList(u.unitClass, {44, 62, 214, 215, 223, 253}) && (u.unitClass != 0 || a.hasTurret) &&
+    if (!a.infantry && !isBomberAircraft(u.unitClass)) turnTurret(a, f);
+    if (!isArmedAircraftClass(u.unitClass) && (u.unitClass != 0 || a.hasTurret) &&
         (!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
         (a.firerFamily == kFamilyGun || u.moveAllowance > 0))
         turnHull(a, f);
@@ -542,11 +562,12 @@ int32_t slotShotCount(const FireAction& a, int16_t s) {
     return n;
 }
 
-int16_t firingSound(const FireAction& a, int16_t s) {
+// The slot's own sound, else the fallback of its weapon (shot.wp, the record of the slot's weapon).
+int16_t firingSound(const FireAction& a, int16_t s, const SlotShot& shot) {
     const UnitRec& u = a.u;
     const int16_t own = u.unitClass == 215 ? 53 : u.weaponSound[s];
     if (own && soundEffectExists(own)) return own;
-    return fallbackFiringSound(a.unit, u.weaponSlot[s]);
+    return fallbackSoundOf(u, *shot.wp);
 }
 
 bool takesArmourPath(const FireAction& a, int kind) {
@@ -623,13 +644,15 @@ std::optional<int16_t> refuseShot(const FireAction& a, int16_t s, const SlotShot
         return kFireTeamMoved;
     if (!gAirAttackActive && isGuidedWeaponKind(shot.kind) && shot.shotRange < shot.minRange)
         return kFireMinRange;
-    const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
+    // Worked out only for a test that reads it: an off-map battery's shot reads none.
+    auto outsideArc = [&] {
+        const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
+        return angleBetween(u.hullBearing, bearing) > 45;
+    };
     const bool bomber = isBomberAircraft(u.unitClass);
-    if (s == 3 && a.onMap && !bomber && angleBetween(u.hullBearing, bearing) > 45) return kFireArc;
-    if (bomber && !gAirAttackActive && shot.shotRange > 0 && angleBetween(u.hullBearing, bearing) > 45)
-        return kFireArc;
-    if (!a.hasTurret && a.onMap && !a.armedAircraft && angleBetween(u.hullBearing, bearing) > 45)
-        return kFireNotFacing;
+    if (s == 3 && a.onMap && !bomber && outsideArc()) return kFireArc;
+    if (bomber && !gAirAttackActive && shot.shotRange > 0 && outsideArc()) return kFireArc;
+    if (!a.hasTurret && a.onMap && !a.armedAircraft && outsideArc()) return kFireNotFacing;
     if (a.armedAircraft && w.range > 1 && shot.shotRange < 2)
         return static_cast<int16_t>(kFireAirTooCloseSlot + s);
     return std::nullopt;
@@ -721,7 +744,7 @@ SlotOutcome fireSlot(FireAction& a, int16_t s) {
     if (gStopFiring && !a.hexAction) return endCall(a, kFireStopped);
     gRoundSpent = 0;
     if (skipsSlot(a, s, shot) || slotShotCount(a, s) <= 0) return SlotOutcome::kNextSlot;
-    gImpactSound = firingSound(a, s);
+    gImpactSound = firingSound(a, s, shot);
     shot.armourPath = takesArmourPath(a, shot.kind);
     shot.reach = weaponReach(*shot.wp);
     shot.shotRange = a.range;

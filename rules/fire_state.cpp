@@ -112,14 +112,6 @@ bool isFixedWingClass(int c) {
     }
 }
 
-bool isArmedAircraftClass(int c) {
-    return c == 44 || c == 62 || c == 214 || c == 215 || c == 223 || c == 253;
-}
-
-bool isAttackAircraftClass(int c) {
-    return c == 44 || c == 214 || c == 223;
-}
-
 bool isAntiAirGunClass(int c) {
     return c == 8 || c == 22 || c == 29 || c == 128 || c == 181;
 }
@@ -132,13 +124,6 @@ uint32_t hexFlags(int32_t x, int32_t y) {
 int16_t unitFamily(int16_t u) {
     if (u < 0 || u >= tqz::kMaxUnits) return 0;
     return gClassFamily[gUnit[u].unitClass];
-}
-
-const WeaponRec* slotWeapon(int16_t u, int16_t slot) {
-    if (u < 0 || u >= tqz::kMaxUnits || slot < 0 || slot > 3) return nullptr;
-    int16_t w = gUnit[u].weaponSlot[slot];
-    if (w < 0 || w >= tqz::kWeaponSlots) return nullptr;
-    return &gWeapon[w];
 }
 
 int16_t unitX(int16_t u) {

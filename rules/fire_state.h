@@ -112,13 +112,24 @@ uint8_t weaponPenByte(const WeaponRec& w, int type);
 int32_t weaponKillByte(const WeaponRec& w, int type);
 bool fireOffMapOrBorder(int32_t x, int32_t y); // x or y 0, or on/after the last column or row
 bool isFixedWingClass(int cls);                // 44, 47, 50, 60, 61, 62, 214, 215, 223, 253
-bool isArmedAircraftClass(int cls);            // 44, 62, 214, 215, 223, 253
-bool isAttackAircraftClass(int cls);           // 44, 214, 223
 bool isAntiAirGunClass(int cls);               // 8, 22, 29, 128, 181
 uint32_t hexFlags(int32_t x, int32_t y);       // 0 off the map
+// Inline: every fire action asks these of its firer.
+inline bool isArmedAircraftClass(int c) { // 44, 62, 214, 215, 223, 253
+    return c == 44 || c == 62 || c == 214 || c == 215 || c == 223 || c == 253;
+}
+inline bool isAttackAircraftClass(int c) { // 44, 214, 223
+    return c == 44 || c == 214 || c == 223;
+}
 int16_t unitFamily(int16_t unit);
-// The unit's weapon record in a slot, null when the slot is empty or the index bad.
-const WeaponRec* slotWeapon(int16_t unit, int16_t slot);
+// The unit's weapon record in a slot, null when the slot is empty or the index bad. Inline: a fire
+// action asks it several times a slot.
+inline const WeaponRec* slotWeapon(int16_t u, int16_t slot) {
+    if (u < 0 || u >= tqz::kMaxUnits || slot < 0 || slot > 3) return nullptr;
+    const int16_t w = gUnit[u].weaponSlot[slot];
+    if (w < 0 || w >= tqz::kWeaponSlots) return nullptr;
+    return &gWeapon[w];
+}
 int16_t unitX(int16_t u);
 int16_t unitY(int16_t u);
 bool unitHidden(int16_t u); // the unit's map object is hidden

@@ -54,12 +54,13 @@ bool isSoftTarget(int16_t u) {
     return r.armour[1][1] == 0;
 }
 
-bool canWeaponEngage(int16_t u, int16_t t, int16_t s) {
+bool canWeaponEngageFull(int16_t u, int16_t t, int16_t s) {
     if (u < 0 || u >= tqz::kMaxUnits) return false;
     const UnitRec& f = gUnit[u];
     if (f.carriedBy >= 0) return false;
+    if (!isUnitIndex(t)) return true; // a hex: no weapon record to look up
     const WeaponRec* w = slotWeapon(u, s);
-    if (!isUnitIndex(t) || !w || !gUnit[t].airUnit) return true;
+    if (!w || !gUnit[t].airUnit) return true;
     const UnitRec& tr = gUnit[t];
     const int k = w->kind;
     const int d = hexDistance(gLoc[u].x, gLoc[u].y, gLoc[t].x, gLoc[t].y);
@@ -95,7 +96,7 @@ bool canWeaponEngage(int16_t u, int16_t t, int16_t s) {
     return ok;
 }
 
-bool weaponHasAmmoForOrder(int16_t u, int16_t t, int16_t s) {
+bool weaponHasAmmoForOrderFull(int16_t u, int16_t t, int16_t s) {
     if (u < 0 || u >= tqz::kMaxUnits || s < 0 || s > 3) return false;
     const UnitRec& r = gUnit[u];
     const uint8_t* rd = r.rounds[s];

@@ -3,9 +3,27 @@
 // what firing costs.
 #include <cstdint>
 
+#include "rules/fire_state.h"
+
 bool isSoftTarget(int16_t unit);
-bool canWeaponEngage(int16_t unit, int16_t target, int16_t slot);
-bool weaponHasAmmoForOrder(int16_t unit, int16_t target, int16_t slot);
+// The whole tests of the two below, whose inline forms answer the common cases at once: every fire
+// action asks both of each slot.
+bool canWeaponEngageFull(int16_t unit, int16_t target, int16_t slot);
+bool weaponHasAmmoForOrderFull(int16_t unit, int16_t target, int16_t slot);
+// Only a target in the air can be out of a weapon's reach here; a carried unit fires at nothing.
+inline bool canWeaponEngage(int16_t unit, int16_t target, int16_t slot) {
+    if (unit >= 0 && unit < tqz::kMaxUnits && (!isUnitIndex(target) || !gUnit[target].airUnit))
+        return gUnit[unit].carriedBy < 0;
+    return canWeaponEngageFull(unit, target, slot);
+}
+// A bombardment or area fire with HE in the slot has its rounds.
+inline bool weaponHasAmmoForOrder(int16_t unit, int16_t target, int16_t slot) {
+    if (unit >= 0 && unit < tqz::kMaxUnits && slot >= 0 && slot <= 3) {
+        const UnitRec& r = gUnit[unit];
+        if ((r.order == kOrderBombard || r.order == kOrderAreaFire) && r.rounds[slot][0]) return true;
+    }
+    return weaponHasAmmoForOrderFull(unit, target, slot);
+}
 // Ammunition 0..3 or 9 (none fits). location -1: the location and slope of a drawn hit aspect.
 int16_t chooseAmmoType(int16_t firer, int16_t slot, int16_t target, bool* goodChance = nullptr,
                        int16_t location = -1);

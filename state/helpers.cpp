@@ -34,20 +34,11 @@ void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* ou
 
 namespace {
 constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
-
-// directionsTowardHex(nullptr, ...): the lowest of the directions it would mark.
-int16_t lowestDirectionToward(const HexDelta& d) {
-    const int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
-    const int32_t wide = 2 * d.absX, tall = 3 * d.absY;
-    if (wide < tall) return kDiagonal[q];
-    const int16_t straight = d.dX >= 0 ? 0 : 3;
-    return wide == tall && kDiagonal[q] < straight ? kDiagonal[q] : straight;
-}
 } // namespace
 
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     HexDelta d = hexDelta(x1, y1, x2, y2);
-    if (!flags) return lowestDirectionToward(d);
+    if (!flags) return hexDeltaDirection(d);
     uint8_t marks[6] = {0, 0, 0, 0, 0, 0};
     int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
     int32_t wide = 2 * d.absX, tall = 3 * d.absY;
@@ -108,8 +99,7 @@ constexpr int kBearingSpanY = tqz::kMapRows;
 uint16_t sBearingOf[2 * kBearingSpanX + 1][2 * kBearingSpanY + 1];
 } // namespace
 
-int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    HexDelta d = hexDelta(x1, y1, x2, y2);
+int16_t hexDeltaBearing(const HexDelta& d) {
     const int ix = d.dX + kBearingSpanX, iy = d.dY / 2 + kBearingSpanY;
     if (ix < 0 || ix > 2 * kBearingSpanX || iy < 0 || iy > 2 * kBearingSpanY)
         return bearingFromDelta(d.dX, d.dY);
@@ -207,7 +197,7 @@ inline int32_t startTrace(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_
     int16_t X1, Y1, X2, Y2;
     toDoubledCoords(x1, y1, &X1, &Y1);
     toDoubledCoords(x2, y2, &X2, &Y2);
-    const int16_t e = lowestDirectionToward(hexDelta(x1, y1, x2, y2));
+    const int16_t e = hexDeltaDirection(hexDelta(x1, y1, x2, y2));
     ax = axisFromTo(static_cast<int16_t>(X1 + kStartX[e]), static_cast<int16_t>(X2 + kEndX[e]), 0);
     ay = axisFromTo(static_cast<int16_t>(Y1 + kStartY[e]), static_cast<int16_t>(Y2 + kEndY[e]), 0);
     const int32_t steps = std::max(ax.delta, ay.delta);

@@ -52,10 +52,23 @@ inline int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 // flags may be null: then the lowest marked direction is returned; else six 0/1 marks and 6.
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// directionsTowardHex(nullptr, ...) and bearingBetweenHexes of a hex delta worked out once, for a
+// caller that wants both (a unit turning toward its target).
+inline int16_t hexDeltaDirection(const HexDelta& d) {
+    static constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
+    const int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
+    const int32_t wide = 2 * d.absX, tall = 3 * d.absY;
+    if (wide < tall) return kDiagonal[q];
+    const int16_t straight = d.dX >= 0 ? 0 : 3;
+    return wide == tall && kDiagonal[q] < straight ? kDiagonal[q] : straight;
+}
+int16_t hexDeltaBearing(const HexDelta& d);
 int16_t wrapDirection(int16_t d);
 int16_t wrapIndex(int16_t v, int16_t n);
 int16_t integerDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+inline int16_t bearingBetweenHexes(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    return hexDeltaBearing(hexDelta(x1, y1, x2, y2));
+}
 // Inline: the spotting contest asks it up to twice for every pair of enemies in sight.
 inline int16_t angleBetween(int16_t a, int16_t b) {
     int32_t d = std::abs(int32_t(a) - b);
