@@ -90,10 +90,6 @@ const WeaponRec* fireWeapon(int16_t weapon) {
     return &gWeapon[weapon];
 }
 
-bool fireOffMapOrBorder(int32_t x, int32_t y) {
-    return x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1;
-}
-
 bool isFixedWingClass(int c) {
     switch (c) {
     case 44:

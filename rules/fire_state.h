@@ -110,7 +110,10 @@ inline bool isUnitIndex(int32_t u) {
 // The penetration and kill values a weapon has with ammunition type 0 HE, 1 AP, 2 sabot, 3 HEAT.
 uint8_t weaponPenByte(const WeaponRec& w, int type);
 int32_t weaponKillByte(const WeaponRec& w, int type);
-bool fireOffMapOrBorder(int32_t x, int32_t y); // x or y 0, or on/after the last column or row
+// x or y 0, or on/after the last column or row. Inline: the per-impact rules test every hex they touch.
+inline bool fireOffMapOrBorder(int32_t x, int32_t y) {
+    return x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1;
+}
 bool isFixedWingClass(int cls);                // 44, 47, 50, 60, 61, 62, 214, 215, 223, 253
 bool isAntiAirGunClass(int cls);               // 8, 22, 29, 128, 181
 uint32_t hexFlags(int32_t x, int32_t y);       // 0 off the map

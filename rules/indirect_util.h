@@ -12,10 +12,6 @@ namespace indirect {
 inline bool onGrid(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && x < tqz::kMapCols && y < tqz::kMapRows;
 }
-// fireOffMapOrBorder inline: the per-impact terrain and smoke rules test every hex they touch.
-inline bool offMapOrBorder(int32_t x, int32_t y) {
-    return x <= 0 || y <= 0 || x >= gMaxX - 1 || y >= gMaxY - 1;
-}
 // Moves the hex inside the border ring (1..gMaxX - 2, 1..gMaxY - 2; 1 on a map narrower than 3).
 inline void clampInsideBorder(int16_t& x, int16_t& y) {
     x = static_cast<int16_t>(std::clamp<int32_t>(x, 1, std::max<int32_t>(1, gMaxX - 2)));

@@ -20,14 +20,14 @@ bool isRocketClass(int c) {
 void smokeNeighbour(int16_t x, int16_t y, int16_t dir, int16_t amount) {
     int16_t nx = 0, ny = 0;
     stepHex(dir, 1, x, y, &nx, &ny);
-    if (offMapOrBorder(nx, ny)) return;
+    if (fireOffMapOrBorder(nx, ny)) return;
     addSmokeToHex(nx, ny, amount);
 }
 } // namespace
 
 void addSmokeToHex(int16_t x, int16_t y, int16_t amount) {
     // Smoke stays off the map's border ring: columns and rows 0 and the last.
-    if (offMapOrBorder(x, y) || !onGrid(x, y)) return;
+    if (fireOffMapOrBorder(x, y) || !onGrid(x, y)) return;
     BlockRec& b = gBlock[hexIndex(x, y)];
     if (b.smoke > 100) return;
     const int level = std::clamp(b.smoke + amount, 0, 100);

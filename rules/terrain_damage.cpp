@@ -119,7 +119,7 @@ int16_t terrainDamagePicture(int16_t kind, int16_t level) {
 }
 
 void damageTerrain(int16_t x, int16_t y, int16_t blast) {
-    if (blast < 6 || offMapOrBorder(x, y) || !onGrid(x, y)) return;
+    if (blast < 6 || fireOffMapOrBorder(x, y) || !onGrid(x, y)) return;
     BlockRec& b = gBlock[hexIndex(x, y)];
     if (b.terrainFlags & kTerWoodBridge) {
         const int16_t r = randomBelow(10);
@@ -210,7 +210,7 @@ void killFootUnitsInHex(int16_t x, int16_t y, int16_t n) {
 void scatterHex(int16_t n, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
     int16_t cx = x, cy = y;
     // An aim on the border ring or off the map does not scatter (no draws).
-    if (!offMapOrBorder(x, y)) {
+    if (!fireOffMapOrBorder(x, y)) {
         for (int16_t i = 0; i < n; ++i)
             stepHexOnce(randomBelow(6), cx, cy);
     }
@@ -221,7 +221,7 @@ void scatterHex(int16_t n, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
 }
 
 void layMineletField(int16_t x, int16_t y) {
-    if (offMapOrBorder(x, y) || !onGrid(x, y)) return;
+    if (fireOffMapOrBorder(x, y) || !onGrid(x, y)) return;
     const int h = hexIndex(x, y);
     if (gWire[h] != 0) return;
     int32_t k = findMinefieldObject(x, y);
@@ -252,7 +252,7 @@ void layMineletField(int16_t x, int16_t y) {
 }
 
 void impactShellOnHex(int16_t x, int16_t y, int16_t W, int16_t heavy) {
-    if (offMapOrBorder(x, y) || !onGrid(x, y) || gMineletMode) return;
+    if (fireOffMapOrBorder(x, y) || !onGrid(x, y) || gMineletMode) return;
     int fireBase = gScenario.season == 2 ? 250 : 150;
     if (gScenario.climateClass == 3) fireBase += 30;
     bool big = false;
