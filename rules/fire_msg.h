@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/win/format.h"
 #include "shell/text.h"
 
 void fireMsgClear();                               // clears the message pane; ink 14
@@ -30,16 +31,7 @@ static_assert(kFireMsgSize <= sizeof gTextBuffer);
 void fireMsgBufferAt(int x, int y); // the text buffer as it stands, at (x, y), in ink 14
 
 inline void fireMsgNameAt(int x, int y, const char* name, const char* rest) {
-    const size_t n = strnlen(name, 15);
-    std::memcpy(gTextBuffer, name, n);
-    const size_t k = std::strlen(rest);
-    if (k <= kFireMsgSize - 1 - 15) { // always so for a literal rest: the copy's length is known
-        std::memcpy(gTextBuffer + n, rest, k + 1);
-    } else {
-        const size_t cut = std::min(k, kFireMsgSize - 1 - n);
-        std::memcpy(gTextBuffer + n, rest, cut);
-        gTextBuffer[n + cut] = 0;
-    }
+    formatNameThenText(gTextBuffer, kFireMsgSize, name, rest, std::strlen(rest));
     fireMsgBufferAt(x, y);
 }
 

@@ -283,21 +283,11 @@ void resetIndirectHooks() {
 
 void indirectPrint(int16_t x, int16_t y, int16_t ink, const char* fmt, ...) {
     char buf[256];
-    size_t len;
     va_list ap;
     va_start(ap, fmt);
-    const long textLength = nameFieldThenTextLength(fmt); // most messages: a name, then text
-    const char* name = textLength >= 0 ? va_arg(ap, const char*) : nullptr;
+    formatText(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    if (name) {
-        len = formatNameThenText(buf, sizeof buf, name, fmt + 5, static_cast<size_t>(textLength));
-    } else {
-        va_start(ap, fmt);
-        formatText(buf, sizeof buf, fmt, ap);
-        va_end(ap);
-        len = std::strlen(buf);
-    }
-    appendToLog(buf, len);
+    appendToLog(buf, std::strlen(buf));
     gIndirectHooks.printAt(x, y, ink, buf);
 }
 

@@ -10,7 +10,7 @@ namespace {
 class BuiltinSource final : public RandomSource {
   public:
     int32_t raw15() override {
-        state15_ = state15_ * 214013u + 2531011u;
+        state15_ = step15(state15_);
         return static_cast<int32_t>((state15_ >> 16) & 0x7FFF);
     }
     int32_t raw31() override {
@@ -23,7 +23,7 @@ class BuiltinSource final : public RandomSource {
         uint32_t state = state15_;
         int32_t draw;
         do {
-            state = state * 214013u + 2531011u;
+            state = step15(state);
             draw = static_cast<int32_t>(state >> 16) & mask;
         } while (draw >= n);
         state15_ = state;
@@ -35,6 +35,7 @@ class BuiltinSource final : public RandomSource {
     }
 
   private:
+    static uint32_t step15(uint32_t s) { return s * 214013u + 2531011u; }
     uint32_t state15_ = 1;
     uint32_t state31_ = 1 ^ 0x5DEECE66u;
 };

@@ -135,7 +135,13 @@ int formatText(char* buf, size_t size, const char* format, va_list ap) {
     const size_t room = size ? size - 1 : 0;
     size_t n = 0;
     int r;
-    if (formatPlain(buf, room, n, format, ap)) {
+    const long textLength = nameFieldThenTextLength(format); // most messages: a name, then text
+    const bool nameThenText = textLength >= 0 && size;
+    const char* name = nameThenText ? va_arg(ap, const char*) : nullptr; // null: vsnprintf's "(null)"
+    if (name) {
+        formatNameThenText(buf, size, name, format + 5, static_cast<size_t>(textLength));
+        r = static_cast<int>(strnlen(name, 15) + static_cast<size_t>(textLength));
+    } else if (!nameThenText && formatPlain(buf, room, n, format, ap)) {
         if (size) buf[n < room ? n : room] = 0;
         r = static_cast<int>(n);
     } else {
@@ -150,14 +156,4 @@ long nameFieldThenTextLength(const char* format) {
     const char* text = format + 5;
     const char* end = strchrnul(text, '%');
     return *end ? -1 : static_cast<long>(end - text);
-}
-
-size_t formatNameThenText(char* buf, size_t size, const char* name, const char* text, size_t textLength) {
-    const size_t room = size - 1;
-    const size_t n = std::min(strnlen(name, 15), room);
-    std::memcpy(buf, name, n);
-    const size_t k = std::min(textLength, room - n);
-    std::memcpy(buf + n, text, k);
-    buf[n + k] = 0;
-    return n + k;
 }
