@@ -208,17 +208,6 @@ int16_t fallbackSoundOf(const UnitRec& u, const WeaponRec& wp) {
     const int w = wp.warheadSize, k = wp.heKill, r = wp.range, kind = wp.kind;
     const bool air = u.unitClass == 44 || u.unitClass == 214 || u.unitClass == 223;
     const int order = u.order;
-    if (w >= 6) {
-        // The heavy rounds (every artillery shell) meet only these of the tests below, in this order.
-        if (r >= 2 && air) return 23;
-        if (kind == 14 || kind == 15) return 28;
-        if (order == kOrderSmoke || order == kOrderDirectSmoke) {
-            int16_t d = randomBelow(2);
-            return static_cast<int16_t>(28 + d);
-        }
-        if (order == kOrderBombard) return 74;
-        return w == 6 ? 212 : (w == 7 ? 73 : 74);
-    }
     if (w >= 4 && r >= 2 && air) return 23;
     if (w == 2 && kind == 4 && k == 20) return 200;
     if (w == 2 && kind == 4 && k == 16) return 213;
@@ -322,11 +311,6 @@ struct SlotShot {
 
 enum class SlotOutcome { kNextSlot, kStopSlots, kEndCall };
 
-// slotWeapon(a.unit, s), without the call for an empty slot (most units leave some empty).
-const WeaponRec* weaponInSlot(const FireAction& a, int16_t s) {
-    return a.u.weaponSlot[s] < 0 ? nullptr : slotWeapon(a.unit, s);
-}
-
 int32_t weaponReach(const WeaponRec& w) {
     return w.range > 199 ? 1000 : w.range;
 }
@@ -390,7 +374,7 @@ std::optional<int16_t> measureRange(FireAction& a) {
 void surveyWeapons(FireAction& a, int16_t shots) {
     const UnitRec& u = a.u;
     for (int16_t s = 0; s < 4; ++s) {
-        const WeaponRec* w = weaponInSlot(a, s);
+        const WeaponRec* w = slotWeapon(a.unit, s);
         if (!w || !u.weaponReady[s] || u.weaponOff[s]) continue;
         const int32_t reach = weaponReach(*w);
         const int32_t minRange = minimumRange(*w);
@@ -468,8 +452,8 @@ void turnTowardUnit(FireAction& a, Facing f) {
     if ((a.firerFamily != kFamilyGun && u.moveAllowance <= 0) || u.unitClass == 0 ||
         isArmedAircraftClass(u.unitClass))
         return;
-    const WeaponRec* w0 = weaponInSlot(a, 0);
-    const WeaponRec* w3 = weaponInSlot(a, 3);
+    const WeaponRec* w0 = slotWeapon(a.unit, 0);
+    const WeaponRec* w3 = slotWeapon(a.unit, 3);
     bool turn = ((!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
                  (u.side == gFireHooks.activeSide() || (w0 && (w0->kind == 4 || w0->kind == 19)) ||
                   u.rangingCount == 0)) ||
@@ -536,7 +520,7 @@ std::optional<int16_t> testRange(FireAction& a) {
 // for the order.
 bool slotTakesPart(const FireAction& a, int16_t s, SlotShot& shot) {
     const UnitRec& u = a.u;
-    shot.wp = weaponInSlot(a, s);
+    shot.wp = slotWeapon(a.unit, s);
     if (!shot.wp) return false;
     shot.kind = shot.wp->kind;
     shot.warhead = shot.wp->warheadSize;

@@ -62,11 +62,6 @@ constexpr std::array<uint8_t, 256> kClassGroups = makeClassGroups();
 bool inGroup(uint8_t unitClass, ClassGroup g) {
     return (kClassGroups[unitClass] & g) != 0;
 }
-// slotWeapon for a unit at hand and a slot 0..3, inline: landBombardments asks it for each unit.
-const WeaponRec* weaponInSlot(const UnitRec& u, int slot) {
-    const int16_t w = u.weaponSlot[slot];
-    return w >= 0 && w < tqz::kWeaponSlots ? &gWeapon[w] : nullptr;
-}
 int16_t sideOf(const UnitRec& u) {
     return u.side < 2 ? u.side : 0;
 }
@@ -219,7 +214,7 @@ void landBombardments(int16_t side) {
             const int col = u.order == kOrderCluster ? 1 : 0;
             for (int s = 0; s < 4 && !hasAmmo; ++s) {
                 if (u.rounds[s][col] == 0) continue; // before the weapon look-up: an empty slot is common
-                const WeaponRec* w = weaponInSlot(u, s);
+                const WeaponRec* w = slotWeapon(j, static_cast<int16_t>(s));
                 if (w && w->kind != 1) hasAmmo = true;
             }
         }
@@ -243,7 +238,7 @@ void landBombardments(int16_t side) {
             gIndirectHooks.updateScreen();
 
             if (u.weaponSlot[0] >= 0) {
-                const WeaponRec* w0 = weaponInSlot(u, 0);
+                const WeaponRec* w0 = slotWeapon(j, 0);
                 const bool inRange =
                     u.offMap || (w0 && unitOnMap(j) &&
                                  hexDistance(gLoc[j].x, gLoc[j].y, u.targetX, u.targetY) <= w0->range);

@@ -26,7 +26,7 @@ constexpr int kLastDamageObject = tqz::kMaxLoc - 1;
 constexpr uint32_t kWaterKinds = kTerStream | kTerSwamp | kTerWater;
 constexpr int16_t kRailOffset = 8250;
 
-// terrainDamagePicture for a kind and a level 0..5 (inline: each crater takes one).
+// terrainDamagePicture without its range test, for a kind and a level 0..5.
 int16_t damagePictureOf(int16_t kind, int16_t level) {
     return static_cast<int16_t>(kDamagePicture[kind][level] + (kind <= 3 ? 188 : 158));
 }

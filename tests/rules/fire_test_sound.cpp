@@ -35,8 +35,8 @@ class CountingRandom : public RandomSource {
     int draws_ = 0;
 };
 
-// The list of tests as it stood before the heavy rounds were sorted out first: the reference the
-// shortened path must match on every input, draws included.
+// The list of tests written out on its own: the reference the firing sound must match on every
+// input, draws included.
 int16_t soundByTheFullList(int16_t unit, int16_t weapon) {
     const WeaponRec* wp = fireWeapon(weapon);
     if (!wp || unit < 0 || unit >= tqz::kMaxUnits) return 0;
