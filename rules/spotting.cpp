@@ -509,7 +509,6 @@ struct QuickObserver {
     bool hidden = false;
     uint8_t side = 0;
     int16_t x = 0, y = 0, sight = 0; // its hex and effectiveVision
-    uint8_t visibility = 0;
     void readIfStale(int16_t u) {
         if (stamp == sPassStamp) return;
         stamp = sPassStamp;
@@ -523,7 +522,6 @@ struct QuickObserver {
         x = gLoc[u].x;
         y = gLoc[u].y;
         sight = effectiveVision(u);
-        visibility = gScenario.visibility;
     }
 };
 
@@ -556,8 +554,7 @@ int16_t settleQuietPairs(const QuickObserver& o, int16_t u, int16_t j, int16_t c
         // sightRange(u, j), the pair's range both ways; beyondReach of each way (a range above a
         // sight, which is never below 0, is above 0 too).
         const int16_t d = hexDistance(o.x, o.y, l.x, l.y);
-        const int jSight = ju.vision > o.visibility ? ju.vision : o.visibility;
-        if (wayIn && !(d > jSight && !(o.seenByRadar && ju.fireControl >= 100))) return j;
+        if (wayIn && !(d > effectiveVision(j) && !(o.seenByRadar && ju.fireControl >= 100))) return j;
         if (wayOut && !(d > o.sight && !(ju.airUnit && o.radar))) return j;
         if (wayIn) {
             raiseLastTurnMoves(ju);

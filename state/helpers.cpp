@@ -476,9 +476,9 @@ void restackHexPair(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
         restackStackingHex(x2, y2);
 }
 
-// The hexes placeMapObject must restack while a DeferredRestack lives.
 // How many DeferredRestack live. A plain value beside the lists: every placing reads it.
 int sDeferDepth = 0;
+// The hexes placeMapObject must restack while a DeferredRestack lives.
 struct PendingRestacks {
     std::vector<uint8_t> noted = std::vector<uint8_t>(tqz::kHexCount, 0);
     std::vector<int> hexes;
