@@ -152,7 +152,9 @@ int formatText(char* buf, size_t size, const char* format, va_list ap) {
 }
 
 long nameFieldThenTextLength(const char* format) {
-    if (std::strncmp(format, "%.15s", 5) != 0) return -1;
+    // Five character tests, each stopping at a terminator: every format passes here, most fail at once.
+    if (format[0] != '%' || format[1] != '.' || format[2] != '1' || format[3] != '5' || format[4] != 's')
+        return -1;
     const char* text = format + 5;
     const char* end = strchrnul(text, '%');
     return *end ? -1 : static_cast<long>(end - text);
