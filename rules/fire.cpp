@@ -36,11 +36,6 @@ bool isFootSmokeClass(int c) {
                       58, 63, 64, 65, 149, 150, 174, 206, 207, 212, 213, 218, 254});
 }
 
-// Written out, not as a list: every fire action asks it of its firer.
-bool isBomberAircraft(int c) {
-    return c == 44 || c == 62 || c == 214 || c == 223 || c == 253;
-}
-
 // The orders at a hex: bombard, smoke by either fire, area fire (1001..1004) and the cluster.
 bool isHexOrder(int order) {
     return (order >= kOrderBombard && order <= kOrderAreaFire) || order == kOrderCluster;
@@ -206,7 +201,7 @@ void revealAfterShot(int16_t unit, int16_t range, const WeaponRec& w, bool unitA
 // fallbackFiringSound of the firer's record and its weapon's, for a caller that holds both.
 int16_t fallbackSoundOf(const UnitRec& u, const WeaponRec& wp) {
     const int w = wp.warheadSize, k = wp.heKill, r = wp.range, kind = wp.kind;
-    const bool air = u.unitClass == 44 || u.unitClass == 214 || u.unitClass == 223;
+    const bool air = isAttackAircraftClass(u.unitClass);
     const int order = u.order;
     if (w >= 4 && r >= 2 && air) return 23;
     if (w == 2 && kind == 4 && k == 20) return 200;
@@ -495,7 +490,7 @@ std::optional<int16_t> aimAtHex(FireAction& a) {
         return kFireBadHexOrder;
     a.range = hexDistance(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
     const Facing f = facingTowardTarget(a);
-    if (!a.infantry && !isBomberAircraft(u.unitClass)) turnTurret(a, f);
+    if (!a.infantry && !isBomberAircraftClass(u.unitClass)) turnTurret(a, f);
     if (!isArmedAircraftClass(u.unitClass) && (u.unitClass != 0 || a.hasTurret) &&
         (!gClassArmoured[u.unitClass] || a.range < 2 || !a.hasTurret) &&
         (a.firerFamily == kFamilyGun || u.moveAllowance > 0))
@@ -633,7 +628,7 @@ std::optional<int16_t> refuseShot(const FireAction& a, int16_t s, const SlotShot
         const int16_t bearing = bearingBetweenHexes(gLoc[a.unit].x, gLoc[a.unit].y, a.tx, a.ty);
         return angleBetween(u.hullBearing, bearing) > 45;
     };
-    const bool bomber = isBomberAircraft(u.unitClass);
+    const bool bomber = isBomberAircraftClass(u.unitClass);
     if (s == 3 && a.onMap && !bomber && outsideArc()) return kFireArc;
     if (bomber && !gAirAttackActive && shot.shotRange > 0 && outsideArc()) return kFireArc;
     if (!a.hasTurret && a.onMap && !a.armedAircraft && outsideArc()) return kFireNotFacing;
@@ -702,7 +697,7 @@ SlotOutcome fireThroughPath(FireAction& a, int16_t s, const SlotShot& shot) {
         fireMinelets(a.unit, s, a.tx, a.ty);
         a.fired = true;
         a.result = kFireMinelets;
-        return isBomberAircraft(u.unitClass) && shot.shotRange < 2 ? SlotOutcome::kStopSlots
+        return isBomberAircraftClass(u.unitClass) && shot.shotRange < 2 ? SlotOutcome::kStopSlots
                                                                    : SlotOutcome::kNextSlot;
     }
     if (!a.hexAction && gUnit[a.target].men == 0) {

@@ -13,12 +13,10 @@
 namespace {
 constexpr int kInkMessage = 14;
 constexpr int kInkNormal = 10;
-constexpr size_t kMessageSize = kFireMsgSize;
-
 // Formats straight into the text buffer that printStringAt draws from, which then copies nothing.
 // No argument can lie in that buffer: no code outside the text functions reads or writes it.
 void formatMessage(const char* fmt, va_list ap) {
-    formatText(gTextBuffer, kMessageSize, fmt, ap);
+    formatText(gTextBuffer, kFireMsgSize, fmt, ap);
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
 // Rule messages of the fire rules: the message pane cleared, text in ink 14, the screen updated,
 // the message pause; and sound effects that the turn recorder also keeps.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,8 +35,6 @@ inline void fireMsgNameAt(int x, int y, const char* name, const char* rest) {
 }
 
 inline void fireMsgTextAt(int x, int y, const char* text) {
-    const size_t k = std::min(std::strlen(text), kFireMsgSize - 1);
-    std::memcpy(gTextBuffer, text, k);
-    gTextBuffer[k] = 0;
+    formatNameThenText(gTextBuffer, kFireMsgSize, "", text, std::strlen(text)); // no name: the text, cut
     fireMsgBufferAt(x, y);
 }

@@ -124,6 +124,10 @@ inline bool isArmedAircraftClass(int c) { // 44, 62, 214, 215, 223, 253
 inline bool isAttackAircraftClass(int c) { // 44, 214, 223
     return c == 44 || c == 214 || c == 223;
 }
+// The armed aircraft that release their load in passing: all but the gunship (215).
+inline bool isBomberAircraftClass(int c) { // 44, 62, 214, 223, 253
+    return c == 44 || c == 62 || c == 214 || c == 223 || c == 253;
+}
 int16_t unitFamily(int16_t unit);
 // The unit's weapon record in a slot, null when the slot is empty or the index bad. Inline: a fire
 // action asks it several times a slot.

@@ -24,18 +24,11 @@ int16_t settingsRangeUnits() {
 void recorderHooks(int16_t on) {
     setRecorderHooks(on != 0);
 }
-// The recorder writes only on a stream that records; with none (every turn the recorder does not
-// run) the flags alone say so, without the recorder's fuller test a call deeper.
-bool noStreamRecords() {
-    static_assert(kRecorderStreams == 4);
-    return (gRecChannel[0].recording | gRecChannel[1].recording | gRecChannel[2].recording |
-            gRecChannel[3].recording) == 0;
-}
 void unitEvent(int16_t u) {
-    if (!noStreamRecords()) recordUnit(u);
+    if (anyStreamFlaggedToRecord()) recordUnit(u);
 }
 void objectEvent(int32_t k) {
-    if (!noStreamRecords()) recordMapObject(k);
+    if (anyStreamFlaggedToRecord()) recordMapObject(k);
 }
 void markerEvent(int16_t u) {
     recordMapObject(tqz::kLocEffectBase + u);

@@ -32,15 +32,14 @@ namespace {
 constexpr int16_t kMineletImpact = 6415;
 
 // The class groups below, as bits of one table: the mission asks several of them for each shot.
+// (The strike aircraft are isArmedAircraftClass, those that release in passing isBomberAircraftClass.)
 enum ClassGroup : uint8_t {
-    kStrikeAircraft = 1,
-    kAttackRun = 2,
-    kTransportOrSpotter = 4,
-    kRocketArtillery = 8,
-    kMortar = 16,
-    kAccurateGun = 32,
-    kObserver = 64,
-    kReleasingAircraft = 128, // strike aircraft that release in passing (not the gunship)
+    kAttackRun = 1,
+    kTransportOrSpotter = 2,
+    kRocketArtillery = 4,
+    kMortar = 8,
+    kAccurateGun = 16,
+    kObserver = 32,
 };
 constexpr std::array<uint8_t, 256> makeClassGroups() {
     std::array<uint8_t, 256> t{};
@@ -48,14 +47,12 @@ constexpr std::array<uint8_t, 256> makeClassGroups() {
         for (int c : classes)
             t[static_cast<size_t>(c)] = static_cast<uint8_t>(t[static_cast<size_t>(c)] | group);
     };
-    mark({44, 223, 253, 62, 215, 214}, kStrikeAircraft);
     mark({44, 223}, kAttackRun);
     mark({60, 47, 50, 61}, kTransportOrSpotter);
     mark({31, 137, 245, 236, 43, 151}, kRocketArtillery);
     mark({5, 200, 201, 202, 255, 38, 152, 153, 133}, kMortar);
     mark({9, 184, 21, 39}, kAccurateGun);
     mark({63, 229, 243, 57, 55}, kObserver);
-    mark({44, 223, 253, 62, 214}, kReleasingAircraft);
     return t;
 }
 constexpr std::array<uint8_t, 256> kClassGroups = makeClassGroups();
@@ -73,9 +70,6 @@ void addFastImpact(int16_t x, int16_t y, int16_t code, uint8_t n, uint8_t spread
     if (gFastArtImpactCount >= kFastArtImpactSlots) return;
     gFastArtImpacts[gFastArtImpactCount++] = {x, y, code, n, spread};
 }
-} // namespace
-
-namespace {
 int16_t shellShapeOf(const WeaponRec& w) {
     if (w.kind == 18) return 6400;
     if (w.warheadSize < 2) return 1561;
@@ -191,10 +185,10 @@ void landBombardments(int16_t side) {
         if (!u.inUse || u.side != side || u.unitClass == 50) continue;
         const uint8_t cls = u.unitClass;
 
-        if (u.order == kOrderBombard && inGroup(cls, kStrikeAircraft) && u.missionState < 6) {
+        if (u.order == kOrderBombard && isArmedAircraftClass(cls) && u.missionState < 6) {
             u.missionState = 0;
             gAirDeliveryActive = 1;
-            if (cls == 44 || cls == 214 || cls == 223)
+            if (isAttackAircraftClass(cls))
                 flyAttackRun(j);
             else if (cls == 62 || cls == 253)
                 flyBombingRun(j);
@@ -307,7 +301,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool cluster = u.order == kOrderCluster;
     const int16_t col = cluster ? 1 : 0;
     const uint8_t cls = u.unitClass;
-    const bool air = inGroup(cls, kStrikeAircraft);
+    const bool air = isArmedAircraftClass(cls);
     if (u.status == kStatusRetreating || u.status == kStatusRouted || u.status >= kStatusAbandoned) return;
     if (u.rangingCount > gIndirectRules.shotsPerTurn(F) && slot == 0 && !gMineletMode &&
         !inGroup(cls, kAttackRun)) {
@@ -432,7 +426,7 @@ void resolveIndirectFireMission(int16_t F, int16_t slot, int16_t x, int16_t y) {
     if (onMap) {
         ox = gLoc[F].x;
         oy = gLoc[F].y;
-        if (inGroup(cls, kReleasingAircraft) && w.range < 2 && !gMineletMode && !gFireActionCounted) {
+        if (isBomberAircraftClass(cls) && w.range < 2 && !gMineletMode && !gFireActionCounted) {
             int16_t nx = ox, ny = oy;
             stepHex(wrapDirection(gLoc[F].hullDirection), 1, ox, oy, &nx, &ny);
             gIndirectHooks.clearMessagePane();
@@ -643,7 +637,7 @@ void fireMinelets(int16_t F, int16_t slot, int16_t x, int16_t y) {
     const bool kind15 = W >= 0 && W < tqz::kWeaponSlots && gWeapon[W].kind == 15;
     const int16_t col = ((u.order == kOrderCluster && u.rounds[slot][1] > 0) || kind15) ? 1 : 0;
     gShotAmmo = col;
-    if (inGroup(u.unitClass, kReleasingAircraft) && unitOnMap(F)) {
+    if (isBomberAircraftClass(u.unitClass) && unitOnMap(F)) {
         const int16_t heading = wrapDirection(gLoc[F].hullDirection);
         int16_t px = x, py = y;
         stepHex(heading, 1, x, y, &px, &py);

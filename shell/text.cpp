@@ -192,28 +192,23 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         }
     }
     GfxFontHead font;
-    if (!gfxReadFontHead(gCurrentFont, &font)) {
-        // A bad font has no glyphs and lines of height 0: only a newline moves the cursor.
-        if (std::strchr(text, '\n')) x = gLeftMargin;
-    } else {
-        const int lineHeight = font.lineHeight;
-        const int cell = gFixedWidth ? gfxHeadCharWidth(font, 'W') : 0;
-        layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
-            if (pane && !gFixedWidth && gTextBackground == -1) {
-                // The glyph's width comes with its draw (0 only when it has none, or the pane has
-                // no surface).
-                const int w = gfxHeadDrawGlyph(pane, gx, gy, font, ch, table->c);
-                return w != 0 ? w : gfxHeadCharWidth(font, ch);
-            }
-            const int w = gfxHeadCharWidth(font, ch);
-            const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
-            if (gTextBackground != -1 && w > 0 && pane)
-                for (int r = 0; r < lineHeight; ++r)
-                    gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
-            if (pane) gfxHeadDrawGlyph(pane, gx + shift, gy, font, ch, table->c);
-            return gFixedWidth ? cell : w;
-        });
-    }
+    gfxReadFontHead(gCurrentFont, &font); // a bad font: no glyph, lines of height 0
+    const int lineHeight = font.lineHeight;
+    const int cell = gFixedWidth ? gfxHeadCharWidth(font, 'W') : 0;
+    layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
+        if (pane && !gFixedWidth && gTextBackground == -1) {
+            // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
+            const int w = gfxHeadDrawGlyph(pane, gx, gy, font, ch, table->c);
+            return w != 0 ? w : gfxHeadCharWidth(font, ch);
+        }
+        const int w = gfxHeadCharWidth(font, ch);
+        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+        if (gTextBackground != -1 && w > 0 && pane)
+            for (int r = 0; r < lineHeight; ++r)
+                gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
+        if (pane) gfxHeadDrawGlyph(pane, gx + shift, gy, font, ch, table->c);
+        return gFixedWidth ? cell : w;
+    });
     gTextX = static_cast<int16_t>(x);
     gTextY = static_cast<int16_t>(y);
     if (kept) keepDraw(*kept, key, hasBox ? &box : nullptr);

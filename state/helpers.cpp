@@ -32,10 +32,6 @@ void stepHex(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t* ou
     *outY = y;
 }
 
-namespace {
-constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
-} // namespace
-
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     HexDelta d = hexDelta(x1, y1, x2, y2);
     if (!flags) return hexDeltaDirection(d);
@@ -43,10 +39,10 @@ int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, 
     int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
     int32_t wide = 2 * d.absX, tall = 3 * d.absY;
     if (wide < tall) {
-        marks[kDiagonal[q]] = 1;
+        marks[kHexDiagonal[q]] = 1;
     } else {
         marks[d.dX >= 0 ? 0 : 3] = 1;
-        if (wide == tall) marks[kDiagonal[q]] = 1;
+        if (wide == tall) marks[kHexDiagonal[q]] = 1;
     }
     std::memcpy(flags, marks, 6);
     return 6;

@@ -54,13 +54,14 @@ inline int16_t hexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 int16_t directionsTowardHex(uint8_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // directionsTowardHex(nullptr, ...) and bearingBetweenHexes of a hex delta worked out once, for a
 // caller that wants both (a unit turning toward its target).
+// The diagonal direction of each quadrant of a delta (x below 0: 1, y below 0: 2).
+inline constexpr int16_t kHexDiagonal[4] = {1, 2, 5, 4};
 inline int16_t hexDeltaDirection(const HexDelta& d) {
-    static constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
     const int q = (d.dX < 0 ? 1 : 0) + (d.dY < 0 ? 2 : 0);
     const int32_t wide = 2 * d.absX, tall = 3 * d.absY;
-    if (wide < tall) return kDiagonal[q];
+    if (wide < tall) return kHexDiagonal[q];
     const int16_t straight = d.dX >= 0 ? 0 : 3;
-    return wide == tall && kDiagonal[q] < straight ? kDiagonal[q] : straight;
+    return wide == tall && kHexDiagonal[q] < straight ? kHexDiagonal[q] : straight;
 }
 int16_t hexDeltaBearing(const HexDelta& d);
 int16_t wrapDirection(int16_t d);

@@ -52,6 +52,13 @@ void setRecorderAvailable(bool on);
 bool recorderAvailable();
 
 bool isAnyStreamRecording();
+// Whether any stream has its recording flag set. None set, every record call below writes nothing;
+// inline, so that a caller at every shot can skip the call then.
+inline bool anyStreamFlaggedToRecord() {
+    static_assert(kRecorderStreams == 4);
+    return (gRecChannel[0].recording | gRecChannel[1].recording | gRecChannel[2].recording |
+            gRecChannel[3].recording) != 0;
+}
 void recorderWrite(const void* bytes, int32_t count);
 bool recorderRead(int stream, void* dst, int32_t count);
 bool allocRecorderStream(int32_t size, int stream, bool recording);

@@ -106,7 +106,8 @@ int gfxFontBackground(GfxFont font);    // the value at byte 12; -1 for a bad fo
 int gfxGlyphReadRanges(GfxFont font, int ch, size_t ranges[3][2]);
 // The font's head, read once for the many glyphs of one text; the two calls below give what
 // gfxCharWidth and gfxDrawGlyph give for the font while its bytes stay as they were read. False
-// for a bad font (every width then 0 and nothing drawn).
+// for a bad font, whose head is then the empty one: no glyph (every width 0, nothing drawn) and
+// lines of height 0.
 struct GfxFontHead {
     const uint8_t* data = nullptr;
     size_t size = 0;

@@ -10,6 +10,7 @@ constexpr int kMaxGlyphWidth = 1024;
 } // namespace
 
 bool gfxReadFontHead(GfxFont f, GfxFontHead* h) {
+    *h = GfxFontHead{}; // what a bad font leaves: no glyph, lines of height 0
     if (!f.data || f.size < kFontHeader || std::memcmp(f.data, "TQFN", 4) != 0) return false;
     int32_t n = gfxi::rd32(f.data + 4), lh = gfxi::rd32(f.data + 8), bg = gfxi::rd32(f.data + 12);
     if (n < 1 || n > 256 || lh < 1 || lh > kMaxLineHeight || bg < 0 || bg > 255) return false;
