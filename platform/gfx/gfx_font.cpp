@@ -22,7 +22,7 @@ bool gfxReadFontHead(GfxFont f, GfxFontHead* h) {
 namespace {
 
 // The glyph's pixels and width; false when the code has no glyph or its pixels lie outside.
-bool glyphOf(const GfxFontHead& h, int ch, const uint8_t** pix, int* width) {
+[[gnu::always_inline]] inline bool glyphOf(const GfxFontHead& h, int ch, const uint8_t** pix, int* width) {
     ch &= 0xFF;
     if (ch >= h.count) return false;
     const uint8_t* e = h.data + kFontHeader + 8 * static_cast<size_t>(ch);

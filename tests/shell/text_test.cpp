@@ -104,6 +104,26 @@ TEST_F(Text, StringEntriesDrawWhatTheStringFormatDraws) {
     EXPECT_STREQ(gTextBuffer, "shared");
 }
 
+TEST_F(Text, WithNoPaneTheCursorMovesAsADrawMovesIt) {
+    struct Case {
+        const char* text;
+        int fixed;
+    } const cases[] = {{"A\nB", 0}, {"il", 1}, {"Wil\n\nlW", 0}, {"x\ty\n", 1}, {"", 0}};
+    gLeftMargin = 3;
+    for (const Case& c : cases) {
+        gFixedWidth = c.fixed;
+        drawText(paneFor(kPaneScreen), 20, 30, nullptr, c.text);
+        const int16_t drawnX = gTextX, drawnY = gTextY;
+        gTextX = gTextY = -1;
+        drawText(nullptr, 20, 30, nullptr, c.text);
+        EXPECT_EQ(gTextX, drawnX) << c.text;
+        EXPECT_EQ(gTextY, drawnY) << c.text;
+    }
+    gFixedWidth = 0;
+    gLeftMargin = 0;
+    EXPECT_GT(textWidth("Wil"), 0); // the cases above laid real glyphs out
+}
+
 TEST_F(Text, ABadFontDrawsNothingAndOnlyANewlineMovesTheCursor) {
     const uint8_t cut[] = {'T', 'Q', 'F', 'N', 1, 0, 0, 0, 4, 0, 0, 0}; // the head cut short
     const GfxFont saved = gCurrentFont;
