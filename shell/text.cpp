@@ -199,24 +199,23 @@ void drawText(const GfxPane* pane, int x, int y, const TextColourTable* table, c
         // Nothing to draw on: the cursor moves as a draw would move it.
         layOutText(text, x, y, lineHeight,
                    [&](int ch, int, int) { return gFixedWidth ? cell : gfxHeadCharWidth(font, ch); });
-        gTextX = static_cast<int16_t>(x);
-        gTextY = static_cast<int16_t>(y);
-        return;
+    } else {
+        layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
+            if (!gFixedWidth && gTextBackground == -1) {
+                // The glyph's width comes with its draw (0 only when it has none, or the pane has no
+                // surface).
+                const int w = gfxHeadDrawGlyph(pane, gx, gy, font, ch, table->c);
+                return w != 0 ? w : gfxHeadCharWidth(font, ch);
+            }
+            const int w = gfxHeadCharWidth(font, ch);
+            const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
+            if (gTextBackground != -1 && w > 0)
+                for (int r = 0; r < lineHeight; ++r)
+                    gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
+            gfxHeadDrawGlyph(pane, gx + shift, gy, font, ch, table->c);
+            return gFixedWidth ? cell : w;
+        });
     }
-    layOutText(text, x, y, lineHeight, [&](int ch, int gx, int gy) {
-        if (!gFixedWidth && gTextBackground == -1) {
-            // The glyph's width comes with its draw (0 only when it has none, or the pane has no surface).
-            const int w = gfxHeadDrawGlyph(pane, gx, gy, font, ch, table->c);
-            return w != 0 ? w : gfxHeadCharWidth(font, ch);
-        }
-        const int w = gfxHeadCharWidth(font, ch);
-        const int shift = gFixedWidth && w < cell ? (cell - w) / 2 : 0;
-        if (gTextBackground != -1 && w > 0)
-            for (int r = 0; r < lineHeight; ++r)
-                gfxLine(pane, gx, gy + r, gx + w - 1, gy + r, gTextBackground);
-        gfxHeadDrawGlyph(pane, gx + shift, gy, font, ch, table->c);
-        return gFixedWidth ? cell : w;
-    });
     gTextX = static_cast<int16_t>(x);
     gTextY = static_cast<int16_t>(y);
     if (kept) keepDraw(*kept, key, hasBox ? &box : nullptr);
